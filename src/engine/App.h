@@ -1,0 +1,84 @@
+#pragma once
+// App: the running game. Owns the backend, the world, the assets and the
+// store, and runs THE frame (RunFrame), whose order every other module relies on:
+//
+//   1. input     the backend's events become this frame's pointer and key state
+//   2. time      the clock advances (fixed step headless, real clock in a window)
+//   3. starts    first-run steps of components created since the last frame
+//   4. updates   per-frame steps, in creation order
+//   5. routines  routine steps and timed calls whose time has come
+//   6. late      after-frame steps
+//   7. end       deferred destructions, then a pending scene load
+//   8. store     this frame's writes are committed
+//   9. render    the backend draws and presents
+//
+// Scenes come from assets: "Scenes/build.json" lists them in build order
+// ({"scenes": ["Preload", "Game"]}), each built from "Scenes/<name>.json".
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/Assets.h"
+#include "engine/Backend.h"
+#include "engine/Store.h"
+#include "engine/World.h"
+
+namespace engine {
+
+struct AppConfig {
+  std::filesystem::path assetRoot = "assets";
+  // The save file; empty keeps the store in memory (tests).
+  std::filesystem::path storeFile;
+  // Register the scenes listed in Scenes/build.json.
+  bool loadBuildScenes = true;
+};
+
+class App {
+public:
+  App(AppConfig _Config, std::unique_ptr<Backend> _Backend);
+  ~App();
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+
+  static App& Current();
+  static bool HasCurrent();
+
+  World& GetWorld() { return *m_World; }
+  Assets& GetAssets() { return *m_Assets; }
+  KeyValueStore& Store() { return *m_Store; }
+  Backend& GetBackend() { return *m_Backend; }
+  Platform GetPlatform() const { return m_Backend->GetPlatform(); }
+
+  // Loads the first scene of the build order now.
+  bool LoadFirstScene();
+  void RunFrame();
+  // Frames until Quit() (or the backend's quit event).
+  void Run();
+  void Quit() { m_Quitting = true; }
+  bool IsQuitting() const { return m_Quitting; }
+  bool IsPaused() const { return m_Paused; }
+
+private:
+  void RegisterBuildScenes();
+  void HandleAppEvent(const InputEvent& _Event);
+
+  std::unique_ptr<Backend> m_Backend;
+  std::unique_ptr<Assets> m_Assets;
+  std::unique_ptr<KeyValueStore> m_Store;
+  std::unique_ptr<World> m_World;
+  InputQueue m_Queue;
+  bool m_Quitting = false;
+  bool m_Paused = false;
+};
+
+// Application: the questions game code asks of the running app.
+class Application {
+public:
+  static Platform GetPlatform() { return App::Current().GetPlatform(); }
+  static bool IsMobilePlatform() { return GetPlatform() == Platform::ANDROID || GetPlatform() == Platform::IOS; }
+  static void Quit() { App::Current().Quit(); }
+};
+
+}  // namespace engine

@@ -1,0 +1,122 @@
+#pragma once
+// Assets: authored content by path, read from the asset root (assets/).
+//
+//   Paths are relative and '/'-separated, without the file extension, like
+//   "Patterns/Beginner" for assets/Patterns/Beginner.json. A path that is
+//   absolute, climbs with "..", or leaves the root through a link is refused.
+//
+//   LoadJson(path)            one JSON asset (cached)
+//   LoadText(path)            a text asset (.txt, or the extension given)
+//   ListFolder(folder)        the asset paths of a folder, sorted by name
+//   LoadTemplate(path)        an object template (see Template.h)
+//   LoadData<T>(path)         a DataAsset of class T (cached, shared)
+//   LoadAllData<T>(folder)    every T of a folder, sorted by name
+//   UnloadUnused()            drops cached assets nobody holds
+//
+// Failures log one line naming the file (and the field) and return null or
+// empty; nothing is thrown to the caller.
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/AssetError.h"
+#include "engine/DataAsset.h"
+#include "engine/Log.h"
+
+namespace engine {
+
+class Fields;
+class Template;
+
+class Assets {
+public:
+  explicit Assets(std::filesystem::path _Root);
+  ~Assets();
+
+  static Assets& Current();
+  static bool HasCurrent();
+
+  const std::filesystem::path& Root() const { return m_Root; }
+  // The file behind an asset path, or nullopt when the path is not allowed.
+  // _Extension is appended unless the path already ends with it.
+  std::optional<std::filesystem::path> Resolve(std::string_view _Path, std::string_view _Extension) const;
+  bool Exists(std::string_view _Path, std::string_view _Extension = ".json") const;
+
+  const nlohmann::json* LoadJson(std::string_view _Path);
+  std::optional<std::string> LoadText(std::string_view _Path);
+  std::vector<std::string> ListFolder(std::string_view _Folder, std::string_view _Extension = ".json") const;
+
+  std::shared_ptr<const Template> LoadTemplate(std::string_view _Path);
+
+  template <class T>
+  std::shared_ptr<T> LoadData(std::string_view _Path);
+  template <class T>
+  std::vector<std::shared_ptr<T>> LoadAllData(std::string_view _Folder);
+
+  void UnloadUnused();
+
+  // The loaders' side: parse or throw AssetError (used while building objects).
+  const nlohmann::json& LoadJsonOrThrow(std::string_view _Path);
+  std::shared_ptr<const Template> LoadTemplateOrThrow(std::string_view _Path);
+  template <class T>
+  std::shared_ptr<T> LoadDataOrThrow(std::string_view _Path);
+
+  // "GameData/Bonuses/Magnet" -> "Magnet"
+  static std::string NameOf(std::string_view _Path);
+
+private:
+  void FillData(DataAsset& _Asset, std::string_view _Path, const nlohmann::json& _Json);
+
+  std::filesystem::path m_Root;
+  std::map<std::string, nlohmann::json, std::less<>> m_Json;
+  std::map<std::string, std::shared_ptr<const Template>, std::less<>> m_Templates;
+  std::map<std::string, std::shared_ptr<DataAsset>, std::less<>> m_Data;
+};
+
+template <class T>
+std::shared_ptr<T> Assets::LoadDataOrThrow(std::string_view _Path) {
+  static_assert(std::is_base_of_v<DataAsset, T>);
+  if (auto it = m_Data.find(_Path); it != m_Data.end()) {
+    auto typed = std::dynamic_pointer_cast<T>(it->second);
+    if (!typed) throw AssetError(std::string(_Path), "", "was loaded before as another kind of asset");
+    return typed;
+  }
+  const nlohmann::json& json = LoadJsonOrThrow(_Path);
+  auto asset = std::make_shared<T>();
+  // Cached before its fields are read so that assets naming each other resolve.
+  m_Data[std::string(_Path)] = asset;
+  try {
+    FillData(*asset, _Path, json);
+  } catch (...) {
+    m_Data.erase(std::string(_Path));
+    throw;
+  }
+  return asset;
+}
+
+template <class T>
+std::shared_ptr<T> Assets::LoadData(std::string_view _Path) {
+  try {
+    return LoadDataOrThrow<T>(_Path);
+  } catch (const AssetError& e) {
+    Log::Error(e.what());
+    return nullptr;
+  }
+}
+
+template <class T>
+std::vector<std::shared_ptr<T>> Assets::LoadAllData(std::string_view _Folder) {
+  std::vector<std::shared_ptr<T>> out;
+  for (const std::string& path : ListFolder(_Folder))
+    if (auto asset = LoadData<T>(path)) out.push_back(std::move(asset));
+  return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,29 @@
+#pragma once
+// Backend: what a platform gives the engine. One per executable: headless
+// (tests, bots, benchmarks), sdl (desktop window), web.
+//
+//   PollEvents    moves the platform's pending input into the queue
+//   FrameDelta    real seconds the frame that starts now stands for
+//   Render        draws the world (headless: nothing)
+//   Present       shows the frame and paces to the target frame rate
+
+#include "engine/Input.h"
+
+namespace engine {
+
+class World;
+
+enum class Platform { HEADLESS = 0, DESKTOP = 1, ANDROID = 2, IOS = 3, WEB = 4 };
+
+class Backend {
+public:
+  virtual ~Backend() = default;
+  virtual const char* Name() const = 0;
+  virtual Platform GetPlatform() const = 0;
+  virtual void PollEvents(InputQueue& _Queue) = 0;
+  virtual double FrameDelta() = 0;
+  virtual void Render(World& _World) { (void)_World; }
+  virtual void Present(int _TargetFrameRate) { (void)_TargetFrameRate; }
+};
+
+}  // namespace engine

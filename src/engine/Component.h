@@ -1,0 +1,101 @@
+#pragma once
+// Component: a behaviour attached to a GameObject, driven by the frame loop.
+//
+// Lifecycle, in the order the engine calls it:
+//   Awake        creation step; runs inside the call that creates the object
+//                (for a loaded scene or a template: after every object of it
+//                exists and every authored field is set)
+//   OnEnable     each time the component becomes active and enabled
+//   Start        first-run step, before the component's first frame
+//   Update       once per frame
+//   LateUpdate   once per frame, after the routine steps
+//   OnDisable    each time it stops being active and enabled
+//   OnDestroy    destruction step
+// Awake waits for the first activation when the object starts inactive.
+//
+// Routines (see Routine.h) and timed calls belong to a component and end
+// with it.
+
+#include <functional>
+#include <string>
+#include <typeinfo>
+
+#include "engine/Object.h"
+#include "engine/Routine.h"
+
+namespace engine {
+
+class Collider;
+class Fields;
+class GameObject;
+class Transform;
+
+class Component : public Object {
+public:
+  Component() = default;
+  ~Component() override = default;
+
+  GameObject& GetGameObject() const { return *m_GameObject; }
+  Transform& GetTransform() const;
+  const std::string& Name() const;
+
+  bool IsEnabled() const { return m_Enabled; }
+  void SetEnabled(bool _Enabled);
+  bool IsActiveAndEnabled() const;
+
+  template <class T>
+  T* GetComponent() const;
+
+  // --- Routines and timed calls ---
+  RoutineHandle StartRoutine(Routine _Routine);
+  void StopRoutine(RoutineHandle _Handle);
+  void StopAllRoutines();
+  bool IsRoutineRunning(RoutineHandle _Handle) const;
+  void Invoke(std::function<void()> _Call, float _Seconds);
+  void CancelInvokes();
+  bool IsInvoking() const;
+
+  // Authored fields, read from templates and scenes (see Fields.h).
+  virtual void Describe(Fields& _Fields);
+
+  // --- Lifecycle (called by the engine) ---
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnApplicationQuit() {}
+  // Going to the background (true) and back (false).
+  virtual void OnApplicationPause(bool _Paused) { (void)_Paused; }
+  // Trigger contacts between this object's colliders and others.
+  virtual void OnTriggerEnter(Collider& _Other) { (void)_Other; }
+  virtual void OnTriggerExit(Collider& _Other) { (void)_Other; }
+
+private:
+  friend class GameObject;
+  friend class World;
+
+  GameObject* m_GameObject = nullptr;
+  bool m_Enabled = true;
+  bool m_Awoken = false;
+  bool m_Started = false;
+  bool m_EnabledCalled = false;  // OnEnable ran without a matching OnDisable
+  bool m_PendingDestroy = false;
+  bool m_InCreationGroup = false;  // Awake waits for the end of its group
+  bool m_StartQueued = false;
+
+  void Kill() { MarkDestroyed(); }
+};
+
+}  // namespace engine
+
+#include "engine/GameObject.h"
+
+namespace engine {
+template <class T>
+T* Component::GetComponent() const {
+  return m_GameObject->GetComponent<T>();
+}
+}  // namespace engine

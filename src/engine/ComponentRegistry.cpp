@@ -1,0 +1,34 @@
+#include "engine/ComponentRegistry.h"
+
+#include <algorithm>
+#include <map>
+
+#include "engine/Component.h"
+
+namespace engine {
+namespace {
+std::map<std::string, ComponentRegistry::Factory, std::less<>>& Table() {
+  static std::map<std::string, ComponentRegistry::Factory, std::less<>> s_Table;
+  return s_Table;
+}
+}  // namespace
+
+bool ComponentRegistry::Add(std::string _Name, Factory _Factory) {
+  Table()[std::move(_Name)] = std::move(_Factory);
+  return true;
+}
+
+std::unique_ptr<Component> ComponentRegistry::Create(std::string_view _Name) {
+  auto it = Table().find(_Name);
+  return it == Table().end() ? nullptr : it->second();
+}
+
+bool ComponentRegistry::Has(std::string_view _Name) { return Table().find(_Name) != Table().end(); }
+
+std::vector<std::string> ComponentRegistry::Names() {
+  std::vector<std::string> names;
+  for (const auto& [name, factory] : Table()) names.push_back(name);
+  return names;
+}
+
+}  // namespace engine

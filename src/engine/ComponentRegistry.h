@@ -1,0 +1,36 @@
+#pragma once
+// ComponentRegistry: component classes by name, so templates and scenes can
+// name the components they carry.
+//
+//   STRADDLE_COMPONENT(JumpTile);   in JumpTile.cpp registers the class
+//   ComponentRegistry::Create("JumpTile")
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Component;
+
+class ComponentRegistry {
+public:
+  using Factory = std::function<std::unique_ptr<Component>()>;
+
+  template <class T>
+  static bool Register(const char* _Name) {
+    return Add(_Name, [] { return std::unique_ptr<Component>(std::make_unique<T>()); });
+  }
+  static bool Add(std::string _Name, Factory _Factory);
+  // nullptr when no class of that name is registered.
+  static std::unique_ptr<Component> Create(std::string_view _Name);
+  static bool Has(std::string_view _Name);
+  static std::vector<std::string> Names();
+};
+
+}  // namespace engine
+
+#define STRADDLE_COMPONENT(Type) \
+  [[maybe_unused]] static const bool s_Registered_##Type = ::engine::ComponentRegistry::Register<Type>(#Type)

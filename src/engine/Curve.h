@@ -1,0 +1,55 @@
+#pragma once
+// Curve: authored animation curves, a value over time.
+//
+//   Keyframe                     time, value and the slopes on either side of it
+//   AnimationCurve(keys)         keys are kept sorted by time
+//   curve.Evaluate(time)         cubic Hermite between keys, ends held outside
+//   AnimationCurve::Linear/Constant/EaseInOut   the common shapes, ready made
+//   curve.AddKey / SetKeys / Keys / Length      editing and reading the keys
+//
+// Evaluation matches how game editors evaluate their curves, so a curve
+// authored there plays back the same: between two keys the left key's
+// outTangent and the right key's inTangent (slopes in value per time unit)
+// are scaled by the segment's duration. An infinite tangent on either side
+// makes the segment a step that holds the left value.
+
+#include <vector>
+
+namespace engine {
+
+struct Keyframe {
+  float time;
+  float value;
+  float inTangent = 0.0f;
+  float outTangent = 0.0f;
+};
+
+class AnimationCurve {
+public:
+  AnimationCurve() = default;
+  explicit AnimationCurve(std::vector<Keyframe> _Keys);
+
+  // Empty curve: 0. One key: its value. Before the first / after the last key:
+  // that key's value.
+  float Evaluate(float _Time) const;
+
+  // A straight line: both tangents are the slope. Equal times give one key.
+  static AnimationCurve Linear(float _TimeStart, float _ValueStart, float _TimeEnd, float _ValueEnd);
+  static AnimationCurve Constant(float _TimeStart, float _TimeEnd, float _Value);
+  // Flat at both ends (zero tangents): starts and stops smoothly.
+  static AnimationCurve EaseInOut(float _TimeStart, float _ValueStart, float _TimeEnd, float _ValueEnd);
+
+  // Inserts after any keys at the same time; returns the new key's index.
+  int AddKey(const Keyframe& _Key);
+  void SetKeys(std::vector<Keyframe> _Keys);
+  const std::vector<Keyframe>& Keys() const { return m_Keys; }
+  // Number of keys.
+  int Length() const { return static_cast<int>(m_Keys.size()); }
+
+private:
+  static float EvaluateSegment(const Keyframe& _Left, const Keyframe& _Right, float _Time);
+
+  std::vector<Keyframe> m_Keys;
+};
+
+}  // namespace engine

@@ -1,0 +1,125 @@
+#pragma once
+// GameObject: a named node of the scene with a Transform and components.
+//
+//   AddComponent<T>()        creates T; its Awake runs inside this call
+//   GetComponent<T>()        the first component of class T (or derived)
+//   GetComponentInChildren / GetComponentsInChildren / GetComponentInParent
+//   SetActive / ActiveSelf / ActiveInHierarchy
+//   Layer (0..31, named in Physics.h) and Tag
+//
+// Objects are owned by the World; create them with World::CreateGameObject or
+// from a template, and end them with World::Destroy.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Object.h"
+#include "engine/Transform.h"
+
+namespace engine {
+
+class Component;
+class World;
+
+class GameObject final : public Object {
+public:
+  GameObject(World& _World, std::string _Name);
+  ~GameObject() override;
+
+  const std::string& Name() const { return m_Name; }
+  void SetName(std::string _Name) { m_Name = std::move(_Name); }
+  Transform& GetTransform() { return m_Transform; }
+  const Transform& GetTransform() const { return m_Transform; }
+  World& GetWorld() const { return *m_World; }
+
+  int Layer() const { return m_Layer; }
+  void SetLayer(int _Layer) { m_Layer = _Layer; }
+  const std::string& Tag() const { return m_Tag; }
+  void SetTag(std::string _Tag) { m_Tag = std::move(_Tag); }
+
+  bool ActiveSelf() const { return m_ActiveSelf; }
+  bool ActiveInHierarchy() const { return m_ActiveInHierarchy; }
+  void SetActive(bool _Active);
+
+  template <class T, class... Args>
+  T* AddComponent(Args&&... _Args) {
+    auto component = std::make_unique<T>(std::forward<Args>(_Args)...);
+    T* raw = component.get();
+    Attach(std::move(component));
+    return raw;
+  }
+  // Adopts an already constructed component (the template loader's path).
+  Component* AddComponent(std::unique_ptr<Component> _Component);
+
+  template <class T>
+  T* GetComponent() const {
+    for (const auto& c : m_Components)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && IsLive(c.get())) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> GetComponents() const {
+    std::vector<T*> out;
+    for (const auto& c : m_Components)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && IsLive(c.get())) out.push_back(t);
+    return out;
+  }
+  // Depth first, this object first; inactive objects only when asked.
+  template <class T>
+  T* GetComponentInChildren(bool _IncludeInactive = false) const {
+    if (!_IncludeInactive && !m_ActiveInHierarchy) return nullptr;
+    if (T* t = GetComponent<T>()) return t;
+    for (Transform* child : m_Transform.Children())
+      if (T* t = child->GetGameObject().GetComponentInChildren<T>(_IncludeInactive)) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> GetComponentsInChildren(bool _IncludeInactive = false) const {
+    std::vector<T*> out;
+    CollectInChildren<T>(out, _IncludeInactive);
+    return out;
+  }
+  template <class T>
+  T* GetComponentInParent() const {
+    for (const Transform* t = &m_Transform; t; t = t->Parent())
+      if (T* c = t->GetGameObject().GetComponent<T>()) return c;
+    return nullptr;
+  }
+  const std::vector<std::unique_ptr<Component>>& Components() const { return m_Components; }
+
+  bool IsPersistent() const { return m_Persistent; }
+
+private:
+  friend class Transform;
+  friend class World;
+
+  template <class T>
+  void CollectInChildren(std::vector<T*>& _Out, bool _IncludeInactive) const {
+    if (!_IncludeInactive && !m_ActiveInHierarchy) return;
+    for (T* t : GetComponents<T>()) _Out.push_back(t);
+    for (Transform* child : m_Transform.Children())
+      child->GetGameObject().CollectInChildren<T>(_Out, _IncludeInactive);
+  }
+
+  static bool IsLive(const Component* _Component);
+  void Attach(std::unique_ptr<Component> _Component);
+  // Called by Transform after a re-parent: the parent's activity may differ.
+  void OnHierarchyChanged(bool _WasActiveInHierarchy);
+  void RefreshActiveInHierarchy();
+  void Kill() { MarkDestroyed(); }
+
+  World* m_World;
+  std::string m_Name;
+  Transform m_Transform;
+  std::vector<std::unique_ptr<Component>> m_Components;
+  std::string m_Tag;
+  int m_Layer = 0;
+  bool m_ActiveSelf = true;
+  bool m_ActiveInHierarchy = true;
+  bool m_Persistent = false;
+  bool m_PendingDestroy = false;
+  size_t m_WorldIndex = 0;
+};
+
+}  // namespace engine

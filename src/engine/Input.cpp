@@ -1,0 +1,62 @@
+#include "engine/Input.h"
+
+#include <cstring>
+
+namespace engine {
+
+InputState Input::s_State{};
+namespace {
+const char* const c_KeyNames[] = {
+    "None", "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R",
+    "S", "T", "U", "V", "W", "X", "Y", "Z", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9",
+    "Space", "Return", "Escape", "Backspace", "Tab", "LeftArrow", "RightArrow", "UpArrow", "DownArrow"};
+static_assert(sizeof(c_KeyNames) / sizeof(c_KeyNames[0]) == static_cast<size_t>(KeyCode::COUNT));
+}  // namespace
+
+const char* KeyName(KeyCode _Key) {
+  int i = static_cast<int>(_Key);
+  return i >= 0 && i < static_cast<int>(KeyCode::COUNT) ? c_KeyNames[i] : "None";
+}
+
+KeyCode KeyFromName(const std::string& _Name) {
+  for (int i = 0; i < static_cast<int>(KeyCode::COUNT); ++i)
+    if (_Name == c_KeyNames[i]) return static_cast<KeyCode>(i);
+  return KeyCode::NONE;
+}
+
+std::vector<InputEvent> Input::BeginFrame(std::vector<InputEvent> _Events) {
+  InputState& s = s_State;
+  s.pointerHeld = s.pointerHeld || s.pointerDown;
+  if (s.pointerUp) s.pointerHeld = false;
+  s.pointerDown = false;
+  s.pointerUp = false;
+  for (int i = 0; i < static_cast<int>(KeyCode::COUNT); ++i) {
+    s.keyHeld[i] = (s.keyHeld[i] || s.keyDown[i]) && !s.keyUp[i];
+    s.keyDown[i] = false;
+    s.keyUp[i] = false;
+  }
+  std::vector<InputEvent> appEvents;
+  for (const InputEvent& e : _Events) {
+    switch (e.type) {
+      case InputEvent::Type::POINTER_DOWN:
+        s.pointerDown = true;
+        s.pointerPosition = e.position;
+        break;
+      case InputEvent::Type::POINTER_MOVE: s.pointerPosition = e.position; break;
+      case InputEvent::Type::POINTER_UP:
+        s.pointerUp = true;
+        s.pointerPosition = e.position;
+        break;
+      case InputEvent::Type::KEY_DOWN: s.keyDown[Index(e.key)] = true; break;
+      case InputEvent::Type::KEY_UP: s.keyUp[Index(e.key)] = true; break;
+      default: appEvents.push_back(e); break;
+    }
+  }
+  // A pointer that went up this frame is no longer held.
+  if (s.pointerUp) s.pointerHeld = false;
+  return appEvents;
+}
+
+void Input::Reset() { s_State = InputState{}; }
+
+}  // namespace engine

@@ -1,0 +1,106 @@
+#pragma once
+// Input: what the finger and the keyboard did this frame.
+//
+// The backend pushes raw events into the InputQueue; at the start of every
+// frame the engine folds them into this frame's state:
+//   GetPointerDown / GetPointer / GetPointerUp    the primary pointer (mouse or first touch)
+//   PointerPosition                               in pixels, origin bottom-left
+//   GetKeyDown / GetKey / GetKeyUp                keyboard (development keys)
+// A press and release within one frame reports both down and up.
+
+#include <string>
+#include <vector>
+
+#include "engine/Math.h"
+
+namespace engine {
+
+enum class KeyCode {
+  NONE = 0,
+  A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+  NUM_0, NUM_1, NUM_2, NUM_3, NUM_4, NUM_5, NUM_6, NUM_7, NUM_8, NUM_9,
+  SPACE, RETURN, ESCAPE, BACKSPACE, TAB,
+  LEFT_ARROW, RIGHT_ARROW, UP_ARROW, DOWN_ARROW,
+  COUNT
+};
+
+// "R", "Space", "RightArrow" and the like, for logs and command lines.
+const char* KeyName(KeyCode _Key);
+KeyCode KeyFromName(const std::string& _Name);
+
+struct InputEvent {
+  enum class Type { POINTER_DOWN, POINTER_MOVE, POINTER_UP, KEY_DOWN, KEY_UP, FOCUS_LOST, FOCUS_GAINED, QUIT };
+  Type type = Type::POINTER_MOVE;
+  Vector2 position{0.0f};  // pointer events, pixels
+  KeyCode key = KeyCode::NONE;
+};
+
+class InputQueue {
+public:
+  void Push(const InputEvent& _Event) { m_Events.push_back(_Event); }
+  void PointerDown(Vector2 _Position) { Push({InputEvent::Type::POINTER_DOWN, _Position}); }
+  void PointerMove(Vector2 _Position) { Push({InputEvent::Type::POINTER_MOVE, _Position}); }
+  void PointerUp(Vector2 _Position) { Push({InputEvent::Type::POINTER_UP, _Position}); }
+  void KeyDown(KeyCode _Key) { Push({InputEvent::Type::KEY_DOWN, {}, _Key}); }
+  void KeyUp(KeyCode _Key) { Push({InputEvent::Type::KEY_UP, {}, _Key}); }
+  std::vector<InputEvent> Take() {
+    std::vector<InputEvent> events;
+    events.swap(m_Events);
+    return events;
+  }
+  bool Empty() const { return m_Events.empty(); }
+
+private:
+  std::vector<InputEvent> m_Events;
+};
+
+struct InputState {
+  bool pointerDown = false;
+  bool pointerHeld = false;
+  bool pointerUp = false;
+  Vector2 pointerPosition{0.0f};
+  bool keyDown[static_cast<int>(KeyCode::COUNT)] = {};
+  bool keyHeld[static_cast<int>(KeyCode::COUNT)] = {};
+  bool keyUp[static_cast<int>(KeyCode::COUNT)] = {};
+};
+
+class Input {
+public:
+  static bool GetPointerDown() { return s_State.pointerDown; }
+  static bool GetPointer() { return s_State.pointerHeld || s_State.pointerDown; }
+  static bool GetPointerUp() { return s_State.pointerUp; }
+  static Vector2 PointerPosition() { return s_State.pointerPosition; }
+
+  static bool GetKeyDown(KeyCode _Key) { return s_State.keyDown[Index(_Key)]; }
+  static bool GetKey(KeyCode _Key) { return s_State.keyHeld[Index(_Key)] || s_State.keyDown[Index(_Key)]; }
+  static bool GetKeyUp(KeyCode _Key) { return s_State.keyUp[Index(_Key)]; }
+
+  // Frame-loop side: fold this frame's events into the state. Focus and quit
+  // events are returned for the app to act on.
+  static std::vector<InputEvent> BeginFrame(std::vector<InputEvent> _Events);
+  static void Reset();
+
+private:
+  static int Index(KeyCode _Key) { return static_cast<int>(_Key); }
+  static InputState s_State;
+};
+
+// The drawable area in pixels; the backend keeps it current.
+class Screen {
+public:
+  static int Width() { return s_Width; }
+  static int Height() { return s_Height; }
+  static float Dpi() { return s_Dpi; }
+  static void SetSize(int _Width, int _Height, float _Dpi = 160.0f) {
+    s_Width = _Width;
+    s_Height = _Height;
+    s_Dpi = _Dpi;
+  }
+
+private:
+  static inline int s_Width = 1080;
+  static inline int s_Height = 1920;
+  static inline float s_Dpi = 160.0f;
+};
+
+}  // namespace engine

@@ -1,0 +1,424 @@
+#include "engine/Store.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <system_error>
+#include <vector>
+
+#include <sqlite3.h>
+
+#include "engine/Log.h"
+
+namespace engine {
+namespace {
+
+// The type column: what a key holds, so a read of another type can answer the default.
+enum class ValueType : int { INT = 1, FLOAT = 2, STRING = 3 };
+
+constexpr const char* c_CreateTable =
+    "CREATE TABLE IF NOT EXISTS entries (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) "
+    "WITHOUT ROWID";
+constexpr const char* c_TableInfo = "PRAGMA table_info(entries)";
+constexpr const char* c_Select = "SELECT type, value FROM entries WHERE key = ?1";
+constexpr const char* c_Exists = "SELECT 1 FROM entries WHERE key = ?1";
+constexpr const char* c_Upsert = "INSERT OR REPLACE INTO entries (key, type, value) VALUES (?1, ?2, ?3)";
+constexpr const char* c_Delete = "DELETE FROM entries WHERE key = ?1";
+constexpr const char* c_DeleteAll = "DELETE FROM entries";
+constexpr const char* c_Begin = "BEGIN";
+constexpr const char* c_Commit = "COMMIT";
+constexpr const char* c_InMemoryName = ":memory:";
+
+// Side files SQLite keeps next to a database. They belong to the file they sit beside: left behind
+// when that file is set aside, a stale journal or WAL could be replayed into the fresh store.
+constexpr const char* c_SideFileSuffixes[] = {"-wal", "-shm", "-journal"};
+
+struct DatabaseCloser {
+  void operator()(sqlite3* _Db) const { sqlite3_close_v2(_Db); }
+};
+struct StatementFinalizer {
+  void operator()(sqlite3_stmt* _Statement) const { sqlite3_finalize(_Statement); }
+};
+using Database = std::unique_ptr<sqlite3, DatabaseCloser>;
+using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+
+// One use of a prepared statement: binds, steps, and on leaving resets the statement and drops
+// its bindings, so the next use starts clean and no bound view outlives the call that bound it.
+class StatementUse {
+public:
+  explicit StatementUse(sqlite3_stmt* _Statement) : m_Statement(_Statement) {}
+  ~StatementUse() {
+    if (!m_Statement) return;
+    sqlite3_reset(m_Statement);
+    sqlite3_clear_bindings(m_Statement);
+  }
+  StatementUse(const StatementUse&) = delete;
+  StatementUse& operator=(const StatementUse&) = delete;
+
+  void BindText(int _Index, std::string_view _Text) {
+    // An empty view may have no data pointer, which SQLite would bind as NULL rather than "".
+    const char* data = _Text.data() ? _Text.data() : "";
+    Remember(sqlite3_bind_text64(m_Statement, _Index, data, _Text.size(), SQLITE_STATIC, SQLITE_UTF8));
+  }
+  void BindInt(int _Index, sqlite3_int64 _Value) { Remember(sqlite3_bind_int64(m_Statement, _Index, _Value)); }
+  void BindDouble(int _Index, double _Value) { Remember(sqlite3_bind_double(m_Statement, _Index, _Value)); }
+
+  // SQLITE_ROW or SQLITE_DONE, else the first error met while binding or stepping.
+  int Step() {
+    if (!m_Statement) return SQLITE_MISUSE;
+    if (m_BindResult != SQLITE_OK) return m_BindResult;
+    return sqlite3_step(m_Statement);
+  }
+  sqlite3_stmt* Get() const { return m_Statement; }
+
+private:
+  void Remember(int _Result) {
+    if (m_BindResult == SQLITE_OK) m_BindResult = _Result;
+  }
+
+  sqlite3_stmt* m_Statement;
+  int m_BindResult = SQLITE_OK;
+};
+
+std::string Utf8(const std::filesystem::path& _Path) {
+  std::u8string text = _Path.u8string();
+  return std::string(reinterpret_cast<const char*>(text.data()), text.size());
+}
+
+std::string Quoted(const std::filesystem::path& _Path) { return "\"" + Utf8(_Path) + "\""; }
+
+std::filesystem::path WithSuffix(const std::filesystem::path& _Path, std::string_view _Suffix) {
+  std::filesystem::path result = _Path;
+  result += std::string(_Suffix);
+  return result;
+}
+
+std::string ErrorText(sqlite3* _Db, int _Code) {
+  return _Db ? sqlite3_errmsg(_Db) : sqlite3_errstr(_Code);
+}
+
+// Why a store could not be opened. Unreadable means the file itself is damaged or foreign, so
+// setting it aside helps; otherwise the place is at fault (permissions, a full disk, a missing
+// folder) and the file is left where it is.
+struct OpenFailure {
+  bool unreadable = false;
+  std::string reason;
+};
+
+bool IsUnreadableCode(int _Code) {
+  int primary = _Code & 0xFF;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+OpenFailure FailureOf(sqlite3* _Db, int _Code, std::string_view _Step) {
+  return {IsUnreadableCode(_Code), std::string(_Step) + ": " + ErrorText(_Db, _Code)};
+}
+
+std::optional<OpenFailure> Execute(sqlite3* _Db, const char* _Sql) {
+  int code = sqlite3_exec(_Db, _Sql, nullptr, nullptr, nullptr);
+  if (code != SQLITE_OK) return FailureOf(_Db, code, _Sql);
+  return std::nullopt;
+}
+
+std::optional<OpenFailure> Prepare(sqlite3* _Db, const char* _Sql, Statement& _Out) {
+  sqlite3_stmt* raw = nullptr;
+  int code = sqlite3_prepare_v3(_Db, _Sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+  _Out.reset(raw);
+  if (code != SQLITE_OK) return FailureOf(_Db, code, _Sql);
+  return std::nullopt;
+}
+
+// quick_check can list every damaged page; the log line keeps the start, on one line.
+std::string OneLine(std::string _Text) {
+  constexpr std::size_t c_MaxLength = 160;
+  std::replace(_Text.begin(), _Text.end(), '\n', ' ');
+  if (_Text.size() > c_MaxLength) _Text = _Text.substr(0, c_MaxLength) + "...";
+  return _Text;
+}
+
+// quick_check answers a single row "ok", or rows that describe the damage.
+std::optional<OpenFailure> CheckIntegrity(sqlite3* _Db) {
+  Statement check;
+  if (auto failure = Prepare(_Db, "PRAGMA quick_check", check)) return failure;
+  StatementUse use(check.get());
+  int code = use.Step();
+  if (code != SQLITE_ROW) return FailureOf(_Db, code, "PRAGMA quick_check");
+  const unsigned char* text = sqlite3_column_text(check.get(), 0);
+  std::string verdict = text ? reinterpret_cast<const char*>(text) : "";
+  if (verdict != "ok") return OpenFailure{true, "PRAGMA quick_check: " + OneLine(verdict)};
+  return std::nullopt;
+}
+
+// A file without the table is fine (it is created next); one whose table has other columns was
+// written by something else, and reading it as a store would misread its rows.
+std::optional<OpenFailure> CheckTableShape(sqlite3* _Db) {
+  Statement info;
+  if (auto failure = Prepare(_Db, c_TableInfo, info)) return failure;
+  StatementUse use(info.get());
+  std::vector<std::string> columns;
+  bool keyIsPrimary = false;
+  int code = SQLITE_OK;
+  while ((code = use.Step()) == SQLITE_ROW) {
+    const unsigned char* name = sqlite3_column_text(info.get(), 1);
+    columns.emplace_back(name ? reinterpret_cast<const char*>(name) : "");
+    if (columns.back() == "key") keyIsPrimary = sqlite3_column_int(info.get(), 5) == 1;
+  }
+  if (code != SQLITE_DONE) return FailureOf(_Db, code, c_TableInfo);
+  if (columns.empty()) return std::nullopt;
+  const std::vector<std::string> expected = {"key", "type", "value"};
+  if (columns != expected || !keyIsPrimary) return OpenFailure{true, "table entries has the wrong shape"};
+  return std::nullopt;
+}
+
+std::optional<OpenFailure> CreateParentFolders(const std::filesystem::path& _File) {
+  std::filesystem::path parent = _File.parent_path();
+  if (parent.empty()) return std::nullopt;
+  std::error_code error;
+  std::filesystem::create_directories(parent, error);
+  if (error) return OpenFailure{false, "cannot create folder " + Quoted(parent) + ": " + error.message()};
+  return std::nullopt;
+}
+
+bool PathIsTaken(const std::filesystem::path& _Path) {
+  std::error_code error;
+  return std::filesystem::exists(_Path, error) || std::filesystem::is_symlink(_Path, error);
+}
+
+// "<file>.corrupt-<N>", N the first number for which neither the file nor its side files exist.
+std::filesystem::path FirstFreeAsidePath(const std::filesystem::path& _File) {
+  for (int n = 1;; ++n) {
+    std::filesystem::path candidate = WithSuffix(_File, ".corrupt-" + std::to_string(n));
+    bool taken = PathIsTaken(candidate);
+    for (const char* suffix : c_SideFileSuffixes) taken = taken || PathIsTaken(WithSuffix(candidate, suffix));
+    if (!taken) return candidate;
+  }
+}
+
+// Moves the file and its side files to the aside path. Side files go first: if one cannot be
+// moved, the file stays put and nothing is half set aside.
+std::optional<OpenFailure> MoveAside(const std::filesystem::path& _File, const std::filesystem::path& _Aside) {
+  std::error_code error;
+  for (const char* suffix : c_SideFileSuffixes) {
+    std::filesystem::path side = WithSuffix(_File, suffix);
+    if (!PathIsTaken(side)) continue;
+    std::filesystem::rename(side, WithSuffix(_Aside, suffix), error);
+    if (error) return OpenFailure{false, "cannot move " + Quoted(side) + " aside: " + error.message()};
+  }
+  std::filesystem::rename(_File, _Aside, error);
+  if (error) return OpenFailure{false, "cannot move " + Quoted(_File) + " aside: " + error.message()};
+  return std::nullopt;
+}
+
+}  // namespace
+
+struct KeyValueStore::Impl {
+  explicit Impl(std::filesystem::path _File = {}) : m_File(std::move(_File)) {}
+
+  Database m_Db;  // declared first, so it closes after the statements are finalized
+  std::filesystem::path m_File;
+  Statement m_Select, m_Exists, m_Upsert, m_Delete, m_DeleteAll, m_Begin, m_Commit;
+
+  std::optional<OpenFailure> Connect(const std::string& _Name);
+  std::optional<OpenFailure> PrepareStatements();
+
+  bool InTransaction() const { return m_Db && !sqlite3_get_autocommit(m_Db.get()); }
+  void BeginFrameTransaction();
+  void Commit();
+  // Steps a lookup of _Key; true when the key holds a _Type value, then column 1 of the use.
+  bool Lookup(StatementUse& _Use, std::string_view _Key, ValueType _Type) const;
+  void RunWrite(StatementUse& _Use, const char* _What, std::optional<std::string_view> _Key);
+  void LogFailure(const char* _What, std::optional<std::string_view> _Key, int _Code) const;
+};
+
+std::optional<OpenFailure> KeyValueStore::Impl::Connect(const std::string& _Name) {
+  sqlite3* raw = nullptr;
+  int code = sqlite3_open_v2(_Name.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  m_Db.reset(raw);
+  if (code != SQLITE_OK) return FailureOf(raw, code, "open");
+  sqlite3_extended_result_codes(raw, 1);
+  // Judge the file without changing it. SQLite adopts any -wal beside it and on the last close
+  // would checkpoint it into the file and delete it: a file then set aside would lose its WAL,
+  // perhaps holding the newest saves. For the same reason the checks run before switching to WAL,
+  // which rewrites the header.
+  sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  if (auto failure = CheckIntegrity(raw)) return failure;
+  if (auto failure = CheckTableShape(raw)) return failure;
+  sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  if (auto failure = Execute(raw, "PRAGMA journal_mode=WAL")) return failure;
+  // NORMAL under WAL: a commit survives a killed process; only a power cut can lose the last ones.
+  if (auto failure = Execute(raw, "PRAGMA synchronous=NORMAL")) return failure;
+  if (auto failure = Execute(raw, c_CreateTable)) return failure;
+  return PrepareStatements();
+}
+
+std::optional<OpenFailure> KeyValueStore::Impl::PrepareStatements() {
+  sqlite3* db = m_Db.get();
+  const std::pair<const char*, Statement*> statements[] = {
+      {c_Select, &m_Select}, {c_Exists, &m_Exists}, {c_Upsert, &m_Upsert}, {c_Delete, &m_Delete},
+      {c_DeleteAll, &m_DeleteAll}, {c_Begin, &m_Begin}, {c_Commit, &m_Commit}};
+  for (const auto& [sql, statement] : statements) {
+    if (auto failure = Prepare(db, sql, *statement)) return failure;
+  }
+  return std::nullopt;
+}
+
+void KeyValueStore::Impl::BeginFrameTransaction() {
+  if (!m_Db || InTransaction()) return;
+  StatementUse use(m_Begin.get());
+  int code = use.Step();
+  // Without the transaction the write still lands, just committed on its own.
+  if (code != SQLITE_DONE) LogFailure("begin transaction", std::nullopt, code);
+}
+
+void KeyValueStore::Impl::Commit() {
+  if (!InTransaction()) return;
+  StatementUse use(m_Commit.get());
+  int code = use.Step();
+  if (code != SQLITE_DONE) LogFailure("commit", std::nullopt, code);
+}
+
+bool KeyValueStore::Impl::Lookup(StatementUse& _Use, std::string_view _Key, ValueType _Type) const {
+  _Use.BindText(1, _Key);
+  int code = _Use.Step();
+  if (code == SQLITE_DONE) return false;
+  if (code != SQLITE_ROW) {
+    LogFailure("read", _Key, code);
+    return false;
+  }
+  return sqlite3_column_int(_Use.Get(), 0) == static_cast<int>(_Type);
+}
+
+void KeyValueStore::Impl::RunWrite(StatementUse& _Use, const char* _What, std::optional<std::string_view> _Key) {
+  int code = _Use.Step();
+  if (code != SQLITE_DONE) LogFailure(_What, _Key, code);
+}
+
+void KeyValueStore::Impl::LogFailure(const char* _What, std::optional<std::string_view> _Key, int _Code) const {
+  if (!m_Db) return;  // a store left without any database said so once, when it opened
+  std::string text = std::string("Store: ") + _What;
+  if (_Key) text += " \"" + std::string(*_Key) + "\"";
+  text += " failed in " + (m_File.empty() ? std::string("memory") : Quoted(m_File)) + ": " +
+          ErrorText(m_Db.get(), _Code);
+  Log::Error(text);
+}
+
+KeyValueStore::KeyValueStore(std::unique_ptr<Impl> _Impl) : m_Impl(std::move(_Impl)) {}
+
+KeyValueStore::~KeyValueStore() { CommitPending(); }
+
+std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::filesystem::path& _File) {
+  auto impl = std::make_unique<Impl>(_File);
+  std::optional<OpenFailure> failure = CreateParentFolders(_File);
+  if (!failure) failure = impl->Connect(Utf8(_File));
+  if (failure && failure->unreadable) {
+    impl = std::make_unique<Impl>(_File);  // closes the file before it is moved
+    std::filesystem::path aside = FirstFreeAsidePath(_File);
+    std::string reason = failure->reason;
+    failure = MoveAside(_File, aside);
+    if (!failure) {
+      Log::Warning("Store: " + Quoted(_File) + " cannot be read as a store (" + reason + "); moved it aside to " +
+                   Quoted(aside) + " and began a fresh store");
+      failure = impl->Connect(Utf8(_File));
+    }
+  }
+  if (!failure) return std::unique_ptr<KeyValueStore>(new KeyValueStore(std::move(impl)));
+  Log::Error("Store: cannot open " + Quoted(_File) + " (" + failure->reason +
+             "); this session's saves are kept in memory only");
+  return OpenInMemory();
+}
+
+std::unique_ptr<KeyValueStore> KeyValueStore::OpenInMemory() {
+  auto impl = std::make_unique<Impl>();
+  if (auto failure = impl->Connect(c_InMemoryName)) {
+    // Left with no database at all: every read answers its default and writes are dropped.
+    Log::Error("Store: cannot open an in-memory store (" + failure->reason + "); nothing will be kept");
+    impl = std::make_unique<Impl>();
+  }
+  return std::unique_ptr<KeyValueStore>(new KeyValueStore(std::move(impl)));
+}
+
+bool KeyValueStore::HasKey(std::string_view _Key) const {
+  StatementUse use(m_Impl->m_Exists.get());
+  use.BindText(1, _Key);
+  int code = use.Step();
+  if (code != SQLITE_ROW && code != SQLITE_DONE) m_Impl->LogFailure("read", _Key, code);
+  return code == SQLITE_ROW;
+}
+
+int KeyValueStore::GetInt(std::string_view _Key, int _Default) const {
+  StatementUse use(m_Impl->m_Select.get());
+  if (!m_Impl->Lookup(use, _Key, ValueType::INT)) return _Default;
+  return static_cast<int>(sqlite3_column_int64(use.Get(), 1));
+}
+
+float KeyValueStore::GetFloat(std::string_view _Key, float _Default) const {
+  StatementUse use(m_Impl->m_Select.get());
+  if (!m_Impl->Lookup(use, _Key, ValueType::FLOAT)) return _Default;
+  // SQLite stores a NaN as NULL; the type column says it was a float, so NaN is what was written.
+  if (sqlite3_column_type(use.Get(), 1) == SQLITE_NULL) return std::numeric_limits<float>::quiet_NaN();
+  return static_cast<float>(sqlite3_column_double(use.Get(), 1));
+}
+
+std::string KeyValueStore::GetString(std::string_view _Key, std::string_view _Default) const {
+  StatementUse use(m_Impl->m_Select.get());
+  if (!m_Impl->Lookup(use, _Key, ValueType::STRING)) return std::string(_Default);
+  const unsigned char* text = sqlite3_column_text(use.Get(), 1);
+  int size = sqlite3_column_bytes(use.Get(), 1);  // after column_text, so it counts the UTF-8 bytes
+  return text ? std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(size)) : std::string();
+}
+
+void KeyValueStore::SetInt(std::string_view _Key, int _Value) {
+  m_Impl->BeginFrameTransaction();
+  StatementUse use(m_Impl->m_Upsert.get());
+  use.BindText(1, _Key);
+  use.BindInt(2, static_cast<int>(ValueType::INT));
+  use.BindInt(3, _Value);
+  m_Impl->RunWrite(use, "SetInt", _Key);
+}
+
+void KeyValueStore::SetFloat(std::string_view _Key, float _Value) {
+  m_Impl->BeginFrameTransaction();
+  StatementUse use(m_Impl->m_Upsert.get());
+  use.BindText(1, _Key);
+  use.BindInt(2, static_cast<int>(ValueType::FLOAT));
+  use.BindDouble(3, _Value);
+  m_Impl->RunWrite(use, "SetFloat", _Key);
+}
+
+void KeyValueStore::SetString(std::string_view _Key, std::string_view _Value) {
+  m_Impl->BeginFrameTransaction();
+  StatementUse use(m_Impl->m_Upsert.get());
+  use.BindText(1, _Key);
+  use.BindInt(2, static_cast<int>(ValueType::STRING));
+  use.BindText(3, _Value);
+  m_Impl->RunWrite(use, "SetString", _Key);
+}
+
+void KeyValueStore::DeleteKey(std::string_view _Key) {
+  m_Impl->BeginFrameTransaction();
+  StatementUse use(m_Impl->m_Delete.get());
+  use.BindText(1, _Key);
+  m_Impl->RunWrite(use, "DeleteKey", _Key);
+}
+
+void KeyValueStore::DeleteAll() {
+  m_Impl->BeginFrameTransaction();
+  StatementUse use(m_Impl->m_DeleteAll.get());
+  m_Impl->RunWrite(use, "DeleteAll", std::nullopt);
+}
+
+void KeyValueStore::Save() {
+  CommitPending();
+  // Under synchronous=NORMAL a commit reaches the WAL but not the disk; a checkpoint syncs both,
+  // so what the player saved on purpose also survives a power cut. PASSIVE never waits on readers.
+  if (m_Impl->m_Db && !m_Impl->m_File.empty()) {
+    sqlite3_wal_checkpoint_v2(m_Impl->m_Db.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+  }
+}
+
+void KeyValueStore::CommitPending() { m_Impl->Commit(); }
+
+const std::filesystem::path& KeyValueStore::File() const { return m_Impl->m_File; }
+
+}  // namespace engine

@@ -1,0 +1,59 @@
+#pragma once
+// Store: the persistent key-value store behind saves and settings (SQLite underneath).
+//
+//   KeyValueStore::Open(file)        the store in a file; a damaged file is set aside, never fatal
+//   KeyValueStore::OpenInMemory()    the same store, gone when closed (tests, fallback)
+//   HasKey / GetInt / GetFloat / GetString / Set... / DeleteKey / DeleteAll
+//   CommitPending()                  called by the frame loop once per frame; Save() to commit now
+//
+// Each key holds one typed value (int, float or string); reading it as another
+// type gives the default, so a renamed setting never reads back garbage.
+// Use from one thread (the game thread).
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class KeyValueStore {
+public:
+  // Opens or creates the store file (parent folders are created). A file that
+  // cannot be read as a store is moved aside to "<file>.corrupt-<N>" (N the first free number) with a
+  // Log::Warning line naming both paths, and a fresh store begins at <file>. Never throws, never crashes:
+  // if even the fresh file cannot be made, it logs an error and falls back to an in-memory store.
+  static std::unique_ptr<KeyValueStore> Open(const std::filesystem::path& _File);
+  static std::unique_ptr<KeyValueStore> OpenInMemory();
+  ~KeyValueStore();  // commits pending writes and closes
+
+  KeyValueStore(const KeyValueStore&) = delete;
+  KeyValueStore& operator=(const KeyValueStore&) = delete;
+
+  bool HasKey(std::string_view _Key) const;
+  // A key that is absent, or holds another type, reads as the default.
+  int GetInt(std::string_view _Key, int _Default = 0) const;
+  float GetFloat(std::string_view _Key, float _Default = 0.0f) const;
+  std::string GetString(std::string_view _Key, std::string_view _Default = "") const;
+  void SetInt(std::string_view _Key, int _Value);  // a set replaces the key's value and type
+  void SetFloat(std::string_view _Key, float _Value);
+  void SetString(std::string_view _Key, std::string_view _Value);
+  void DeleteKey(std::string_view _Key);
+  void DeleteAll();
+
+  // Writes are grouped: the first write of a frame opens a transaction, which
+  // CommitPending() closes. The frame loop calls CommitPending() at the end of every frame, so a
+  // write survives a killed process at the latest after the frame it was made in.
+  // A write that fails is logged as an error and dropped; the store carries on.
+  void Save();  // commit now (the game's "save now")
+  void CommitPending();
+  const std::filesystem::path& File() const;  // empty for in-memory
+
+private:
+  struct Impl;  // the SQLite connection and its prepared statements
+  explicit KeyValueStore(std::unique_ptr<Impl> _Impl);
+
+  std::unique_ptr<Impl> m_Impl;
+};
+
+}  // namespace engine

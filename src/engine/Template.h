@@ -1,0 +1,61 @@
+#pragma once
+// Template: an authored object tree (JSON under assets/) that can be created
+// any number of times.
+//
+//   {
+//     "name": "Tile", "active": true, "layer": 8, "tag": "",
+//     "position": [0, 0, 0], "rotation": [0, 90, 0], "scale": [1, 1, 1],
+//     "components": [ { "type": "JumpTile", "m_Width": 2.0, "m_Renderer": "Mesh" } ],
+//     "children": [ { "name": "Mesh", ... }, { "template": "Elements/Coin", "position": [0, 1, 0],
+//                     "overrides": { "Coin": { "m_Value": 2 }, "Glow:Renderer": { ... } } } ]
+//   }
+//
+// Object paths in fields are relative to the template's root ("" is the root).
+// A nested "template" entry creates that template in place; its "overrides"
+// set fields of components on its root ("Type") or below it ("Path:Type").
+//
+// Instantiate creates the whole tree, sets every field, then runs every Awake
+// inside the call. An invalid template logs one line naming the file and the
+// field and creates nothing.
+
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Math.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class World;
+
+class Template {
+public:
+  Template(std::string _Path, nlohmann::json _Root);
+
+  const std::string& Path() const { return m_Path; }
+  const nlohmann::json& Root() const { return m_Root; }
+
+  // At the template's own local pose under _Parent.
+  GameObject* Instantiate(World& _World, Transform* _Parent = nullptr) const;
+  // At a world position and rotation.
+  GameObject* Instantiate(World& _World, const Vector3& _Position, const Quaternion& _Rotation,
+                          Transform* _Parent = nullptr) const;
+
+  // Builds the objects of a scene file ({"objects": [ ... ]}); object paths
+  // in a scene start with a root object's name.
+  static bool BuildScene(World& _World, std::string_view _ScenePath);
+
+private:
+  std::string m_Path;
+  nlohmann::json m_Root;
+};
+
+// Shorthands on the current world.
+GameObject* Instantiate(const std::shared_ptr<const Template>& _Template, const Vector3& _Position,
+                        const Quaternion& _Rotation, Transform* _Parent = nullptr);
+GameObject* Instantiate(const std::shared_ptr<const Template>& _Template, Transform* _Parent = nullptr);
+
+}  // namespace engine

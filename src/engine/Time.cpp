@@ -1,0 +1,18 @@
+#include "engine/Time.h"
+
+namespace engine {
+
+TimeState Time::s_State{};
+
+void Time::BeginFrame(double _UnscaledDelta) {
+  double delta = _UnscaledDelta < 0.0 ? 0.0 : _UnscaledDelta;
+  s_State.unscaledDeltaTime = delta;
+  s_State.deltaTime = delta * s_State.timeScale;
+  s_State.realTime += delta;
+  s_State.time += s_State.deltaTime;
+  ++s_State.frameCount;
+}
+
+void Time::Reset() { s_State = TimeState{}; }
+
+}  // namespace engine

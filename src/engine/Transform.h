@@ -1,0 +1,93 @@
+#pragma once
+// Transform: an object's place in the scene graph.
+//
+//   world and local position, rotation, Euler angles (degrees), scale
+//   parent, children by index and by name (Find takes "a/b/c" paths)
+//   directions (Forward/Right/Up) and point/direction conversions
+//
+// World values are computed from the parent chain on demand; a change to a
+// parent moves its children with it.
+
+#include <string_view>
+#include <vector>
+
+#include "engine/Math.h"
+
+namespace engine {
+
+class GameObject;
+
+class Transform {
+public:
+  explicit Transform(GameObject& _Owner) : m_GameObject(&_Owner) {}
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
+
+  GameObject& GetGameObject() const { return *m_GameObject; }
+
+  // --- Local values (relative to the parent) ---
+  const Vector3& LocalPosition() const { return m_LocalPosition; }
+  void SetLocalPosition(const Vector3& _Position) { m_LocalPosition = _Position; }
+  const Quaternion& LocalRotation() const { return m_LocalRotation; }
+  void SetLocalRotation(const Quaternion& _Rotation) { m_LocalRotation = glm::normalize(_Rotation); }
+  Vector3 LocalEulerAngles() const { return Rot::EulerAngles(m_LocalRotation); }
+  void SetLocalEulerAngles(const Vector3& _Degrees) { m_LocalRotation = Rot::Euler(_Degrees); }
+  const Vector3& LocalScale() const { return m_LocalScale; }
+  void SetLocalScale(const Vector3& _Scale) { m_LocalScale = _Scale; }
+
+  // --- World values ---
+  Vector3 Position() const;
+  void SetPosition(const Vector3& _Position);
+  Quaternion Rotation() const;
+  void SetRotation(const Quaternion& _Rotation);
+  Vector3 EulerAngles() const { return Rot::EulerAngles(Rotation()); }
+  void SetEulerAngles(const Vector3& _Degrees) { SetRotation(Rot::Euler(_Degrees)); }
+  void SetPositionAndRotation(const Vector3& _Position, const Quaternion& _Rotation);
+  Vector3 LossyScale() const;
+  Matrix4 LocalToWorldMatrix() const;
+  Matrix4 WorldToLocalMatrix() const;
+
+  Vector3 Forward() const { return Rotation() * Vec::Forward; }
+  Vector3 Right() const { return Rotation() * Vec::Right; }
+  Vector3 Up() const { return Rotation() * Vec::Up; }
+  void SetForward(const Vector3& _Forward) { SetRotation(Rot::LookRotation(_Forward)); }
+
+  Vector3 TransformPoint(const Vector3& _Local) const;
+  Vector3 InverseTransformPoint(const Vector3& _World) const;
+  Vector3 TransformDirection(const Vector3& _Local) const { return Rotation() * _Local; }
+  Vector3 InverseTransformDirection(const Vector3& _World) const { return glm::inverse(Rotation()) * _World; }
+
+  void Translate(const Vector3& _Delta) { SetPosition(Position() + _Delta); }
+  // Rotates by Euler degrees about the object's own axes.
+  void Rotate(const Vector3& _Degrees) { m_LocalRotation = glm::normalize(m_LocalRotation * Rot::Euler(_Degrees)); }
+  void LookAt(const Vector3& _Target, const Vector3& _Up = Vec::Up);
+
+  // --- Hierarchy ---
+  Transform* Parent() const { return m_Parent; }
+  // With _WorldPositionStays the object keeps its world pose under the new parent.
+  void SetParent(Transform* _Parent, bool _WorldPositionStays = true);
+  Transform& Root();
+  int ChildCount() const { return static_cast<int>(m_Children.size()); }
+  Transform* GetChild(int _Index) const;
+  const std::vector<Transform*>& Children() const { return m_Children; }
+  // A direct child by name, or a path of names separated by '/'. nullptr if absent.
+  Transform* Find(std::string_view _Path) const;
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int _Index);
+  bool IsChildOf(const Transform* _Ancestor) const;
+  // The '/'-separated names from _Ancestor (excluded) down to this object.
+  std::string PathFrom(const Transform* _Ancestor) const;
+
+private:
+  friend class World;
+  void DetachFromParent();
+
+  GameObject* m_GameObject;
+  Transform* m_Parent = nullptr;
+  std::vector<Transform*> m_Children;
+  Vector3 m_LocalPosition{0.0f};
+  Quaternion m_LocalRotation{1.0f, 0.0f, 0.0f, 0.0f};
+  Vector3 m_LocalScale{1.0f};
+};
+
+}  // namespace engine

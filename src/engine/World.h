@@ -1,0 +1,145 @@
+#pragma once
+// World: every object of the running app, and the scene they were loaded from.
+//
+//   CreateGameObject(name, parent)      a new empty object
+//   Destroy(object) / DestroyImmediate  at the end of the frame / at once
+//   DontDestroyOnLoad(object)           survives scene loads
+//   FindObjectOfType<T>()               first active object with a T, in creation order
+//   CountObjectsOfType<T>()             how many active objects carry a T
+//   LoadScene(name | build index)       takes effect at the end of the frame
+//   BeginCreation / EndCreation         groups creations so that every Awake
+//                                       runs after the whole group exists
+//
+// The frame loop (App) drives RunStarts, RunUpdates, RunLateUpdates and
+// EndFrame; nothing else should call them.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/RoutineScheduler.h"
+
+namespace engine {
+
+class World {
+public:
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // The world of the running app (one at a time).
+  static World& Current();
+  static bool HasCurrent();
+
+  // --- Objects ---
+  GameObject* CreateGameObject(std::string _Name, Transform* _Parent = nullptr);
+  void Destroy(GameObject* _Object);
+  void Destroy(Component* _Component);
+  void DestroyImmediate(GameObject* _Object);
+  void DestroyImmediate(Component* _Component);
+  void DontDestroyOnLoad(GameObject* _Object);
+
+  template <class T>
+  T* FindObjectOfType() const {
+    for (Component* c : m_Components)
+      if (auto* t = dynamic_cast<T*>(c); t && IsFindable(*c)) return t;
+    return nullptr;
+  }
+  template <class T>
+  int CountObjectsOfType() const {
+    int count = 0;
+    for (Component* c : m_Components)
+      if (dynamic_cast<T*>(c) && IsFindable(*c)) ++count;
+    return count;
+  }
+  template <class T>
+  std::vector<T*> FindObjectsOfType() const {
+    std::vector<T*> out;
+    for (Component* c : m_Components)
+      if (auto* t = dynamic_cast<T*>(c); t && IsFindable(*c)) out.push_back(t);
+    return out;
+  }
+  // The first active object with this name.
+  GameObject* Find(std::string_view _Name) const;
+  // Objects without a parent, in creation order.
+  std::vector<GameObject*> RootObjects() const;
+  int ObjectCount() const;
+
+  // --- Grouped creation (templates, scenes) ---
+  void BeginCreation();
+  void EndCreation();
+
+  // --- Scenes ---
+  using SceneBuilder = std::function<void(World&)>;
+  // Registers a scene by name; the build order gives scenes their index.
+  void RegisterScene(const std::string& _Name, SceneBuilder _Builder);
+  void SetBuildOrder(std::vector<std::string> _Names);
+  void LoadScene(const std::string& _Name);
+  void LoadScene(int _BuildIndex);
+  // Loads now, outside the frame loop (start-up, tests).
+  bool LoadSceneNow(const std::string& _Name);
+  const std::string& ActiveSceneName() const { return m_ActiveScene; }
+  int ActiveSceneIndex() const;
+  bool HasScene(const std::string& _Name) const;
+
+  RoutineScheduler& Routines() { return m_Routines; }
+
+  // --- Frame steps (App only) ---
+  void RunStarts();
+  void RunUpdates();
+  void RunLateUpdates();
+  void EndFrame();
+  // Tells every component the app is quitting, then tears the world down.
+  void Shutdown();
+  void BroadcastPause(bool _Paused);
+
+private:
+  friend class GameObject;
+  friend class Component;
+
+  bool IsFindable(const Component& _Component) const {
+    return _Component.IsAlive() && _Component.m_GameObject->ActiveInHierarchy();
+  }
+  bool IsCreating() const { return m_CreationDepth > 0; }
+
+  void Register(Component* _Component);
+  // Runs Awake/OnEnable as the object's activity allows.
+  void Wake(Component& _Component);
+  void Activate(Component& _Component);
+  void Deactivate(Component& _Component);
+  void OnObjectActivityChanged(GameObject& _Object);
+  void DestroyObjectTree(GameObject& _Object);
+  void DestroyComponentNow(Component& _Component);
+  void PerformSceneLoad(const std::string& _Name);
+  void CompactLists();
+
+  std::vector<std::unique_ptr<GameObject>> m_Objects;  // nullptr holes until the end of frame
+  std::vector<Component*> m_Components;                // creation order
+  std::vector<Component*> m_PendingStart;
+  std::vector<Component*> m_CreatedInGroup;
+  std::vector<std::unique_ptr<GameObject>> m_DeadObjects;
+  std::vector<std::unique_ptr<Component>> m_DeadComponents;
+  std::vector<GameObject*> m_DestroyQueue;
+  std::vector<Component*> m_ComponentDestroyQueue;
+  int m_CreationDepth = 0;
+  bool m_HasDeadComponents = false;
+
+  struct SceneEntry {
+    std::string name;
+    SceneBuilder builder;
+  };
+  std::vector<SceneEntry> m_Scenes;
+  std::vector<std::string> m_BuildOrder;
+  std::string m_ActiveScene;
+  std::optional<std::string> m_PendingScene;
+
+  RoutineScheduler m_Routines;
+  bool m_ShuttingDown = false;
+};
+
+}  // namespace engine

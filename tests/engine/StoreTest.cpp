@@ -1,0 +1,368 @@
+#include "engine/Store.h"
+
+#include <csignal>
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <limits>
+#include <random>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+// Only to build a foreign SQLite file on purpose; the store's own header keeps SQLite hidden.
+#include <sqlite3.h>
+
+#include "engine/Log.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadBytes(const fs::path& _Path) {
+  std::ifstream in(_Path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const fs::path& _Path, const std::string& _Bytes, std::streamoff _Offset = 0) {
+  std::fstream out(_Path, std::ios::binary | std::ios::in | std::ios::out);
+  if (!out) out.open(_Path, std::ios::binary | std::ios::out);
+  out.seekp(_Offset);
+  out.write(_Bytes.data(), static_cast<std::streamsize>(_Bytes.size()));
+}
+
+std::string Garbage(std::size_t _Size, unsigned _Seed) {
+  std::mt19937 random(_Seed);
+  std::string bytes(_Size, '\0');
+  for (char& byte : bytes) byte = static_cast<char>(random() & 0xFF);
+  return bytes;
+}
+
+class StoreTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    m_Root = fs::temp_directory_path() / ("straddle-store-" + std::to_string(getpid()) + "-" + name);
+    fs::remove_all(m_Root);
+    fs::create_directories(m_Root);
+    // A nested path, so every test also relies on Open creating the parent folders.
+    m_File = m_Root / "saves" / "player" / "store.db";
+  }
+  void TearDown() override { fs::remove_all(m_Root); }
+
+  fs::path Aside(int _N) const { return fs::path(m_File.string() + ".corrupt-" + std::to_string(_N)); }
+
+  fs::path m_Root;
+  fs::path m_File;
+};
+
+using Value = std::variant<int, float, std::string>;
+
+struct Entry {
+  std::string key;
+  Value value;
+};
+
+void Write(KeyValueStore& _Store, const Entry& _Entry) {
+  if (auto* i = std::get_if<int>(&_Entry.value)) _Store.SetInt(_Entry.key, *i);
+  if (auto* f = std::get_if<float>(&_Entry.value)) _Store.SetFloat(_Entry.key, *f);
+  if (auto* s = std::get_if<std::string>(&_Entry.value)) _Store.SetString(_Entry.key, *s);
+}
+
+void ExpectReadsBack(const KeyValueStore& _Store, const Entry& _Entry) {
+  SCOPED_TRACE("key \"" + _Entry.key + "\"");
+  EXPECT_TRUE(_Store.HasKey(_Entry.key));
+  if (auto* i = std::get_if<int>(&_Entry.value)) {
+    EXPECT_EQ(_Store.GetInt(_Entry.key, 12345), *i);
+  }
+  if (auto* f = std::get_if<float>(&_Entry.value)) {
+    float read = _Store.GetFloat(_Entry.key, 12345.0f);
+    if (std::isnan(*f)) {
+      EXPECT_TRUE(std::isnan(read)) << read;
+    } else {
+      EXPECT_EQ(read, *f);
+      EXPECT_EQ(std::signbit(read), std::signbit(*f));
+    }
+  }
+  if (auto* s = std::get_if<std::string>(&_Entry.value)) {
+    std::string read = _Store.GetString(_Entry.key, "default");
+    EXPECT_TRUE(read == *s) << "read " << read.size() << " bytes, wrote " << s->size();
+  }
+}
+
+TEST_F(StoreTest, EachTypeReadsBackInTheSameFrameAndAfterReopen) {
+  const std::vector<Entry> entries = {
+      {"int zero", 0},
+      {"int negative", -1},
+      {"int max", std::numeric_limits<int>::max()},
+      {"int min", std::numeric_limits<int>::min()},
+      {"float fraction", 0.1f},
+      {"float negative zero", -0.0f},
+      {"float smallest", std::numeric_limits<float>::denorm_min()},
+      {"float max", std::numeric_limits<float>::max()},
+      {"float infinity", -std::numeric_limits<float>::infinity()},
+      {"float nan", std::numeric_limits<float>::quiet_NaN()},
+      {"string empty", std::string()},
+      {"string unicode", std::string("pi \xcf\x80, snowman \xe2\x98\x83, die \xf0\x9f\x8e\xb2")},
+      {"string embedded nul", std::string("before\0after", 12)},
+      {"string long", std::string(200000, 'x')},
+  };
+  {
+    auto store = KeyValueStore::Open(m_File);
+    ASSERT_EQ(store->File(), m_File);
+    for (const Entry& entry : entries) Write(*store, entry);
+    // Still uncommitted: the frame's reads see the frame's writes.
+    for (const Entry& entry : entries) ExpectReadsBack(*store, entry);
+  }  // closed without CommitPending(): closing commits
+  auto reopened = KeyValueStore::Open(m_File);
+  for (const Entry& entry : entries) ExpectReadsBack(*reopened, entry);
+}
+
+TEST_F(StoreTest, AnAbsentKeyOrAnotherTypeReadsAsTheDefault) {
+  auto store = KeyValueStore::Open(m_File);
+  const std::vector<Entry> entries = {{"an int", 5}, {"a float", 2.5f}, {"a string", std::string("12")}};
+  for (const Entry& entry : entries) Write(*store, entry);
+
+  for (const Entry& entry : entries) {
+    SCOPED_TRACE(entry.key);
+    if (!std::holds_alternative<int>(entry.value)) {
+      EXPECT_EQ(store->GetInt(entry.key, 7), 7);
+    }
+    if (!std::holds_alternative<float>(entry.value)) {
+      EXPECT_EQ(store->GetFloat(entry.key, 7.5f), 7.5f);
+    }
+    if (!std::holds_alternative<std::string>(entry.value)) {
+      EXPECT_EQ(store->GetString(entry.key, "seven"), "seven");
+    }
+  }
+  EXPECT_FALSE(store->HasKey("absent"));
+  EXPECT_EQ(store->GetInt("absent", 7), 7);
+  EXPECT_EQ(store->GetFloat("absent", 7.5f), 7.5f);
+  EXPECT_EQ(store->GetString("absent", "seven"), "seven");
+}
+
+TEST_F(StoreTest, ASetReplacesTheTypeAsWellAsTheValue) {
+  auto store = KeyValueStore::Open(m_File);
+  store->SetInt("key", 5);
+  store->SetString("key", "five");
+  EXPECT_EQ(store->GetInt("key", -1), -1);
+  EXPECT_EQ(store->GetString("key"), "five");
+}
+
+TEST_F(StoreTest, DeletesLastAcrossReopen) {
+  {
+    auto store = KeyValueStore::Open(m_File);
+    store->SetInt("a", 1);
+    store->SetInt("b", 2);
+    store->SetInt("c", 3);
+    store->CommitPending();
+    store->DeleteKey("b");
+    store->DeleteKey("never set");
+    EXPECT_FALSE(store->HasKey("b"));
+    EXPECT_EQ(store->GetInt("b", -1), -1);
+  }
+  {
+    auto store = KeyValueStore::Open(m_File);
+    EXPECT_EQ(store->GetInt("a"), 1);
+    EXPECT_FALSE(store->HasKey("b"));
+    EXPECT_EQ(store->GetInt("c"), 3);
+    store->DeleteAll();
+    EXPECT_FALSE(store->HasKey("a"));
+    EXPECT_FALSE(store->HasKey("c"));
+    store->SetInt("after", 4);
+  }
+  auto store = KeyValueStore::Open(m_File);
+  EXPECT_FALSE(store->HasKey("a"));
+  EXPECT_FALSE(store->HasKey("c"));
+  EXPECT_EQ(store->GetInt("after"), 4);
+}
+
+TEST_F(StoreTest, WritesOfEndedFramesSurviveAKilledProcess) {
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    auto store = KeyValueStore::Open(m_File);
+    store->SetInt("saved", 1);
+    store->Save();
+    store->SetInt("frame end", 2);
+    store->SetString("frame end text", "kept");
+    store->CommitPending();
+    store->SetInt("frame end", 3);  // this frame never ends
+    std::raise(SIGKILL);
+    _exit(0);  // not reached
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child status " << status;
+
+  LogCapture log;
+  auto store = KeyValueStore::Open(m_File);
+  EXPECT_EQ(store->GetInt("saved"), 1);
+  EXPECT_EQ(store->GetInt("frame end"), 2);
+  EXPECT_EQ(store->GetString("frame end text"), "kept");
+  // The killed store is intact, not mistaken for a damaged one.
+  EXPECT_TRUE(log.Lines().empty());
+  EXPECT_FALSE(fs::exists(Aside(1)));
+}
+
+void MakeForeignDatabase(const fs::path& _File) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(_File.c_str(), &db), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db, "CREATE TABLE entries (name TEXT, score INTEGER); INSERT INTO entries VALUES ('a', 1)",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+}
+
+// A real store with enough rows to span pages, then everything past the first page overwritten.
+void MakeStoreWithDamagedPages(const fs::path& _File) {
+  {
+    auto store = KeyValueStore::Open(_File);
+    for (int i = 0; i < 500; ++i) store->SetString("key " + std::to_string(i), std::string(100, 'v'));
+  }
+  std::uintmax_t size = fs::file_size(_File);
+  ASSERT_GT(size, 8192u);
+  WriteBytes(_File, Garbage(size - 4096, 2), 4096);
+}
+
+TEST_F(StoreTest, AFileThatIsNotAStoreIsSetAsideAndAFreshStoreBegins) {
+  struct Case {
+    std::string name;
+    std::function<void(const fs::path&)> make;
+    int expectedAside;
+  };
+  const fs::path& file = m_File;
+  const std::vector<Case> cases = {
+      {"garbage bytes", [](const fs::path& _F) { WriteBytes(_F, Garbage(10000, 1)); }, 1},
+      {"garbage with its wal side file",
+       [](const fs::path& _F) {
+         WriteBytes(_F, Garbage(10000, 3));
+         WriteBytes(fs::path(_F.string() + "-wal"), Garbage(5000, 4));
+       },
+       1},
+      {"garbage beside an earlier aside file",
+       [&file](const fs::path& _F) {
+         WriteBytes(fs::path(file.string() + ".corrupt-1"), "an earlier one");
+         WriteBytes(_F, Garbage(10000, 5));
+       },
+       2},
+      {"a database of something else", MakeForeignDatabase, 1},
+      {"a store with damaged pages", MakeStoreWithDamagedPages, 1},
+  };
+  for (const Case& testCase : cases) {
+    SCOPED_TRACE(testCase.name);
+    fs::remove_all(m_Root);
+    fs::create_directories(m_File.parent_path());
+    testCase.make(m_File);
+    const std::string original = ReadBytes(m_File);
+    const fs::path wal = m_File.string() + "-wal";
+    const std::string originalWal = fs::exists(wal) ? ReadBytes(wal) : std::string();
+    const std::string earlier = fs::exists(Aside(1)) ? ReadBytes(Aside(1)) : std::string();
+    const fs::path aside = Aside(testCase.expectedAside);
+
+    LogCapture log;
+    {
+      auto store = KeyValueStore::Open(m_File);
+      EXPECT_EQ(store->File(), m_File);
+      EXPECT_EQ(store->GetInt("key 1", -1), -1);
+      store->SetInt("fresh", 1);
+    }
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0].level, LogLevel::WARNING);
+    EXPECT_TRUE(log.Contains(m_File.string() + "\"")) << log.Lines()[0].text;
+    EXPECT_TRUE(log.Contains(aside.string())) << log.Lines()[0].text;
+    // Byte comparisons as booleans: printing a mismatch of garbage would drown the report.
+    ASSERT_TRUE(fs::exists(aside));
+    EXPECT_TRUE(ReadBytes(aside) == original);
+    EXPECT_TRUE(ReadBytes(aside.string() + "-wal") == originalWal);
+    if (testCase.expectedAside > 1) {
+      EXPECT_EQ(ReadBytes(Aside(1)), earlier);
+    }
+
+    log.Clear();
+    auto reopened = KeyValueStore::Open(m_File);
+    EXPECT_EQ(reopened->GetInt("fresh"), 1);
+    EXPECT_TRUE(log.Lines().empty());
+    EXPECT_FALSE(fs::exists(Aside(testCase.expectedAside + 1)));
+  }
+}
+
+TEST_F(StoreTest, OddKeysAreStoredLiterallyAndKeptApart) {
+  const std::vector<std::string> keys = {
+      "",
+      " ",
+      "key",
+      "KEY",
+      "\xd0\xba\xd0\xbb\xd1\x8e\xd1\x87 \xe9\x8d\xb5 \xf0\x9f\x8e\xae",
+      "it's",
+      "\"double\"",
+      "'); DROP TABLE entries; --",
+      "x' OR '1'='1",
+      "?1",
+      "%_*",
+      std::string(5000, 'k'),
+  };
+  {
+    auto store = KeyValueStore::Open(m_File);
+    for (std::size_t i = 0; i < keys.size(); ++i) store->SetString(keys[i], "value " + std::to_string(i));
+  }
+  auto store = KeyValueStore::Open(m_File);
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    SCOPED_TRACE("key \"" + keys[i] + "\"");
+    EXPECT_EQ(store->GetString(keys[i]), "value " + std::to_string(i));
+  }
+  EXPECT_FALSE(store->HasKey("x"));
+  // A default-constructed view has no data pointer; it is still the empty key, not no key.
+  store->SetInt(std::string_view(), 9);
+  EXPECT_EQ(store->GetInt(""), 9);
+}
+
+TEST_F(StoreTest, AFailingWriteIsLoggedAndTheStoreCarriesOn) {
+  // Two stores on one file: while the first holds its frame's write transaction, the second
+  // cannot write. That write fails, as a full disk would, and must not take the store down.
+  auto first = KeyValueStore::Open(m_File);
+  auto second = KeyValueStore::Open(m_File);
+  first->SetInt("first", 1);
+
+  LogCapture log;
+  second->SetInt("blocked", 2);
+  ASSERT_EQ(log.Lines().size(), 1u);
+  EXPECT_EQ(log.Lines()[0].level, LogLevel::ERROR);
+  EXPECT_TRUE(log.Contains("blocked")) << log.Lines()[0].text;
+  EXPECT_FALSE(second->HasKey("blocked"));
+  second->CommitPending();
+
+  first->CommitPending();
+  log.Clear();
+  second->SetInt("next frame", 3);
+  second->CommitPending();
+  EXPECT_TRUE(log.Lines().empty());
+  EXPECT_EQ(second->GetInt("first"), 1);
+  EXPECT_EQ(first->GetInt("next frame"), 3);
+}
+
+TEST_F(StoreTest, AStoreThatCannotBeMadeFallsBackToMemory) {
+  const fs::path blocker = m_Root / "not a folder";
+  WriteBytes(blocker, "a file where a folder should be");
+  const fs::path file = blocker / "store.db";
+
+  LogCapture log;
+  auto store = KeyValueStore::Open(file);
+  ASSERT_NE(store, nullptr);
+  ASSERT_EQ(log.Lines().size(), 1u);
+  EXPECT_EQ(log.Lines()[0].level, LogLevel::ERROR);
+  EXPECT_TRUE(log.Contains(file.string())) << log.Lines()[0].text;
+  EXPECT_TRUE(store->File().empty());
+  store->SetInt("coins", 5);
+  EXPECT_EQ(store->GetInt("coins"), 5);
+  EXPECT_EQ(ReadBytes(blocker), "a file where a folder should be");
+}
+
+}  // namespace
+}  // namespace engine
