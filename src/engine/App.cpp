@@ -1,6 +1,8 @@
 #include "engine/App.h"
 
 #include "engine/Log.h"
+#include "engine/Physics.h"
+#include "engine/UI.h"
 #include "engine/Template.h"
 #include "engine/Time.h"
 
@@ -87,6 +89,8 @@ void App::RunFrame() {
   Time::BeginFrame(m_Backend->FrameDelta());
 
   m_World->RunStarts();
+  PhysicsScene::Step(*m_World, Time::DeltaTime());
+  UISystem::ProcessInput(*m_World);
   m_World->RunUpdates();
   m_World->Routines().Step();
   m_World->RunLateUpdates();

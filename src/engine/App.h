@@ -5,12 +5,14 @@
 //   1. input     the backend's events become this frame's pointer and key state
 //   2. time      the clock advances (fixed step headless, real clock in a window)
 //   3. starts    first-run steps of components created since the last frame
-//   4. updates   per-frame steps, in creation order
-//   5. routines  routine steps and timed calls whose time has come
-//   6. late      after-frame steps
-//   7. end       deferred destructions, then a pending scene load
-//   8. store     this frame's writes are committed
-//   9. render    the backend draws and presents
+//   4. physics   bodies move and fall, trigger contacts are reported
+//   5. ui        pointer events reach buttons and scroll views
+//   6. updates   per-frame steps, in creation order
+//   7. routines  routine steps and timed calls whose time has come
+//   8. late      after-frame steps
+//   9. end       deferred destructions, then a pending scene load
+//  10. store     this frame's writes are committed
+//  11. render    the backend draws and presents
 //
 // Scenes come from assets: "Scenes/build.json" lists them in build order
 // ({"scenes": ["Preload", "Game"]}), each built from "Scenes/<name>.json".

@@ -72,6 +72,8 @@ public:
   void CheckAllUsed() const;
 
   const std::string& File() const { return m_File; }
+  // The full name of one of this object's fields, for Fail() after reading.
+  std::string Where(std::string_view _Name) const { return Join(_Name); }
   [[noreturn]] void Fail(const std::string& _Where, const std::string& _Message) const {
     throw AssetError(m_File, _Where, _Message);
   }

@@ -26,12 +26,12 @@ KeyCode KeyFromName(const std::string& _Name) {
 
 std::vector<InputEvent> Input::BeginFrame(std::vector<InputEvent> _Events) {
   InputState& s = s_State;
-  s.pointerHeld = s.pointerHeld || s.pointerDown;
-  if (s.pointerUp) s.pointerHeld = false;
+  // A press that began last frame and was not released is held now.
+  s.pointerHeld = (s.pointerHeld || s.pointerDown) && !s.pointerUp;
   s.pointerDown = false;
   s.pointerUp = false;
   for (int i = 0; i < static_cast<int>(KeyCode::COUNT); ++i) {
-    s.keyHeld[i] = (s.keyHeld[i] || s.keyDown[i]) && !s.keyUp[i];
+    s.keyHeld[i] = s.keyHeld[i] || s.keyDown[i];
     s.keyDown[i] = false;
     s.keyUp[i] = false;
   }
@@ -52,8 +52,10 @@ std::vector<InputEvent> Input::BeginFrame(std::vector<InputEvent> _Events) {
       default: appEvents.push_back(e); break;
     }
   }
-  // A pointer that went up this frame is no longer held.
+  // What went up this frame is no longer held.
   if (s.pointerUp) s.pointerHeld = false;
+  for (int i = 0; i < static_cast<int>(KeyCode::COUNT); ++i)
+    if (s.keyUp[i]) s.keyHeld[i] = false;
   return appEvents;
 }
 

@@ -110,8 +110,8 @@ bool RoutineScheduler::IsDue(const Entry& _Entry) const {
   switch (w.kind) {
     case RoutineWait::Kind::NONE:
     case RoutineWait::Kind::FRAME: return true;
-    case RoutineWait::Kind::GAME_TIME: return Time::TimeExact() >= w.until - 1e-9;
-    case RoutineWait::Kind::REAL_TIME: return Time::RealTimeExact() >= w.until - 1e-9;
+    case RoutineWait::Kind::GAME_TIME: return Time::TimeExact() >= w.until - 1e-6;
+    case RoutineWait::Kind::REAL_TIME: return Time::RealTimeExact() >= w.until - 1e-6;
     case RoutineWait::Kind::CONDITION: return !w.condition || w.condition();
     case RoutineWait::Kind::ROUTINE: return !IsRunning(RoutineHandle{w.routine});
   }
@@ -149,7 +149,7 @@ void RoutineScheduler::Step() {
   const double now = Time::TimeExact();
   for (size_t i = 0; i < calls; ++i) {
     TimedCall& c = *m_Calls[i];
-    if (c.cancelled || now < c.due - 1e-9) continue;
+    if (c.cancelled || now < c.due - 1e-6) continue;
     c.cancelled = true;
     auto call = std::move(c.call);
     call();

@@ -1,0 +1,144 @@
+// Routines and timed calls: when steps run, and how they end.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/Time.h"
+#include "engine/World.h"
+#include "engine/platform/headless/HeadlessDriver.h"
+
+using namespace engine;
+
+namespace {
+
+class Runner : public Component {
+public:
+  std::vector<std::string> m_Log;
+
+  Routine Frames(int _Count) {
+    m_Log.push_back("first");
+    for (int i = 0; i < _Count; ++i) {
+      co_await NextFrame{};
+      m_Log.push_back("frame " + std::to_string(Time::FrameCount()));
+    }
+    m_Log.push_back("done");
+  }
+
+  Routine Seconds(float _Seconds) {
+    co_await WaitSeconds{_Seconds};
+    m_Log.push_back("waited at " + std::to_string(Time::FrameCount()));
+  }
+
+  Routine RealSeconds(float _Seconds) {
+    co_await WaitRealSeconds{_Seconds};
+    m_Log.push_back("real at " + std::to_string(Time::FrameCount()));
+  }
+
+  Routine StopsItself() {
+    m_Log.push_back("before");
+    StopAllRoutines();
+    co_await NextFrame{};
+    m_Log.push_back("after");
+  }
+
+  Routine Parent() {
+    co_await StartRoutine(Frames(2));
+    m_Log.push_back("parent resumed");
+  }
+};
+
+class RoutineTest : public ::testing::Test {
+protected:
+  HeadlessDriver m_Driver{HeadlessOptions{.step = 0.1, .loadBuildScenes = false}};
+  Runner* m_Runner = m_Driver.GetWorld().CreateGameObject("R")->AddComponent<Runner>();
+};
+
+TEST_F(RoutineTest, TheFirstStepRunsInsideStartAndLaterStepsOncePerFrame) {
+  m_Runner->StartRoutine(m_Runner->Frames(2));
+  EXPECT_EQ(m_Runner->m_Log, (std::vector<std::string>{"first"}));
+  m_Driver.Step(3);
+  EXPECT_EQ(m_Runner->m_Log, (std::vector<std::string>{"first", "frame 1", "frame 2", "done"}));
+}
+
+TEST_F(RoutineTest, SecondsOfGameTimeFollowTheTimeScale) {
+  m_Runner->StartRoutine(m_Runner->Seconds(0.3f));
+  m_Driver.Step(2);
+  EXPECT_TRUE(m_Runner->m_Log.empty());
+  m_Driver.Step();
+  EXPECT_EQ(m_Runner->m_Log, (std::vector<std::string>{"waited at 3"}));
+
+  m_Runner->m_Log.clear();
+  Time::SetTimeScale(0.0f);
+  m_Runner->StartRoutine(m_Runner->Seconds(0.1f));
+  m_Runner->StartRoutine(m_Runner->RealSeconds(0.2f));
+  m_Driver.Step(5);
+  EXPECT_EQ(m_Runner->m_Log, (std::vector<std::string>{"real at 5"}));
+  Time::SetTimeScale(1.0f);
+  m_Driver.Step();
+  EXPECT_EQ(m_Runner->m_Log.back(), "waited at 9");
+}
+
+TEST_F(RoutineTest, StoppedRoutinesEndWhereTheyWaitWithoutTheirEnding) {
+  RoutineHandle h = m_Runner->StartRoutine(m_Runner->Frames(5));
+  m_Driver.Step();
+  m_Runner->StopRoutine(h);
+  EXPECT_FALSE(m_Runner->IsRoutineRunning(h));
+  m_Driver.Step(10);
+  EXPECT_EQ(m_Runner->m_Log, (std::vector<std::string>{"first", "frame 1"}));
+
+  m_Runner->m_Log.clear();
+  m_Runner->StartRoutine(m_Runner->StopsItself());
+  m_Driver.Step(3);
+  EXPECT_EQ(m_Runner->m_Log, (std::vector<std::string>{"before"}));
+}
+
+TEST_F(RoutineTest, RoutinesEndWithTheirComponentAndWithItsObjectsDeactivation) {
+  m_Runner->StartRoutine(m_Runner->Frames(5));
+  m_Runner->GetGameObject().SetActive(false);
+  m_Runner->GetGameObject().SetActive(true);
+  m_Driver.Step(6);
+  EXPECT_EQ(m_Runner->m_Log, (std::vector<std::string>{"first"}));
+
+  LogCapture log;
+  m_Runner->GetGameObject().SetActive(false);
+  EXPECT_FALSE(m_Runner->StartRoutine(m_Runner->Frames(1)).IsValid());
+  EXPECT_EQ(log.Count("inactive"), 1);
+  m_Runner->GetGameObject().SetActive(true);
+
+  Runner* other = m_Driver.GetWorld().CreateGameObject("O")->AddComponent<Runner>();
+  RoutineHandle h = other->StartRoutine(other->Frames(5));
+  m_Driver.GetWorld().DestroyImmediate(&other->GetGameObject());
+  EXPECT_FALSE(m_Driver.GetWorld().Routines().IsRunning(h));
+  m_Driver.Step(6);  // a resumed routine of a dead component would crash here
+}
+
+TEST_F(RoutineTest, ARoutineCanWaitForAnother) {
+  m_Runner->StartRoutine(m_Runner->Parent());
+  m_Driver.Step(4);
+  EXPECT_EQ(m_Runner->m_Log, (std::vector<std::string>{"first", "frame 1", "frame 2", "done", "parent resumed"}));
+}
+
+TEST_F(RoutineTest, TimedCallsRunOnceInGameTimeAndDieWithTheirComponent) {
+  int calls = 0;
+  m_Runner->Invoke([&] { ++calls; }, 0.25f);
+  m_Driver.Step(2);
+  EXPECT_EQ(calls, 0);
+  EXPECT_TRUE(m_Runner->IsInvoking());
+  m_Driver.Step(5);
+  EXPECT_EQ(calls, 1);
+  EXPECT_FALSE(m_Runner->IsInvoking());
+
+  m_Runner->Invoke([&] { ++calls; }, 0.1f);
+  m_Runner->CancelInvokes();
+  m_Driver.Step(3);
+  EXPECT_EQ(calls, 1);
+
+  m_Runner->Invoke([&] { ++calls; }, 0.25f);
+  m_Driver.GetWorld().Destroy(&m_Runner->GetGameObject());
+  m_Driver.Step(3);
+  EXPECT_EQ(calls, 1);
+}
+
+}  // namespace
