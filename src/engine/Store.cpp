@@ -86,7 +86,12 @@ std::string Utf8(const std::filesystem::path& _Path) {
   return std::string(reinterpret_cast<const char*>(text.data()), text.size());
 }
 
-std::string Quoted(const std::filesystem::path& _Path) { return "\"" + Utf8(_Path) + "\""; }
+std::string Quoted(const std::filesystem::path& _Path) {
+  std::string quoted = "\"";
+  quoted += Utf8(_Path);
+  quoted += '"';
+  return quoted;
+}
 
 std::filesystem::path WithSuffix(const std::filesystem::path& _Path, std::string_view _Suffix) {
   std::filesystem::path result = _Path;

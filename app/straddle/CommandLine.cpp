@@ -1,0 +1,98 @@
+#include "CommandLine.h"
+
+#include <cstdlib>
+
+namespace straddle {
+namespace {
+
+bool ParseNumber(const std::string& _Text, long& _Out) {
+  if (_Text.empty()) return false;
+  char* end = nullptr;
+  long value = std::strtol(_Text.c_str(), &end, 10);
+  if (*end != '\0') return false;
+  _Out = value;
+  return true;
+}
+
+}  // namespace
+
+CommandLine CommandLine::Parse(const std::vector<std::string>& _Args) {
+  CommandLine line;
+  line.assets = STRADDLE_ASSET_ROOT;
+  line.store = DefaultStoreFile();
+  for (size_t i = 0; i < _Args.size(); ++i) {
+    const std::string& arg = _Args[i];
+    auto value = [&](const char* _Name) -> const std::string* {
+      if (i + 1 >= _Args.size()) {
+        line.error = std::string(_Name) + " needs a value";
+        return nullptr;
+      }
+      return &_Args[++i];
+    };
+    auto number = [&](const char* _Name, long _Min, long& _Out) {
+      const std::string* text = value(_Name);
+      if (!text) return false;
+      if (!ParseNumber(*text, _Out) || _Out < _Min) {
+        line.error = std::string(_Name) + " takes a whole number of at least " + std::to_string(_Min);
+        return false;
+      }
+      return true;
+    };
+    long n = 0;
+    if (arg == "--help" || arg == "-h") {
+      line.help = true;
+    } else if (arg == "--headless") {
+      line.headless = true;
+    } else if (arg == "--autoplay") {
+      line.autoplay = true;
+    } else if (arg == "--miss") {
+      line.miss = true;
+    } else if (arg == "--print-state") {
+      line.printState = true;
+    } else if (arg == "--level") {
+      if (!number("--level", 1, n)) break;
+      line.level = static_cast<int>(n);
+    } else if (arg == "--levels") {
+      if (!number("--levels", 1, n)) break;
+      line.levels = static_cast<int>(n);
+    } else if (arg == "--frames") {
+      if (!number("--frames", 0, n)) break;
+      line.frames = n;
+    } else if (arg == "--store") {
+      const std::string* file = value("--store");
+      if (!file) break;
+      line.store = *file;
+    } else if (arg == "--assets") {
+      const std::string* folder = value("--assets");
+      if (!folder) break;
+      line.assets = *folder;
+    } else {
+      line.error = "unknown option '" + arg + "'";
+      break;
+    }
+  }
+  return line;
+}
+
+std::string CommandLine::Usage() {
+  return "usage: straddle [options]\n"
+         "  --headless        run without a window (fixed 60 fps step)\n"
+         "  --autoplay        a bot plays, swiping like a finger\n"
+         "  --miss            the bot misses on purpose\n"
+         "  --level N         store N as the level to play, then start\n"
+         "  --levels K        play K levels in a row (with --autoplay)\n"
+         "  --frames N        stop after N frames\n"
+         "  --print-state     print the final state as JSON\n"
+         "  --store FILE      the save file (default: " + DefaultStoreFile().string() + ")\n"
+         "  --assets DIR      the asset folder\n"
+         "  --help            this text\n";
+}
+
+std::filesystem::path CommandLine::DefaultStoreFile() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "straddle/save.db";
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return std::filesystem::path(home) / ".local/share/straddle/save.db";
+  return "straddle-save.db";
+}
+
+}  // namespace straddle

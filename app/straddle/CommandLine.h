@@ -1,0 +1,30 @@
+#pragma once
+// CommandLine: the options of the straddle command.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace straddle {
+
+struct CommandLine {
+  bool help = false;
+  bool headless = false;
+  bool autoplay = false;
+  bool miss = false;
+  bool printState = false;
+  std::optional<int> level;     // stored as the level to play before starting
+  int levels = 1;               // how many levels the bot plays in a row
+  std::optional<long> frames;   // stop after this many frames
+  std::filesystem::path store;  // the save file
+  std::filesystem::path assets;
+  std::string error;            // set when the arguments are not understood
+
+  static CommandLine Parse(const std::vector<std::string>& _Args);
+  static std::string Usage();
+  // The user's data folder: $XDG_DATA_HOME/straddle, else ~/.local/share/straddle.
+  static std::filesystem::path DefaultStoreFile();
+};
+
+}  // namespace straddle
