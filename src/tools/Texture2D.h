@@ -1,0 +1,41 @@
+#pragma once
+// Texture2D: a picture whose pixels can be read, such as a height map.
+//
+//   Texture2D(width, height, pixels)   pixels row by row, bottom row first
+//   LoadPng(path)                      8- or 16-bit PNG from disk, or an error
+//   GetPixel(x, y)                     y counts from the bottom row, as in the
+//                                      engine's textures; coordinates outside the
+//                                      picture read its nearest border pixel
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tools/Types.h"
+
+namespace tools {
+
+struct TextureLoadResult;
+
+class Texture2D {
+ public:
+  Texture2D(int _Width, int _Height, std::vector<Color> _Pixels);
+
+  static TextureLoadResult LoadPng(const std::string& _Path);
+
+  int Width() const { return m_Width; }
+  int Height() const { return m_Height; }
+  Color GetPixel(int _X, int _Y) const;
+
+ private:
+  int m_Width;
+  int m_Height;
+  std::vector<Color> m_Pixels;
+};
+
+struct TextureLoadResult {
+  std::optional<Texture2D> m_Texture;
+  std::string m_Error;  // empty when m_Texture holds the picture
+};
+
+}  // namespace tools
