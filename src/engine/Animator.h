@@ -67,9 +67,9 @@ struct AnimatorCondition {
 
   std::string param;
   Test test = Test::EQUALS;
-  int integer = 0;     // EQUALS, NOT_EQUALS
-  float number = 0.0f; // GREATER, LESS
-  bool flag = true;    // IS
+  int integer = 0;      // EQUALS, NOT_EQUALS
+  float number = 0.0f;  // GREATER, LESS
+  bool flag = true;     // IS
 
   void Describe(Fields& _F);
 };

@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 #include "engine/Physics.h"
+#include "engine/RenderSettings.h"
 #include "engine/UI.h"
 #include "engine/Template.h"
 #include "engine/Time.h"
@@ -15,6 +16,7 @@ App::App(AppConfig _Config, std::unique_ptr<Backend> _Backend) : m_Backend(std::
   s_Current = this;
   Time::Reset();
   Input::Reset();
+  RenderSettings::Reset();
   m_Assets = std::make_unique<Assets>(_Config.assetRoot);
   m_Store = _Config.storeFile.empty() ? KeyValueStore::OpenInMemory() : KeyValueStore::Open(_Config.storeFile);
   m_World = std::make_unique<World>();
