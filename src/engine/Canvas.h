@@ -1,0 +1,59 @@
+#pragma once
+// Canvas: the root of a widget tree, covering the whole screen.
+//
+//   referenceResolution   the screen size the UI was authored for (1080 × 1920)
+//   matchWidthOrHeight    0 scales with the screen's width, 1 with its height,
+//                         between: a blend in log space, so 0.5 of a screen
+//                         twice as wide and half as high keeps the scale at 1
+//   sortOrder             higher draws on top and is hit first; canvases with
+//                         the same order stack in the order they were enabled
+//
+// Canvas units are reference pixels: a widget 540 units wide covers half the
+// screen's width whatever its size, when the canvas matches the width.
+// A Canvas below another canvas is an ordinary part of that canvas's tree.
+//
+// Authored fields: m_ReferenceResolution [w, h], m_MatchWidthOrHeight, m_SortOrder.
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/Widget.h"
+
+namespace engine {
+
+class Canvas : public Component {
+public:
+  void Describe(Fields& _Fields) override;
+
+  const Vector2& ReferenceResolution() const { return m_ReferenceResolution; }
+  // Non-positive sizes are ignored (they would divide by zero).
+  void SetReferenceResolution(Vector2 _Resolution);
+  float MatchWidthOrHeight() const { return m_MatchWidthOrHeight; }
+  void SetMatchWidthOrHeight(float _Match) { m_MatchWidthOrHeight = Mathf::Clamp01(_Match); }
+  int SortOrder() const { return m_SortOrder; }
+  void SetSortOrder(int _Order) { m_SortOrder = _Order; }
+
+  // Pixels per canvas unit on the current screen (Screen::Width/Height).
+  float ScaleFactor() const;
+  // The canvas's size in canvas units.
+  Vector2 Size() const;
+  Vector2 ScreenToCanvas(Vector2 _Screen) const { return _Screen / ScaleFactor(); }
+  Vector2 CanvasToScreen(Vector2 _Canvas) const { return _Canvas * ScaleFactor(); }
+  // The frame its children lay out in: the screen, in canvas units from the bottom-left.
+  UIFrame RootFrame() const;
+
+  // No other canvas above it.
+  bool IsRoot() const;
+  // The topmost canvas on or above _Object, nullptr if none.
+  static Canvas* RootOf(const GameObject& _Object);
+
+protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
+private:
+  Vector2 m_ReferenceResolution{1080.0f, 1920.0f};
+  float m_MatchWidthOrHeight = 0.0f;
+  int m_SortOrder = 0;
+};
+
+}  // namespace engine

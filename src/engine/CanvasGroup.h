@@ -1,0 +1,57 @@
+#pragma once
+// CanvasGroup: opacity and interaction for a whole subtree at once.
+//
+//   alpha               multiplies down the tree with every group above
+//   interactable        false disables every button and toggle below
+//   blocksRaycasts      false lets the pointer pass through the subtree,
+//                       to whatever lies below it (or to the game)
+//   ignoreParentGroups  the groups above this one no longer apply
+//
+// Fading a menu to alpha 0 does not stop it from catching touches: turn
+// blocksRaycasts off (or deactivate it) for that. A disabled group has no effect.
+//
+// Authored fields: m_Alpha (0..1), m_Interactable, m_BlocksRaycasts, m_IgnoreParentGroups.
+
+#include "engine/Component.h"
+
+namespace engine {
+
+class GameObject;
+
+// The combined effect of the groups over one object.
+struct GroupState {
+  float alpha = 1.0f;
+  bool interactable = true;
+  bool blocksRaycasts = true;
+};
+
+class CanvasGroup : public Component {
+public:
+  void Describe(Fields& _Fields) override;
+
+  float Alpha() const { return m_Alpha; }
+  void SetAlpha(float _Alpha);
+  bool Interactable() const { return m_Interactable; }
+  void SetInteractable(bool _Interactable) { m_Interactable = _Interactable; }
+  bool BlocksRaycasts() const { return m_BlocksRaycasts; }
+  void SetBlocksRaycasts(bool _Blocks) { m_BlocksRaycasts = _Blocks; }
+  bool IgnoreParentGroups() const { return m_IgnoreParentGroups; }
+  void SetIgnoreParentGroups(bool _Ignore) { m_IgnoreParentGroups = _Ignore; }
+
+  // The enabled groups on _Object laid over what the groups above give.
+  static GroupState ApplyGroupsOf(const GameObject& _Object, const GroupState& _Above);
+  // Every enabled group on _Object and above it, up to the first that ignores its parents.
+  static GroupState StateOf(const GameObject& _Object);
+
+  float EffectiveAlpha() const { return StateOf(GetGameObject()).alpha; }
+  bool EffectiveInteractable() const { return StateOf(GetGameObject()).interactable; }
+  bool EffectiveBlocksRaycasts() const { return StateOf(GetGameObject()).blocksRaycasts; }
+
+private:
+  float m_Alpha = 1.0f;
+  bool m_Interactable = true;
+  bool m_BlocksRaycasts = true;
+  bool m_IgnoreParentGroups = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,77 @@
+#pragma once
+// Selectable: what Button and Toggle share — a widget the finger presses.
+//
+//   interactable    its own switch; IsInteractable() also asks the canvas groups
+//   targetGraphic   tinted with the state's colour (default: a Graphic on this object)
+//   normal / pressed / disabled colours, laid over the graphic's own colour
+//
+// The UI system delivers the pointer: a press starts when the finger goes
+// down over it while it is interactable, shows PRESSED while the finger stays
+// over it, and clicks when the finger comes up over it and it is still
+// interactable. A scroll view that starts dragging cancels the press.
+//
+// Authored fields: m_Interactable, m_TargetGraphic (object path),
+// m_NormalColor, m_PressedColor, m_DisabledColor.
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/Object.h"
+
+namespace engine {
+
+class Graphic;
+
+enum class SelectionState { NORMAL, PRESSED, DISABLED };
+
+class Selectable : public Component {
+public:
+  void Describe(Fields& _Fields) override;
+
+  bool Interactable() const { return m_Interactable; }
+  void SetInteractable(bool _Interactable);
+  // Its own flag, active and enabled, and every canvas group above allows it.
+  bool IsInteractable() const;
+
+  Graphic* TargetGraphic() const { return m_TargetGraphic.Get(); }
+  void SetTargetGraphic(Graphic* _Graphic);
+  const Color& NormalColor() const { return m_NormalColor; }
+  const Color& PressedColor() const { return m_PressedColor; }
+  const Color& DisabledColor() const { return m_DisabledColor; }
+  void SetColors(const Color& _Normal, const Color& _Pressed, const Color& _Disabled);
+
+  SelectionState State() const;
+  // A press is in progress (whether or not the finger is over it now).
+  bool IsPressed() const { return m_Pressed; }
+
+  // --- Pointer events (called by the UI system) ---
+  void OnPointerDown();
+  // _Over: the finger is over this selectable now.
+  void OnPointerMove(bool _Over);
+  // Ends the press; clicks when _Over and still interactable.
+  void OnPointerUp(bool _Over);
+  // Ends the press without a click (a drag took the pointer over).
+  void CancelPress();
+
+protected:
+  Selectable() = default;
+  // What a click does.
+  virtual void OnClick() = 0;
+
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  // Group changes show in the tint by the end of the frame.
+  void LateUpdate() override { ApplyTint(); }
+  void ApplyTint();
+
+private:
+  Ref<Graphic> m_TargetGraphic;
+  Color m_NormalColor = Color::White();
+  Color m_PressedColor{0.78f, 0.78f, 0.78f, 1.0f};
+  Color m_DisabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+  bool m_Interactable = true;
+  bool m_Pressed = false;
+  bool m_PointerOver = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,62 @@
+#pragma once
+// Text: a label drawn in the widget's rectangle.
+//
+//   text, fontSize (canvas units), bold, font ("" is the built-in font)
+//   alignment       horizontal LEFT / CENTER / RIGHT × vertical TOP / MIDDLE / BOTTOM
+//   bestFit         the renderer picks the largest size in minSize..maxSize
+//                   at which the text fits the rectangle (fontSize is ignored)
+//
+// Headless keeps the state; the renderer measures glyphs.
+//
+// Authored fields: m_Text, m_FontSize, m_Font, m_Bold, m_HorizontalAlign
+// (0 left, 1 centre, 2 right), m_VerticalAlign (0 top, 1 middle, 2 bottom),
+// m_BestFit, m_MinSize, m_MaxSize, plus m_Color and m_RaycastTarget (Graphic.h).
+
+#include <string>
+
+#include "engine/Graphic.h"
+
+namespace engine {
+
+enum class HorizontalAlign { LEFT = 0, CENTER = 1, RIGHT = 2 };
+enum class VerticalAlign { TOP = 0, MIDDLE = 1, BOTTOM = 2 };
+
+class Text : public Graphic {
+public:
+  void Describe(Fields& _Fields) override;
+
+  const std::string& GetText() const { return m_Text; }
+  void SetText(std::string _Text) { m_Text = std::move(_Text); }
+  int FontSize() const { return m_FontSize; }
+  // At least 1.
+  void SetFontSize(int _Size) { m_FontSize = _Size < 1 ? 1 : _Size; }
+  const std::string& Font() const { return m_Font; }
+  void SetFont(std::string _Font) { m_Font = std::move(_Font); }
+  bool Bold() const { return m_Bold; }
+  void SetBold(bool _Bold) { m_Bold = _Bold; }
+  HorizontalAlign GetHorizontalAlign() const { return m_HorizontalAlign; }
+  VerticalAlign GetVerticalAlign() const { return m_VerticalAlign; }
+  void SetAlignment(HorizontalAlign _Horizontal, VerticalAlign _Vertical) {
+    m_HorizontalAlign = _Horizontal;
+    m_VerticalAlign = _Vertical;
+  }
+  bool BestFit() const { return m_BestFit; }
+  void SetBestFit(bool _BestFit) { m_BestFit = _BestFit; }
+  int MinSize() const { return m_MinSize; }
+  int MaxSize() const { return m_MaxSize; }
+  // Sizes below 1 become 1; a maximum below the minimum becomes the minimum.
+  void SetBestFitRange(int _Min, int _Max);
+
+private:
+  std::string m_Text;
+  std::string m_Font;
+  int m_FontSize = 40;
+  bool m_Bold = false;
+  HorizontalAlign m_HorizontalAlign = HorizontalAlign::CENTER;
+  VerticalAlign m_VerticalAlign = VerticalAlign::MIDDLE;
+  bool m_BestFit = false;
+  int m_MinSize = 10;
+  int m_MaxSize = 80;
+};
+
+}  // namespace engine

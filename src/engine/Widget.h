@@ -1,0 +1,103 @@
+#pragma once
+// Widget: the rectangle of a UI object, placed inside its parent's rectangle.
+//
+//   anchorMin / anchorMax   corners of the anchor box, 0..1 of the parent rect
+//                           (equal anchors: a point; different: the widget stretches)
+//   pivot                   0..1 of the widget's own rect; scaling and
+//                           anchoredPosition refer to it
+//   anchoredPosition        the pivot's offset from the anchor box's pivot point
+//   sizeDelta               the size on top of the anchor box's size
+//   Transform local scale   scales the widget and its children about the pivot
+//
+// Rectangles are in canvas units (see Canvas.h) until ScreenRect(), which gives
+// pixels with the origin at the bottom-left, as Input::PointerPosition does.
+// An object under a canvas without a Widget is a transparent container: its
+// children lay out in the nearest rectangle above it. Rotation is ignored.
+//
+// Authored fields: m_AnchorMin, m_AnchorMax, m_Pivot, m_AnchoredPosition,
+// m_SizeDelta (all [x, y]).
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+
+namespace engine {
+
+class Canvas;
+class GameObject;
+
+// An axis-aligned rectangle; min inclusive, max exclusive when hit testing.
+struct Rect {
+  Vector2 min{0.0f};
+  Vector2 max{0.0f};
+
+  Vector2 Size() const { return max - min; }
+  float Width() const { return max.x - min.x; }
+  float Height() const { return max.y - min.y; }
+  Vector2 Center() const { return (min + max) * 0.5f; }
+  bool Contains(Vector2 _Point) const {
+    return _Point.x >= min.x && _Point.x < max.x && _Point.y >= min.y && _Point.y < max.y;
+  }
+  // The overlap; empty (max <= min) when the two do not meet.
+  Rect Intersect(const Rect& _Other) const { return {glm::max(min, _Other.min), glm::min(max, _Other.max)}; }
+  bool operator==(const Rect&) const = default;
+};
+
+// A rectangle in its own local units and where those units land on screen:
+// screen = origin + scale * local.
+struct UIFrame {
+  Rect rect;              // local units, relative to the pivot
+  Vector2 origin{0.0f};   // screen position of the local origin (the pivot)
+  Vector2 scale{1.0f};    // pixels per local unit
+
+  Vector2 ToScreen(Vector2 _Local) const { return origin + scale * _Local; }
+  Vector2 ToLocal(Vector2 _Screen) const;
+  // Pixels, bottom-left origin; a mirroring scale still gives min <= max.
+  Rect ScreenRect() const;
+  // The whole screen, one pixel per unit (for widgets outside any canvas).
+  static UIFrame FullScreen();
+};
+
+class Widget : public Component {
+public:
+  void Describe(Fields& _Fields) override;
+
+  const Vector2& AnchorMin() const { return m_AnchorMin; }
+  void SetAnchorMin(Vector2 _Anchor) { m_AnchorMin = _Anchor; }
+  const Vector2& AnchorMax() const { return m_AnchorMax; }
+  void SetAnchorMax(Vector2 _Anchor) { m_AnchorMax = _Anchor; }
+  void SetAnchors(Vector2 _Min, Vector2 _Max) {
+    m_AnchorMin = _Min;
+    m_AnchorMax = _Max;
+  }
+  const Vector2& Pivot() const { return m_Pivot; }
+  void SetPivot(Vector2 _Pivot) { m_Pivot = _Pivot; }
+  const Vector2& AnchoredPosition() const { return m_AnchoredPosition; }
+  void SetAnchoredPosition(Vector2 _Position) { m_AnchoredPosition = _Position; }
+  const Vector2& SizeDelta() const { return m_SizeDelta; }
+  void SetSizeDelta(Vector2 _Size) { m_SizeDelta = _Size; }
+  // Anchors at the parent's corners and no size delta: fills the parent.
+  void Stretch();
+
+  // --- Computed from the parent chain, on demand ---
+  // This widget's frame inside a parent frame.
+  UIFrame FrameIn(const UIFrame& _Parent) const;
+  UIFrame Frame() const;
+  // Own units, relative to the pivot (the size after anchors).
+  Rect LocalRect() const { return Frame().rect; }
+  Rect ScreenRect() const { return Frame().ScreenRect(); }
+  bool ContainsScreenPoint(Vector2 _Screen) const { return ScreenRect().Contains(_Screen); }
+  // The root canvas above (or on) this object, nullptr outside any canvas.
+  Canvas* GetCanvas() const;
+
+  // The frame of any object: its own Widget's, else the nearest one above.
+  static UIFrame FrameOf(const GameObject& _Object);
+
+private:
+  Vector2 m_AnchorMin{0.5f};
+  Vector2 m_AnchorMax{0.5f};
+  Vector2 m_Pivot{0.5f};
+  Vector2 m_AnchoredPosition{0.0f};
+  Vector2 m_SizeDelta{100.0f};
+};
+
+}  // namespace engine
