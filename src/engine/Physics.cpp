@@ -1,10 +1,387 @@
 #include "engine/Physics.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <unordered_map>
+
+#include "engine/BodySolver.h"
+#include "engine/Collider.h"
+#include "engine/Ragdoll.h"
+#include "engine/Rigidbody.h"
+#include "engine/World.h"
+
 namespace engine {
 
+// --- Layers -------------------------------------------------------------------------
+
+namespace {
+
+std::array<std::string, LayerMask::c_LayerCount>& LayerNames() {
+  static std::array<std::string, LayerMask::c_LayerCount> names = [] {
+    std::array<std::string, LayerMask::c_LayerCount> n;
+    n[0] = "Default";
+    n[1] = "TransparentFX";
+    n[2] = "Ignore Raycast";
+    n[4] = "Water";
+    n[5] = "UI";
+    n[8] = "Ride";
+    n[9] = "Obstacle";
+    n[10] = "Currency";
+    n[11] = "Player";
+    n[12] = "Ragdoll";
+    return n;
+  }();
+  return names;
+}
+
+int LayerBit(int _Layer) { return static_cast<int>(1u << static_cast<unsigned>(_Layer)); }
+
+}  // namespace
+
+int LayerMask::NameToLayer(std::string_view _Name) {
+  const auto& names = LayerNames();
+  if (_Name.empty()) return -1;
+  for (int i = 0; i < c_LayerCount; ++i)
+    if (names[static_cast<size_t>(i)] == _Name) return i;
+  return -1;
+}
+
+const std::string& LayerMask::LayerToName(int _Layer) {
+  static const std::string c_None;
+  if (_Layer < 0 || _Layer >= c_LayerCount) return c_None;
+  return LayerNames()[static_cast<size_t>(_Layer)];
+}
+
+int LayerMask::GetMask(std::initializer_list<std::string_view> _Names) {
+  int mask = 0;
+  for (std::string_view name : _Names)
+    if (int layer = NameToLayer(name); layer >= 0) mask |= LayerBit(layer);
+  return mask;
+}
+
+int LayerMask::GetMask(const std::vector<std::string>& _Names) {
+  int mask = 0;
+  for (const std::string& name : _Names)
+    if (int layer = NameToLayer(name); layer >= 0) mask |= LayerBit(layer);
+  return mask;
+}
+
+void LayerMask::SetLayerName(int _Layer, std::string _Name) {
+  if (_Layer >= 0 && _Layer < c_LayerCount) LayerNames()[static_cast<size_t>(_Layer)] = std::move(_Name);
+}
+
+// --- Queries ------------------------------------------------------------------------
+
+namespace {
+
+const std::vector<Collider*>* CurrentColliders() {
+  if (!World::HasCurrent()) return nullptr;
+  PhysicsScene* scene = PhysicsScene::Find(World::Current());
+  return scene ? &scene->Colliders() : nullptr;
+}
+
+bool Accepts(const Collider& _Collider, int _LayerMask, bool _HitTriggers) {
+  return _Collider.IsAlive() && (_HitTriggers || !_Collider.IsTrigger()) &&
+         LayerMask::Contains(_LayerMask, _Collider.Layer());
+}
+
+// A usable query direction, or nothing for a zero or non-finite one.
+std::optional<Vector3> UnitDirection(const Vector3& _Direction) {
+  float length = glm::length(_Direction);
+  if (!(length > 0.0f) || !std::isfinite(length)) return std::nullopt;
+  return _Direction / length;
+}
+
+RaycastHit ToHit(const ShapeHit& _Hit, Collider* _Collider) {
+  return RaycastHit{_Hit.point, _Hit.normal, _Hit.distance, _Collider};
+}
+
+// Calls _Visit(collider, hit) for every accepted collider the ray enters.
+template <class Visit>
+bool ForEachRayHit(const Vector3& _Origin, const Vector3& _Direction, float _MaxDistance, int _LayerMask,
+                   bool _HitTriggers, Visit&& _Visit) {
+  const auto* colliders = CurrentColliders();
+  auto direction = UnitDirection(_Direction);
+  if (!colliders || !direction || !(_MaxDistance >= 0.0f)) return false;
+  for (Collider* c : *colliders) {
+    if (!Accepts(*c, _LayerMask, _HitTriggers)) continue;
+    Shape shape = c->WorldShape();
+    if (!shape.MayReach(_Origin, *direction, _MaxDistance)) continue;
+    if (auto hit = shape.Raycast(_Origin, *direction, _MaxDistance)) _Visit(*c, *hit);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool Physics::Raycast(const Vector3& _Origin, const Vector3& _Direction, RaycastHit& _Hit, float _MaxDistance,
+                      int _LayerMask, bool _HitTriggers) {
+  bool found = false;
+  ForEachRayHit(_Origin, _Direction, _MaxDistance, _LayerMask, _HitTriggers, [&](Collider& _C, const ShapeHit& _H) {
+    if (found && _H.distance >= _Hit.distance) return;
+    _Hit = ToHit(_H, &_C);
+    found = true;
+  });
+  return found;
+}
+
+bool Physics::Raycast(const Vector3& _Origin, const Vector3& _Direction, float _MaxDistance, int _LayerMask,
+                      bool _HitTriggers) {
+  RaycastHit hit;
+  return Raycast(_Origin, _Direction, hit, _MaxDistance, _LayerMask, _HitTriggers);
+}
+
+std::vector<RaycastHit> Physics::RaycastAll(const Vector3& _Origin, const Vector3& _Direction, float _MaxDistance,
+                                            int _LayerMask, bool _HitTriggers) {
+  std::vector<RaycastHit> hits;
+  ForEachRayHit(_Origin, _Direction, _MaxDistance, _LayerMask, _HitTriggers,
+                [&](Collider& _C, const ShapeHit& _H) { hits.push_back(ToHit(_H, &_C)); });
+  std::stable_sort(hits.begin(), hits.end(),
+                   [](const RaycastHit& _A, const RaycastHit& _B) { return _A.distance < _B.distance; });
+  return hits;
+}
+
+bool Physics::SphereCast(const Vector3& _Origin, float _Radius, const Vector3& _Direction, RaycastHit& _Hit,
+                         float _MaxDistance, int _LayerMask, bool _HitTriggers) {
+  const auto* colliders = CurrentColliders();
+  if (!colliders || !(_Radius >= 0.0f) || !(_MaxDistance >= 0.0f)) return false;
+  auto direction = UnitDirection(_Direction);
+  bool found = false;
+  for (Collider* c : *colliders) {
+    if (!Accepts(*c, _LayerMask, _HitTriggers)) continue;
+    Shape shape = c->WorldShape();
+    std::optional<ShapeHit> hit;
+    if (direction) {
+      if (!shape.MayReach(_Origin, *direction, _MaxDistance, _Radius)) continue;
+      hit = shape.SweepSphere(_Origin, _Radius, *direction, _MaxDistance);
+    }
+    else if (shape.OverlapsSphere(_Origin, _Radius))
+      hit = ShapeHit{0.0f, _Origin, Vec::Zero};
+    if (!hit || (found && hit->distance >= _Hit.distance)) continue;
+    _Hit = ToHit(*hit, c);
+    found = true;
+  }
+  return found;
+}
+
+bool Physics::CheckSphere(const Vector3& _Center, float _Radius, int _LayerMask, bool _HitTriggers) {
+  const auto* colliders = CurrentColliders();
+  if (!colliders || !(_Radius >= 0.0f)) return false;
+  return std::any_of(colliders->begin(), colliders->end(), [&](Collider* _C) {
+    return Accepts(*_C, _LayerMask, _HitTriggers) && _C->WorldShape().OverlapsSphere(_Center, _Radius);
+  });
+}
+
+std::vector<Collider*> Physics::OverlapSphere(const Vector3& _Center, float _Radius, int _LayerMask,
+                                              bool _HitTriggers) {
+  std::vector<Collider*> out;
+  const auto* colliders = CurrentColliders();
+  if (!colliders || !(_Radius >= 0.0f)) return out;
+  for (Collider* c : *colliders)
+    if (Accepts(*c, _LayerMask, _HitTriggers) && c->WorldShape().OverlapsSphere(_Center, _Radius)) out.push_back(c);
+  return out;
+}
+
+// --- The scene registry -------------------------------------------------------------
+
+namespace {
+
+// Scenes are shared so that a step or a removal in progress keeps its scene
+// alive even if a callback empties it and it leaves the table.
+std::unordered_map<const World*, std::shared_ptr<PhysicsScene>>& Scenes() {
+  static std::unordered_map<const World*, std::shared_ptr<PhysicsScene>> scenes;
+  return scenes;
+}
+
+std::shared_ptr<PhysicsScene> Lookup(const World& _World) {
+  auto it = Scenes().find(&_World);
+  return it == Scenes().end() ? nullptr : it->second;
+}
+
+template <class T>
+void AddOnce(std::vector<T*>& _List, T* _Item) {
+  if (std::find(_List.begin(), _List.end(), _Item) == _List.end()) _List.push_back(_Item);
+}
+
+template <class T>
+void RemoveKeepingOrder(std::vector<T*>& _List, T* _Item) {
+  _List.erase(std::remove(_List.begin(), _List.end(), _Item), _List.end());
+}
+
+}  // namespace
+
+PhysicsScene* PhysicsScene::Find(const World& _World) { return Lookup(_World).get(); }
+
+std::shared_ptr<PhysicsScene> PhysicsScene::Acquire(World& _World) {
+  auto& slot = Scenes()[&_World];
+  if (!slot) slot = std::make_shared<PhysicsScene>();
+  return slot;
+}
+
+void PhysicsScene::ReleaseIfEmpty(World& _World) {
+  auto it = Scenes().find(&_World);
+  if (it != Scenes().end() && it->second->IsEmpty() && it->second->m_Contacts.empty()) Scenes().erase(it);
+}
+
+void PhysicsScene::Register(Collider& _Collider) { AddOnce(Acquire(_Collider.GetGameObject().GetWorld())->m_Colliders, &_Collider); }
+
+void PhysicsScene::Unregister(Collider& _Collider) {
+  World& world = _Collider.GetGameObject().GetWorld();
+  auto scene = Lookup(world);
+  if (!scene) return;
+  RemoveKeepingOrder(scene->m_Colliders, &_Collider);
+  std::vector<Contact> closed;
+  std::erase_if(scene->m_Contacts, [&](const Contact& _C) {
+    bool involved = _C.firstRaw == &_Collider || _C.secondRaw == &_Collider;
+    if (involved) closed.push_back(_C);
+    return involved;
+  });
+  scene->Deliver(closed, false);
+  ReleaseIfEmpty(world);
+}
+
+void PhysicsScene::Register(Rigidbody& _Body) { AddOnce(Acquire(_Body.GetGameObject().GetWorld())->m_Bodies, &_Body); }
+
+void PhysicsScene::Unregister(Rigidbody& _Body) {
+  World& world = _Body.GetGameObject().GetWorld();
+  if (auto scene = Lookup(world)) RemoveKeepingOrder(scene->m_Bodies, &_Body);
+  ReleaseIfEmpty(world);
+}
+
+void PhysicsScene::Register(RagdollJoint& _Joint) { AddOnce(Acquire(_Joint.GetGameObject().GetWorld())->m_Joints, &_Joint); }
+
+void PhysicsScene::Unregister(RagdollJoint& _Joint) {
+  World& world = _Joint.GetGameObject().GetWorld();
+  if (auto scene = Lookup(world)) RemoveKeepingOrder(scene->m_Joints, &_Joint);
+  ReleaseIfEmpty(world);
+}
+
+// --- The step -----------------------------------------------------------------------
+
 void PhysicsScene::Step(World& _World, float _DeltaTime) {
-  (void)_World;
-  (void)_DeltaTime;
+  auto scene = Lookup(_World);
+  if (!scene) return;
+  BodySolver::Owners owners = BodySolver::FindOwners(scene->m_Bodies);
+  if (_DeltaTime > 0.0f && std::isfinite(_DeltaTime)) scene->MoveBodies(owners, _DeltaTime);
+  scene->UpdateContacts(owners);
+  ReleaseIfEmpty(_World);
+}
+
+void PhysicsScene::MoveBodies(const BodySolver::Owners& _Owners, float _DeltaTime) {
+  // Copies: nothing below calls game code, but the lists must not move under the solver.
+  std::vector<Rigidbody*> bodies = m_Bodies;
+  std::vector<RagdollJoint*> joints = m_Joints;
+  std::vector<Collider*> colliders = m_Colliders;
+  BodySolver::Step(bodies, joints, colliders, _Owners, _DeltaTime);
+}
+
+bool PhysicsScene::HasContact(const Collider* _A, const Collider* _B) const {
+  return std::any_of(m_Contacts.begin(), m_Contacts.end(), [&](const Contact& _C) {
+    return (_C.firstRaw == _A && _C.secondRaw == _B) || (_C.firstRaw == _B && _C.secondRaw == _A);
+  });
+}
+
+void PhysicsScene::UpdateContacts(const BodySolver::Owners& _Owners) {
+  struct Entry {
+    Collider* collider;
+    Shape shape;
+    Aabb bounds;
+    bool trigger;
+  };
+  std::vector<Entry> entries;
+  entries.reserve(m_Colliders.size());
+  bool anyTrigger = false;
+  for (Collider* c : m_Colliders) {
+    if (!c->IsAlive()) continue;
+    Shape shape = c->WorldShape();
+    entries.push_back({c, shape, shape.Bounds(), c->IsTrigger()});
+    anyTrigger = anyTrigger || c->IsTrigger();
+  }
+
+  // Sweep and prune along the run (z): only neighbours in z are tested.
+  using Pair = std::pair<size_t, size_t>;  // entry indices, in registration order
+  std::vector<Pair> touching;
+  if (anyTrigger) {
+    std::vector<size_t> order(entries.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](size_t _A, size_t _B) {
+      return entries[_A].bounds.min.z < entries[_B].bounds.min.z || (entries[_A].bounds.min.z == entries[_B].bounds.min.z && _A < _B);
+    });
+    for (size_t oi = 0; oi < order.size(); ++oi) {
+      const Entry& a = entries[order[oi]];
+      for (size_t oj = oi + 1; oj < order.size() && entries[order[oj]].bounds.min.z <= a.bounds.max.z; ++oj) {
+        const Entry& b = entries[order[oj]];
+        if (!a.trigger && !b.trigger) continue;
+        if (&a.collider->GetGameObject() == &b.collider->GetGameObject()) continue;
+        if (!a.bounds.Overlaps(b.bounds) || !a.shape.Overlaps(b.shape)) continue;
+        Rigidbody* bodyA = BodySolver::OwnerOf(*a.collider, _Owners);
+        if (bodyA && bodyA == BodySolver::OwnerOf(*b.collider, _Owners)) continue;  // one body's own parts
+        touching.emplace_back(std::min(order[oi], order[oj]), std::max(order[oi], order[oj]));
+      }
+    }
+    std::sort(touching.begin(), touching.end());
+  }
+
+  auto isTouching = [&](const Contact& _C) {
+    return std::any_of(touching.begin(), touching.end(), [&](const Pair& _P) {
+      const Collider* a = entries[_P.first].collider;
+      const Collider* b = entries[_P.second].collider;
+      return (a == _C.firstRaw && b == _C.secondRaw) || (a == _C.secondRaw && b == _C.firstRaw);
+    });
+  };
+  std::vector<Contact> exits, enters;
+  std::erase_if(m_Contacts, [&](const Contact& _C) {
+    bool gone = !_C.first || !_C.second || !isTouching(_C);
+    if (gone) exits.push_back(_C);
+    return gone;
+  });
+  for (const Pair& p : touching) {
+    Collider* a = entries[p.first].collider;
+    Collider* b = entries[p.second].collider;
+    if (!HasContact(a, b)) enters.push_back({Ref<Collider>(a), Ref<Collider>(b), a, b});
+  }
+  Deliver(exits, false);
+  Deliver(enters, true);
+}
+
+namespace {
+
+// Every live component of _Self's object hears about _Other.
+void Notify(const Ref<Collider>& _Self, const Ref<Collider>& _Other, bool _Enter) {
+  if (!_Self || !_Other) return;
+  std::vector<Ref<Component>> listeners;
+  for (const auto& c : _Self->GetGameObject().Components()) listeners.emplace_back(c.get());
+  for (const Ref<Component>& listener : listeners) {
+    if (!listener || !_Other) continue;
+    if (_Enter)
+      listener->OnTriggerEnter(*_Other);
+    else
+      listener->OnTriggerExit(*_Other);
+  }
+}
+
+}  // namespace
+
+void PhysicsScene::Deliver(const std::vector<Contact>& _Contacts, bool _Enter) {
+  for (const Contact& c : _Contacts) {
+    if (_Enter) {
+      // Earlier callbacks may have disabled or destroyed either side: a
+      // contact opens only between colliders that are still registered, and
+      // only then can it be closed.
+      if (!c.first || !c.second || !IsRegistered(c.firstRaw) || !IsRegistered(c.secondRaw)) continue;
+      if (HasContact(c.firstRaw, c.secondRaw)) continue;
+      m_Contacts.push_back(c);
+    }
+    Notify(c.first, c.second, _Enter);
+    // The first side's callback may have closed the contact already.
+    if (_Enter && !HasContact(c.firstRaw, c.secondRaw)) continue;
+    Notify(c.second, c.first, _Enter);
+  }
+}
+
+bool PhysicsScene::IsRegistered(const Collider* _Collider) const {
+  return std::find(m_Colliders.begin(), m_Colliders.end(), _Collider) != m_Colliders.end();
 }
 
 }  // namespace engine

@@ -1,14 +1,144 @@
 #pragma once
-// Physics: collision queries and simple bodies (being written).
+// Physics: named layers, scene queries, and the per-world physics scene.
+//
+//   LayerMask      the 32 layer names and the masks built from them
+//   RaycastHit     what a query found
+//   Physics        Raycast, RaycastAll, SphereCast, CheckSphere, OverlapSphere
+//                  against the colliders of the current world
+//   PhysicsScene   the world's registry of colliders, bodies and joints, and
+//                  the frame step: bodies move, then trigger contacts are
+//                  reported (OnTriggerEnter / OnTriggerExit)
+//
+// Queries read each collider's pose from its Transform at the moment of the
+// query, so an object moved earlier in the frame is found where it now is.
+// Triggers are skipped unless a query asks for them. A ray that starts inside
+// a collider does not hit that collider; a sphere cast that starts touching
+// one reports it at distance 0, at the origin.
+//
+// Collider shapes are in Collider.h, bodies in Rigidbody.h, ragdoll joints in
+// Ragdoll.h; the exact geometry behind every test is in Shape.h.
+
+#include <initializer_list>
+#include <limits>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/BodySolver.h"
+#include "engine/Math.h"
+#include "engine/Object.h"
 
 namespace engine {
 
+class Collider;
+class RagdollJoint;
+class Rigidbody;
 class World;
+
+class LayerMask {
+public:
+  static constexpr int c_LayerCount = 32;
+
+  // -1 when no layer has that name.
+  static int NameToLayer(std::string_view _Name);
+  // "" for an unnamed or out-of-range layer.
+  static const std::string& LayerToName(int _Layer);
+  // The mask of every named layer; unknown names add nothing.
+  static int GetMask(std::initializer_list<std::string_view> _Names);
+  static int GetMask(const std::vector<std::string>& _Names);
+  static void SetLayerName(int _Layer, std::string _Name);
+  // Whether _Mask includes _Layer; layers outside 0..31 are in no mask.
+  static bool Contains(int _Mask, int _Layer) {
+    return _Layer >= 0 && _Layer < c_LayerCount && ((static_cast<unsigned>(_Mask) >> _Layer) & 1u) != 0;
+  }
+};
+
+struct RaycastHit {
+  Vector3 point{0.0f};
+  Vector3 normal{0.0f};
+  float distance = 0.0f;
+  Collider* collider = nullptr;
+};
+
+class Physics {
+public:
+  static constexpr int c_AllLayers = ~0;
+  // Every layer but "Ignore Raycast" (2).
+  static constexpr int c_DefaultRaycastLayers = ~(1 << 2);
+  static constexpr float c_Infinity = std::numeric_limits<float>::infinity();
+  static inline const Vector3 c_Gravity{0.0f, -9.81f, 0.0f};
+
+  // The nearest collider along the ray within _MaxDistance (inclusive).
+  static bool Raycast(const Vector3& _Origin, const Vector3& _Direction, RaycastHit& _Hit,
+                      float _MaxDistance = c_Infinity, int _LayerMask = c_DefaultRaycastLayers,
+                      bool _HitTriggers = false);
+  static bool Raycast(const Vector3& _Origin, const Vector3& _Direction, float _MaxDistance = c_Infinity,
+                      int _LayerMask = c_DefaultRaycastLayers, bool _HitTriggers = false);
+  // Every collider along the ray, nearest first.
+  static std::vector<RaycastHit> RaycastAll(const Vector3& _Origin, const Vector3& _Direction,
+                                            float _MaxDistance = c_Infinity,
+                                            int _LayerMask = c_DefaultRaycastLayers, bool _HitTriggers = false);
+  // A sphere moved along the ray: the first collider it touches. A zero
+  // direction tests the sphere where it stands.
+  static bool SphereCast(const Vector3& _Origin, float _Radius, const Vector3& _Direction, RaycastHit& _Hit,
+                         float _MaxDistance = c_Infinity, int _LayerMask = c_DefaultRaycastLayers,
+                         bool _HitTriggers = false);
+  static bool CheckSphere(const Vector3& _Center, float _Radius, int _LayerMask = c_DefaultRaycastLayers,
+                          bool _HitTriggers = false);
+  // In the order the colliders were enabled.
+  static std::vector<Collider*> OverlapSphere(const Vector3& _Center, float _Radius,
+                                              int _LayerMask = c_AllLayers, bool _HitTriggers = false);
+};
 
 class PhysicsScene {
 public:
   // The frame loop's physics step: bodies move, trigger contacts are reported.
+  // A zero delta (time scale 0) moves nothing; contacts still follow objects
+  // that game code moved.
   static void Step(World& _World, float _DeltaTime);
+
+  // The world's scene; nullptr while nothing in it has registered.
+  static PhysicsScene* Find(const World& _World);
+  // Enabled colliders of the world, in the order they were enabled.
+  const std::vector<Collider*>& Colliders() const { return m_Colliders; }
+  const std::vector<Rigidbody*>& Bodies() const { return m_Bodies; }
+  const std::vector<RagdollJoint*>& Joints() const { return m_Joints; }
+  // How many trigger contacts are currently open.
+  int ContactCount() const { return static_cast<int>(m_Contacts.size()); }
+
+  // Called by the components from OnEnable / OnDisable. Removing a collider
+  // closes its open contacts at once (both sides get OnTriggerExit), while
+  // the collider is still alive.
+  static void Register(Collider& _Collider);
+  static void Unregister(Collider& _Collider);
+  static void Register(Rigidbody& _Body);
+  static void Unregister(Rigidbody& _Body);
+  static void Register(RagdollJoint& _Joint);
+  static void Unregister(RagdollJoint& _Joint);
+
+private:
+  struct Contact {
+    Ref<Collider> first;
+    Ref<Collider> second;
+    Collider* firstRaw;
+    Collider* secondRaw;
+  };
+
+  static std::shared_ptr<PhysicsScene> Acquire(World& _World);
+  static void ReleaseIfEmpty(World& _World);
+  bool IsEmpty() const { return m_Colliders.empty() && m_Bodies.empty() && m_Joints.empty(); }
+
+  void MoveBodies(const BodySolver::Owners& _Owners, float _DeltaTime);
+  void UpdateContacts(const BodySolver::Owners& _Owners);
+  void Deliver(const std::vector<Contact>& _Contacts, bool _Enter);
+  bool HasContact(const Collider* _A, const Collider* _B) const;
+  bool IsRegistered(const Collider* _Collider) const;
+
+  std::vector<Collider*> m_Colliders;
+  std::vector<Rigidbody*> m_Bodies;
+  std::vector<RagdollJoint*> m_Joints;
+  std::vector<Contact> m_Contacts;
 };
 
 }  // namespace engine

@@ -1,0 +1,96 @@
+#pragma once
+// Collider: the volume of an object for queries, triggers and bodies.
+//
+//   Collider           base: centre offset, trigger flag, world shape, layer
+//   SphereCollider     m_Radius
+//   BoxCollider        m_Size (full edge lengths)
+//   CapsuleCollider    m_Radius, m_Height (end to end), m_Direction (0 x, 1 y, 2 z)
+//
+// Shapes follow the object's Transform: position, rotation and lossy scale.
+// A sphere grows with the largest scale axis; a capsule's radius with the
+// largest of the two axes across it.
+//
+// A collider counts while it is active and enabled: it registers with its
+// world's PhysicsScene in OnEnable and leaves in OnDisable.
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/Shape.h"
+
+namespace engine {
+
+class Rigidbody;
+
+class Collider : public Component {
+public:
+  void Describe(Fields& _Fields) override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+  const Vector3& Center() const { return m_Center; }
+  void SetCenter(const Vector3& _Center) { m_Center = _Center; }
+  bool IsTrigger() const { return m_IsTrigger; }
+  void SetTrigger(bool _IsTrigger) { m_IsTrigger = _IsTrigger; }
+  // The GameObject's layer.
+  int Layer() const;
+
+  // The volume in world space, from the current Transform.
+  Shape WorldShape() const;
+  Aabb Bounds() const { return WorldShape().Bounds(); }
+  // The nearest enabled Rigidbody on this object or its parents, if any.
+  Rigidbody* AttachedRigidbody() const;
+
+protected:
+  // What the shape is built from: the centre's world point, the world
+  // rotation and the lossy scale.
+  struct Pose {
+    Vector3 center;
+    Quaternion rotation;
+    Vector3 scale;
+  };
+  virtual Shape BuildShape(const Pose& _Pose) const = 0;
+
+  Vector3 m_Center{0.0f};
+  bool m_IsTrigger = false;
+};
+
+class SphereCollider final : public Collider {
+public:
+  void Describe(Fields& _Fields) override;
+  float Radius() const { return m_Radius; }
+  void SetRadius(float _Radius) { m_Radius = _Radius; }
+
+private:
+  Shape BuildShape(const Pose& _Pose) const override;
+  float m_Radius = 0.5f;
+};
+
+class BoxCollider final : public Collider {
+public:
+  void Describe(Fields& _Fields) override;
+  const Vector3& Size() const { return m_Size; }
+  void SetSize(const Vector3& _Size) { m_Size = _Size; }
+
+private:
+  Shape BuildShape(const Pose& _Pose) const override;
+  Vector3 m_Size{1.0f};
+};
+
+class CapsuleCollider final : public Collider {
+public:
+  void Describe(Fields& _Fields) override;
+  float Radius() const { return m_Radius; }
+  void SetRadius(float _Radius) { m_Radius = _Radius; }
+  float Height() const { return m_Height; }
+  void SetHeight(float _Height) { m_Height = _Height; }
+  int Direction() const { return m_Direction; }
+  void SetDirection(int _Axis) { m_Direction = _Axis; }
+
+private:
+  Shape BuildShape(const Pose& _Pose) const override;
+  float m_Radius = 0.5f;
+  float m_Height = 2.0f;
+  int m_Direction = 1;
+};
+
+}  // namespace engine
