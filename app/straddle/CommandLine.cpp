@@ -14,6 +14,17 @@ bool ParseNumber(const std::string& _Text, long& _Out) {
   return true;
 }
 
+// "540x960": both sides at least 64 pixels.
+bool ParseSize(const std::string& _Text, int& _Width, int& _Height) {
+  const size_t x = _Text.find('x');
+  long w = 0, h = 0;
+  if (x == std::string::npos || !ParseNumber(_Text.substr(0, x), w) || !ParseNumber(_Text.substr(x + 1), h)) return false;
+  if (w < 64 || h < 64 || w > 16384 || h > 16384) return false;
+  _Width = static_cast<int>(w);
+  _Height = static_cast<int>(h);
+  return true;
+}
+
 }  // namespace
 
 CommandLine CommandLine::Parse(const std::vector<std::string>& _Args) {
@@ -62,6 +73,17 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& _Args) {
       const std::string* file = value("--store");
       if (!file) break;
       line.store = *file;
+    } else if (arg == "--screenshot") {
+      const std::string* file = value("--screenshot");
+      if (!file) break;
+      line.screenshot = *file;
+    } else if (arg == "--window") {
+      const std::string* size = value("--window");
+      if (!size) break;
+      if (!ParseSize(*size, line.windowWidth, line.windowHeight)) {
+        line.error = "--window takes WIDTHxHEIGHT, e.g. 540x960";
+        break;
+      }
     } else if (arg == "--assets") {
       const std::string* folder = value("--assets");
       if (!folder) break;
@@ -85,6 +107,8 @@ std::string CommandLine::Usage() {
          "  --print-state     print the final state as JSON\n"
          "  --store FILE      the save file (default: " + DefaultStoreFile().string() + ")\n"
          "  --assets DIR      the asset folder\n"
+         "  --window WxH      the window's size (default 540x960)\n"
+         "  --screenshot FILE write the last frame (--frames, default 1) as PNG, then exit\n"
          "  --help            this text\n";
 }
 

@@ -19,6 +19,9 @@ struct CommandLine {
   std::optional<long> frames;   // stop after this many frames
   std::filesystem::path store;  // the save file
   std::filesystem::path assets;
+  std::filesystem::path screenshot;  // written after the last frame (--frames, default 1)
+  int windowWidth = 0;               // 0: the window's default size
+  int windowHeight = 0;
   std::string error;            // set when the arguments are not understood
 
   static CommandLine Parse(const std::vector<std::string>& _Args);

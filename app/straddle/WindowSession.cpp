@@ -2,12 +2,70 @@
 
 #include "Session.h"
 
+#ifdef STRADDLE_HAS_WINDOW
+#include "engine/App.h"
+#include "engine/platform/sdl/SdlBackend.h"
+#include "framework/SaveManager.h"
+#endif
+
 namespace straddle {
 
-// Until the desktop backend lands, a window request plays headless.
+#ifdef STRADDLE_HAS_WINDOW
+
 int RunWindow(const CommandLine& _Line) {
-  std::fprintf(stderr, "straddle: no window backend yet; running headless.\n");
-  return RunHeadless(_Line);
+  std::string why;
+  if (!engine::sdl::SdlBackend::Available(why)) {
+    std::fprintf(stderr, "straddle: no display: %s\n", why.c_str());
+    return 1;
+  }
+  engine::sdl::WindowOptions options;
+  if (_Line.windowWidth > 0) {
+    options.width = _Line.windowWidth;
+    options.height = _Line.windowHeight;
+  }
+  // A screenshot run wants its frames now, not at the display's pace.
+  options.pace = _Line.screenshot.empty();
+  auto backend = engine::sdl::SdlBackend::Create(options, why);
+  if (!backend) {
+    std::fprintf(stderr, "straddle: no window: %s\n", why.c_str());
+    return 1;
+  }
+  engine::sdl::SdlBackend& window = *backend;
+  engine::AppConfig config;
+  config.assetRoot = _Line.assets;
+  config.storeFile = _Line.store;
+  engine::App app(config, std::move(backend));
+  if (_Line.level) {
+    app.Store().SetInt(SaveManager::c_LevelSaveKey, *_Line.level);
+    app.Store().Save();
+  }
+  if (!app.LoadFirstScene()) {
+    std::fprintf(stderr, "straddle: no scene to start (is %s the asset folder?)\n", _Line.assets.string().c_str());
+    return 1;
+  }
+  const bool capture = !_Line.screenshot.empty();
+  std::optional<long> frames = _Line.frames;
+  if (capture && (!frames || *frames < 1)) frames = 1;
+  for (long i = 0; !app.IsQuitting() && (!frames || i < *frames); ++i) {
+    if (capture && i + 1 == *frames) window.CaptureNextFrame(_Line.screenshot);
+    app.RunFrame();
+  }
+  if (capture && (window.CapturePending() || !window.CaptureError().empty())) {
+    std::fprintf(stderr, "straddle: screenshot: %s\n",
+                 window.CapturePending() ? "the window closed first" : window.CaptureError().c_str());
+    return 1;
+  }
+  return 0;
 }
+
+#else
+
+int RunWindow(const CommandLine& _Line) {
+  (void)_Line;
+  std::fprintf(stderr, "straddle: no display: built without the window backend (SDL2, GLES 3)\n");
+  return 1;
+}
+
+#endif
 
 }  // namespace straddle

@@ -1,0 +1,157 @@
+#include "AutoPilot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "elements/PatternElement.h"
+#include "engine/Button.h"
+#include "engine/Input.h"
+#include "engine/Time.h"
+#include "engine/Transform.h"
+#include "engine/Widget.h"
+#include "engine/platform/headless/HeadlessDriver.h"
+#include "framework/FSMManager.h"
+#include "framework/SaveManager.h"
+#include "level/GameManager.h"
+#include "player/Player.h"
+#include "screens/TutoView.h"
+
+namespace straddle {
+namespace {
+
+// How long the bot looks at a screen before it acts, like a person would.
+constexpr long c_MenuDelayFrames = 30;
+constexpr long c_ResultDelayFrames = 90;
+// The share of the remaining error corrected per frame, and the largest drag.
+constexpr float c_SteerGain = 0.35f;
+constexpr float c_MaxDragPixels = 60.0f;
+// A first guess of world units per pixel, until a drag shows the real ratio.
+constexpr float c_InitialUnitsPerPixel = 0.01f;
+
+Vector2 ScreenCentre() {
+  return {static_cast<float>(Screen::Width()) * 0.5f, static_cast<float>(Screen::Height()) * 0.3f};
+}
+
+}  // namespace
+
+AutoPilot::AutoPilot(HeadlessDriver& _Driver, bool _Miss, ResultCallback _OnResult)
+    : m_Driver(_Driver), m_Miss(_Miss), m_OnResult(std::move(_OnResult)) {}
+
+int AutoPilot::Play(int _Levels, long _MaxFrames) {
+  m_LevelsWanted = _Levels;
+  m_LevelStartFrame = Time::FrameCount();
+  for (long i = 0; i < _MaxFrames && m_LevelsEnded < m_LevelsWanted; ++i) {
+    BeforeFrame();
+    m_Driver.Step();
+  }
+  if (m_Pressed) Release();
+  return m_LevelsEnded;
+}
+
+void AutoPilot::BeforeFrame() {
+  FSMManager* fsm = FSMManager::Instance();
+  if (!fsm) return;
+  GamePhase phase = fsm->CurrentPhase();
+  if (phase != m_LastPhase) {
+    m_LastPhase = phase;
+    m_PhaseFrames = 0;
+  }
+  ++m_PhaseFrames;
+  switch (phase) {
+    case GamePhase::MAIN_MENU: OnMenu(); break;
+    case GamePhase::GAME:
+      if (Player* player = Player::Instance()) OnGame(*player);
+      break;
+    case GamePhase::SUCCESS:
+    case GamePhase::FAILURE:
+    case GamePhase::CHEST: OnResult(phase); break;
+    default: break;
+  }
+}
+
+void AutoPilot::OnMenu() {
+  m_Reported = false;
+  if (m_Pressed) Release();
+  if (m_PhaseFrames != c_MenuDelayFrames) return;
+  // The tap-to-play screen's play button, tapped where it is on screen.
+  TutoView* tuto = TutoView::Instance();
+  if (!tuto || !tuto->IsVisible()) return;
+  for (Button* button : tuto->GetGameObject().GetComponentsInChildren<Button>()) {
+    Widget* widget = button->GetComponent<Widget>();
+    if (!widget) continue;
+    m_Driver.Tap(widget->ScreenRect().Center());
+    return;
+  }
+}
+
+bool AutoPilot::SteeringTarget(Player& _Player, float& _TargetX) const {
+  PatternElement* element = _Player.m_CurrentElement.Get();
+  return element && element->BotFootTarget(_Player, m_Miss, _TargetX);
+}
+
+void AutoPilot::OnGame(Player& _Player) {
+  float targetX = 0.0f;
+  if (!_Player.m_IsInputing || !SteeringTarget(_Player, targetX)) return;
+  const float footX = _Player.GetRightFootPos().x;
+  if (!m_Pressed) {
+    Press(ScreenCentre());
+    m_LastFootX = footX;
+    m_LastDrag = 0.0f;
+    return;
+  }
+  // Learn what the last drag did to the foot.
+  if (std::fabs(m_LastDrag) > 0.5f) {
+    float moved = footX - m_LastFootX;
+    if (std::fabs(moved) > 1e-4f) m_UnitsPerPixel = moved / m_LastDrag;
+  }
+  const float ratio = m_UnitsPerPixel != 0.0f ? m_UnitsPerPixel : c_InitialUnitsPerPixel;
+  float drag = std::clamp((targetX - footX) * c_SteerGain / ratio, -c_MaxDragPixels, c_MaxDragPixels);
+  // A finger that reaches the screen's edge lifts and starts again from the middle.
+  const float nextX = m_Pointer.x + drag;
+  if (nextX < 0.0f || nextX > static_cast<float>(Screen::Width())) {
+    Release();
+    return;
+  }
+  m_Pointer.x = nextX;
+  m_Driver.PointerMove(m_Pointer);
+  m_LastFootX = footX;
+  m_LastDrag = drag;
+}
+
+void AutoPilot::OnResult(GamePhase _Phase) {
+  if (m_Pressed) Release();
+  GameManager* game = GameManager::Instance();
+  if (!m_Reported && _Phase != GamePhase::CHEST) {
+    m_Reported = true;
+    ++m_LevelsEnded;
+    LevelResult result;
+    result.level = game ? game->m_LevelIndex : 0;
+    result.outcome = _Phase;
+    result.currency = App::Current().Store().GetInt(SaveManager::c_CurrencyKey, 0);
+    result.endMultiplier = game ? game->GetEndMultiplier() : 1;
+    result.frames = Time::FrameCount() - m_LevelStartFrame;
+    if (m_OnResult) m_OnResult(result);
+  }
+  if (m_LevelsEnded >= m_LevelsWanted || m_PhaseFrames != c_ResultDelayFrames) return;
+  // Move on as the result screens do: continue after a win (the chest every
+  // third level), replay after a loss.
+  m_LevelStartFrame = Time::FrameCount();
+  if (_Phase == GamePhase::SUCCESS && game)
+    game->OnLevelFinished();
+  else
+    m_Driver.GetWorld().LoadScene(GameManager::c_GameScene);
+}
+
+void AutoPilot::Press(Vector2 _At) {
+  m_Pointer = _At;
+  m_Driver.PointerDown(_At);
+  m_Pressed = true;
+}
+
+void AutoPilot::Release() {
+  m_Driver.PointerUp(m_Pointer);
+  m_Pressed = false;
+  m_LastDrag = 0.0f;
+}
+
+}  // namespace straddle

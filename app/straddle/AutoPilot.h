@@ -1,0 +1,77 @@
+#pragma once
+// AutoPilot: the bot of headless runs. It plays through the same touch path
+// as a finger: it presses, drags and lifts the scripted pointer, and the
+// game's input hub, swipe controller and player do the rest.
+//
+//   menu       taps the tap-to-play screen
+//   play       holds the finger and drags it so that the right foot is over
+//              the middle of the nearest tile of the element being jumped to
+//              (with --miss: just beyond the row's outer edge)
+//   end        after a win or a loss, reports the level and, while levels
+//              remain, moves on to the next one as the result screens would
+//
+// Steering is closed-loop: each frame the drag is proportional to the
+// remaining error, and the pixels-to-foot ratio is learned from what the
+// last drag did, so the bot needs no knowledge of the input sensitivity.
+
+#include <functional>
+#include <string>
+
+#include "engine/Math.h"
+#include "framework/GamePhase.h"
+
+namespace engine {
+class HeadlessDriver;
+}
+
+namespace straddle {
+
+class Player;
+
+class AutoPilot {
+public:
+  struct LevelResult {
+    int level = 0;
+    GamePhase outcome = GamePhase::MAIN_MENU;
+    int currency = 0;      // stored balance at the end of the level
+    int endMultiplier = 1;
+    long frames = 0;       // frames the level took, scene load to result
+  };
+  using ResultCallback = std::function<void(const LevelResult&)>;
+
+  AutoPilot(engine::HeadlessDriver& _Driver, bool _Miss, ResultCallback _OnResult);
+
+  // Plays until _Levels levels have ended or _MaxFrames frames passed.
+  // Returns the number of levels that ended.
+  int Play(int _Levels, long _MaxFrames);
+
+private:
+  void BeforeFrame();
+  void OnMenu();
+  void OnGame(Player& _Player);
+  void OnResult(GamePhase _Phase);
+  // The world x the right foot should reach for the element in play, or
+  // false when there is nothing to steer for.
+  bool SteeringTarget(Player& _Player, float& _TargetX) const;
+  void Press(engine::Vector2 _At);
+  void Release();
+
+  engine::HeadlessDriver& m_Driver;
+  bool m_Miss;
+  ResultCallback m_OnResult;
+
+  int m_LevelsEnded = 0;
+  int m_LevelsWanted = 1;
+  long m_LevelStartFrame = 0;
+  long m_PhaseFrames = 0;  // frames spent in the current phase
+  GamePhase m_LastPhase = GamePhase::MAIN_MENU;
+  bool m_Reported = false;
+
+  bool m_Pressed = false;
+  engine::Vector2 m_Pointer{0.0f};
+  float m_LastFootX = 0.0f;
+  float m_LastDrag = 0.0f;
+  float m_UnitsPerPixel = 0.0f;  // learned; 0 until the first drag showed an effect
+};
+
+}  // namespace straddle

@@ -1,0 +1,90 @@
+#include "elements/Cutout.h"
+
+#include "engine/ComponentRegistry.h"
+#include "engine/Fields.h"
+#include "engine/Render.h"
+#include "engine/Time.h"
+#include "engine/Transform.h"
+
+namespace straddle {
+
+STRADDLE_COMPONENT(Cutout);
+STRADDLE_COMPONENT(CircleCutout);
+STRADDLE_COMPONENT(SquareCutout);
+
+// --- Cutout ---
+
+void Cutout::Describe(Fields& _Fields) {
+  _Fields.Field("m_Renderer", m_Renderer);
+  _Fields.Field("m_VisibleAtStart", m_VisibleAtStart);
+  _Fields.Field("m_Curve", m_Curve);
+  _Fields.Field("m_Duration", m_Duration);
+  _Fields.Field("m_ThicknessRange", m_ThicknessRange);
+  // Checked on the values, not the keys: an override sets only what it changes.
+  if (!m_Renderer) _Fields.Fail(_Fields.Where("m_Renderer"), "must name the outline's renderer");
+  // The effect divides by it.
+  if (!(m_Duration > 0.0f)) _Fields.Fail(_Fields.Where("m_Duration"), "must be above 0");
+}
+
+void Cutout::Awake() {
+  m_Renderer->SetEnabled(m_VisibleAtStart);
+  if (m_VisibleAtStart) m_Renderer->GetMaterial()->SetFloat(c_ThicknessProperty, m_ThicknessRange.x);
+}
+
+void Cutout::Play() {
+  m_Renderer->SetEnabled(true);
+  StartRoutine(PlayRoutine());
+}
+
+void Cutout::PlayUpdate(float _CurvedTime) { (void)_CurvedTime; }
+
+Routine Cutout::PlayRoutine() {
+  Material* material = m_Renderer->GetMaterial();
+  Color color = material->GetColor(c_ColorProperty);
+  float t = 0.0f;
+  do {
+    t += Time::DeltaTime() / m_Duration;
+    float k = m_Curve.Evaluate(t);
+    color.a = Mathf::Lerp(1.0f, 0.0f, k);
+    material->SetColor(c_ColorProperty, color);
+    material->SetFloat(c_ThicknessProperty, Mathf::Lerp(m_ThicknessRange.x, m_ThicknessRange.y, k));
+    PlayUpdate(k);
+    co_await NextFrame{};
+  } while (t < 1.0f);
+}
+
+// --- CircleCutout ---
+
+void CircleCutout::Describe(Fields& _Fields) {
+  Cutout::Describe(_Fields);
+  _Fields.Field("m_RadiusRange", m_RadiusRange);
+}
+
+void CircleCutout::Awake() {
+  Cutout::Awake();
+  if (m_VisibleAtStart) m_Renderer->GetMaterial()->SetFloat(c_RadiusProperty, m_RadiusRange.x);
+}
+
+void CircleCutout::PlayUpdate(float _CurvedTime) {
+  m_Renderer->GetMaterial()->SetFloat(c_RadiusProperty, Mathf::Lerp(m_RadiusRange.x, m_RadiusRange.y, _CurvedTime));
+}
+
+// --- SquareCutout ---
+
+void SquareCutout::Describe(Fields& _Fields) {
+  Cutout::Describe(_Fields);
+  _Fields.Field("m_ScaleRange", m_ScaleRange);
+}
+
+void SquareCutout::Awake() {
+  Cutout::Awake();
+  m_StartScale = m_Renderer->GetTransform().LocalScale();
+}
+
+void SquareCutout::PlayUpdate(float _CurvedTime) {
+  Vector3 scale = m_StartScale * Mathf::Lerp(m_ScaleRange.x, m_ScaleRange.y, _CurvedTime);
+  m_Renderer->GetTransform().SetLocalScale(scale);
+  m_Renderer->GetMaterial()->SetVector(c_ScaleProperty, Vector4(scale, 0.0f));
+}
+
+}  // namespace straddle

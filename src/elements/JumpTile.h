@@ -1,0 +1,61 @@
+#pragma once
+// JumpTile: one platform of a jump-tile row. Not an element itself: the row
+// (PatternElement_JumpTiles) tests the landing against its tiles.
+//
+//   IsInside(x)       a right foot at world x stands on the tile:
+//                     |x - tile x| < half width + foot size, strictly; the
+//                     foot size is the scene player's (big shoes widen it)
+//   OnJumpEnded(h)    the row was landed on: sink and come back up, deeper
+//                     for higher jumps (only with m_HasBounce)
+//   Pass()            the player has left the row: play the outline (the
+//                     repaint in the passed colours joins with the
+//                     environment look)
+//   SetColor / SetColorTop   main colour and "_EmissionColor" on the body's /
+//                     top face's own material copy (the top may be absent)
+
+#include "engine/Component.h"
+#include "engine/Curve.h"
+#include "engine/Math.h"
+#include "engine/Routine.h"
+#include "framework/Straddle.h"
+
+namespace engine {
+class Renderer;
+}
+
+namespace straddle {
+
+class Cutout;
+
+class JumpTile : public Component {
+public:
+  static constexpr const char* c_ColorProperty = "_Color";
+  static constexpr const char* c_EmissionProperty = "_EmissionColor";
+  // Jump heights from 0 to this spread over m_BounceHeightRange.
+  static constexpr float c_BounceFullHeight = 8.0f;
+
+  void Describe(Fields& _Fields) override;
+
+  virtual void Pass();
+  virtual bool IsInside(float _X) const;
+  void OnJumpEnded(float _JumpHeight);
+
+  void SetColor(Color _Albedo, Color _Emission);
+  void SetColorTop(Color _Albedo, Color _Emission);
+
+  // --- Authored ---
+  Renderer* m_Renderer = nullptr;
+  Renderer* m_TopRenderer = nullptr;  // may be absent
+  Cutout* m_Cutout = nullptr;
+  bool m_HasBounce = false;
+  Vector2 m_BounceHeightRange{0.0f};  // sink depth: lowest jumps (x), highest (y)
+  float m_BounceDuration = 0.0f;      // seconds, above 0
+  AnimationCurve m_BounceCurve;       // 0 at rest, 1 at full depth
+  float m_HalfWidth = 0.0f;           // along x, across the run
+
+protected:
+  Routine BounceCoroutine(float _JumpHeight);
+  static void Paint(Renderer& _Renderer, Color _Albedo, Color _Emission);
+};
+
+}  // namespace straddle

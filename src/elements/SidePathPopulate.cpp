@@ -1,0 +1,13 @@
+#include "elements/SidePathPopulate.h"
+
+#include "engine/ComponentRegistry.h"
+#include "engine/Fields.h"
+#include "engine/Template.h"
+
+namespace straddle {
+
+STRADDLE_COMPONENT(SidePathPopulate);
+
+void SidePathPopulate::Describe(Fields& _Fields) { _Fields.Field("m_Prefabs", m_Prefabs); }
+
+}  // namespace straddle

@@ -1,0 +1,19 @@
+#pragma once
+// IPositionController: the receiver of a PositionController on the same
+// object. OnMove gets the movement since the previous frame, scaled by the
+// controller's sensitivity; the start and end get positions.
+
+#include "engine/Math.h"
+
+namespace straddle {
+
+class IPositionController {
+public:
+  virtual ~IPositionController() = default;
+
+  virtual void OnStartMove(engine::Vector3 _Pos) = 0;
+  virtual void OnMove(engine::Vector3 _Offset) = 0;
+  virtual void OnEndMove(engine::Vector3 _Pos) = 0;
+};
+
+}  // namespace straddle

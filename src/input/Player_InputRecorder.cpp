@@ -1,0 +1,16 @@
+#include "input/Player_InputRecorder.h"
+
+#include "engine/ComponentRegistry.h"
+#include "engine/Transform.h"
+
+namespace straddle {
+
+STRADDLE_COMPONENT(Player_InputRecorder);
+
+void Player_InputRecorder::OnStartMove(Vector3) {}
+
+void Player_InputRecorder::OnMove(Vector3 _Offset) { GetTransform().Translate(_Offset); }
+
+void Player_InputRecorder::OnEndMove(Vector3) {}
+
+}  // namespace straddle

@@ -1,0 +1,348 @@
+#include "level/GameManager.h"
+
+#include <algorithm>
+
+#include "elements/PatternElement.h"
+#include "engine/Assets.h"
+#include "engine/ComponentRegistry.h"
+#include "engine/Fields.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/Render.h"
+#include "engine/RenderSettings.h"
+#include "engine/Template.h"
+#include "engine/Time.h"
+#include "engine/World.h"
+#include "framework/Constants.h"
+#include "framework/FSMManager.h"
+#include "framework/SaveManager.h"
+#include "level/Pattern.h"
+#include "level/SeedManager.h"
+#include "player/Player.h"
+#include "presentation/MainCamera.h"
+#include "rewards/BonusManager.h"
+#include "screens/TutoLevelView.h"
+
+namespace straddle {
+
+STRADDLE_COMPONENT(GameManager);
+
+namespace {
+
+constexpr int c_TargetFrameRate = 60;
+
+}  // namespace
+
+void GameManager::Describe(Fields& _Fields) {
+  _Fields.Field("m_LevelLengthRange", m_LevelLengthRange);
+  _Fields.Field("m_LevelLengthCurve", m_LevelLengthCurve);
+  _Fields.Field("m_LevelLengthCap", m_LevelLengthCap);
+  _Fields.Field("m_StartZ", m_StartZ);
+  _Fields.Field("m_PatternCategories", m_PatternCategories);
+  _Fields.Field("m_FirstPattern", m_FirstPattern);
+  _Fields.Field("m_SafeStartPattern", m_SafeStartPattern);
+  _Fields.Field("m_EndMiniGamePattern", m_EndMiniGamePattern);
+  _Fields.Field("m_EndPrefab", m_EndPrefab);
+  _Fields.Field("m_SkyboxRotStartRange", m_SkyboxRotStartRange);
+  _Fields.Field("m_SkyboxRotSpeed", m_SkyboxRotSpeed);
+  _Fields.Field("m_SpidermanPlayer", m_SpidermanPlayer);
+  if (m_LevelLengthCap <= 0) _Fields.Fail(_Fields.Where("m_LevelLengthCap"), "must be above 0");
+}
+
+// ---------------------------------------------------------------------------
+// Creation
+
+void GameManager::Awake() {
+  Time::SetTargetFrameRate(c_TargetFrameRate);
+  // The analytics SDK starts here once the service layer exists.
+  LookUpManagers();
+  m_SeedManager->Reset();
+  m_SkyboxRot = Random::Range(m_SkyboxRotStartRange.x, m_SkyboxRotStartRange.y);
+  WriteSkyboxRotation();
+  m_ProgressionData = Assets::Current().LoadData<ProgressionData>(c_ProgressionPath);
+  m_LevelIndex = m_SaveManager->GetLevel();
+  m_EndMultiplier = 1;
+  LoadPatterns();
+  m_LevelCurrency = 0;
+  // The currency counter shows the stored balance here once it exists.
+  if (m_LevelIndex == 1) {
+    // The tutorial level is generated here once it exists.
+    m_IsTuto = true;
+  } else {
+    m_IsTuto = false;
+    InitIntroPattern();
+    GenerateLevel();
+  }
+  FSMManager::onGamePhaseChanged.Add(this, [this](GamePhase _Old, GamePhase _New) { OnGamePhaseChanged(_Old, _New); });
+}
+
+void GameManager::OnDestroy() { FSMManager::onGamePhaseChanged.Remove(this); }
+
+void GameManager::LookUpManagers() {
+  m_FSMManager = FSMManager::Instance();
+  m_BonusManager = BonusManager::Instance();
+  m_MainCamera = MainCamera::Instance();
+  m_SaveManager = SaveManager::Instance();
+  m_SeedManager = SeedManager::Instance();
+  m_TutoLevelView = TutoLevelView::Instance();
+}
+
+void GameManager::LoadPatterns() {
+  m_PatternGroups.clear();
+  m_ElligibleGroups.clear();
+  m_LastIntroGroup.reset();
+  const std::string lastGroupName = m_SaveManager->GetLastPattern();
+  for (const std::string& name : m_PatternCategories) {
+    auto group = std::make_shared<PatternGroup>();
+    group->m_GroupName = name;
+    for (const std::string& path : Assets::Current().ListFolder(std::string(Constants::Data::s_PatternDataPath) + "/" + name)) {
+      std::shared_ptr<const Template> pattern = Assets::Current().LoadTemplate(path);
+      if (!pattern) continue;
+      std::optional<PatternDescription> description = PatternDescription::Read(*pattern);
+      if (description && description->AdmitsLevel(m_LevelIndex)) group->m_Patterns.push_back(std::move(pattern));
+    }
+    if (group->m_Patterns.empty()) continue;
+    if (name == lastGroupName) m_LastIntroGroup = group;
+    m_PatternGroups.push_back(std::move(group));
+  }
+}
+
+void GameManager::InitIntroPattern() {
+  if (!m_ProgressionData) return;
+  for (const ProgressionStep& step : m_ProgressionData->m_Steps)
+    if (m_LevelIndex == step.m_Level + 1) m_IntroPattern = step.m_IntroPattern;
+}
+
+float GameManager::TargetLength() const {
+  const float t = Mathf::Clamp01(static_cast<float>(m_LevelIndex - 1) / static_cast<float>(m_LevelLengthCap));
+  const float blend = Mathf::Clamp01(m_LevelLengthCurve.Evaluate(t));
+  return m_LevelLengthRange.x + (m_LevelLengthRange.y - m_LevelLengthRange.x) * blend;
+}
+
+void GameManager::GenerateLevel() {
+  m_SeedManager->Init(m_LevelIndex);
+  m_Elements.clear();
+  m_GenPos = Vector3(0.0f, 0.0f, m_StartZ);
+  std::shared_ptr<PatternGroup> prev = m_LastIntroGroup;
+  float length = TargetLength();
+
+  const bool safeStart = m_BonusManager->IsBonusActive("SafeStart");
+  if (safeStart) {
+    float safeLength = 0.0f;
+    for (int i = 0; i < c_SafeStartPatternCount; ++i)
+      if (Pattern* safe = PlacePattern(m_SafeStartPattern)) safeLength += safe->m_Length;
+    m_StartZ += safeLength;
+    length += safeLength;
+  }
+
+  bool placeFirst = !safeStart;
+  bool introOffered = false;
+  bool nameStored = false;
+  while (m_GenPos.z < length + m_StartZ) {
+    std::shared_ptr<const Template> chosen;
+    if (placeFirst) {
+      placeFirst = false;
+      chosen = m_FirstPattern;
+    } else if (!introOffered) {
+      introOffered = true;
+      if (m_IntroPattern) {
+        chosen = m_IntroPattern;
+        if (std::shared_ptr<PatternGroup> holder = FindGroupHolding(m_IntroPattern)) {
+          prev = holder;
+          if (!nameStored) {
+            m_SaveManager->SetLastPattern(holder->m_GroupName);
+            nameStored = true;
+          }
+        }
+      }
+    }
+    if (!chosen) chosen = PickRandomPattern(prev, nameStored);
+    if (!chosen) {
+      Log::Error("GameManager: no pattern group admits level " + std::to_string(m_LevelIndex));
+      break;
+    }
+    Pattern* placed = PlacePattern(chosen);
+    // A pattern that failed to build would never move the generation on.
+    if (!placed) break;
+    m_GenPos.y = placed->m_Elements.back()->GetTransform().Position().y;
+  }
+
+  PlacePattern(m_EndMiniGamePattern);
+  Instantiate(m_EndPrefab, m_GenPos, Rot::Identity);
+  m_EndPos = m_GenPos + Vector3(0.0f, 0.0f, 1.0f);
+}
+
+std::shared_ptr<const Template> GameManager::PickRandomPattern(std::shared_ptr<PatternGroup>& _Prev, bool& _NameStored) {
+  m_ElligibleGroups.clear();
+  if (m_PatternGroups.size() >= 2) {
+    for (const std::shared_ptr<PatternGroup>& group : m_PatternGroups)
+      if (group != _Prev) m_ElligibleGroups.push_back(group);
+  } else if (m_PatternGroups.size() == 1) {
+    m_ElligibleGroups.push_back(m_PatternGroups.front());
+  }
+  if (m_ElligibleGroups.empty()) return nullptr;
+  const int g = Random::Range(0, static_cast<int>(m_ElligibleGroups.size()));
+  _Prev = m_ElligibleGroups[g];
+  if (!_NameStored) {
+    m_SaveManager->SetLastPattern(_Prev->m_GroupName);
+    _NameStored = true;
+  }
+  const int p = Random::Range(0, static_cast<int>(_Prev->m_Patterns.size()));
+  return _Prev->m_Patterns[p];
+}
+
+std::shared_ptr<GameManager::PatternGroup> GameManager::FindGroupHolding(
+    const std::shared_ptr<const Template>& _Pattern) const {
+  for (const std::shared_ptr<PatternGroup>& group : m_PatternGroups)
+    if (std::find(group->m_Patterns.begin(), group->m_Patterns.end(), _Pattern) != group->m_Patterns.end()) return group;
+  return nullptr;
+}
+
+Pattern* GameManager::PlacePattern(const std::shared_ptr<const Template>& _Pattern) {
+  GameObject* created = _Pattern ? Instantiate(_Pattern, m_GenPos, Rot::Identity) : nullptr;
+  Pattern* pattern = created ? created->GetComponent<Pattern>() : nullptr;
+  if (!pattern) {
+    Log::Error("GameManager: could not place the pattern " + (_Pattern ? _Pattern->Path() : std::string("(none)")));
+    return nullptr;
+  }
+  m_GenPos.z += pattern->m_Length;
+  for (PatternElement* element : pattern->m_Elements) m_Elements.push_back(element);
+  return pattern;
+}
+
+// ---------------------------------------------------------------------------
+// Player character
+
+void GameManager::Start() {
+  if (m_BonusManager->IsBonusActive("SpiderMan")) {
+    ChangePlayer(m_SpidermanPlayer);
+    return;
+  }
+  // The saved skin is applied here once the shop's skins exist.
+}
+
+void GameManager::ChangePlayer(const std::shared_ptr<const Template>& _Prefab) {
+  if (Player* current = Player::Instance()) World::Current().DestroyImmediate(&current->GetGameObject());
+  GameObject* created = Instantiate(_Prefab, Vector3(0.0f), Rot::Identity);
+  Player* player = created ? created->GetComponent<Player>() : nullptr;
+  if (onPlayerChanged.HasListeners()) onPlayerChanged.Invoke(player);
+}
+
+void GameManager::ChangePlayer(const std::string& _Name, const std::shared_ptr<const Template>& _Prefab) {
+  m_SaveManager->SetCurrentSkin(_Name);
+  ChangePlayer(_Prefab);
+}
+
+// ---------------------------------------------------------------------------
+// Walking the level
+
+PatternElement* GameManager::GoToNextElement() {
+  if (m_Elements.empty()) return nullptr;
+  PatternElement* next = m_Elements.front();
+  m_Elements.pop_front();
+  return next;
+}
+
+Vector3 GameManager::GetEndPos() {
+  if (!m_IsTuto) return m_EndPos;
+  PatternElement* next = GoToNextElement();
+  return next ? next->GetTransform().Position() : m_EndPos;
+}
+
+// ---------------------------------------------------------------------------
+// Currency
+
+void GameManager::CollectCurrency(int _Amount) {
+  const int amount = m_BonusManager->IsBonusActive("Clones") ? _Amount * c_CloneCurrencyFactor : _Amount;
+  m_LevelCurrency += amount;
+  SetBalance(m_SaveManager->GetCurrency() + amount);
+  // The pickup sound plays here once the sound manager exists.
+}
+
+void GameManager::EarnCurrency(int _Amount, bool _Immediately, std::function<void()> _OnEnded) {
+  if (_Immediately) {
+    SetBalance(m_SaveManager->GetCurrency() + _Amount);
+    return;
+  }
+  // The camera's currency burst plays here once it exists, running this
+  // completion step when it ends; until then the reward completes at once.
+  PayBurstReward(_Amount, _OnEnded);
+}
+
+void GameManager::PayBurstReward(int _Amount, const std::function<void()>& _OnEnded) {
+  // Read again: pickups may have changed the balance while the burst played.
+  SetBalance(m_SaveManager->GetCurrency() + _Amount);
+  if (_OnEnded) _OnEnded();
+}
+
+void GameManager::LoseCurrency(int _Amount) { SetBalance(m_SaveManager->GetCurrency() - _Amount); }
+
+void GameManager::SetBalance(int _Balance) {
+  m_SaveManager->SetCurrency(_Balance);
+  // The currency counter shows _Balance here once it exists.
+}
+
+// ---------------------------------------------------------------------------
+// Level end and phases
+
+void GameManager::OnLevelFinished() {
+  if (m_LevelIndex % c_ChestLevelInterval != 0) {
+    World::Current().LoadScene(c_GameScene);
+    return;
+  }
+  // The progression display hides here once it exists.
+  m_FSMManager->ChangePhase(GamePhase::CHEST);
+}
+
+void GameManager::OnGamePhaseChanged(GamePhase _OldPhase, GamePhase _NewPhase) {
+  (void)_OldPhase;
+  switch (_NewPhase) {
+    case GamePhase::MAIN_MENU:
+      // The progression display shows the coming milestone here once it exists.
+      break;
+    case GamePhase::SHOP:
+    case GamePhase::FAILURE:
+      break;
+    case GamePhase::GAME:
+      if (m_LevelIndex == 1 && m_TutoLevelView) m_TutoLevelView->Show();
+      break;
+    case GamePhase::SUCCESS:
+      if (m_LevelIndex == 1 && m_TutoLevelView) m_TutoLevelView->Hide();
+      m_SaveManager->LevelUp();
+      break;
+    case GamePhase::CHEST:
+      // The chest rewards are built here once the chests exist.
+      break;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Every frame
+
+void GameManager::Update() {
+  UpdateDebugKeys();
+  UpdateSkybox();
+}
+
+void GameManager::UpdateDebugKeys() {
+  if (Input::GetKeyDown(KeyCode::R)) World::Current().LoadScene(c_GameScene);
+  if (Input::GetKeyDown(KeyCode::S)) m_FSMManager->ChangePhase(GamePhase::SUCCESS);
+  if (Input::GetKeyDown(KeyCode::SPACE)) EarnCurrency(c_DebugCurrency, true, nullptr);
+  if (Input::GetKeyDown(KeyCode::RIGHT_ARROW)) {
+    m_SaveManager->LevelUp();
+    World::Current().LoadScene(c_GameScene);
+  }
+}
+
+void GameManager::UpdateSkybox() {
+  m_SkyboxRot += m_SkyboxRotSpeed * Time::DeltaTime();
+  if (m_SkyboxRot > 360.0f) m_SkyboxRot -= 360.0f;
+  WriteSkyboxRotation();
+}
+
+void GameManager::WriteSkyboxRotation() const {
+  if (const std::shared_ptr<Material>& sky = RenderSettings::Skybox()) sky->SetFloat(c_SkyRotationProperty, m_SkyboxRot);
+}
+
+}  // namespace straddle

@@ -1,0 +1,162 @@
+#pragma once
+// GameManager: the level manager. Builds the level when the scene is created
+// and runs it to its end.
+//
+// Creation: seeds the shared generator for the level and lays patterns end
+// to end along +z, from the pattern groups of m_PatternCategories (folders
+// under "Patterns/"): a fixed first pattern (or five safe ones with the
+// "SafeStart" bonus), the milestone's intro pattern right after a milestone,
+// random patterns that never repeat their group twice in a row, then the end
+// stretch and the end object. The result is the queue m_Elements.
+// Level 1 is the tutorial level.
+//
+// Play: the player takes the elements one by one (GoToNextElement) and jumps
+// to GetEndPos() once they are used up. The manager keeps the level's
+// currency tally and the end multiplier, puts the right player character in
+// place, advances the stored level at SUCCESS and, when the success screen
+// continues, reloads the scene or, every third level, enters CHEST.
+//
+// Development keys: R reloads the level, S wins it, Space adds 100
+// currency, Right Arrow skips to the next level.
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Curve.h"
+#include "engine/Event.h"
+#include "engine/Math.h"
+#include "framework/GamePhase.h"
+#include "framework/SingletonMB.h"
+#include "level/ProgressionData.h"
+
+namespace engine {
+class Template;
+}
+
+namespace straddle {
+
+class BonusManager;
+class FSMManager;
+class MainCamera;
+class Pattern;
+class PatternElement;
+class Player;
+class SaveManager;
+class SeedManager;
+class TutoLevelView;
+
+class GameManager : public SingletonMB<GameManager> {
+public:
+  static constexpr const char* c_GameScene = "Game";
+  static constexpr const char* c_ProgressionPath = "Progression";
+  static constexpr const char* c_SkyRotationProperty = "_Rotation";
+  static constexpr int c_SafeStartPatternCount = 5;
+  static constexpr int c_ChestLevelInterval = 3;
+  static constexpr int c_CloneCurrencyFactor = 5;
+  static constexpr int c_DebugCurrency = 100;
+
+  // The patterns of one folder that admit the current level; never empty.
+  struct PatternGroup {
+    std::string m_GroupName;
+    std::vector<std::shared_ptr<const Template>> m_Patterns;
+  };
+  using OnPlayerChanged = Event<Player*>;
+
+  void Describe(Fields& _Fields) override;
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+
+  // --- Walking the level ---
+  // The next element, taken out of the queue; none once the level is used up.
+  PatternElement* GoToNextElement();
+  // Where the final jump lands.
+  Vector3 GetEndPos();
+
+  // --- Player character ---
+  // Replaces the scene's player by a new one from _Prefab at the origin.
+  void ChangePlayer(const std::shared_ptr<const Template>& _Prefab);
+  // The same, wearing the skin _Name from now on.
+  void ChangePlayer(const std::string& _Name, const std::shared_ptr<const Template>& _Prefab);
+
+  // --- Currency ---
+  // A pickup was collected: counts five times with the "Clones" bonus.
+  void CollectCurrency(int _Amount);
+  // Pays a reward into the balance, at once or when the currency burst ends.
+  void EarnCurrency(int _Amount, bool _Immediately, std::function<void()> _OnEnded);
+  void LoseCurrency(int _Amount);
+  int GetLevelCurrency() const { return m_LevelCurrency; }
+  void SetEndMultiplier(int _Multiplier) { m_EndMultiplier = _Multiplier; }
+  int GetEndMultiplier() const { return m_EndMultiplier; }
+
+  // --- Level end ---
+  // The success screen continues: the next level, or the chests every third level.
+  void OnLevelFinished();
+
+  // Raised after the player character has been replaced.
+  OnPlayerChanged onPlayerChanged;
+
+  // --- Authored ---
+  Vector2 m_LevelLengthRange{50.0f, 200.0f};  // length at curve 0 and at curve 1
+  AnimationCurve m_LevelLengthCurve;          // over [0, 1]
+  int m_LevelLengthCap = 30;                  // levels over which the curve is walked
+  float m_StartZ = 0.0f;
+  std::vector<std::string> m_PatternCategories;
+  std::shared_ptr<const Template> m_FirstPattern;
+  std::shared_ptr<const Template> m_SafeStartPattern;
+  std::shared_ptr<const Template> m_EndMiniGamePattern;
+  std::shared_ptr<const Template> m_EndPrefab;
+  Vector2 m_SkyboxRotStartRange{0.0f, 360.0f};  // degrees
+  float m_SkyboxRotSpeed = 1.0f;                // degrees per second
+  std::shared_ptr<const Template> m_SpidermanPlayer;
+
+  // --- Run time ---
+  std::vector<std::shared_ptr<PatternGroup>> m_PatternGroups;
+  std::vector<std::shared_ptr<PatternGroup>> m_ElligibleGroups;
+  std::deque<PatternElement*> m_Elements;
+  Vector3 m_GenPos{0.0f};
+  Vector3 m_EndPos{0.0f};
+  int m_LevelIndex = 1;
+  std::shared_ptr<ProgressionData> m_ProgressionData;
+  std::shared_ptr<const Template> m_IntroPattern;
+  std::shared_ptr<PatternGroup> m_LastIntroGroup;
+  bool m_IsTuto = false;
+  float m_SkyboxRot = 0.0f;
+  int m_EndMultiplier = 1;
+  int m_LevelCurrency = 0;
+
+  FSMManager* m_FSMManager = nullptr;
+  BonusManager* m_BonusManager = nullptr;
+  MainCamera* m_MainCamera = nullptr;
+  SaveManager* m_SaveManager = nullptr;
+  SeedManager* m_SeedManager = nullptr;
+  TutoLevelView* m_TutoLevelView = nullptr;
+
+private:
+  // --- Generation ---
+  void LookUpManagers();
+  void LoadPatterns();
+  void InitIntroPattern();
+  void GenerateLevel();
+  float TargetLength() const;
+  // Picks the next random pattern; _Prev is the group to avoid and becomes the chosen one.
+  std::shared_ptr<const Template> PickRandomPattern(std::shared_ptr<PatternGroup>& _Prev, bool& _NameStored);
+  std::shared_ptr<PatternGroup> FindGroupHolding(const std::shared_ptr<const Template>& _Pattern) const;
+  // Creates a pattern at m_GenPos, advances z and enqueues its elements.
+  Pattern* PlacePattern(const std::shared_ptr<const Template>& _Pattern);
+
+  // --- Play ---
+  void OnGamePhaseChanged(GamePhase _OldPhase, GamePhase _NewPhase);
+  void UpdateDebugKeys();
+  void UpdateSkybox();
+  void WriteSkyboxRotation() const;
+  // The end of an animated reward: credits it, then calls _OnEnded.
+  void PayBurstReward(int _Amount, const std::function<void()>& _OnEnded);
+  void SetBalance(int _Balance);
+};
+
+}  // namespace straddle

@@ -1,0 +1,51 @@
+#include "player/Footstep.h"
+
+#include "engine/ComponentRegistry.h"
+#include "engine/Fields.h"
+#include "engine/Render.h"
+#include "engine/Time.h"
+#include "engine/Transform.h"
+
+namespace straddle {
+
+STRADDLE_COMPONENT(Footstep);
+
+void Footstep::Describe(Fields& _F) {
+  _F.Required("m_DotTr", m_DotTr);
+  _F.Required("m_Renderer", m_Renderer);
+  if (!m_DotTr) _F.Fail(_F.Where("m_DotTr"), "must name an object");
+  if (!m_Renderer) _F.Fail(_F.Where("m_Renderer"), "must name an object");
+  _F.Required("m_Curve", m_Curve);
+  _F.Required("m_Duration", m_Duration);
+  _F.Required("m_ScaleRange", m_ScaleRange);
+  // The pulse advances by the frame time over the duration.
+  if (!(m_Duration > 0.0f)) _F.Fail(_F.Where("m_Duration"), "must be above 0");
+}
+
+void Footstep::Awake() { StartRoutine(PlayCoroutine()); }
+
+void Footstep::SetVisible(bool _Visible) { m_Renderer->SetEnabled(_Visible); }
+
+void Footstep::SetMaterial(std::shared_ptr<Material> _Material) { m_Renderer->SetSharedMaterial(0, std::move(_Material)); }
+
+Routine Footstep::PlayCoroutine() {
+  for (;;) {
+    float time = 0.0f;
+    do {  // growing half
+      time += Time::DeltaTime() / m_Duration;
+      SetDotScale(Mathf::Lerp(m_ScaleRange.x, m_ScaleRange.y, m_Curve.Evaluate(time)));
+      co_await NextFrame{};
+    } while (time < 1.0f);
+
+    time = 0.0f;
+    do {  // shrinking half: the growth mirrored
+      time += Time::DeltaTime() / m_Duration;
+      SetDotScale(Mathf::Lerp(m_ScaleRange.y, m_ScaleRange.x, 2.0f * time - m_Curve.Evaluate(time)));
+      co_await NextFrame{};
+    } while (time < 1.0f);
+  }
+}
+
+void Footstep::SetDotScale(float _Scale) { m_DotTr->SetLocalScale(Vector3(_Scale)); }
+
+}  // namespace straddle

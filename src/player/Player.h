@@ -1,0 +1,238 @@
+#pragma once
+// Player: the avatar. Two legs whose feet are placed by limb IK, so the code
+// decides exactly where each foot stands; the run is automatic and the only
+// thing the finger controls is the foot spread (a horizontal swipe).
+//
+//   GoToNextElement            leaves the current element and plays the next one,
+//                              or jumps to the level's end when none is left
+//   JumpAuto                   the automatic jump: speed and height depend on
+//                              the distance along z
+//   MoveAuto / MoveAccel /     straight moves: constant speed, accelerating, and
+//   MoveEndMiniGame            the end-of-level ride
+//   JumpHandGrab /             the hand grab: jump up to a path, hang from it,
+//   MoveHandGrab /             turn back to face forward
+//   FinishHandGrab
+//   Die / DieEndMiniGame       failure, the second life and its grace period
+//   OnMove                     the swipe: widens or narrows the stance
+//
+// Every movement is one routine on the player; it reports back through
+// completion callbacks called from inside the routine's step, and the caller
+// usually starts the next movement from there. Only one movement runs at a
+// time (the elements start them one after the other).
+//
+// The body's pivot is on the ground between the feet. Foot targets and knee
+// poles are children of the body, placed in its local space; each foot stands
+// m_FootOffset * m_ScaleFactor local units left or right of the centre, which
+// is 4 * m_FootOffset world units whatever the body's scale.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Curve.h"
+#include "engine/Math.h"
+#include "engine/Object.h"
+#include "engine/Path.h"
+#include "engine/Routine.h"
+#include "framework/GamePhase.h"
+#include "framework/SingletonMB.h"
+#include "input/ISwipeController.h"
+
+namespace engine {
+class Animator;
+class GameObject;
+class LimbIK;
+class Renderer;
+class Template;
+class Transform;
+}  // namespace engine
+
+namespace straddle {
+
+class BonusManager;
+class ExtraLife;
+class FSMManager;
+class Footstep;
+class GameManager;
+class MainCamera;
+class PatternElement;
+
+// Jump callbacks: the world position of the right foot target and the jump
+// height in world units. OnJump runs on every step of a jump, OnJumpEnded once
+// at the landing. An empty function is skipped.
+using OnJump = std::function<void(Vector3 _FootPos, float _JumpHeight)>;
+using OnJumpEnded = std::function<void(Vector3 _FootPos, float _JumpHeight)>;
+// Move callbacks: the right foot target's world position (a hand-grab ride
+// reports the point of the path the hands hang from instead).
+using MoveCallback = std::function<void(Vector3 _Pos)>;
+
+class Player : public SingletonMB<Player>, public ISwipeController {
+public:
+  // The body scale the foot offsets are authored for.
+  static constexpr float c_RefScaleFactor = 4.0f;
+
+  // --- Authored: arms ---
+  LimbIK* m_LeftHandIK = nullptr;
+  LimbIK* m_RightHandIK = nullptr;
+  Transform* m_LeftHandTr = nullptr;  // IK targets
+  Transform* m_RightHandTr = nullptr;
+  Transform* m_LeftHandPoleTr = nullptr;  // elbow hints
+  Transform* m_RightHandPoleTr = nullptr;
+  AnimationCurve m_HandGrabJumpCurve;
+
+  // --- Authored: body and legs ---
+  Animator* m_Animator = nullptr;
+  Transform* m_LeftFootTr = nullptr;  // IK targets; local z is never written
+  Transform* m_RightFootTr = nullptr;
+  Transform* m_LeftFootPoleTr = nullptr;  // knee hints
+  Transform* m_RightFootPoleTr = nullptr;
+  Footstep* m_LeftFootStep = nullptr;
+  Footstep* m_RightFootStep = nullptr;
+  std::shared_ptr<const Template> m_Ragdoll;  // a PlayerRagdoll template
+  Transform* m_ParentHips = nullptr;          // root bone, copied onto the ragdoll
+  std::vector<Renderer*> m_Renderers;
+  std::vector<LimbIK*> m_FootIKs;
+
+  // --- Authored: bonuses ---
+  int m_CloneCount = 0;
+  std::shared_ptr<const Template> m_ClonePrefab;
+  GameObject* m_LeftBigShoe = nullptr;  // may be absent
+  GameObject* m_RightBigShoe = nullptr;
+
+  // --- Authored: movement ---
+  float m_MoveSpeed = 0.0f;               // straight moves, units per second
+  Vector2 m_JumpSpeedRange{0.0f};         // z per second, shortest (x) and longest (y) jumps
+  Vector2 m_JumpSpeedDistanceRef{0.0f};   // distances mapped to the speed range's ends
+  Vector2 m_JumpHeightDistanceRef{0.0f};  // distances mapped to the height range's ends
+  Vector2 m_JumpHeightRange{0.0f};        // apex height above the straight line
+  float m_JumpHeightReduction = 0.0f;     // how far the body sinks at the widest spread
+  float m_JumpMaxFootXAngle = 0.0f;       // foot pitch at the apex, degrees
+  float m_JumpFootsHeight = 0.0f;         // feet drawn up at the apex, local units
+  AnimationCurve m_JumpCurve;             // rising half of a jump, over progress 0..1
+  float m_StartFootOffset = 0.0f;
+  Vector2 m_FootOffsetRange{0.0f};        // narrowest (x) and widest (y) spread
+  float m_MaxFootZAngle = 0.0f;           // foot roll at the widest spread, degrees
+
+  // --- Run-time state ---
+  bool m_IsPlaying = false;   // from GAME until SUCCESS or FAILURE
+  bool m_IsInputing = false;  // whether a swipe changes the foot spread
+  MainCamera* m_MainCamera = nullptr;
+  FSMManager* m_FSMManager = nullptr;
+  GameManager* m_GameManager = nullptr;
+  BonusManager* m_BonusManager = nullptr;
+  Ref<PatternElement> m_CurrentElement;
+  float m_BaseFootY = 0.0f;
+  float m_BasePoleY = 0.0f;
+  float m_FootOffset = 0.0f;
+  float m_LocalScaleFactor = 1.0f;
+  float m_ScaleFactor = c_RefScaleFactor;
+  float m_CurrentLevelY = 0.0f;  // ground under the body, from the last ray that hit
+  Vector3 m_EndPos{0.0f};
+  bool m_HasExtraLife = false;
+  Ref<ExtraLife> m_ExtraLife;
+  bool m_OnExtraLife = false;     // the second life has been used
+  float m_ExtraLifeTime = 0.0f;   // game time at which it was used
+  bool m_HasClone = false;
+  std::string m_LastAnimTrigger;  // since the previous after-frame update; empty: none
+  bool m_HasBigShoes = false;
+
+  // --- Lifecycle ---
+  void Describe(Fields& _Fields) override;
+  void Awake() override;
+  void LateUpdate() override;
+  void OnDestroy() override;
+
+  // --- The element queue ---
+  void GoToNextElement();
+  void PassTutoElement();
+  void FailTutoElement();
+
+  // --- The automatic jump ---
+  void JumpAuto(Vector3 _TargetPos, OnJump _OnJump, OnJumpEnded _OnJumpEnded, bool _HasRotation = false,
+                float _Rotation = 0.0f);
+  Routine JumpAutoCoroutine(Vector3 _TargetPos, OnJump _OnJump, OnJumpEnded _OnJumpEnded, bool _HasRotation,
+                            float _Rotation);
+
+  // --- Straight moves ---
+  void MoveAuto(Vector3 _FromPos, Vector3 _ToPos, bool _EnableInput, float _SpeedFactor, MoveCallback _OnMove,
+                MoveCallback _OnMoveEnded);
+  void MoveAccel(Vector3 _FromPos, Vector3 _ToPos, bool _EnableInput, float _AccelFactor, MoveCallback _OnMove,
+                 MoveCallback _OnMoveEnded);
+  void MoveEndMiniGame(Vector3 _FromPos, Vector3 _ToPos, bool _EnableInput, float _AccelFactor,
+                       MoveCallback _OnMove, MoveCallback _OnMoveEnded);
+  Routine MoveAutoCoroutine(Vector3 _FromPos, Vector3 _ToPos, float _SpeedFactor, MoveCallback _OnMove,
+                            MoveCallback _OnMoveEnded);
+  Routine MoveAccelCoroutine(Vector3 _FromPos, Vector3 _ToPos, float _AccelFactor, MoveCallback _OnMove,
+                             MoveCallback _OnMoveEnded);
+  Routine MoveEndMiniGameCoroutine(Vector3 _FromPos, Vector3 _ToPos, float _AccelFactor, MoveCallback _OnMove,
+                                   MoveCallback _OnMoveEnded);
+
+  // --- Hand grab (the path is copied into the routine) ---
+  void JumpHandGrab(const Path& _Path, float _JumpSpeed, float _HandOffset, OnJumpEnded _OnJumpEnded);
+  void MoveHandGrab(const Path& _Path, bool _EnableInput, MoveCallback _OnMove, MoveCallback _OnMoveEnded);
+  void FinishHandGrab();
+  Routine JumpHandGrabCoroutine(Path _Path, float _JumpSpeed, float _HandOffset, OnJumpEnded _OnJumpEnded);
+  Routine MoveHandGrabCoroutine(Path _Path, MoveCallback _OnMove, MoveCallback _OnMoveEnded);
+  Routine FinishHandGrabCoroutine();
+
+  // --- Failure and the end ---
+  // True when the player died; false when the second life or its grace
+  // period absorbed the failure, and the caller carries on.
+  bool Die();
+  // The end ride's fall: same result, but the level is won.
+  bool DieEndMiniGame(int _Multiplier);
+  void OnFinalJumpEnded(Vector3 _FootPos, float _JumpHeight);
+  Routine GlowCoroutine();
+
+  // --- Feet ---
+  // Tolerance added to a tile's half width in landing tests.
+  float GetFootSize() const;
+  Vector3 GetLeftFootPos() const;
+  Vector3 GetRightFootPos() const;
+
+  // --- Swipe receiver ---
+  void OnStartMove(float _Pos) override;
+  void OnMove(float _Offset) override;
+  void OnEndMove(float _Pos) override;
+
+  // --- Renderer colours, over the renderer's own material copies ---
+  // The arrays are sized by the caller to the renderer's material count.
+  static void GetRendererColors(Renderer& _Renderer, std::vector<Color>& _Albedos, std::vector<Color>& _Emissions);
+  static void SetRendererEmission(Renderer& _Renderer, const std::vector<Color>& _Albedos,
+                                  const std::vector<Color>& _Emissions, Color _ToColor, float _Percent);
+
+private:
+  void OnGamePhaseChanged(GamePhase _OldPhase, GamePhase _NewPhase);
+  void StartFinalJump();
+
+  // Awake's bonus set-up.
+  void SetUpExtraLife();
+  void SetUpGoldenCharacter();
+  void SetUpBigShoes();
+
+  // The stance: 0 at the narrowest spread, 1 at the widest (not clamped).
+  float SpreadFraction() const;
+  void SetAnimTrigger(const std::string& _Trigger, bool _ForClones);
+  void SetFootstepsVisible(bool _Visible);
+  void EndStraightMove(Vector3 _ToPos, const MoveCallback& _OnMoveEnded);
+  // The accelerating moves; _LiftFeet raises the feet over the first quarter.
+  Routine AccelCoroutine(Vector3 _FromPos, Vector3 _ToPos, float _AccelFactor, bool _LiftFeet,
+                         MoveCallback _OnMove, MoveCallback _OnMoveEnded);
+  // Where the body hangs from a path, and facing which way.
+  static Vector3 HangingPosition(const Vector3& _GrabPoint, const Vector3& _Normal);
+  static Quaternion HangingRotation(const Vector3& _Normal);
+  // Spends the second life, or ignores the failure in its grace period.
+  bool AbsorbFailure();
+  void LeaveBody();  // death: markers and body hidden, a ragdoll left in its pose
+  void UpdateGroundHeight();
+  void PlaceFootsteps();
+
+  void UpdateJumpAutoPos(Vector3 _From, Vector3 _To, float _JumpHeight, float _HeightPercent, float _Percent);
+  void UpdateJumpAutoRot(float _FromRot, float _ToRot, float _Percent);
+  void UpdateJumpAutoFeets(float _Percent);
+  void UpdateJumpAutoPoles(float _Percent, float _JumpHeight);
+  void UpdateMoveFeets(float _YOffset);
+};
+
+}  // namespace straddle

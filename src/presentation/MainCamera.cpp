@@ -1,0 +1,141 @@
+#include "presentation/MainCamera.h"
+
+#include "engine/Camera.h"
+#include "engine/ComponentRegistry.h"
+#include "engine/Fields.h"
+#include "engine/Time.h"
+#include "engine/Transform.h"
+#include "framework/FSMManager.h"
+#include "level/GameManager.h"
+#include "player/Player.h"
+
+namespace straddle {
+
+STRADDLE_COMPONENT(MainCamera);
+
+void MainCamera::Describe(Fields& _Fields) {
+  _Fields.Required("m_Camera", m_Camera);
+  _Fields.Field("m_TransitionDuration", m_TransitionDuration);
+  _Fields.Field("m_TransitionCurve", m_TransitionCurve);
+  _Fields.Field("m_MainMenuOffset", m_MainMenuOffset);
+  _Fields.Field("m_MainMenuRot", m_MainMenuRot);
+  _Fields.Field("m_ShopOffset", m_ShopOffset);
+  _Fields.Field("m_ShopRot", m_ShopRot);
+  _Fields.Field("m_InGameOffset", m_InGameOffset);
+  _Fields.Field("m_InGameRot", m_InGameRot);
+  _Fields.Field("m_EndOffset", m_EndOffset);
+  _Fields.Field("m_EndRot", m_EndRot);
+}
+
+void MainCamera::Awake() {
+  m_Player = Player::Instance();
+  m_FSMManager = FSMManager::Instance();
+  m_GameManager = GameManager::Instance();
+  m_StartFOV = m_Camera->FieldOfView();
+  m_FOVFactor = 1.0f;
+  m_FOVLerpSpeed = 1.0f;
+  m_Height = 0.0f;
+  m_TargetHeight = 0.0f;
+  if (m_GameManager) m_GameManager->onPlayerChanged.Add(this, [this](Player* _Player) { OnPlayerChanged(_Player); });
+}
+
+void MainCamera::OnDestroy() {
+  if (m_GameManager) m_GameManager->onPlayerChanged.Remove(this);
+}
+
+// After the frame's movement, so the camera sees where the player ended up.
+void MainCamera::LateUpdate() {
+  if (m_HasTransition) return;
+  const GamePhase phase = m_FSMManager ? m_FSMManager->CurrentPhase() : GamePhase::MAIN_MENU;
+  if (!UpdateFraming(phase)) return;
+  m_Height = Mathf::Lerp(m_Height, m_TargetHeight, Time::DeltaTime() * c_HeightLerpSpeed);
+  FollowPlayer();
+  UpdateFieldOfView();
+}
+
+bool MainCamera::UpdateFraming(GamePhase _Phase) {
+  switch (_Phase) {
+    case GamePhase::MAIN_MENU:
+      m_PosOffset = m_MainMenuOffset;
+      m_Rot = m_MainMenuRot;
+      return true;
+    case GamePhase::SHOP:
+      m_PosOffset = m_ShopOffset;
+      m_Rot = m_ShopRot;
+      return true;
+    case GamePhase::GAME:
+      m_PosOffset = m_InGameOffset;
+      m_Rot = m_InGameRot;
+      return true;
+    case GamePhase::SUCCESS: {
+      // An exponential ease: the same fraction of the remaining gap every frame.
+      const float k = Mathf::Clamp01(c_EndLerpSpeed * Time::DeltaTime());
+      m_PosOffset = Vec::Lerp(m_PosOffset, m_EndOffset, k);
+      m_Rot = Vec::Lerp(m_Rot, m_EndRot, k);
+      return true;
+    }
+    case GamePhase::FAILURE:
+      // Frozen: the ragdoll falls out of a still frame.
+      return false;
+    case GamePhase::CHEST:
+      break;
+  }
+  return true;
+}
+
+// Across and along the run the camera sticks to the player; vertically it
+// follows the eased element height instead of every jump.
+void MainCamera::FollowPlayer() {
+  Transform& camera = m_Camera->GetTransform();
+  if (Player* player = m_Player.Get()) {
+    const Vector3 body = player->GetTransform().Position();
+    camera.SetPosition(Vector3(body.x + m_PosOffset.x, m_Height + m_PosOffset.y, body.z + m_PosOffset.z));
+  }
+  camera.SetRotation(Rot::Euler(m_Rot));
+}
+
+void MainCamera::UpdateFieldOfView() {
+  const float target = m_StartFOV * m_FOVFactor;
+  m_Camera->SetFieldOfView(Mathf::Lerp(m_Camera->FieldOfView(), target, Time::DeltaTime() * m_FOVLerpSpeed));
+}
+
+void MainCamera::MainMenuToShop() {
+  StartRoutine(Transition(m_MainMenuOffset, m_ShopOffset, m_MainMenuRot, m_ShopRot, GamePhase::SHOP));
+}
+
+void MainCamera::ShopToMainMenu() {
+  StartRoutine(Transition(m_ShopOffset, m_MainMenuOffset, m_ShopRot, m_MainMenuRot, GamePhase::MAIN_MENU));
+}
+
+void MainCamera::InGameToSuccess() {
+  StartRoutine(Transition(m_InGameOffset, m_EndOffset, m_InGameRot, m_EndRot, GamePhase::SUCCESS));
+}
+
+// The offsets are world positions here: in the menu and the shop the player
+// stands at the origin. The phase changes once the camera has arrived.
+Routine MainCamera::Transition(Vector3 _FromOffset, Vector3 _ToOffset, Vector3 _FromRot, Vector3 _ToRot,
+                               GamePhase _GamePhase) {
+  m_HasTransition = true;
+  float time = 0.0f;
+  Transform& camera = m_Camera->GetTransform();
+  do {
+    time += Time::DeltaTime() / m_TransitionDuration;
+    const float a = m_TransitionCurve.Evaluate(time);
+    camera.SetPosition(Vec::Lerp(_FromOffset, _ToOffset, a));
+    camera.SetRotation(Rot::Euler(Vec::Lerp(_FromRot, _ToRot, a)));
+    co_await NextFrame{};
+  } while (time < 1.0f);
+  m_HasTransition = false;
+  m_FSMManager->ChangePhase(_GamePhase);
+}
+
+void MainCamera::SetFOVFactor(float _Factor, float _LerpSpeed) {
+  m_FOVFactor = _Factor;
+  m_FOVLerpSpeed = _LerpSpeed;
+}
+
+void MainCamera::SetHeight(float _Height) { m_TargetHeight = _Height; }
+
+void MainCamera::OnPlayerChanged(Player* _NewPlayer) { m_Player = _NewPlayer; }
+
+}  // namespace straddle

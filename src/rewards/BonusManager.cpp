@@ -1,0 +1,91 @@
+#include "rewards/BonusManager.h"
+
+#include <utility>
+
+#include "engine/Assets.h"
+#include "engine/ComponentRegistry.h"
+#include "engine/Fields.h"
+#include "engine/Random.h"
+#include "engine/Render.h"
+#include "engine/Template.h"
+#include "framework/FSMManager.h"
+#include "framework/SaveManager.h"
+
+namespace straddle {
+
+STRADDLE_COMPONENT(BonusManager);
+
+namespace {
+constexpr int c_MaxOfferedBonuses = 2;
+}
+
+void BonusManager::Describe(Fields& _Fields) {
+  _Fields.Field("m_MultiLevelCount", m_MultiLevelCount);
+  _Fields.Field("m_SecondLifePrefab", m_SecondLifePrefab);
+  _Fields.Field("m_SecondLifeRecovery", m_SecondLifeRecovery);
+  _Fields.Field("m_SecondLifeHeight", m_SecondLifeHeight);
+  _Fields.Field("m_GoldenCharacterMat", m_GoldenCharacterMat);
+  _Fields.Field("m_BigShoesFootstepScale", m_BigShoesFootstepScale);
+  _Fields.Field("m_BigShoesLeftFootstepMat", m_BigShoesLeftFootstepMat);
+  _Fields.Field("m_BigShoesRightFootstepMat", m_BigShoesRightFootstepMat);
+}
+
+void BonusManager::Awake() {
+  LoadBonuses();
+  m_SaveManager = SaveManager::Instance();
+  m_ActiveBonuses.clear();
+  m_OfferedBonuses.clear();
+  if (m_SaveManager->GetLevel() > 1) ListBonuses();
+  FSMManager::onGamePhaseChanged.Add(this, [this](GamePhase _Old, GamePhase _New) { OnGamePhaseChanged(_Old, _New); });
+}
+
+void BonusManager::OnDestroy() { FSMManager::onGamePhaseChanged.Remove(this); }
+
+void BonusManager::LoadBonuses() {
+  m_BonusData = Assets::Current().LoadAllData<BonusData>(c_BonusesPath);
+  const int count = static_cast<int>(m_BonusData.size());
+  for (int i = 0; i < count; ++i) std::swap(m_BonusData[i], m_BonusData[Random::Range(0, count)]);
+}
+
+void BonusManager::ListBonuses() {
+  for (const std::shared_ptr<BonusData>& bonus : m_BonusData) {
+    if (IsBonusActive(bonus->m_SaveKey)) {
+      m_ActiveBonuses.push_back(bonus);
+      // The main menu lists it with its count here, once that screen exists.
+    } else if (static_cast<int>(m_OfferedBonuses.size()) < c_MaxOfferedBonuses) {
+      m_OfferedBonuses.push_back(bonus);
+      // The bonus choice screen gets its button here, once that screen exists.
+    }
+  }
+}
+
+void BonusManager::OnGamePhaseChanged(GamePhase _OldPhase, GamePhase _NewPhase) {
+  (void)_OldPhase;
+  if (_NewPhase != GamePhase::SUCCESS && _NewPhase != GamePhase::FAILURE) return;
+  for (const std::shared_ptr<BonusData>& bonus : m_ActiveBonuses) Save().DecrementBonus(bonus->m_SaveKey);
+}
+
+bool BonusManager::IsBonusActive(const std::string& _BonusKey) const {
+  int remaining = 0;
+  return Save().IsBonusActive(_BonusKey, remaining);
+}
+
+bool BonusManager::IsBonusUnlockable() const {
+  for (const std::shared_ptr<BonusData>& bonus : m_BonusData)
+    if (!IsBonusActive(bonus->m_SaveKey)) return true;
+  return false;
+}
+
+std::shared_ptr<BonusData> BonusManager::GetUnlockableBonus() const {
+  std::vector<std::shared_ptr<BonusData>> unlockable;
+  for (const std::shared_ptr<BonusData>& bonus : m_BonusData)
+    if (!IsBonusActive(bonus->m_SaveKey)) unlockable.push_back(bonus);
+  if (unlockable.empty()) return nullptr;
+  return unlockable[Random::Range(0, static_cast<int>(unlockable.size()))];
+}
+
+void BonusManager::UnlockBonus(const BonusData& _Data) { Save().ActivateBonus(_Data.m_SaveKey, m_MultiLevelCount); }
+
+SaveManager& BonusManager::Save() const { return m_SaveManager ? *m_SaveManager : *SaveManager::Instance(); }
+
+}  // namespace straddle

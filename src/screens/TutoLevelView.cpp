@@ -1,0 +1,40 @@
+#include "screens/TutoLevelView.h"
+
+#include <string>
+
+#include "engine/ComponentRegistry.h"
+#include "engine/Text.h"
+#include "engine/Transform.h"
+
+namespace straddle {
+
+STRADDLE_COMPONENT(TutoLevelView);
+
+void TutoLevelView::Describe(Fields& _Fields) {
+  View<TutoLevelView>::Describe(_Fields);
+  _Fields.Required("m_CountText", m_CountText);
+  _Fields.Field("m_ScaleDuration", m_ScaleDuration);
+  _Fields.Field("m_ScaleFactor", m_ScaleFactor);
+  _Fields.Field("m_ScaleCurve", m_ScaleCurve);
+}
+
+void TutoLevelView::SetCount(int _Count, int _TotalCount, bool _Scale) {
+  m_CountText->SetText(std::to_string(_Count) + "/" + std::to_string(_TotalCount));
+  if (!_Scale) return;
+  StopAllRoutines();
+  StartRoutine(ScaleCoroutine());
+}
+
+// One pulse; it ends at exactly the normal size.
+Routine TutoLevelView::ScaleCoroutine() {
+  Transform& text = m_CountText->GetTransform();
+  float t = 0.0f;
+  do {
+    t += Time::DeltaTime() / m_ScaleDuration;
+    text.SetLocalScale(Vector3(Mathf::Lerp(1.0f, m_ScaleFactor, m_ScaleCurve.Evaluate(t))));
+    co_await NextFrame{};
+  } while (t < 1.0f);
+  text.SetLocalScale(Vector3(1.0f));
+}
+
+}  // namespace straddle

@@ -1,0 +1,32 @@
+// The first scene: paces the app and hands over to the game scene.
+
+#include <gtest/gtest.h>
+
+#include "engine/Template.h"
+#include "engine/Time.h"
+#include "engine/platform/headless/HeadlessDriver.h"
+#include "framework/Preload.h"
+
+using namespace straddle;
+
+namespace {
+
+TEST(PreloadTest, TheFirstSceneSetsSixtyFramesAndLoadsTheGameScene) {
+  HeadlessDriver driver{HeadlessOptions{.assetRoot = STRADDLE_ASSET_ROOT, .loadBuildScenes = false}};
+  World& world = driver.GetWorld();
+  world.RegisterScene("Preload", [](World& _World) { Template::BuildScene(_World, "Scenes/Preload"); });
+  world.RegisterScene("Game", [](World& _World) { _World.CreateGameObject("GameMarker"); });
+  world.SetBuildOrder({"Preload", "Game"});
+  Time::SetTargetFrameRate(-1);
+
+  ASSERT_TRUE(driver.LoadScene("Preload"));
+  EXPECT_EQ(Time::TargetFrameRate(), 60);
+  EXPECT_NE(Preload::Instance(), nullptr);
+
+  driver.Step();
+  EXPECT_EQ(world.ActiveSceneName(), "Game");
+  EXPECT_NE(driver.Find("GameMarker"), nullptr);
+  EXPECT_EQ(Preload::Instance(), nullptr);
+}
+
+}  // namespace

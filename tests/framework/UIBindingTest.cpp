@@ -1,0 +1,85 @@
+// The phase binding: which screens each phase brings up, with the authored screens.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/App.h"
+#include "engine/Assets.h"
+#include "engine/Template.h"
+#include "engine/platform/headless/HeadlessDriver.h"
+#include "framework/FSMManager.h"
+#include "framework/UIBinding.h"
+#include "rewards/BonusManager.h"
+#include "screens/TutoView.h"
+
+using namespace straddle;
+
+namespace {
+
+const char* const c_BonusKeys[] = {"SecondLife", "GoldenCharacter", "Clones", "BigShoes", "Magnet", "SafeStart", "SpiderMan"};
+
+class UIBindingTest : public ::testing::Test {
+protected:
+  UIBindingTest() {
+    world().RegisterScene("Screens", [](World& _World) {
+      Instantiate(Assets::Current().LoadTemplate("Framework/Managers"));
+      _World.CreateGameObject("BonusManager")->AddComponent<BonusManager>();
+      Instantiate(Assets::Current().LoadTemplate("Screens/Canvas"));
+    });
+  }
+
+  // Loads the scene at _Level and runs its first frame (the menu).
+  void EnterMenu(int _Level, bool _EveryBonusActive = false) {
+    m_Driver.GetApp().Store().SetInt("Level", _Level);
+    for (const char* key : c_BonusKeys) m_Driver.GetApp().Store().SetInt(key, _EveryBonusActive ? 2 : 0);
+    ASSERT_TRUE(m_Driver.LoadScene("Screens"));
+    m_Driver.Step();
+  }
+  World& world() { return m_Driver.GetWorld(); }
+  FSMManager& fsm() { return *FSMManager::Instance(); }
+  TutoView& tuto() { return *TutoView::Instance(); }
+
+  HeadlessDriver m_Driver{HeadlessOptions{.assetRoot = STRADDLE_ASSET_ROOT, .loadBuildScenes = false}};
+};
+
+TEST_F(UIBindingTest, TheMenuReadsTheLevelAndShowsThePlayPrompt) {
+  struct Case {
+    const char* name;
+    int level;
+    bool everyBonusActive;
+    bool promptShown;
+  };
+  const Case cases[] = {
+      {"level 1 never offers a bonus", 1, false, true},
+      {"level 2 with a bonus to offer, until the bonus choice is in the game", 2, false, true},
+      {"level 2 with nothing left to unlock", 2, true, true},
+  };
+  for (const Case& c : cases) {
+    EnterMenu(c.level, c.everyBonusActive);
+    EXPECT_EQ(world().FindObjectOfType<UIBinding>()->m_CurrentLevel, c.level) << c.name;
+    EXPECT_EQ(tuto().IsVisible(), c.promptShown) << c.name;
+  }
+}
+
+TEST_F(UIBindingTest, EnteringTheGameHidesThePlayPromptFromAnyPhase) {
+  for (GamePhase from : {GamePhase::MAIN_MENU, GamePhase::SHOP}) {
+    EnterMenu(1);
+    fsm().ChangePhase(from);
+    ASSERT_TRUE(tuto().IsVisible());
+    fsm().ChangePhase(GamePhase::GAME);
+    EXPECT_FALSE(tuto().IsVisible()) << GamePhaseName(from);
+  }
+}
+
+TEST_F(UIBindingTest, SuccessCallsForItsScreenOneSecondLater) {
+  EnterMenu(1);
+  UIBinding& binding = *world().FindObjectOfType<UIBinding>();
+  fsm().ChangePhase(GamePhase::SUCCESS);
+  m_Driver.StepSeconds(0.95);
+  EXPECT_TRUE(binding.IsInvoking());
+  m_Driver.StepSeconds(0.1);
+  EXPECT_FALSE(binding.IsInvoking());
+}
+
+}  // namespace

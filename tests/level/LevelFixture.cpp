@@ -1,0 +1,122 @@
+#include "LevelFixture.h"
+
+#include <filesystem>
+
+#include "engine/Assets.h"
+#include "engine/ComponentRegistry.h"
+#include "engine/Random.h"
+#include "engine/Template.h"
+#include "framework/FSMManager.h"
+#include "framework/SaveManager.h"
+#include "level/Pattern.h"
+
+namespace level_test {
+
+STRADDLE_COMPONENT(MarkerElement);
+
+void MarkerElement::Awake() {
+  PatternElement::Awake();
+  m_Draw = Random::Value();
+}
+
+LevelFixture::LevelFixture() {
+  m_GameManagerFields = {
+      {"type", "GameManager"},
+      {"m_LevelLengthRange", {10.5, 10.5}},
+      {"m_LevelLengthCurve", {{0, 0, 1, 1}, {1, 1, 1, 1}}},
+      {"m_LevelLengthCap", 10},
+      {"m_StartZ", 0},
+      {"m_PatternCategories", {"A", "B", "C"}},
+      {"m_FirstPattern", "Patterns/Special/First"},
+      {"m_SafeStartPattern", "Patterns/Special/Safe"},
+      {"m_EndMiniGamePattern", "Patterns/Special/End"},
+      {"m_EndPrefab", "Level/End"},
+      {"m_SkyboxRotStartRange", {0, 0}},
+      {"m_SkyboxRotSpeed", 0},
+  };
+  for (const char* group : {"A", "B", "C"})
+    for (int i = 0; i < 2; ++i) WritePattern(std::string("Patterns/") + group + "/" + group + std::to_string(i), {-1, -1}, 1.0f);
+  WritePattern("Patterns/Special/First", {-1, -1}, 1.0f);
+  WritePattern("Patterns/Special/Safe", {-1, -1}, 10.0f);
+  WritePattern("Patterns/Special/End", {-1, -1}, 1.0f);
+  m_Dir.Write("Level/End.json", R"({"name": "EndObject"})");
+  m_Dir.Write("Level/Seeds.json", R"({"m_LevelSeeds": [11, 22, 33, 44, 55, 66, 77]})");
+  WriteProgression(nlohmann::json::array());
+}
+
+void LevelFixture::WritePattern(const std::string& _Path, Vector2Int _Range, float _Length, std::vector<float> _ElementYs) {
+  nlohmann::json elements = nlohmann::json::array();
+  nlohmann::json children = nlohmann::json::array();
+  for (size_t i = 0; i < _ElementYs.size(); ++i) {
+    std::string name = "Element" + std::to_string(i);
+    elements.push_back(name);
+    children.push_back({{"name", name},
+                        {"position", {0.0f, _ElementYs[i], _Length * (static_cast<float>(i) + 0.5f) / _ElementYs.size()}},
+                        {"components", {{{"type", "MarkerElement"}}}}});
+  }
+  nlohmann::json pattern = {
+      {"name", _Path.substr(_Path.rfind('/') + 1)},
+      {"components", {{{"type", "Pattern"}, {"m_LevelRange", {_Range.x, _Range.y}}, {"m_Length", _Length}, {"m_Elements", elements}}}},
+      {"children", children}};
+  m_Dir.Write(_Path + ".json", pattern.dump(2));
+}
+
+void LevelFixture::WriteProgression(const nlohmann::json& _Steps) {
+  m_Dir.Write("Progression.json", nlohmann::json{{"m_Steps", _Steps}}.dump(2));
+}
+
+void LevelFixture::SetBonus(const std::string& _Key, int _Count) { store().SetInt(_Key, _Count); }
+
+void LevelFixture::UseAuthoredPlayer() {
+  const std::filesystem::path authored = STRADDLE_ASSET_ROOT;
+  for (const char* folder : {"Player", "Materials"})
+    std::filesystem::copy(authored / folder, m_Dir / folder, std::filesystem::copy_options::recursive);
+  m_WithPlayer = true;
+}
+
+void LevelFixture::Start() {
+  nlohmann::json level = {
+      {"name", "Level"},
+      {"children",
+       {{{"name", "GameManager"}, {"components", {m_GameManagerFields}}},
+        {{"name", "SeedManager"}, {"components", {{{"type", "SeedManager"}, {"m_SeedData", "Level/Seeds"}}}}},
+        {{"name", "BonusManager"}, {"components", {{{"type", "BonusManager"}}}}}}}};
+  m_Dir.Write("Level/GameManager.json", level.dump(2));
+  m_Driver = std::make_unique<HeadlessDriver>(HeadlessOptions{.assetRoot = m_Dir.Path(), .loadBuildScenes = false});
+  world().RegisterScene("Game", [this](World& _World) {
+    ++m_SceneLoads;
+    _World.CreateGameObject("FSMManager")->AddComponent<FSMManager>();
+    _World.CreateGameObject("SaveManager")->AddComponent<SaveManager>();
+    Instantiate(Assets::Current().LoadTemplate("Level/GameManager"));
+    if (m_WithPlayer) Instantiate(Assets::Current().LoadTemplate("Player/Player"));
+  });
+}
+
+GameManager& LevelFixture::Load(int _Level, const std::string& _LastPattern) {
+  if (!m_Driver) Start();
+  store().SetInt("Level", _Level);
+  if (!_LastPattern.empty()) store().SetString("LastPattern", _LastPattern);
+  return Reload();
+}
+
+GameManager& LevelFixture::Reload() {
+  EXPECT_TRUE(driver().LoadScene("Game"));
+  GameManager* manager = GameManager::Instance();
+  EXPECT_NE(manager, nullptr) << "the level template did not build";
+  return *manager;
+}
+
+std::vector<std::string> LevelFixture::PlacedPatterns() const {
+  std::vector<std::string> names;
+  for (Pattern* pattern : m_Driver->GetWorld().FindObjectsOfType<Pattern>()) names.push_back(pattern->Name());
+  return names;
+}
+
+std::vector<std::string> LevelFixture::RandomPatterns() const {
+  std::vector<std::string> names;
+  for (const std::string& name : PlacedPatterns())
+    if (name.size() == 2 && name[0] >= 'A' && name[0] <= 'C') names.push_back(name);
+  return names;
+}
+
+}  // namespace level_test

@@ -1,0 +1,144 @@
+#pragma once
+// A headless game scene around the authored player: the managers it looks up
+// at creation, a camera, and elements that drive it. The frame step is 1/64 s
+// so that distances covered per frame are exact in floats.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "elements/PatternElement.h"
+#include "engine/Assets.h"
+#include "engine/Camera.h"
+#include "engine/Render.h"
+#include "engine/Time.h"
+#include "engine/Template.h"
+#include "engine/World.h"
+#include "engine/platform/headless/HeadlessDriver.h"
+#include "framework/FSMManager.h"
+#include "framework/SaveManager.h"
+#include "level/GameManager.h"
+#include "level/SeedManager.h"
+#include "player/Player.h"
+#include "presentation/MainCamera.h"
+#include "rewards/BonusManager.h"
+
+namespace player_test {
+
+using namespace straddle;
+
+constexpr double c_Step = 1.0 / 64.0;
+
+inline void ExpectNear(const Vector3& _Actual, const Vector3& _Expected, float _Tolerance = 1e-4f) {
+  EXPECT_NEAR(_Actual.x, _Expected.x, _Tolerance);
+  EXPECT_NEAR(_Actual.y, _Expected.y, _Tolerance);
+  EXPECT_NEAR(_Actual.z, _Expected.z, _Tolerance);
+}
+
+// An element that records what the player does to it, and optionally jumps
+// the player onto itself and hands it on at the landing.
+class FakeElement : public PatternElement {
+public:
+  std::vector<std::string>* m_Log = nullptr;
+  bool m_JumpOnPlay = false;
+
+  void Play(Player* _Player) override {
+    PatternElement::Play(_Player);
+    Record("Play " + Name());
+    if (m_JumpOnPlay)
+      m_Player->JumpAuto(GetTransform().Position(), nullptr,
+                         [this](Vector3, float) { m_Player->GoToNextElement(); });
+  }
+  void Pass() override {
+    Record("Pass " + Name() + " camera " + std::to_string(MainCamera::Instance()->m_TargetHeight));
+  }
+
+private:
+  void Record(const std::string& _Line) {
+    if (m_Log) m_Log->push_back(_Line);
+  }
+};
+
+class PlayerFixture : public ::testing::Test {
+protected:
+  HeadlessDriver m_Driver{{.assetRoot = STRADDLE_ASSET_ROOT, .step = c_Step, .loadBuildScenes = false}};
+  Player* m_Player = nullptr;
+  std::vector<std::string> m_Log;
+
+  World& GetWorld() { return m_Driver.GetWorld(); }
+  Assets& GetAssets() { return m_Driver.GetApp().GetAssets(); }
+
+  void SetUp() override { CreateManagers(); }
+
+  // Bonuses are read by the player at creation: activate them before.
+  void ActivateBonus(const std::string& _Key) { SaveManager::Instance()->ActivateBonus(_Key, 1); }
+
+  Player* CreatePlayer(const std::string& _Template = "Player/Player") {
+    GameObject* object = Instantiate(GetAssets().LoadTemplate(_Template), Vector3(0.0f), Rot::Identity);
+    m_Player = object ? object->GetComponent<Player>() : nullptr;
+    return m_Player;
+  }
+
+  // A player with round numbers for the jump model: linear curve, speed 8
+  // to 24 and height 2 to 6 between the distances 4 and 20.
+  Player* CreateTunedPlayer() {
+    Player* player = CreatePlayer();
+    player->m_JumpCurve = AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 1.0f);
+    player->m_JumpSpeedRange = {8.0f, 24.0f};
+    player->m_JumpSpeedDistanceRef = {4.0f, 20.0f};
+    player->m_JumpHeightRange = {2.0f, 6.0f};
+    player->m_JumpHeightDistanceRef = {4.0f, 20.0f};
+    player->m_FootOffsetRange = {0.1f, 0.6f};
+    player->m_FootOffset = 0.1f;
+    player->m_JumpHeightReduction = 0.5f;
+    player->m_MaxFootZAngle = 20.0f;
+    return player;
+  }
+
+  FakeElement* AddElement(const std::string& _Name, const Vector3& _Position, bool _JumpOnPlay = false) {
+    GameObject* object = GetWorld().CreateGameObject(_Name);
+    object->GetTransform().SetPosition(_Position);
+    auto* element = object->AddComponent<FakeElement>();
+    element->m_Log = &m_Log;
+    element->m_JumpOnPlay = _JumpOnPlay;
+    GameManager::Instance()->m_Elements.push_back(element);
+    return element;
+  }
+
+  GamePhase Phase() { return FSMManager::Instance()->CurrentPhase(); }
+  void ChangePhase(GamePhase _Phase) { FSMManager::Instance()->ChangePhase(_Phase); }
+
+  // Steps until _Done holds; the number of frames it took, or -1.
+  int FramesUntil(const std::function<bool()>& _Done, int _MaxFrames = 2000) {
+    for (int i = 1; i <= _MaxFrames; ++i) {
+      m_Driver.Step();
+      if (_Done()) return i;
+    }
+    return -1;
+  }
+
+private:
+  void CreateManagers() {
+    Instantiate(GetAssets().LoadTemplate("Framework/Managers"));
+    World& world = GetWorld();
+    world.BeginCreation();
+    GameObject* level = world.CreateGameObject("Level");
+    level->AddComponent<SeedManager>();
+    auto* bonuses = level->AddComponent<BonusManager>();
+    bonuses->m_SecondLifePrefab = GetAssets().LoadTemplate("Rewards/ExtraLife");
+    bonuses->m_SecondLifeRecovery = 1.0f;
+    bonuses->m_SecondLifeHeight = 2.0f;
+    bonuses->m_GoldenCharacterMat = GetAssets().LoadData<Material>("Rewards/Materials/GoldenCharacter");
+    level->AddComponent<GameManager>();
+    GameObject* camera = world.CreateGameObject("MainCamera");
+    auto* mainCamera = camera->AddComponent<MainCamera>();
+    mainCamera->m_Camera = camera->AddComponent<Camera>();
+    world.EndCreation();
+    GameManager::Instance()->m_IsTuto = false;
+    m_Driver.Step();  // a first frame, so that the frame time is the step
+  }
+};
+
+}  // namespace player_test
