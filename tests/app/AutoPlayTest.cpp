@@ -1,0 +1,91 @@
+// The straddle command played by its bot, end to end, as a user runs it.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "support/TempDir.h"
+
+namespace {
+
+struct CommandRun {
+  int exitCode = -1;
+  std::string out;
+};
+
+CommandRun Straddle(const std::string& _Args) {
+  std::string command = std::string(STRADDLE_BINARY_DIR) + "/app/straddle " + _Args + " 2>&1";
+  CommandRun run;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return run;
+  std::array<char, 4096> buffer{};
+  while (fgets(buffer.data(), static_cast<int>(buffer.size()), pipe)) run.out += buffer.data();
+  int status = pclose(pipe);
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+// The last line of the output, parsed as the printed state.
+nlohmann::json FinalState(const CommandRun& _Run) {
+  std::string text = _Run.out;
+  while (!text.empty() && text.back() == '\n') text.pop_back();
+  size_t start = text.rfind('\n');
+  nlohmann::json state = nlohmann::json::parse(start == std::string::npos ? text : text.substr(start + 1), nullptr, false);
+  return state.is_discarded() ? nlohmann::json::object() : state;
+}
+
+class AutoPlayTest : public ::testing::Test {
+protected:
+  testing_support::TempDir m_Dir;
+  std::string Store() const { return (m_Dir / "save.db").string(); }
+};
+
+TEST_F(AutoPlayTest, TheBotWinsLevelTwoAndTheStoredLevelAdvances) {
+  CommandRun run = Straddle("--headless --level 2 --autoplay --print-state --store " + Store());
+  ASSERT_EQ(run.exitCode, 0) << run.out;
+  EXPECT_NE(run.out.find("level 2: SUCCESS"), std::string::npos) << run.out;
+  nlohmann::json state = FinalState(run);
+  EXPECT_EQ(state["phase"], "SUCCESS") << run.out;
+  EXPECT_EQ(state["level"], 3);
+  EXPECT_EQ(state["endMultiplier"], 1);
+  EXPECT_TRUE(state.contains("currency"));
+}
+
+TEST_F(AutoPlayTest, MissingOnPurposeFailsLeavesTheLevelAndARagdoll) {
+  CommandRun run = Straddle("--headless --level 2 --autoplay --miss --print-state --store " + Store());
+  ASSERT_EQ(run.exitCode, 0) << run.out;
+  EXPECT_NE(run.out.find("level 2: FAILURE"), std::string::npos) << run.out;
+  nlohmann::json state = FinalState(run);
+  EXPECT_EQ(state["phase"], "FAILURE");
+  EXPECT_EQ(state["level"], 2);
+  EXPECT_EQ(state["ragdoll"], true);
+}
+
+TEST_F(AutoPlayTest, LevelsInARowPassThroughTheChestLevel) {
+  CommandRun run = Straddle("--headless --level 2 --autoplay --levels 3 --print-state --store " + Store());
+  ASSERT_EQ(run.exitCode, 0) << run.out;
+  for (const char* line : {"level 2: SUCCESS", "level 3: SUCCESS", "level 4: SUCCESS"})
+    EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
+  EXPECT_EQ(FinalState(run)["level"], 5);
+}
+
+TEST_F(AutoPlayTest, SavesOfSeparateStoresNeverMix) {
+  testing_support::TempDir other;
+  Straddle("--headless --level 6 --frames 5 --store " + (other / "save.db").string());
+  CommandRun run = Straddle("--headless --frames 5 --print-state --store " + Store());
+  EXPECT_EQ(FinalState(run)["level"], 1);
+}
+
+TEST_F(AutoPlayTest, BadArgumentsAreRefusedWithUsage) {
+  for (const char* args : {"--level", "--level zero", "--level 0", "--bogus", "--frames -3"}) {
+    CommandRun run = Straddle(args);
+    EXPECT_EQ(run.exitCode, 2) << args;
+    EXPECT_NE(run.out.find("usage: straddle"), std::string::npos) << args;
+  }
+}
+
+}  // namespace
