@@ -50,3 +50,28 @@ void BM_HeadlessFrameWithRoutines(benchmark::State& _State) {
 BENCHMARK(BM_HeadlessFrameWithRoutines)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+namespace {
+
+// A whole generated level of the real game, in play.
+void BM_GameLevelFrame(benchmark::State& _State) {
+  LogCapture quiet;
+  HeadlessDriver driver({.assetRoot = STRADDLE_ASSET_ROOT});
+  driver.GetApp().Store().SetInt("Level", static_cast<int>(_State.range(0)));
+  driver.LoadScene("Game");
+  driver.Step();
+  for (auto _ : _State) driver.Step();
+  _State.counters["objects"] = driver.GetWorld().ObjectCount();
+}
+BENCHMARK(BM_GameLevelFrame)->Arg(2)->Arg(30)->Unit(benchmark::kMicrosecond);
+
+// Loading the game scene: generation of a whole level, every pattern created.
+void BM_GameSceneLoad(benchmark::State& _State) {
+  LogCapture quiet;
+  HeadlessDriver driver({.assetRoot = STRADDLE_ASSET_ROOT});
+  driver.GetApp().Store().SetInt("Level", static_cast<int>(_State.range(0)));
+  for (auto _ : _State) driver.LoadScene("Game");
+}
+BENCHMARK(BM_GameSceneLoad)->Arg(2)->Arg(30)->Unit(benchmark::kMillisecond);
+
+}  // namespace
