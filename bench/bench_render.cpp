@@ -1,0 +1,137 @@
+// The desktop renderer drawing ~600 boxes and tiles with their own materials
+// (opaque, blended, passed-look), sky, fog and a small canvas, off screen.
+// Reports frame time, draw calls and heap allocations per frame after a
+// one-second warm-up (every operator new in the process is counted).
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "engine/App.h"
+#include "engine/Camera.h"
+#include "engine/Canvas.h"
+#include "engine/GameObject.h"
+#include "engine/Image.h"
+#include "engine/Light.h"
+#include "engine/Log.h"
+#include "engine/Render.h"
+#include "engine/RenderSettings.h"
+#include "engine/Text.h"
+#include "engine/Widget.h"
+#include "engine/World.h"
+#include "engine/platform/sdl/SdlBackend.h"
+
+namespace {
+std::atomic<long> s_Allocations{0};
+}
+
+// The replacements pair malloc with free themselves; GCC cannot see that.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t _Size) {
+  s_Allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(_Size ? _Size : 1)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t _Size) { return operator new(_Size); }
+void* operator new(std::size_t _Size, std::align_val_t _Align) {
+  s_Allocations.fetch_add(1, std::memory_order_relaxed);
+  const std::size_t align = static_cast<std::size_t>(_Align);
+  if (void* p = std::aligned_alloc(align, (_Size + align - 1) / align * align)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t _Size, std::align_val_t _Align) { return operator new(_Size, _Align); }
+void operator delete(void* _P) noexcept { std::free(_P); }
+void operator delete[](void* _P) noexcept { std::free(_P); }
+void operator delete(void* _P, std::size_t) noexcept { std::free(_P); }
+void operator delete[](void* _P, std::size_t) noexcept { std::free(_P); }
+void operator delete(void* _P, std::align_val_t) noexcept { std::free(_P); }
+void operator delete[](void* _P, std::align_val_t) noexcept { std::free(_P); }
+void operator delete(void* _P, std::size_t, std::align_val_t) noexcept { std::free(_P); }
+void operator delete[](void* _P, std::size_t, std::align_val_t) noexcept { std::free(_P); }
+#pragma GCC diagnostic pop
+
+using namespace engine;
+
+namespace {
+
+constexpr int c_Rows = 100;  // three pieces a row, two a side plus a tile: 600
+
+void BuildTrack(World& _World) {
+  GameObject* cameraObject = _World.CreateGameObject("Camera");
+  cameraObject->SetTag(Camera::c_MainCameraTag);
+  cameraObject->GetTransform().SetPosition({0, 6, -8});
+  cameraObject->GetTransform().SetEulerAngles({25, 0, 0});
+  cameraObject->AddComponent<Camera>();
+  _World.CreateGameObject("Sun")->AddComponent<Light>()->GetTransform().SetEulerAngles({50, -30, 0});
+  auto sky = std::make_shared<Material>();
+  RenderSettings::SetSkybox(sky);
+  RenderSettings::SetFog(true, {0.7f, 0.8f, 0.9f}, 30.0f, 120.0f);
+  for (int row = 0; row < c_Rows; ++row) {
+    const float z = static_cast<float>(row) * 1.2f;
+    const char* meshes[] = {"tile", "box", "box", "box", "sphere", "cylinder"};
+    for (int k = 0; k < 6; ++k) {
+      GameObject* piece = _World.CreateGameObject("Piece");
+      piece->GetTransform().SetPosition({static_cast<float>(k - 3) * 1.3f, k == 0 ? 0.0f : 0.6f, z});
+      piece->GetTransform().SetLocalScale(k == 0 ? Vector3(1.2f, 0.2f, 1.0f) : Vector3(0.5f));
+      auto* renderer = piece->AddComponent<Renderer>();
+      renderer->SetMesh(meshes[k]);
+      Material* m = renderer->GetMaterial(0);
+      m->SetColor("_Color", Color(0.2f + 0.1f * static_cast<float>(k), 0.5f, static_cast<float>(row % 10) / 10.0f,
+                                  k == 5 ? 0.5f : 1.0f));
+      if (k == 5) m->SetRenderQueue(3000);
+      if (k == 0) {
+        m->SetColor("_PassedColor", {0.3f, 0.9f, 0.4f});
+        m->SetFloat("_ZPosition", 20.0f);
+      }
+      if (k == 1) {
+        m->EnableKeyword("_EMISSION");
+        m->SetColor("_EmissionColor", {0.1f, 0.0f, 0.0f});
+      }
+    }
+  }
+  GameObject* canvas = _World.CreateGameObject("Canvas");
+  canvas->AddComponent<Canvas>();
+  GameObject* label = _World.CreateGameObject("Score", &canvas->GetTransform());
+  label->AddComponent<Widget>()->SetSizeDelta({800, 200});
+  label->AddComponent<Text>()->SetText("LEVEL 12");
+  GameObject* bar = _World.CreateGameObject("Bar", &canvas->GetTransform());
+  bar->AddComponent<Widget>()->SetSizeDelta({900, 60});
+  auto* image = bar->AddComponent<Image>();
+  image->SetSprite(Image::c_Rounded);
+  image->SetFillMethod(FillMethod::HORIZONTAL);
+  image->SetFillAmount(0.6f);
+}
+
+void BM_RenderFrame(benchmark::State& _State) {
+  LogCapture quiet;
+  sdl::WindowOptions options;
+  options.offscreen = true;
+  options.pace = false;
+  options.vsync = false;
+  options.audio = false;
+  std::string error;
+  auto backend = sdl::SdlBackend::Create(options, error);
+  if (!backend) {
+    _State.SkipWithError(("no offscreen window: " + error).c_str());
+    return;
+  }
+  sdl::SdlBackend& window = *backend;
+  AppConfig config;
+  config.assetRoot = STRADDLE_ASSET_ROOT;
+  config.loadBuildScenes = false;
+  App app(config, std::move(backend));
+  BuildTrack(app.GetWorld());
+  for (int i = 0; i < 60; ++i) app.RunFrame();  // the first second: meshes, fonts, caches
+  const long before = s_Allocations.load();
+  for (auto _ : _State) app.RunFrame();
+  const long allocations = s_Allocations.load() - before;
+  _State.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(_State.iterations());
+  _State.counters["draw_calls"] = window.DrawCalls();
+  _State.counters["fps"] = benchmark::Counter(static_cast<double>(_State.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_RenderFrame)->Iterations(600)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace

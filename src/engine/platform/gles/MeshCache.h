@@ -1,0 +1,46 @@
+#pragma once
+// MeshCache: meshes on the GPU by the name a Renderer gives, built on first
+// use and kept: the built-in shapes, else an OBJ asset ("terrain/mountains"
+// is assets/terrain/mountains.obj). An unknown name logs once and draws nothing.
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "engine/platform/gles/Gl.h"
+#include "engine/platform/gles/MeshData.h"
+
+namespace engine {
+class Assets;
+}
+
+namespace engine::gles {
+
+struct GlMesh {
+  GLuint vao = 0;
+  GLuint vertexBuffer = 0;
+  GLuint indexBuffer = 0;
+  GLsizei indexCount = 0;
+  bool doubleSided = false;
+
+  GlMesh() = default;
+  GlMesh(const GlMesh&) = delete;
+  GlMesh& operator=(const GlMesh&) = delete;
+  ~GlMesh();
+  void Upload(const MeshData& _Data);
+  void Draw() const;
+};
+
+class MeshCache {
+public:
+  // nullptr when the name is neither a built-in shape nor a loadable asset.
+  const GlMesh* Get(const std::string& _Name, Assets* _Assets);
+  void Clear() { m_Meshes.clear(); }
+
+private:
+  std::unique_ptr<GlMesh> Build(const std::string& _Name, Assets* _Assets) const;
+
+  std::unordered_map<std::string, std::unique_ptr<GlMesh>> m_Meshes;
+};
+
+}  // namespace engine::gles

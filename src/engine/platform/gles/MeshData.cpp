@@ -1,0 +1,316 @@
+#include "engine/platform/gles/MeshData.h"
+
+#include <charconv>
+#include <cmath>
+#include <map>
+#include <tuple>
+
+namespace engine::gles {
+namespace {
+
+constexpr int c_Segments = 24;
+constexpr int c_Rings = 16;
+constexpr float c_TileRadius = 0.1f;
+
+// A grid over one cube face, projected onto the cube rounded by _Radius
+// (0: the plain cube). _Coords are the grid lines along both face axes.
+void AddCubeFace(MeshData& _Mesh, const Vector3& _Normal, const Vector3& _U, const Vector3& _V,
+                 const std::vector<float>& _Coords, float _Radius) {
+  const auto first = static_cast<std::uint32_t>(_Mesh.vertices.size());
+  const int n = static_cast<int>(_Coords.size());
+  const float inner = 0.5f - _Radius;
+  for (int j = 0; j < n; ++j) {
+    for (int i = 0; i < n; ++i) {
+      Vector3 p = _Normal * 0.5f + _U * _Coords[static_cast<size_t>(i)] + _V * _Coords[static_cast<size_t>(j)];
+      MeshVertex v;
+      v.uv = {_Coords[static_cast<size_t>(i)] + 0.5f, _Coords[static_cast<size_t>(j)] + 0.5f};
+      if (_Radius > 0.0f) {
+        Vector3 core = glm::clamp(p, Vector3(-inner), Vector3(inner));
+        Vector3 out = p - core;
+        float len = glm::length(out);
+        v.normal = len > 1e-6f ? out / len : _Normal;
+        v.position = core + v.normal * _Radius;
+      } else {
+        v.position = p;
+        v.normal = _Normal;
+      }
+      _Mesh.vertices.push_back(v);
+    }
+  }
+  for (int j = 0; j + 1 < n; ++j) {
+    for (int i = 0; i + 1 < n; ++i) {
+      auto at = [&](int _I, int _J) { return first + static_cast<std::uint32_t>(_J * n + _I); };
+      _Mesh.Triangle(at(i, j), at(i + 1, j), at(i + 1, j + 1));
+      _Mesh.Triangle(at(i, j), at(i + 1, j + 1), at(i, j + 1));
+    }
+  }
+}
+
+MeshData RoundedBox(float _Radius) {
+  std::vector<float> coords;
+  if (_Radius <= 0.0f) {
+    coords = {-0.5f, 0.5f};
+  } else {
+    // Grid lines bunched along the rounded edges; the flat middle needs none.
+    constexpr int steps = 4;
+    for (int k = 0; k <= steps; ++k)
+      coords.push_back(-0.5f + _Radius - _Radius * std::cos(Mathf::PI * 0.5f * static_cast<float>(k) / steps));
+    for (int k = steps; k >= 0; --k) coords.push_back(-coords[static_cast<size_t>(k)]);
+  }
+  MeshData mesh;
+  const Vector3 x(1, 0, 0), y(0, 1, 0), z(0, 0, 1);
+  AddCubeFace(mesh, x, z, y, coords, _Radius);
+  AddCubeFace(mesh, -x, z, y, coords, _Radius);
+  AddCubeFace(mesh, y, x, z, coords, _Radius);
+  AddCubeFace(mesh, -y, x, z, coords, _Radius);
+  AddCubeFace(mesh, z, x, y, coords, _Radius);
+  AddCubeFace(mesh, -z, x, y, coords, _Radius);
+  return mesh;
+}
+
+// A latitude-longitude sphere of radius 0.5 whose upper half is lifted by
+// _Stretch and lower half dropped by it (0: a sphere; 0.5: the capsule).
+MeshData StretchedSphere(float _Stretch) {
+  MeshData mesh;
+  // Capsules get a duplicated equator so the straight part has its own row.
+  std::vector<float> latitudes;
+  for (int r = 0; r <= c_Rings; ++r) {
+    float lat = Mathf::PI * (static_cast<float>(r) / c_Rings - 0.5f);
+    latitudes.push_back(lat);
+    if (_Stretch > 0.0f && r == c_Rings / 2) latitudes.push_back(lat);
+  }
+  const int rows = static_cast<int>(latitudes.size());
+  for (int r = 0; r < rows; ++r) {
+    const float lat = latitudes[static_cast<size_t>(r)];
+    const float lift = (r <= c_Rings / 2 && _Stretch > 0.0f) ? -_Stretch : _Stretch;
+    for (int s = 0; s <= c_Segments; ++s) {
+      float lon = 2.0f * Mathf::PI * static_cast<float>(s) / c_Segments;
+      Vector3 n(std::cos(lat) * std::sin(lon), std::sin(lat), std::cos(lat) * std::cos(lon));
+      mesh.Add({n * 0.5f + Vector3(0, lift, 0), n,
+                {static_cast<float>(s) / c_Segments, static_cast<float>(r) / static_cast<float>(rows - 1)}});
+    }
+  }
+  const auto stride = static_cast<std::uint32_t>(c_Segments + 1);
+  for (int r = 0; r + 1 < rows; ++r) {
+    for (int s = 0; s < c_Segments; ++s) {
+      std::uint32_t a = static_cast<std::uint32_t>(r) * stride + static_cast<std::uint32_t>(s);
+      std::uint32_t b = a + stride;
+      mesh.Triangle(a, a + 1, b + 1);
+      mesh.Triangle(a, b + 1, b);
+    }
+  }
+  return mesh;
+}
+
+void AddDisc(MeshData& _Mesh, float _Y, const Vector3& _Normal) {
+  const std::uint32_t centre = _Mesh.Add({{0, _Y, 0}, _Normal, {0.5f, 0.5f}});
+  const auto first = static_cast<std::uint32_t>(_Mesh.vertices.size());
+  for (int s = 0; s <= c_Segments; ++s) {
+    float a = 2.0f * Mathf::PI * static_cast<float>(s) / c_Segments;
+    _Mesh.Add({{0.5f * std::sin(a), _Y, 0.5f * std::cos(a)}, _Normal, {0.5f + 0.5f * std::sin(a), 0.5f + 0.5f * std::cos(a)}});
+  }
+  for (std::uint32_t s = 0; s < static_cast<std::uint32_t>(c_Segments); ++s) _Mesh.Triangle(centre, first + s, first + s + 1);
+}
+
+MeshData Cylinder() {
+  MeshData mesh;
+  for (int s = 0; s <= c_Segments; ++s) {
+    float a = 2.0f * Mathf::PI * static_cast<float>(s) / c_Segments;
+    Vector3 n(std::sin(a), 0, std::cos(a));
+    float u = static_cast<float>(s) / c_Segments;
+    mesh.Add({n * 0.5f + Vector3(0, -1, 0), n, {u, 0}});
+    mesh.Add({n * 0.5f + Vector3(0, 1, 0), n, {u, 1}});
+  }
+  for (std::uint32_t s = 0; s < static_cast<std::uint32_t>(c_Segments); ++s) {
+    std::uint32_t a = 2 * s;
+    mesh.Triangle(a, a + 2, a + 3);
+    mesh.Triangle(a, a + 3, a + 1);
+  }
+  AddDisc(mesh, 1.0f, {0, 1, 0});
+  AddDisc(mesh, -1.0f, {0, -1, 0});
+  return mesh;
+}
+
+MeshData Ring() {
+  MeshData mesh;
+  mesh.doubleSided = true;
+  constexpr float inner = 0.4f, outer = 0.5f;
+  for (int s = 0; s <= c_Segments * 2; ++s) {
+    float a = Mathf::PI * static_cast<float>(s) / c_Segments;
+    Vector3 d(std::sin(a), 0, std::cos(a));
+    float u = static_cast<float>(s) / (c_Segments * 2);
+    mesh.Add({d * inner, {0, 1, 0}, {u, 0}});
+    mesh.Add({d * outer, {0, 1, 0}, {u, 1}});
+  }
+  for (std::uint32_t s = 0; s < static_cast<std::uint32_t>(c_Segments * 2); ++s) {
+    std::uint32_t a = 2 * s;
+    mesh.Triangle(a, a + 2, a + 3);
+    mesh.Triangle(a, a + 3, a + 1);
+  }
+  return mesh;
+}
+
+MeshData Quad() {
+  MeshData mesh;
+  mesh.doubleSided = true;
+  const Vector3 n(0, 0, -1);
+  mesh.Add({{-0.5f, -0.5f, 0}, n, {0, 0}});
+  mesh.Add({{0.5f, -0.5f, 0}, n, {1, 0}});
+  mesh.Add({{0.5f, 0.5f, 0}, n, {1, 1}});
+  mesh.Add({{-0.5f, 0.5f, 0}, n, {0, 1}});
+  mesh.Triangle(0, 1, 2);
+  mesh.Triangle(0, 2, 3);
+  return mesh;
+}
+
+// --- OBJ ---
+
+bool ReadFloats(std::string_view _Line, float* _Out, int _Count) {
+  const char* p = _Line.data();
+  const char* end = p + _Line.size();
+  for (int i = 0; i < _Count; ++i) {
+    while (p < end && (*p == ' ' || *p == '\t')) ++p;
+    auto [next, ec] = std::from_chars(p, end, _Out[i]);
+    if (ec != std::errc()) return false;
+    p = next;
+  }
+  return true;
+}
+
+// "v/vt/vn" with 1-based or negative indices; 0 marks an absent part.
+bool ReadCorner(std::string_view _Token, const int _Sizes[3], int _Out[3]) {
+  for (int k = 0; k < 3; ++k) _Out[k] = 0;
+  int part = 0;
+  size_t start = 0;
+  for (size_t i = 0; i <= _Token.size() && part < 3; ++i) {
+    if (i < _Token.size() && _Token[i] != '/') continue;
+    if (i > start) {
+      int value = 0;
+      auto [next, ec] = std::from_chars(_Token.data() + start, _Token.data() + i, value);
+      if (ec != std::errc() || next != _Token.data() + i || value == 0) return false;
+      if (value < 0) value = _Sizes[part] + value + 1;
+      if (value < 1 || value > _Sizes[part]) return false;
+      _Out[part] = value;
+    }
+    ++part;
+    start = i + 1;
+  }
+  return _Out[0] != 0;
+}
+
+}  // namespace
+
+std::uint32_t MeshData::Add(const MeshVertex& _Vertex) {
+  vertices.push_back(_Vertex);
+  return static_cast<std::uint32_t>(vertices.size() - 1);
+}
+
+void MeshData::Triangle(std::uint32_t _A, std::uint32_t _B, std::uint32_t _C) {
+  const MeshVertex& a = vertices[_A];
+  const MeshVertex& b = vertices[_B];
+  const MeshVertex& c = vertices[_C];
+  Vector3 face = glm::cross(b.position - a.position, c.position - a.position);
+  bool flip = glm::dot(face, a.normal + b.normal + c.normal) < 0.0f;
+  indices.push_back(_A);
+  indices.push_back(flip ? _C : _B);
+  indices.push_back(flip ? _B : _C);
+}
+
+bool IsProceduralMesh(std::string_view _Name) {
+  return _Name == "box" || _Name == "tile" || _Name == "sphere" || _Name == "cylinder" || _Name == "capsule" ||
+         _Name == "ring" || _Name == "quad";
+}
+
+std::optional<MeshData> BuildProceduralMesh(std::string_view _Name) {
+  if (_Name == "box") return RoundedBox(0.0f);
+  if (_Name == "tile") return RoundedBox(c_TileRadius);
+  if (_Name == "sphere") return StretchedSphere(0.0f);
+  if (_Name == "capsule") return StretchedSphere(0.5f);
+  if (_Name == "cylinder") return Cylinder();
+  if (_Name == "ring") return Ring();
+  if (_Name == "quad") return Quad();
+  return std::nullopt;
+}
+
+std::optional<MeshData> ParseObj(std::string_view _Text, std::string& _Error) {
+  std::vector<Vector3> positions, normals;
+  std::vector<Vector2> uvs;
+  MeshData mesh;
+  mesh.doubleSided = true;
+  std::map<std::tuple<int, int, int>, std::uint32_t> corners;
+  std::vector<std::uint32_t> face;
+  int lineNumber = 0;
+  size_t at = 0;
+  while (at < _Text.size()) {
+    size_t end = _Text.find('\n', at);
+    if (end == std::string_view::npos) end = _Text.size();
+    std::string_view line = _Text.substr(at, end - at);
+    at = end + 1;
+    ++lineNumber;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    auto fail = [&](const char* _What) {
+      _Error = "line " + std::to_string(lineNumber) + ": " + _What;
+      return std::nullopt;
+    };
+    float f[3] = {};
+    if (line.starts_with("v ")) {
+      if (!ReadFloats(line.substr(2), f, 3)) return fail("expected three coordinates");
+      positions.emplace_back(f[0], f[1], f[2]);
+    } else if (line.starts_with("vn ")) {
+      if (!ReadFloats(line.substr(3), f, 3)) return fail("expected a normal");
+      normals.emplace_back(f[0], f[1], f[2]);
+    } else if (line.starts_with("vt ")) {
+      if (!ReadFloats(line.substr(3), f, 2)) return fail("expected a texture coordinate");
+      uvs.emplace_back(f[0], f[1]);
+    } else if (line.starts_with("f ")) {
+      const int sizes[3] = {static_cast<int>(positions.size()), static_cast<int>(uvs.size()), static_cast<int>(normals.size())};
+      face.clear();
+      std::string_view rest = line.substr(2);
+      while (!rest.empty()) {
+        size_t space = rest.find_first_of(" \t");
+        std::string_view token = rest.substr(0, space);
+        rest = space == std::string_view::npos ? std::string_view() : rest.substr(space + 1);
+        if (token.empty()) continue;
+        int idx[3];
+        if (!ReadCorner(token, sizes, idx)) return fail("bad face index");
+        auto key = std::make_tuple(idx[0], idx[1], idx[2]);
+        auto found = corners.find(key);
+        if (found == corners.end()) {
+          MeshVertex v;
+          v.position = positions[static_cast<size_t>(idx[0] - 1)];
+          if (idx[1]) v.uv = uvs[static_cast<size_t>(idx[1] - 1)];
+          v.normal = idx[2] ? normals[static_cast<size_t>(idx[2] - 1)] : Vector3(0.0f);
+          found = corners.emplace(key, mesh.Add(v)).first;
+        }
+        face.push_back(found->second);
+      }
+      if (face.size() < 3) return fail("a face needs three corners");
+      for (size_t k = 1; k + 1 < face.size(); ++k) {
+        // OBJ meshes are drawn from both sides, so the file's winding stays.
+        mesh.indices.push_back(face[0]);
+        mesh.indices.push_back(face[k]);
+        mesh.indices.push_back(face[k + 1]);
+      }
+    }
+  }
+  if (mesh.indices.empty()) {
+    _Error = "no faces";
+    return std::nullopt;
+  }
+  // Corners without a normal take the average of their faces' normals.
+  std::vector<Vector3> accumulated(mesh.vertices.size(), Vector3(0.0f));
+  for (size_t i = 0; i < mesh.indices.size(); i += 3) {
+    const auto a = mesh.indices[i], b = mesh.indices[i + 1], c = mesh.indices[i + 2];
+    Vector3 n = glm::cross(mesh.vertices[b].position - mesh.vertices[a].position,
+                           mesh.vertices[c].position - mesh.vertices[a].position);
+    accumulated[a] += n;
+    accumulated[b] += n;
+    accumulated[c] += n;
+  }
+  for (size_t i = 0; i < mesh.vertices.size(); ++i)
+    if (glm::dot(mesh.vertices[i].normal, mesh.vertices[i].normal) == 0.0f)
+      mesh.vertices[i].normal = Vec::Normalized(accumulated[i]);
+  return mesh;
+}
+
+}  // namespace engine::gles

@@ -1,0 +1,52 @@
+#pragma once
+// MeshData: triangle meshes on the CPU side, before they go to the GPU.
+//
+//   BuildProceduralMesh("box")   the built-in shapes, in Unity's sizes:
+//     box      unit cube centred on the origin
+//     tile     the same cube with rounded edges (radius 0.1)
+//     sphere   diameter 1
+//     cylinder diameter 1, height 2 (y from -1 to 1), capped
+//     capsule  diameter 1, height 2, hemispherical ends
+//     ring     a flat annulus in the xz plane, radii 0.4 and 0.5, both sides
+//     quad     1 × 1 in the xy plane facing -z, drawn from both sides
+//   ParseObj(text)               a Wavefront OBJ (v, vt, vn, f; polygons fanned)
+//
+// Triangles wind so that cross(b - a, c - a) points out of the surface; in
+// the engine's left-handed space that is clockwise on screen.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Math.h"
+
+namespace engine::gles {
+
+struct MeshVertex {
+  Vector3 position{0.0f};
+  Vector3 normal{0.0f, 1.0f, 0.0f};
+  Vector2 uv{0.0f};
+};
+
+struct MeshData {
+  std::vector<MeshVertex> vertices;
+  std::vector<std::uint32_t> indices;
+  // Open surfaces (quads, rings, terrain) are seen from both sides.
+  bool doubleSided = false;
+
+  std::uint32_t Add(const MeshVertex& _Vertex);
+  // Adds the triangle wound so that its face agrees with its vertex normals.
+  void Triangle(std::uint32_t _A, std::uint32_t _B, std::uint32_t _C);
+  int TriangleCount() const { return static_cast<int>(indices.size() / 3); }
+};
+
+// nullopt for a name that is not a built-in shape.
+std::optional<MeshData> BuildProceduralMesh(std::string_view _Name);
+bool IsProceduralMesh(std::string_view _Name);
+
+// nullopt and _Error set when the text has no usable triangles or a bad index.
+std::optional<MeshData> ParseObj(std::string_view _Text, std::string& _Error);
+
+}  // namespace engine::gles

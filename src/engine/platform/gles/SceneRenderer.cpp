@@ -1,0 +1,254 @@
+#include "engine/platform/gles/SceneRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/Light.h"
+#include "engine/Render.h"
+#include "engine/RenderSettings.h"
+#include "engine/World.h"
+#include "engine/platform/gles/Shaders.h"
+
+namespace engine::gles {
+namespace {
+
+constexpr int c_TransparentQueue = 2500;
+constexpr float c_RimStrength = 0.2f;
+
+// Property names as strings once, so per-draw lookups build none.
+const std::string c_Color = "_Color";
+const std::string c_Emission = "_EmissionColor";
+const std::string c_EmissionKeyword = "_EMISSION";
+const std::string c_Intensity = "_Intensity";
+const std::string c_PassedColor = "_PassedColor";
+const std::string c_ZPosition = "_ZPosition";
+const std::string c_AlphaMax = "_AlphaMax";
+const std::string c_RimPower = "_RimPower";
+const std::string c_Thickness = "_Thickness";
+const std::string c_Radius = "_Radius";
+const std::string c_CircleKeyword = "_CIRCLE";
+const std::string c_Scale = "_Scale";
+const std::string c_Rotation = "_Rotation";
+const std::string c_Top = "_TopColor";
+const std::string c_Horizon = "_HorizonColor";
+const std::string c_Bottom = "_BottomColor";
+const std::string c_Sun = "_SunColor";
+
+const Material& DefaultMaterial() {
+  static const Material s_Default;
+  return s_Default;
+}
+
+int ShadingOf(const Material& _Material) {
+  const std::string& shader = _Material.Shader();
+  if (shader == "Unlit") return 0;
+  if (shader == "Outline") return 2;
+  return 1;
+}
+
+void SetColor3(GLint _Location, const Color& _C, float _Scale = 1.0f) {
+  glUniform3f(_Location, _C.r * _Scale, _C.g * _Scale, _C.b * _Scale);
+}
+
+// The usual case, one enabled light, without building a list every frame.
+const Light* FirstActiveLight(World& _World) {
+  const Light* first = _World.FindObjectOfType<Light>();
+  if (!first || first->IsEnabled()) return first;
+  for (const Light* light : _World.FindObjectsOfType<Light>())
+    if (light->IsActiveAndEnabled()) return light;
+  return nullptr;
+}
+
+}  // namespace
+
+bool SceneRenderer::Init(std::string& _Error) {
+  if (!m_Scene.Build(shaders::c_SceneVertex, shaders::c_SceneFragment, _Error)) return false;
+  if (!m_Sky.Build(shaders::c_SkyVertex, shaders::c_SkyFragment, _Error)) return false;
+  const ShaderProgram& s = m_Scene;
+  m_U = {s.Uniform("u_Model"), s.Uniform("u_NormalMatrix"), s.Uniform("u_ViewProjection"), s.Uniform("u_Shading"),
+         s.Uniform("u_Color"), s.Uniform("u_Emission"), s.Uniform("u_PassedColor"), s.Uniform("u_ZPosition"),
+         s.Uniform("u_HasPassed"), s.Uniform("u_AlphaMax"), s.Uniform("u_RimPower"), s.Uniform("u_RimStrength"),
+         s.Uniform("u_Outline"), s.Uniform("u_OutlineScale"), s.Uniform("u_LightDirection"), s.Uniform("u_LightColor"),
+         s.Uniform("u_Ambient"), s.Uniform("u_CameraPosition"), s.Uniform("u_FogColor"), s.Uniform("u_Fog")};
+  const ShaderProgram& k = m_Sky;
+  m_SkyU = {k.Uniform("u_Right"), k.Uniform("u_Up"), k.Uniform("u_Forward"), k.Uniform("u_Rotation"),
+            k.Uniform("u_Top"), k.Uniform("u_Horizon"), k.Uniform("u_Bottom"), k.Uniform("u_Sun")};
+  // The sky's corners come from gl_VertexID; GLES still wants a bound array.
+  glGenVertexArrays(1, &m_SkyVao);
+  return true;
+}
+
+void SceneRenderer::Render(World& _World, Assets* _Assets, int _Width, int _Height) {
+  m_DrawCalls = 0;
+  glViewport(0, 0, _Width, _Height);
+  m_Cameras.clear();
+  for (Camera* camera : _World.FindObjectsOfType<Camera>())
+    if (camera->IsActiveAndEnabled()) m_Cameras.push_back(camera);
+  if (m_Cameras.empty()) {
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    return;
+  }
+  std::stable_sort(m_Cameras.begin(), m_Cameras.end(),
+                   [](const Camera* _A, const Camera* _B) { return _A->Depth() < _B->Depth(); });
+  Collect(_World, _Assets);
+  const Light* light = FirstActiveLight(_World);
+  const float aspect = _Height > 0 ? static_cast<float>(_Width) / static_cast<float>(_Height) : 1.0f;
+  for (size_t i = 0; i < m_Cameras.size(); ++i) RenderCamera(*m_Cameras[i], light, i == 0, aspect);
+}
+
+void SceneRenderer::Collect(World& _World, Assets* _Assets) {
+  m_Items.clear();
+  for (Renderer* renderer : _World.FindObjectsOfType<Renderer>()) {
+    if (!renderer->IsActiveAndEnabled() || !renderer->IsVisible()) continue;
+    const GlMesh* mesh = m_Meshes.Get(renderer->Mesh(), _Assets);
+    if (!mesh) continue;
+    const Matrix4 model = renderer->GetTransform().LocalToWorldMatrix();
+    const int slots = std::max(renderer->MaterialCount(), 1);
+    for (int i = 0; i < slots; ++i) {
+      const Material* material = renderer->DrawnMaterial(i);
+      if (!material) material = &DefaultMaterial();
+      DrawItem item;
+      item.mesh = mesh;
+      item.material = material;
+      item.model = model;
+      item.queue = material->RenderQueue();
+      item.blended = item.queue >= c_TransparentQueue;
+      m_Items.push_back(item);
+    }
+  }
+}
+
+void SceneRenderer::SortFor(const Vector3& _CameraPosition) {
+  for (DrawItem& item : m_Items) item.distance = glm::length(Vector3(item.model[3]) - _CameraPosition);
+  std::sort(m_Items.begin(), m_Items.end(), [](const DrawItem& _A, const DrawItem& _B) {
+    if (_A.queue != _B.queue) return _A.queue < _B.queue;
+    if (_A.blended) return _A.distance > _B.distance;
+    return _A.mesh < _B.mesh;
+  });
+}
+
+void SceneRenderer::RenderCamera(const Camera& _Camera, const Light* _Light, bool _First, float _Aspect) {
+  Clear(_Camera, _First, _Aspect);
+  SortFor(_Camera.GetTransform().Position());
+  m_Scene.Use();
+  SetFrameUniforms(_Camera, _Light);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  bool blending = false;
+  for (const DrawItem& item : m_Items) {
+    if (item.blended && !blending) {
+      blending = true;
+      glEnable(GL_BLEND);
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      glDepthMask(GL_FALSE);
+    }
+    Draw(item);
+  }
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glBindVertexArray(0);
+}
+
+void SceneRenderer::Clear(const Camera& _Camera, bool _First, float _Aspect) {
+  if (!_First) {
+    glClear(GL_DEPTH_BUFFER_BIT);
+    return;
+  }
+  const Color& c = _Camera.ClearColor();
+  glClearColor(c.r, c.g, c.b, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (_Camera.ClearsToSky() && RenderSettings::Skybox()) DrawSky(_Camera, *RenderSettings::Skybox(), _Aspect);
+}
+
+void SceneRenderer::DrawSky(const Camera& _Camera, const Material& _Sky, float _Aspect) {
+  const Quaternion rotation = _Camera.GetTransform().Rotation();
+  const float halfHeight = std::tan(_Camera.FieldOfView() * 0.5f * Mathf::Deg2Rad);
+  const Vector3 right = rotation * Vector3(halfHeight * _Aspect, 0, 0);
+  const Vector3 up = rotation * Vector3(0, halfHeight, 0);
+  const Vector3 forward = rotation * Vector3(0, 0, 1);
+  m_Sky.Use();
+  glUniform3fv(m_SkyU.right, 1, glm::value_ptr(right));
+  glUniform3fv(m_SkyU.up, 1, glm::value_ptr(up));
+  glUniform3fv(m_SkyU.forward, 1, glm::value_ptr(forward));
+  glUniform1f(m_SkyU.rotation, _Sky.GetFloat(c_Rotation) * Mathf::Deg2Rad);
+  SetColor3(m_SkyU.top, _Sky.GetColor(c_Top, Color(0.33f, 0.56f, 0.92f)));
+  SetColor3(m_SkyU.horizon, _Sky.GetColor(c_Horizon, Color(0.80f, 0.89f, 0.98f)));
+  SetColor3(m_SkyU.bottom, _Sky.GetColor(c_Bottom, Color(0.50f, 0.58f, 0.68f)));
+  SetColor3(m_SkyU.sun, _Sky.GetColor(c_Sun, Color(1.0f, 0.95f, 0.8f)), 0.6f);
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glBindVertexArray(m_SkyVao);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDepthMask(GL_TRUE);
+}
+
+void SceneRenderer::SetFrameUniforms(const Camera& _Camera, const Light* _Light) {
+  const Matrix4 viewProjection = _Camera.ProjectionMatrix() * _Camera.ViewMatrix();
+  glUniformMatrix4fv(m_U.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+  const Vector3 eye = _Camera.GetTransform().Position();
+  glUniform3fv(m_U.cameraPosition, 1, glm::value_ptr(eye));
+  if (_Light) {
+    const Vector3 direction = Vec::Normalized(_Light->Direction());
+    glUniform3fv(m_U.lightDirection, 1, glm::value_ptr(direction));
+    SetColor3(m_U.lightColor, _Light->GetColor(), _Light->Intensity() * 0.75f);
+    glUniform3f(m_U.ambient, 0.42f, 0.44f, 0.5f);
+  } else {
+    // Unlit by anything: show the albedo as it is.
+    glUniform3f(m_U.lightDirection, 0.0f, -1.0f, 0.0f);
+    glUniform3f(m_U.lightColor, 0.0f, 0.0f, 0.0f);
+    glUniform3f(m_U.ambient, 1.0f, 1.0f, 1.0f);
+  }
+  SetColor3(m_U.fogColor, RenderSettings::FogColor());
+  glUniform3f(m_U.fog, RenderSettings::FogStart(), RenderSettings::FogEnd(), RenderSettings::FogEnabled() ? 1.0f : 0.0f);
+  glUniform1f(m_U.rimStrength, c_RimStrength);
+}
+
+void SceneRenderer::ApplyMaterial(const Material& _M) {
+  glUniform1i(m_U.shading, ShadingOf(_M));
+  const Color c = _M.GetColor(c_Color);
+  glUniform4f(m_U.color, c.r, c.g, c.b, c.a);
+  if (_M.IsKeywordEnabled(c_EmissionKeyword)) SetColor3(m_U.emission, _M.GetColor(c_Emission, Color::Black()), _M.GetFloat(c_Intensity, 1.0f));
+  else glUniform3f(m_U.emission, 0.0f, 0.0f, 0.0f);
+  const bool passed = _M.HasProperty(c_PassedColor);
+  glUniform1i(m_U.hasPassed, passed ? 1 : 0);
+  if (passed) {
+    const Color p = _M.GetColor(c_PassedColor);
+    glUniform4f(m_U.passedColor, p.r, p.g, p.b, p.a);
+    glUniform1f(m_U.zPosition, _M.GetFloat(c_ZPosition, -1e30f));
+  }
+  glUniform1f(m_U.alphaMax, _M.GetFloat(c_AlphaMax, 1.0f));
+  glUniform1f(m_U.rimPower, _M.GetFloat(c_RimPower, 3.0f));
+  const bool circle = _M.IsKeywordEnabled(c_CircleKeyword) || _M.HasProperty(c_Radius);
+  glUniform4f(m_U.outline, _M.GetFloat(c_Thickness, 0.05f), _M.GetFloat(c_Radius, 0.45f), circle ? 1.0f : 0.0f, 0.0f);
+  const Vector4 scale = _M.GetVector(c_Scale, Vector4(1.0f));
+  glUniform2f(m_U.outlineScale, scale.x, scale.y);
+}
+
+void SceneRenderer::Draw(const DrawItem& _Item) {
+  glUniformMatrix4fv(m_U.model, 1, GL_FALSE, glm::value_ptr(_Item.model));
+  const glm::mat3 linear(_Item.model);
+  const glm::mat3 normalMatrix = glm::inverseTranspose(linear);
+  glUniformMatrix3fv(m_U.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+  ApplyMaterial(*_Item.material);
+  if (_Item.mesh->doubleSided) {
+    glDisable(GL_CULL_FACE);
+  } else {
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    // A mirroring transform turns the winding around.
+    glFrontFace(glm::determinant(linear) < 0.0f ? GL_CCW : GL_CW);
+  }
+  _Item.mesh->Draw();
+  ++m_DrawCalls;
+}
+
+}  // namespace engine::gles

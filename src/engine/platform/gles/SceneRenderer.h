@@ -1,0 +1,82 @@
+#pragma once
+// SceneRenderer: the 3D part of a frame, seen from every active camera in
+// depth order.
+//
+//   sky       the skybox material's gradient dome ("_TopColor", "_HorizonColor",
+//             "_BottomColor", "_SunColor"), turned by "_Rotation" (degrees),
+//             or the camera's clear colour
+//   opaque    render queue below 2500, sorted by queue then mesh
+//   blended   2500 and above, by queue then back to front, depth writes off
+//
+// Per material: the shader name picks the shading ("Unlit", "Outline", any
+// other is lit), and these properties are read:
+//   _Color, _EmissionColor × _Intensity (with the _EMISSION keyword),
+//   _PassedColor below world z = _ZPosition, _AlphaMax (caps the alpha),
+//   _RimPower (lit rim), and for outlines _Thickness, _Radius (circle: set,
+//   or the _CIRCLE keyword) and _Scale (the square's size, for even borders).
+// The first active light gives direction, colour and intensity; fog comes
+// from RenderSettings.
+
+#include <string>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/platform/gles/MeshCache.h"
+#include "engine/platform/gles/ShaderProgram.h"
+
+namespace engine {
+class Assets;
+class Camera;
+class Light;
+class Material;
+class World;
+}  // namespace engine
+
+namespace engine::gles {
+
+class SceneRenderer {
+public:
+  bool Init(std::string& _Error);
+  // Draws into the bound framebuffer of _Width × _Height pixels.
+  void Render(World& _World, Assets* _Assets, int _Width, int _Height);
+  // What the last frame drew, for tests and benchmarks.
+  int DrawCalls() const { return m_DrawCalls; }
+
+private:
+  struct DrawItem {
+    const GlMesh* mesh = nullptr;
+    const Material* material = nullptr;
+    Matrix4 model{1.0f};
+    float distance = 0.0f;
+    int queue = 0;
+    bool blended = false;
+  };
+  struct SceneUniforms {
+    GLint model, normalMatrix, viewProjection, shading, color, emission, passedColor, zPosition, hasPassed, alphaMax,
+        rimPower, rimStrength, outline, outlineScale, lightDirection, lightColor, ambient, cameraPosition, fogColor, fog;
+  };
+  struct SkyUniforms {
+    GLint right, up, forward, rotation, top, horizon, bottom, sun;
+  };
+
+  void RenderCamera(const Camera& _Camera, const Light* _Light, bool _First, float _Aspect);
+  void Clear(const Camera& _Camera, bool _First, float _Aspect);
+  void DrawSky(const Camera& _Camera, const Material& _Sky, float _Aspect);
+  void Collect(World& _World, Assets* _Assets);
+  void SortFor(const Vector3& _CameraPosition);
+  void SetFrameUniforms(const Camera& _Camera, const Light* _Light);
+  void ApplyMaterial(const Material& _Material);
+  void Draw(const DrawItem& _Item);
+
+  ShaderProgram m_Scene;
+  ShaderProgram m_Sky;
+  SceneUniforms m_U{};
+  SkyUniforms m_SkyU{};
+  GLuint m_SkyVao = 0;
+  MeshCache m_Meshes;
+  std::vector<DrawItem> m_Items;
+  std::vector<Camera*> m_Cameras;
+  int m_DrawCalls = 0;
+};
+
+}  // namespace engine::gles

@@ -1,0 +1,189 @@
+#include "engine/platform/gles/Shaders.h"
+
+namespace engine::gles::shaders {
+
+const char* const c_SceneVertex = R"(#version 300 es
+layout(location = 0) in vec3 a_Position;
+layout(location = 1) in vec3 a_Normal;
+layout(location = 2) in vec2 a_Uv;
+uniform mat4 u_Model;
+uniform mat3 u_NormalMatrix;
+uniform mat4 u_ViewProjection;
+out vec3 v_World;
+out vec3 v_Normal;
+out vec2 v_Uv;
+void main() {
+  vec4 world = u_Model * vec4(a_Position, 1.0);
+  v_World = world.xyz;
+  v_Normal = u_NormalMatrix * a_Normal;
+  v_Uv = a_Uv;
+  gl_Position = u_ViewProjection * world;
+}
+)";
+
+const char* const c_SceneFragment = R"(#version 300 es
+precision highp float;
+in vec3 v_World;
+in vec3 v_Normal;
+in vec2 v_Uv;
+uniform int u_Shading;          // 0 unlit, 1 lit, 2 outline
+uniform vec4 u_Color;
+uniform vec3 u_Emission;        // already scaled by _Intensity; zero without _EMISSION
+uniform vec4 u_PassedColor;
+uniform float u_ZPosition;
+uniform int u_HasPassed;
+uniform float u_AlphaMax;
+uniform float u_RimPower;
+uniform float u_RimStrength;
+uniform vec4 u_Outline;         // thickness, radius, circle (0/1), unused
+uniform vec2 u_OutlineScale;    // the outline object's size, so squares keep even borders
+uniform vec3 u_LightDirection;  // the way the light travels
+uniform vec3 u_LightColor;      // colour × intensity
+uniform vec3 u_Ambient;
+uniform vec3 u_CameraPosition;
+uniform vec3 u_FogColor;
+uniform vec3 u_Fog;             // start, end, enabled (0/1)
+out vec4 o_Color;
+
+// Keeps the band of an outline: a circle of u_Outline.y, or the square's rim.
+bool InOutline() {
+  float thickness = u_Outline.x;
+  if (u_Outline.z > 0.5) {
+    float d = length(v_Uv - 0.5);
+    return abs(d - u_Outline.y) <= thickness * 0.5;
+  }
+  vec2 size = max(u_OutlineScale, vec2(1e-4));
+  vec2 edge = min(v_Uv, 1.0 - v_Uv) * size;
+  return min(edge.x, edge.y) <= thickness;
+}
+
+void main() {
+  if (u_Shading == 2 && !InOutline()) discard;
+  vec4 albedo = (u_HasPassed == 1 && v_World.z < u_ZPosition) ? u_PassedColor : u_Color;
+  vec3 colour = albedo.rgb;
+  if (u_Shading == 1) {
+    vec3 n = normalize(v_Normal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 toCamera = normalize(u_CameraPosition - v_World);
+    float lambert = max(dot(n, -u_LightDirection), 0.0);
+    float rim = pow(1.0 - max(dot(n, toCamera), 0.0), u_RimPower) * u_RimStrength;
+    colour = albedo.rgb * (u_Ambient + u_LightColor * lambert) + rim * u_LightColor;
+  }
+  colour += u_Emission;
+  if (u_Fog.z > 0.5) {
+    float d = distance(v_World, u_CameraPosition);
+    float keep = clamp((u_Fog.y - d) / max(u_Fog.y - u_Fog.x, 1e-4), 0.0, 1.0);
+    colour = mix(u_FogColor, colour, keep);
+  }
+  o_Color = vec4(colour, min(albedo.a, u_AlphaMax));
+}
+)";
+
+const char* const c_SkyVertex = R"(#version 300 es
+const vec2 c_Corners[3] = vec2[3](vec2(-1.0, -1.0), vec2(3.0, -1.0), vec2(-1.0, 3.0));
+out vec2 v_Ndc;
+void main() {
+  v_Ndc = c_Corners[gl_VertexID];
+  gl_Position = vec4(v_Ndc, 0.0, 1.0);
+}
+)";
+
+const char* const c_SkyFragment = R"(#version 300 es
+precision highp float;
+in vec2 v_Ndc;
+uniform vec3 u_Right;     // camera axes scaled by the half extents of the view
+uniform vec3 u_Up;
+uniform vec3 u_Forward;
+uniform float u_Rotation; // radians about +y
+uniform vec3 u_Top;
+uniform vec3 u_Horizon;
+uniform vec3 u_Bottom;
+uniform vec3 u_Sun;
+out vec4 o_Color;
+void main() {
+  vec3 d = normalize(u_Forward + v_Ndc.x * u_Right + v_Ndc.y * u_Up);
+  float c = cos(u_Rotation), s = sin(u_Rotation);
+  d = vec3(c * d.x - s * d.z, d.y, s * d.x + c * d.z);
+  vec3 colour = d.y >= 0.0 ? mix(u_Horizon, u_Top, pow(d.y, 0.6)) : mix(u_Horizon, u_Bottom, pow(-d.y, 0.4));
+  // A sun and soft bands fixed to the dome, so that its turning shows.
+  vec3 sunDirection = normalize(vec3(0.0, 0.35, 1.0));
+  colour += u_Sun * (pow(max(dot(d, sunDirection), 0.0), 400.0) + 0.25 * pow(max(dot(d, sunDirection), 0.0), 12.0));
+  float azimuth = atan(d.x, d.z);
+  float band = smoothstep(0.0, 0.25, d.y) * smoothstep(0.6, 0.2, d.y);
+  colour += vec3(0.05) * band * (0.5 + 0.5 * sin(azimuth * 3.0 + sin(azimuth * 7.0)));
+  o_Color = vec4(colour, 1.0);
+}
+)";
+
+const char* const c_UiVertex = R"(#version 300 es
+layout(location = 0) in vec2 a_Position;  // pixels, bottom-left origin
+layout(location = 1) in vec2 a_Uv;
+layout(location = 2) in vec2 a_Local;     // 0..1 across the widget's rectangle
+uniform vec2 u_Screen;
+out vec2 v_Uv;
+out vec2 v_Local;
+void main() {
+  v_Uv = a_Uv;
+  v_Local = a_Local;
+  gl_Position = vec4(a_Position / u_Screen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const c_UiFragment = R"(#version 300 es
+precision highp float;
+in vec2 v_Uv;
+in vec2 v_Local;
+uniform int u_Mode;        // 0 texture, 1 circle, 2 rounded rectangle, 3 text
+uniform vec4 u_Color;
+uniform sampler2D u_Texture;
+uniform vec2 u_Size;       // the rectangle in pixels
+uniform float u_Corner;    // rounded corner radius in pixels
+uniform vec4 u_Fill;       // method (0 none, 1 horizontal, 2 vertical, 3 radial), origin, amount, clockwise
+out vec4 o_Color;
+
+const float c_Tau = 6.28318530718;
+
+bool Filled() {
+  int method = int(u_Fill.x + 0.5);
+  int origin = int(u_Fill.y + 0.5);
+  float amount = u_Fill.z;
+  if (method == 1) return origin == 0 ? v_Local.x <= amount : v_Local.x >= 1.0 - amount;
+  if (method == 2) return origin == 0 ? v_Local.y <= amount : v_Local.y >= 1.0 - amount;
+  if (method == 3) {
+    // The angle from the origin side (0 bottom, 1 right, 2 top, 3 left), swept
+    // clockwise or not, as a fraction of the turn.
+    vec2 p = v_Local - 0.5;
+    float clockwise = -atan(p.x, -p.y);  // 0 at the bottom, a quarter turn at the left
+    float start = float(origin) * -0.25 * c_Tau;
+    float a = u_Fill.w > 0.5 ? clockwise - start : start - clockwise;
+    a = mod(a + 2.0 * c_Tau, c_Tau) / c_Tau;
+    return a <= amount;
+  }
+  return true;
+}
+
+void main() {
+  if (!Filled()) discard;
+  float coverage = 1.0;
+  vec4 colour = u_Color;
+  if (u_Mode == 0) {
+    colour *= texture(u_Texture, v_Uv);
+  } else if (u_Mode == 1) {
+    vec2 p = (v_Local - 0.5) * u_Size;
+    float r = 0.5 * min(u_Size.x, u_Size.y);
+    coverage = clamp(r - length(p) + 0.5, 0.0, 1.0);
+  } else if (u_Mode == 2) {
+    vec2 p = abs((v_Local - 0.5) * u_Size);
+    vec2 q = p - (0.5 * u_Size - vec2(u_Corner));
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - u_Corner;
+    coverage = clamp(0.5 - d, 0.0, 1.0);
+  } else {
+    float distance = texture(u_Texture, v_Uv).r;
+    float width = max(fwidth(distance), 1e-3) * 0.75;
+    coverage = smoothstep(0.5 - width, 0.5 + width, distance);
+  }
+  o_Color = vec4(colour.rgb, colour.a * coverage);
+}
+)";
+
+}  // namespace engine::gles::shaders

@@ -1,0 +1,47 @@
+#pragma once
+// TextureCache: the sprites images draw with, by name, loaded on first use.
+//
+//   "white", "circle", "rounded"   built-ins; circle and rounded are drawn
+//                                  as shapes by the UI shader, crisp at any size
+//   any other name                 a PNG asset ("UI/Coin" is assets/UI/Coin.png)
+// A sprite that cannot be loaded logs once and draws as white.
+
+#include <string>
+#include <unordered_map>
+
+#include "engine/platform/gles/Gl.h"
+
+namespace engine {
+class Assets;
+}
+
+namespace engine::gles {
+
+struct Sprite {
+  enum class Shape { TEXTURE = 0, CIRCLE = 1, ROUNDED = 2 };
+  Shape shape = Shape::TEXTURE;
+  GLuint texture = 0;
+  int width = 1;
+  int height = 1;
+};
+
+class TextureCache {
+public:
+  TextureCache() = default;
+  ~TextureCache();
+  TextureCache(const TextureCache&) = delete;
+  TextureCache& operator=(const TextureCache&) = delete;
+
+  const Sprite& Get(const std::string& _Name, Assets* _Assets);
+  // A single-channel texture (font atlases).
+  static GLuint UploadAlpha(const unsigned char* _Pixels, int _Width, int _Height);
+
+private:
+  Sprite Load(const std::string& _Name, Assets* _Assets);
+  GLuint White();
+
+  std::unordered_map<std::string, Sprite> m_Sprites;
+  GLuint m_White = 0;
+};
+
+}  // namespace engine::gles

@@ -1,0 +1,76 @@
+#pragma once
+// UiRenderer: every canvas's widgets over the 3D frame, in UISystem's draw
+// order, each clipped by its RectMasks. Images draw their sprite (fills and
+// preserveAspect included); texts draw with the font the label names (a .ttf
+// asset) or the system's (see FontAtlas), bold when asked. With no font at
+// all, text draws nothing and says so once.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/UI.h"
+#include "engine/platform/gles/FontAtlas.h"
+#include "engine/platform/gles/ShaderProgram.h"
+#include "engine/platform/gles/TextLayout.h"
+#include "engine/platform/gles/TextureCache.h"
+
+namespace engine {
+class Assets;
+class Image;
+class Text;
+class World;
+}  // namespace engine
+
+namespace engine::gles {
+
+class UiRenderer {
+public:
+  UiRenderer() = default;
+  ~UiRenderer();
+  UiRenderer(const UiRenderer&) = delete;
+  UiRenderer& operator=(const UiRenderer&) = delete;
+
+  bool Init(std::string& _Error);
+  void Render(World& _World, Assets* _Assets, int _Width, int _Height);
+  int DrawCalls() const { return m_DrawCalls; }
+
+private:
+  struct Vertex {
+    Vector2 position;
+    Vector2 uv;
+    Vector2 local;
+  };
+  struct Font {
+    FontAtlas atlas;
+    GLuint texture = 0;
+    std::unique_ptr<TextLayout> layout;
+  };
+  struct Uniforms {
+    GLint screen, mode, color, texture, size, corner, fill;
+  };
+
+  void DrawImage(const Image& _Image, const UIDrawItem& _Item, Assets* _Assets);
+  void DrawText(const Text& _Text, const UIDrawItem& _Item, Assets* _Assets);
+  void SetClip(const Rect& _Clip, int _Width, int _Height);
+  void PushQuad(const Rect& _Screen, Vector2 _UvMin, Vector2 _UvMax);
+  void Flush();
+  Font* FontFor(const Text& _Text, Assets* _Assets);
+  Font* SystemFont(bool _Bold);
+  std::unique_ptr<Font> LoadFont(const std::filesystem::path& _File);
+
+  ShaderProgram m_Program;
+  Uniforms m_U{};
+  GLuint m_Vao = 0;
+  GLuint m_Buffer = 0;
+  GLsizeiptr m_BufferBytes = 0;
+  std::vector<Vertex> m_Vertices;
+  TextureCache m_Textures;
+  std::map<std::string, std::unique_ptr<Font>, std::less<>> m_Fonts;  // "*regular", "*bold", else asset paths
+  bool m_NoFontLogged = false;
+  int m_DrawCalls = 0;
+};
+
+}  // namespace engine::gles

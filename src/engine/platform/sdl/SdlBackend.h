@@ -1,0 +1,91 @@
+#pragma once
+// SdlBackend: the desktop window. SDL2 gives the window, an OpenGL ES 3.0
+// context and the events; GlesRenderer draws; OpenAL Soft plays the sound.
+//
+//   Available(why)         whether a display answers; the reason when not
+//   Create(options, error) the window, its context and the audio device
+//   CaptureNextFrame(png)  the next presented frame is also written as PNG
+//
+// The frame clock is real time, each frame cut to Time::c_MaxFrameDelta; the
+// frame rate follows Time::TargetFrameRate (60 when unset) by vsync and sleep.
+// Without a sound device the game plays silently (one log line).
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/Backend.h"
+#include "engine/Math.h"
+#include "engine/platform/gles/GlesRenderer.h"
+#include "engine/platform/sdl/SdlInput.h"
+
+namespace engine {
+class AudioOutput;
+}
+
+namespace engine::sdl {
+
+struct WindowOptions {
+  int width = 540;  // window points; portrait 9:16
+  int height = 960;
+  std::string title = "Straddle";
+  // SDL's offscreen driver (EGL, no display at all): benchmarks.
+  bool offscreen = false;
+  // Sleep to the target frame rate; off runs as fast as it can (tests, benchmarks).
+  bool pace = true;
+  bool vsync = true;
+  bool audio = true;
+  std::string audioDevice;  // "" the default device
+};
+
+class SdlBackend : public Backend {
+public:
+  static bool Available(std::string& _Why);
+  // nullptr with _Error set when the window or its context cannot be made.
+  static std::unique_ptr<SdlBackend> Create(const WindowOptions& _Options, std::string& _Error);
+  ~SdlBackend() override;
+  SdlBackend(const SdlBackend&) = delete;
+  SdlBackend& operator=(const SdlBackend&) = delete;
+
+  const char* Name() const override { return "sdl"; }
+  Platform GetPlatform() const override { return Platform::DESKTOP; }
+  void PollEvents(InputQueue& _Queue) override;
+  double FrameDelta() override;
+  void Render(World& _World) override;
+  void Present(int _TargetFrameRate) override;
+
+  void CaptureNextFrame(std::filesystem::path _File) { m_Capture = std::move(_File); }
+  // After the capture: empty when the file was written, else why not.
+  const std::string& CaptureError() const { return m_CaptureError; }
+  bool CapturePending() const { return m_Capture.has_value(); }
+
+  Vector2Int DrawableSize() const { return {m_DrawableWidth, m_DrawableHeight}; }
+  std::uint32_t WindowId() const;
+  bool HasAudio() const { return m_Audio != nullptr; }
+  int DrawCalls() const { return m_Renderer.DrawCalls(); }
+
+private:
+  SdlBackend() = default;
+  bool Open(const WindowOptions& _Options, std::string& _Error);
+  void OpenAudio(const WindowOptions& _Options);
+  void RefreshSize();
+  void Pace(int _TargetFrameRate);
+
+  SDL_Window* m_Window = nullptr;
+  SDL_GLContext m_Context = nullptr;
+  bool m_VideoStarted = false;
+  gles::GlesRenderer m_Renderer;
+  SdlInput m_Input;
+  std::unique_ptr<AudioOutput> m_Audio;
+  int m_DrawableWidth = 1;
+  int m_DrawableHeight = 1;
+  bool m_Pace = true;
+  std::optional<std::chrono::steady_clock::time_point> m_LastFrame;
+  std::chrono::steady_clock::time_point m_NextPresent{};
+  std::optional<std::filesystem::path> m_Capture;
+  std::string m_CaptureError;
+};
+
+}  // namespace engine::sdl

@@ -1,0 +1,195 @@
+// The window draws what the world's renderers, lights, sky and canvases say:
+// checked on screenshots of small scenes at pixels the camera computes.
+
+#include <gtest/gtest.h>
+
+#include "WindowTestSupport.h"
+#include "engine/Camera.h"
+#include "engine/Canvas.h"
+#include "engine/GameObject.h"
+#include "engine/Image.h"
+#include "engine/Light.h"
+#include "engine/RenderSettings.h"
+#include "engine/Text.h"
+#include "engine/Widget.h"
+#include "engine/World.h"
+
+using namespace engine;
+using testing_support::Picture;
+using testing_support::Rgb;
+
+namespace {
+
+bool Near(Rgb _A, Rgb _B, int _Tolerance = 12) {
+  return std::abs(_A.r - _B.r) <= _Tolerance && std::abs(_A.g - _B.g) <= _Tolerance && std::abs(_A.b - _B.b) <= _Tolerance;
+}
+
+std::string Show(Rgb _C) { return "(" + std::to_string(_C.r) + ", " + std::to_string(_C.g) + ", " + std::to_string(_C.b) + ")"; }
+
+class WindowRenderTest : public testing_support::WindowTest {
+protected:
+  // A camera at (0, 3, -10) tilted down a little, clearing to black.
+  Camera& AddCamera() {
+    GameObject* object = m_App->GetWorld().CreateGameObject("Camera");
+    object->SetTag(Camera::c_MainCameraTag);
+    object->GetTransform().SetPosition({0, 3, -10});
+    object->GetTransform().SetEulerAngles({10, 0, 0});
+    auto* camera = object->AddComponent<Camera>();
+    camera->SetClearToSky(false);
+    camera->SetClearColor(Color::Black());
+    return *camera;
+  }
+  Vector2 ScreenOf(const Camera& _Camera, Vector3 _World) { return Vector2(_Camera.WorldToScreenPoint(_World)); }
+
+  Widget& AddWidget(GameObject& _Parent, const char* _Name, Vector2 _Position, Vector2 _Size) {
+    GameObject* object = m_App->GetWorld().CreateGameObject(_Name, &_Parent.GetTransform());
+    auto* widget = object->AddComponent<Widget>();
+    widget->SetAnchors({0, 0}, {0, 0});
+    widget->SetPivot({0, 0});
+    widget->SetAnchoredPosition(_Position);
+    widget->SetSizeDelta(_Size);
+    return *widget;
+  }
+};
+
+TEST_F(WindowRenderTest, OpaqueLitBlendedAndPassedSurfacesShowTheirColours) {
+  OpenApp();
+  Camera& camera = AddCamera();
+  GameObject* sun = m_App->GetWorld().CreateGameObject("Sun");
+  sun->AddComponent<Light>();  // shines along +z, onto the faces the camera sees
+  AddRenderer("Red", "box", {-1.5f, 1, 3}, Vector3(1.5f), "Unlit", {1, 0, 0});
+  AddRenderer("Green", "box", {1.5f, 1, 3}, Vector3(1.5f), "Lit", {0, 1, 0});
+  AddRenderer("Glass", "quad", {-1.5f, 1, 1.5f}, Vector3(0.6f), "Unlit", {0, 0, 1, 0.5f}, 3000);
+  GameObject* floor = AddRenderer("Floor", "quad", {0, 0, 10}, {8, 30, 1}, "Unlit", {1, 1, 1});
+  floor->GetTransform().SetEulerAngles({90, 0, 0});
+  MaterialOf(*floor).SetColor("_PassedColor", {1, 0, 1});
+  MaterialOf(*floor).SetFloat("_ZPosition", 6.0f);
+
+  const Picture picture = Capture();
+  ASSERT_TRUE(picture.Loaded());
+  EXPECT_EQ(picture.Width(), 270);
+  EXPECT_EQ(picture.Height(), 480);
+
+  struct Case {
+    const char* what;
+    Vector3 world;
+    Rgb expected;
+  } cases[] = {
+      {"unlit red box", {-1.5f, 1.55f, 2.25f}, {255, 0, 0}},
+      {"lit green box, lit head-on", {1.5f, 1, 2.25f}, {0, 255, 0}},
+      {"red seen through half-transparent blue", {-1.5f, 1, 1.5f}, {128, 0, 128}},
+      {"floor before the passed boundary", {0, 0, 3}, {255, 0, 255}},
+      {"floor beyond the passed boundary", {0, 0, 9}, {255, 255, 255}},
+  };
+  for (const Case& c : cases) {
+    const Rgb got = picture.At(ScreenOf(camera, c.world));
+    EXPECT_TRUE(Near(got, c.expected, 20)) << c.what << ": got " << Show(got) << ", expected " << Show(c.expected);
+  }
+  EXPECT_TRUE(Near(picture.At(135, 470), {0, 0, 0})) << "clear colour at the top";
+}
+
+TEST_F(WindowRenderTest, FogFadesFarSurfacesToTheFogColour) {
+  OpenApp();
+  Camera& camera = AddCamera();
+  AddRenderer("Near", "box", {-1.5f, 1, 0}, Vector3(1), "Unlit", {1, 0, 0});
+  AddRenderer("Far", "box", {1.5f, 1, 60}, Vector3(6), "Unlit", {1, 0, 0});
+  RenderSettings::SetFog(true, {0, 0, 1}, 15.0f, 40.0f);
+
+  const Picture picture = Capture();
+  EXPECT_TRUE(Near(picture.At(ScreenOf(camera, {-1.5f, 1, -0.5f})), {255, 0, 0}));
+  EXPECT_TRUE(Near(picture.At(ScreenOf(camera, {1.5f, 1, 57})), {0, 0, 255}));
+}
+
+TEST_F(WindowRenderTest, TheSkyTurnsWithItsRotation) {
+  OpenApp();
+  Camera& camera = AddCamera();
+  camera.SetClearToSky(true);
+  auto sky = std::make_shared<Material>();
+  sky->SetShader("Sky");
+  RenderSettings::SetSkybox(sky);
+
+  const Picture still = Capture();
+  sky->SetFloat("_Rotation", 180.0f);
+  const Picture turned = Capture();
+  // The sun sits ahead of the camera at rotation 0 and behind it at 180.
+  const Rgb sunAhead = still.At(135, 330), sunBehind = turned.At(135, 330);
+  EXPECT_GT(sunAhead.r + sunAhead.g + sunAhead.b, sunBehind.r + sunBehind.g + sunBehind.b + 30)
+      << Show(sunAhead) << " vs " << Show(sunBehind);
+  const Rgb top = turned.At(135, 475);
+  EXPECT_GT(top.b, top.r + 40) << "away from the sun the sky is blue: " << Show(top);
+}
+
+TEST_F(WindowRenderTest, CanvasImagesFillsAndTextDrawOnTop) {
+  OpenApp();
+  AddCamera();
+  AddRenderer("Backdrop", "box", {0, 3, 0}, {30, 30, 1}, "Unlit", {0, 0, 1});
+  GameObject* root = m_App->GetWorld().CreateGameObject("Canvas");
+  root->AddComponent<Canvas>();  // 1080 wide: a quarter of a pixel per unit in a 270 window
+  auto& badge = AddWidget(*root, "Badge", {40, 40}, {400, 200});
+  badge.GetGameObject().AddComponent<Image>()->SetColor({1, 1, 0});
+  auto& bar = AddWidget(*root, "Bar", {40, 400}, {800, 120});
+  auto* fill = bar.GetGameObject().AddComponent<Image>();
+  fill->SetColor({1, 0, 0});
+  fill->SetFillMethod(FillMethod::HORIZONTAL);
+  fill->SetFillAmount(0.5f);
+  auto& dot = AddWidget(*root, "Dot", {600, 40}, {300, 300});
+  auto* circle = dot.GetGameObject().AddComponent<Image>();
+  circle->SetSprite(Image::c_Circle);
+  circle->SetColor({0, 1, 0});
+  auto& panel = AddWidget(*root, "Panel", {40, 1500}, {1000, 300});
+  panel.GetGameObject().AddComponent<Image>()->SetColor({1, 1, 1});
+  auto& label = AddWidget(panel.GetGameObject(), "Label", {0, 0}, {1000, 300});
+  auto* text = label.GetGameObject().AddComponent<Text>();
+  text->SetText("STRADDLE");
+  text->SetFontSize(160);
+  text->SetBold(true);
+  text->SetColor({0, 0, 0});
+
+  const Picture p = Capture();
+  struct Case {
+    const char* what;
+    int x, y;
+    Rgb expected;
+  } cases[] = {
+      {"yellow image", 60, 35, {255, 255, 0}},
+      {"filled half of the bar", 30, 115, {255, 0, 0}},
+      {"unfilled half shows the scene", 200, 115, {0, 0, 255}},
+      {"circle centre", 187, 47, {0, 255, 0}},
+      {"circle's corner is outside it", 152, 12, {0, 0, 255}},
+  };
+  for (const Case& c : cases)
+    EXPECT_TRUE(Near(p.At(c.x, c.y), c.expected)) << c.what << ": got " << Show(p.At(c.x, c.y));
+  // The label: dark glyph pixels on the white panel, in its middle band only.
+  int dark = 0, white = 0;
+  for (int y = 380; y < 445; ++y)
+    for (int x = 12; x < 258; ++x) {
+      const Rgb c = p.At(x, y);
+      dark += c.r + c.g + c.b < 150;
+      white += c.r + c.g + c.b > 700;
+    }
+  EXPECT_GT(dark, 400) << "text drawn";
+  EXPECT_GT(white, 4000) << "panel drawn";
+}
+
+TEST_F(WindowRenderTest, ObjMeshesAndUnknownMeshNames) {
+  OpenApp();
+  Camera& camera = AddCamera();
+  camera.GetTransform().SetPosition({0, 80, -150});
+  camera.GetTransform().SetEulerAngles({25, 0, 0});
+  AddRenderer("Terrain", "terrain/mountains", {0, 0, 0}, Vector3(1), "Unlit", {0, 1, 0});
+  AddRenderer("Missing", "no/such/mesh", {0, 0, 0}, Vector3(1), "Unlit", {1, 0, 0});
+  engine::LogCapture log;
+  const Picture p = Capture();
+  Capture();
+  EXPECT_EQ(log.Count("no mesh named 'no/such/mesh'"), 1) << "warned once, not every frame";
+  int green = 0, red = 0;
+  for (int y = 0; y < p.Height(); y += 4)
+    for (int x = 0; x < p.Width(); x += 4) {
+      green += Near(p.At(x, y), {0, 255, 0});
+      red += p.At(x, y).r > 128;
+    }
+  EXPECT_GT(green, 200) << "the terrain covers part of the view";
+  EXPECT_EQ(red, 0);
+}
+
+}  // namespace

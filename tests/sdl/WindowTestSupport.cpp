@@ -1,0 +1,105 @@
+#include "WindowTestSupport.h"
+
+#include <stb/stb_image.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include <SDL.h>
+
+#include "engine/GameObject.h"
+#include "engine/World.h"
+
+using namespace engine;
+
+namespace testing_support {
+
+std::unique_ptr<XvfbDisplay> WindowTest::s_Display;
+
+Picture::Picture(const std::filesystem::path& _File) {
+  int channels = 0;
+  unsigned char* data = stbi_load(_File.string().c_str(), &m_Width, &m_Height, &channels, 3);
+  if (!data) return;
+  m_Pixels.assign(data, data + static_cast<size_t>(m_Width) * static_cast<size_t>(m_Height) * 3);
+  stbi_image_free(data);
+}
+
+Rgb Picture::At(int _X, int _Y) const {
+  if (_X < 0 || _Y < 0 || _X >= m_Width || _Y >= m_Height) return {-1, -1, -1};
+  const size_t at = (static_cast<size_t>(m_Height - 1 - _Y) * static_cast<size_t>(m_Width) + static_cast<size_t>(_X)) * 3;
+  return {m_Pixels[at], m_Pixels[at + 1], m_Pixels[at + 2]};
+}
+
+void WindowTest::SetUpTestSuite() {
+  if (!s_Display) s_Display = std::make_unique<XvfbDisplay>();
+}
+
+void WindowTest::TearDownTestSuite() { s_Display.reset(); }
+
+void WindowTest::SetUp() {
+  ASSERT_TRUE(s_Display && s_Display->Running()) << (s_Display ? s_Display->Error() : "no display");
+  m_Folder = std::filesystem::temp_directory_path() / ("straddle-window-" + std::to_string(getpid()));
+  std::filesystem::create_directories(m_Folder);
+}
+
+void WindowTest::TearDown() {
+  m_App.reset();
+  std::error_code error;
+  // STRADDLE_SCREENSHOT_DIR keeps each test's last frame for a person to look at.
+  if (const char* keep = std::getenv("STRADDLE_SCREENSHOT_DIR"); keep && std::filesystem::exists(m_Folder / "frame.png")) {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::filesystem::create_directories(keep, error);
+    std::filesystem::copy_file(m_Folder / "frame.png", std::filesystem::path(keep) / (std::string(info->name()) + ".png"),
+                               std::filesystem::copy_options::overwrite_existing, error);
+  }
+  std::filesystem::remove_all(m_Folder, error);
+}
+
+void WindowTest::OpenApp(sdl::WindowOptions _Options) {
+  _Options.width = 270;
+  _Options.height = 480;
+  _Options.pace = false;
+  _Options.vsync = false;
+  if (_Options.audioDevice.empty()) _Options.audioDevice = "no-such-device";
+  std::string error;
+  auto backend = sdl::SdlBackend::Create(_Options, error);
+  ASSERT_TRUE(backend) << error;
+  m_Backend = backend.get();
+  AppConfig config;
+  config.assetRoot = STRADDLE_ASSET_ROOT;
+  config.loadBuildScenes = false;
+  m_App = std::make_unique<App>(config, std::move(backend));
+  // The X server's own events for the new window (map, focus, the pointer
+  // entering) would interleave with a test's scripted ones: let them pass.
+  for (int i = 0; i < 5; ++i) {
+    SDL_Delay(5);
+    m_App->RunFrame();
+  }
+}
+
+Picture WindowTest::Capture() {
+  const auto file = m_Folder / "frame.png";
+  m_Backend->CaptureNextFrame(file);
+  m_App->RunFrame();
+  EXPECT_EQ(m_Backend->CaptureError(), "");
+  return Picture(file);
+}
+
+GameObject* WindowTest::AddRenderer(const char* _Name, const char* _Mesh, Vector3 _Position, Vector3 _Scale,
+                                    const char* _Shader, Color _Color, int _Queue) {
+  GameObject* object = m_App->GetWorld().CreateGameObject(_Name);
+  object->GetTransform().SetPosition(_Position);
+  object->GetTransform().SetLocalScale(_Scale);
+  auto* renderer = object->AddComponent<Renderer>();
+  renderer->SetMesh(_Mesh);
+  Material* material = renderer->GetMaterial(0);
+  material->SetShader(_Shader);
+  material->SetColor("_Color", _Color);
+  material->SetRenderQueue(_Queue);
+  return object;
+}
+
+Material& WindowTest::MaterialOf(GameObject& _Object) { return *_Object.GetComponent<Renderer>()->GetMaterial(0); }
+
+}  // namespace testing_support
