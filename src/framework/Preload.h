@@ -1,6 +1,7 @@
 #pragma once
 // Preload: the start-up component of the first scene. Paces the app at 60
-// frames per second and loads the game scene in place of the first one.
+// frames per second, brings up the publisher services (once per app run) and
+// loads the game scene in place of the first one.
 //
 // ForcePreload: kept in scenes that may be opened on their own in
 // development; it does nothing at creation.
@@ -16,6 +17,9 @@ public:
 
   void Awake() override;
   void Start() override;
+
+private:
+  void LoadGameScene();
 };
 
 class ForcePreload : public Component {

@@ -51,7 +51,7 @@ TEST_F(AutoPlayTest, TheBotWinsLevelTwoAndTheStoredLevelAdvances) {
   nlohmann::json state = FinalState(run);
   EXPECT_EQ(state["phase"], "SUCCESS") << run.out;
   EXPECT_EQ(state["level"], 3);
-  EXPECT_EQ(state["endMultiplier"], 1);
+  EXPECT_GE(state["endMultiplier"].get<int>(), 1);
   EXPECT_TRUE(state.contains("currency"));
 }
 

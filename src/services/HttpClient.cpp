@@ -1,0 +1,155 @@
+#include "services/HttpClient.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <mutex>
+
+namespace straddle {
+namespace {
+
+void InitCurlOnce() {
+  static std::once_flag s_Once;
+  std::call_once(s_Once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+bool StartsWithNoCase(std::string_view _Text, std::string_view _Prefix) {
+  if (_Text.size() < _Prefix.size()) return false;
+  for (size_t i = 0; i < _Prefix.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(_Text[i])) != _Prefix[i]) return false;
+  return true;
+}
+
+}  // namespace
+
+struct HttpClient::Impl {
+  struct Transfer {
+    CURL* easy = nullptr;
+    curl_slist* headers = nullptr;
+    std::string body;  // curl reads it in place, so it lives as long as the transfer
+    HttpResponse response;
+    Completion done;
+  };
+
+  CURLM* multi = nullptr;
+  std::vector<std::unique_ptr<Transfer>> transfers;
+  // Refused before they started; answered at the next Poll like any other.
+  std::vector<std::unique_ptr<Transfer>> refused;
+
+  static size_t OnData(char* _Data, size_t _Size, size_t _Count, void* _User) {
+    auto* t = static_cast<Transfer*>(_User);
+    const size_t bytes = _Size * _Count;
+    const size_t room = c_MaxResponseBytes - std::min(c_MaxResponseBytes, t->response.body.size());
+    t->response.body.append(_Data, std::min(bytes, room));
+    return bytes;
+  }
+
+  void Release(Transfer& _T) {
+    if (_T.easy) {
+      curl_multi_remove_handle(multi, _T.easy);
+      curl_easy_cleanup(_T.easy);
+      _T.easy = nullptr;
+    }
+    if (_T.headers) curl_slist_free_all(_T.headers);
+    _T.headers = nullptr;
+  }
+
+  // Finished transfers leave the list before their completions run, so a
+  // completion may start new requests.
+  std::vector<std::unique_ptr<Transfer>> TakeFinished() {
+    std::vector<std::unique_ptr<Transfer>> finished;
+    finished.swap(refused);
+    int left = 0;
+    while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+      if (msg->msg != CURLMSG_DONE) continue;
+      auto it = std::find_if(transfers.begin(), transfers.end(), [&](const auto& t) { return t->easy == msg->easy_handle; });
+      if (it == transfers.end()) continue;
+      Transfer& t = **it;
+      if (msg->data.result == CURLE_OK)
+        curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &t.response.status);
+      else
+        t.response.error = curl_easy_strerror(msg->data.result);
+      Release(t);
+      finished.push_back(std::move(*it));
+      transfers.erase(it);
+    }
+    return finished;
+  }
+};
+
+HttpClient::HttpClient() : m_Impl(std::make_unique<Impl>()) {
+  InitCurlOnce();
+  m_Impl->multi = curl_multi_init();
+}
+
+HttpClient::~HttpClient() {
+  for (auto& t : m_Impl->transfers) m_Impl->Release(*t);
+  curl_multi_cleanup(m_Impl->multi);
+}
+
+bool HttpClient::IsWebAddress(std::string_view _Url) {
+  if (!StartsWithNoCase(_Url, "http://") && !StartsWithNoCase(_Url, "https://")) return false;
+  const size_t host = _Url.find("://") + 3;
+  if (host >= _Url.size()) return false;
+  return std::none_of(_Url.begin(), _Url.end(), [](char _C) {
+    const auto c = static_cast<unsigned char>(_C);
+    return c <= 0x20 || c == 0x7f;
+  });
+}
+
+void HttpClient::Post(const std::string& _Url, std::string _Body, const std::vector<std::string>& _Headers, Completion _Done) {
+  auto t = std::make_unique<Impl::Transfer>();
+  t->body = std::move(_Body);
+  t->done = std::move(_Done);
+  if (!IsWebAddress(_Url) || !m_Impl->multi) {
+    t->response.error = "not an http or https address";
+    m_Impl->refused.push_back(std::move(t));
+    return;
+  }
+  for (const std::string& h : _Headers) t->headers = curl_slist_append(t->headers, h.c_str());
+  CURL* e = curl_easy_init();
+  t->easy = e;
+  curl_easy_setopt(e, CURLOPT_URL, _Url.c_str());
+  curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
+  curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, c_ConnectTimeoutMs);
+  curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, c_TimeoutMs);
+  curl_easy_setopt(e, CURLOPT_POST, 1L);
+  curl_easy_setopt(e, CURLOPT_POSTFIELDS, t->body.data());
+  curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t->body.size()));
+  curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
+  curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Impl::OnData);
+  curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+  if (curl_multi_add_handle(m_Impl->multi, e) != CURLM_OK) {
+    m_Impl->Release(*t);
+    t->response.error = "the request could not be started";
+    m_Impl->refused.push_back(std::move(t));
+    return;
+  }
+  m_Impl->transfers.push_back(std::move(t));
+}
+
+void HttpClient::Poll() {
+  int running = 0;
+  if (!m_Impl->transfers.empty()) curl_multi_perform(m_Impl->multi, &running);
+  for (auto& t : m_Impl->TakeFinished())
+    if (t->done) t->done(t->response);
+}
+
+void HttpClient::Drain(double _Seconds) {
+  using Clock = std::chrono::steady_clock;
+  const auto until = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(_Seconds));
+  Poll();
+  while (!m_Impl->transfers.empty() && Clock::now() < until) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
+    curl_multi_poll(m_Impl->multi, nullptr, 0, static_cast<int>(std::clamp<long long>(left, 1, 100)), nullptr);
+    Poll();
+  }
+}
+
+int HttpClient::InFlight() const { return static_cast<int>(m_Impl->transfers.size() + m_Impl->refused.size()); }
+
+}  // namespace straddle

@@ -1,0 +1,209 @@
+#pragma once
+// MediationSdk: the ad-mediation SDK as this build has it: a test network
+// with interstitial, rewarded and banner units.
+//
+//   a load succeeds after loadLatency seconds with probability fillRate,
+//   else fails with "No fill"; a loaded ad expires after adExpiry seconds
+//   and the unit quietly loads another
+//   a shown interstitial or rewarded ad is a full-screen TestAdScreen with a
+//   countdown of adDuration seconds and a close button; a rewarded ad pays
+//   only once its countdown has run out; in runs without a finger the screen
+//   closes itself at once (closeEarly) or when the countdown ends (watchToEnd)
+//   every impression pays `revenue` from `networkName` in `countryCode`
+//
+// Every callback is delivered from Update(), on the frame loop's thread, the
+// frame after what caused it; all times are real seconds, since the game's
+// time stands still while an ad is up.
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Object.h"
+
+namespace engine {
+class Fields;
+class Transform;
+}  // namespace engine
+
+namespace straddle {
+
+class TestAdScreen;
+
+enum class ConsentGeography { UNKNOWN = 0, GDPR = 1, OTHER = 2 };
+enum class AdFormat { INTERSTITIAL, REWARDED, BANNER };
+enum class BannerPosition { BOTTOM_CENTER };
+
+struct SdkConfiguration {
+  ConsentGeography consentGeography = ConsentGeography::UNKNOWN;
+  std::string countryCode;
+};
+
+// What one impression was: filled in by the network.
+struct AdInfo {
+  std::string adUnitIdentifier;
+  std::string format;  // "INTER", "REWARDED", "BANNER"
+  std::string networkName;
+  std::string networkPlacement;
+  std::string placement;
+  std::string creativeIdentifier;
+  double revenue = 0.0;  // USD
+};
+
+struct AdError {
+  int code = 0;
+  std::string message;
+};
+
+struct AdReward {
+  std::string label;
+  int amount = 0;
+};
+
+// The callbacks of one ad format; any may be left empty.
+struct AdUnitEvents {
+  std::function<void(const std::string&, const AdInfo&)> onLoaded;
+  std::function<void(const std::string&, const AdError&)> onLoadFailed;
+  std::function<void(const std::string&, const AdInfo&)> onDisplayed;
+  std::function<void(const std::string&, const AdError&, const AdInfo&)> onDisplayFailed;
+  std::function<void(const std::string&, const AdInfo&)> onClicked;
+  std::function<void(const std::string&, const AdInfo&)> onHidden;
+  std::function<void(const std::string&, const AdInfo&)> onRevenuePaid;
+  std::function<void(const std::string&, const AdReward&, const AdInfo&)> onRewardReceived;
+};
+
+struct MediationSettings {
+  float fillRate = 1.0f;       // 0..1
+  float loadLatency = 0.5f;    // seconds
+  float adExpiry = 3600.0f;    // seconds a loaded ad stays showable
+  float adDuration = 5.0f;     // seconds of countdown on the ad screen
+  float initLatency = 0.1f;    // seconds until the SDK reports it is ready
+  float bannerRefresh = 30.0f; // seconds between banner impressions
+  bool closeEarly = false;
+  bool watchToEnd = true;
+  double revenue = 0.0005;     // USD per impression
+  std::string networkName = "TestNetwork";
+  std::string countryCode = "US";
+  int consentGeography = static_cast<int>(ConsentGeography::OTHER);
+  int seed = 1;                // the fill draws repeat for the same seed
+
+  void Describe(engine::Fields& _Fields);
+  // Applies the keys of a settings object over these values; a key of the
+  // wrong type is logged and the rest still applies.
+  void Override(const nlohmann::json& _Values);
+};
+
+class MediationSdk {
+public:
+  static constexpr const char* c_PlatformName = "TestMediation";
+  static constexpr const char* c_LogTag = "[Gearloft - Test Mediation] ";
+  static constexpr int c_ErrorNoFill = 204;
+  static constexpr int c_ErrorNotReady = -23;
+  static constexpr int c_ErrorNotInitialized = -5;
+
+  using InitCallback = std::function<void(const SdkConfiguration&)>;
+
+  // The ad screens are created under _ScreenParent (the publisher root).
+  MediationSdk(MediationSettings _Settings, engine::Transform* _ScreenParent);
+  ~MediationSdk();
+  MediationSdk(const MediationSdk&) = delete;
+  MediationSdk& operator=(const MediationSdk&) = delete;
+
+  // --- Set-up ---
+  void SetSdkInitializedCallback(InitCallback _Callback) { m_OnInitialized = std::move(_Callback); }
+  void SetSdkKey(const std::string& _Key) { m_SdkKey = _Key; }
+  void SetUserId(const std::string& _UserId) { m_UserId = _UserId; }
+  void SetVerboseLogging(bool _Verbose) { m_Verbose = _Verbose; }
+  void SetIsAgeRestrictedUser(bool _Restricted) { m_AgeRestricted = _Restricted; }
+  // Refused (and logged) without a well-formed account key.
+  void InitializeSdk();
+  bool IsInitialized() const { return m_Initialized; }
+  const SdkConfiguration& Configuration() const { return m_Configuration; }
+  const std::string& UserId() const { return m_UserId; }
+  bool IsAgeRestrictedUser() const { return m_AgeRestricted; }
+
+  // --- Interstitial and rewarded ---
+  void SetInterstitialEvents(AdUnitEvents _Events) { m_Events[AdFormat::INTERSTITIAL] = std::move(_Events); }
+  void SetRewardedEvents(AdUnitEvents _Events) { m_Events[AdFormat::REWARDED] = std::move(_Events); }
+  void LoadInterstitial(const std::string& _AdUnitId) { Load(_AdUnitId, AdFormat::INTERSTITIAL); }
+  void LoadRewarded(const std::string& _AdUnitId) { Load(_AdUnitId, AdFormat::REWARDED); }
+  bool IsInterstitialReady(const std::string& _AdUnitId) const { return IsReady(_AdUnitId); }
+  bool IsRewardedReady(const std::string& _AdUnitId) const { return IsReady(_AdUnitId); }
+  void ShowInterstitial(const std::string& _AdUnitId) { Show(_AdUnitId); }
+  void ShowRewarded(const std::string& _AdUnitId) { Show(_AdUnitId); }
+
+  // --- Banner ---
+  void SetBannerEvents(AdUnitEvents _Events) { m_Events[AdFormat::BANNER] = std::move(_Events); }
+  void CreateBanner(const std::string& _AdUnitId, BannerPosition _Position);
+  void SetBannerPlacement(const std::string& _AdUnitId, const std::string& _Placement);
+  void ShowBanner(const std::string& _AdUnitId);
+  void HideBanner(const std::string& _AdUnitId);
+  bool IsBannerShown(const std::string& _AdUnitId) const;
+
+  // --- Consent ---
+  void ShowConsentDialog(std::function<void()> _Done);
+  int ConsentDialogsShown() const { return m_ConsentDialogs; }
+
+  // --- Frame ---
+  void Update(float _RealDeltaTime);
+
+  // --- The ad screen's side ---
+  TestAdScreen* Screen() const;
+  void OnScreenClicked();
+  void OnScreenRewarded();
+  void OnScreenClosed();
+
+  MediationSettings& Settings() { return m_Settings; }
+
+private:
+  enum class UnitState { EMPTY, LOADING, READY, SHOWING };
+  struct Unit {
+    std::string id;
+    AdFormat format = AdFormat::INTERSTITIAL;
+    UnitState state = UnitState::EMPTY;
+    float timer = 0.0f;  // until the load ends, or until the loaded ad expires
+    std::string placement;
+    bool shown = false;  // banners: on screen
+    bool paid = false;   // banners: the current creative's impression was paid
+    AdInfo info;
+  };
+
+  void Load(const std::string& _AdUnitId, AdFormat _Format);
+  bool IsReady(const std::string& _AdUnitId) const;
+  void Show(const std::string& _AdUnitId);
+  Unit& UnitFor(const std::string& _AdUnitId, AdFormat _Format);
+  void Advance(Unit& _Unit, float _Dt);
+  void EndLoad(Unit& _Unit);
+  void PayBanner(Unit& _Unit);
+  AdInfo NewImpression(const Unit& _Unit);
+  const AdUnitEvents& EventsOf(AdFormat _Format) { return m_Events[_Format]; }
+  void Post(std::function<void()> _Callback) { m_Pending.push_back(std::move(_Callback)); }
+  void Verbose(const std::string& _Line) const;
+
+  MediationSettings m_Settings;
+  engine::Transform* m_ScreenParent;
+  std::mt19937 m_Random;
+  std::string m_SdkKey;
+  std::string m_UserId;
+  bool m_Verbose = false;
+  bool m_AgeRestricted = true;
+  bool m_Initializing = false;
+  bool m_Initialized = false;
+  float m_InitTimer = 0.0f;
+  InitCallback m_OnInitialized;
+  SdkConfiguration m_Configuration;
+  std::map<AdFormat, AdUnitEvents> m_Events;
+  std::map<std::string, Unit> m_Units;
+  std::deque<std::function<void()>> m_Pending;
+  std::string m_ShowingUnit;
+  engine::Ref<TestAdScreen> m_Screen;
+  int m_Creatives = 0;
+  int m_ConsentDialogs = 0;
+};
+
+}  // namespace straddle

@@ -1,0 +1,119 @@
+#include "services/QLDataManager.h"
+
+#include <chrono>
+
+#include "engine/ComponentRegistry.h"
+#include "services/AnalyticsSdk.h"
+#include "services/AttributionManager.h"
+#include "services/QLManager.h"
+#include "services/Uuid.h"
+
+namespace straddle {
+
+STRADDLE_COMPONENT(QLDataManager);
+
+QLDataManager::QLDataManager() : ADataManager("", 1) {}
+
+void QLDataManager::Awake() {
+  if (QLManager* root = QLManager::instance) {
+    root->dataManager = this;
+    root->qlConfig.deviceKey = GetDeviceKey();
+  }
+  if (!HasKey(TIMESTAMP)) SetInt(TIMESTAMP, GetTimestamp());
+}
+
+int QLDataManager::GetPlayerLaunchCount() const { return GetInt(PLAYER_LAUNCH_COUNT, 0); }
+void QLDataManager::SetPlayerLaunchCount(int _Count) { SetInt(PLAYER_LAUNCH_COUNT, _Count); }
+void QLDataManager::IncrementPlayerLaunchCount() { SetPlayerLaunchCount(GetPlayerLaunchCount() + 1); }
+int QLDataManager::GetPlayerGameCount() const { return GetInt(PLAYER_GAME_COUNT, 0); }
+void QLDataManager::SetPlayerGameCount(int _Count) { SetInt(PLAYER_GAME_COUNT, _Count); }
+void QLDataManager::IncrementPlayerGameCount() { SetPlayerGameCount(GetPlayerGameCount() + 1); }
+
+std::string QLDataManager::GetAdvertisingId() const { return GetString(ADVERTISING_ID, ""); }
+void QLDataManager::SetAdvertisingId(const std::string& _Id) { SetString(ADVERTISING_ID, _Id); }
+bool QLDataManager::GetIosConsentFlowShown() const { return GetBool(IOS_CONSENT_SHOWN, false); }
+void QLDataManager::SetIosConsentFlowShown() { SetBool(IOS_CONSENT_SHOWN, true); }
+std::string QLDataManager::GetPlayerSample() const { return GetString(AB_PLAYER_SAMPLE, ""); }
+void QLDataManager::SetPlayerSample(const std::string& _Sample) { SetString(AB_PLAYER_SAMPLE, _Sample); }
+bool QLDataManager::HasPlayerSample() const { return HasKey(AB_PLAYER_SAMPLE); }
+void QLDataManager::DeletePlayerSample() { DeleteKey(AB_PLAYER_SAMPLE); }
+std::string QLDataManager::GetLanguage() const { return GetString(LANGUAGE, "EN"); }
+void QLDataManager::SetLanguage(const std::string& _Language) { SetString(LANGUAGE, _Language); }
+bool QLDataManager::HasLanguage() const { return HasKey(LANGUAGE); }
+bool QLDataManager::GetGdprAds() const { return GetBool(GDPR_ADS, true); }
+void QLDataManager::SetGdprAds(bool _Value) { SetBool(GDPR_ADS, _Value); }
+bool QLDataManager::GetGdprAnalytics() const { return GetBool(GDPR_ANALYTICS, true); }
+void QLDataManager::SetGdprAnalytics(bool _Value) { SetBool(GDPR_ANALYTICS, _Value); }
+
+QLDataManager::RevenueMap QLDataManager::GetKestrumRevenue() const { return GetObject<RevenueMap>(KESTRUM_REVENUE, "{}"); }
+void QLDataManager::SetKestrumRevenue(const RevenueMap& _Revenues) { SetObject(KESTRUM_REVENUE, _Revenues); }
+
+int QLDataManager::GetInterstitialsNb() const { return GetInt(INTERSTITIALS_NB, 0); }
+void QLDataManager::IncrementInterstitialsNb() {
+  const int n = GetInterstitialsNb() + 1;
+  SetInt(INTERSTITIALS_NB, n);
+  CheckMmpEvent(n, _interstitialsWatchedMilestones, "_interstitials_watched");
+}
+
+int QLDataManager::GetRewardedsNb() const { return GetInt(REWARDEDS_NB, 0); }
+void QLDataManager::IncrementRewardedsNb() {
+  const int n = GetRewardedsNb() + 1;
+  SetInt(REWARDEDS_NB, n);
+  CheckMmpEvent(n, _rewardedsWatchedMilestones, "_rewardeds_watched");
+}
+
+int QLDataManager::GetLevelPlayed() const { return GetInt(LEVEL_PLAYED, 0); }
+int QLDataManager::GetLevelWon() const { return GetInt(LEVEL_WON, 0); }
+
+void QLDataManager::IncrementLevelPlayed(bool _Win) {
+  const int played = GetLevelPlayed() + 1;
+  SetInt(LEVEL_PLAYED, played);
+  CheckMmpEvent(played, _levelPlayedMilestones, "_level_played");
+  if (_Win) {
+    const int won = GetLevelWon() + 1;
+    SetInt(LEVEL_WON, won);
+    CheckMmpEvent(won, _levelsReachedMilestones, "_level_reached");
+  }
+  if (QLManager* root = QLManager::instance) root->GetAnalyticsSdk().LogEvent("ql_level_finished");
+}
+
+int QLDataManager::GetTimestamp() {
+  using namespace std::chrono;
+  const long long ms = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+  return static_cast<int>(ms / 1000);
+}
+
+int QLDataManager::GetDiffTimestamp() const { return GetTimestamp() - GetInt(TIMESTAMP, 0); }
+
+bool QLDataManager::IsMmpEventSent(const std::string& _EventName) const {
+  return GetBool(std::string(MMP_EVENT) + _EventName, false);
+}
+
+void QLDataManager::SetMmpEventSent(const std::string& _EventName, bool _Sent) {
+  SetBool(std::string(MMP_EVENT) + _EventName, _Sent);
+}
+
+void QLDataManager::CheckMmpEvent(int _Value, const std::vector<int>& _Milestones, const std::string& _EndString) {
+  const std::string name = std::to_string(_Value) + _EndString;
+  for (int milestone : _Milestones) {
+    if (milestone != _Value || IsMmpEventSent(name)) continue;
+    QLManager* root = QLManager::instance;
+    if (root && root->attributionManager) root->attributionManager->SendEvent(name);
+    SetMmpEventSent(name, true);
+    if (root) root->GetAnalyticsSdk().LogEvent("ql_" + name);
+    return;
+  }
+}
+
+std::string QLDataManager::GetDeviceKey() {
+  std::string key = GetString(DEVICE_KEY, "");
+  if (IsCanonicalUuid(key)) return key;
+  key = NewUuid();
+  SetString(DEVICE_KEY, key);
+  return key;
+}
+
+std::string QLDataManager::GetPendingReports() const { return GetString(PENDING_REPORTS, "[]"); }
+void QLDataManager::SetPendingReports(const std::string& _Json) { SetString(PENDING_REPORTS, _Json); }
+
+}  // namespace straddle

@@ -1,0 +1,80 @@
+#pragma once
+// SessionReportQueue: session reports on their way to the analytics server.
+//
+// A report is written to the store before it is posted and leaves it only
+// when the server has taken it, so a report whose post fails (no network,
+// server down, app killed) is sent again later, byte for byte, with its own
+// session "key" for the server to drop duplicates by.
+//
+//   Add(key, body)   keeps the report (store first), then it is posted
+//   Update()         posts the oldest report when nothing is in flight and
+//                    the back-off has passed
+//   Flush(seconds)   the quit path: posts and waits, at most _Seconds
+//
+// One report is in flight at a time, oldest first. After a failure the next
+// try waits c_FirstRetrySeconds, doubling up to c_MaxRetrySeconds; a success
+// sends the next one at once. The kept reports hold at most c_MaxBytes: the
+// oldest are dropped first. A report the server refuses outright (a 4xx
+// other than 408 and 429) is dropped, since sending it again cannot help.
+// What an earlier run left in the store is sent from the first frame on.
+
+#include <deque>
+#include <string>
+
+namespace straddle {
+
+class QLDataManager;
+class RequestManager;
+struct HttpResponse;
+
+class SessionReportQueue {
+public:
+  static constexpr size_t c_MaxBytes = 1024 * 1024;
+  static constexpr double c_FirstRetrySeconds = 5.0;
+  static constexpr double c_MaxRetrySeconds = 300.0;
+  static constexpr const char* c_LogTag = "[Gearloft - Request] ";
+
+  struct Report {
+    std::string key;
+    std::string body;
+    size_t Bytes() const { return key.size() + body.size(); }
+  };
+
+  // Reads what an earlier run kept; a stored queue that is not valid reads as empty.
+  void Attach(QLDataManager& _Data, RequestManager& _Requests, std::string _Url);
+  bool IsAttached() const { return m_Data && m_Requests; }
+
+  void Add(std::string _Key, std::string _Body);
+  void Update();
+  void Flush(double _Seconds);
+
+  const std::deque<Report>& Reports() const { return m_Reports; }
+  size_t Bytes() const;
+  bool IsInFlight() const { return !m_InFlight.empty(); }
+  double NextTry() const { return m_NextTry; }
+  void SetRetryDelays(double _First, double _Max) {
+    m_FirstRetry = _First;
+    m_MaxRetry = _Max;
+  }
+
+private:
+  void Restore();
+  void Save();
+  void TrimToBound();
+  void SendOldest();
+  void OnAnswer(const std::string& _Key, const HttpResponse& _Response);
+  void Remove(const std::string& _Key);
+
+  QLDataManager* m_Data = nullptr;
+  RequestManager* m_Requests = nullptr;
+  std::string m_Url;
+  std::deque<Report> m_Reports;
+  std::string m_InFlight;  // the key being posted, empty when none
+  double m_NextTry = 0.0;  // real time
+  double m_Delay = 0.0;
+  int m_Failures = 0;
+  double m_FirstRetry = c_FirstRetrySeconds;
+  double m_MaxRetry = c_MaxRetrySeconds;
+};
+
+}  // namespace straddle
