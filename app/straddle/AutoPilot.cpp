@@ -1,6 +1,7 @@
 #include "AutoPilot.h"
 
 #include <algorithm>
+#include <typeinfo>
 #include <cmath>
 
 #include "elements/PatternElement.h"
@@ -11,6 +12,7 @@
 #include "engine/Widget.h"
 #include "engine/platform/headless/HeadlessDriver.h"
 #include "framework/FSMManager.h"
+#include "framework/SingletonMB.h"
 #include "framework/SaveManager.h"
 #include "level/GameManager.h"
 #include "player/Player.h"
@@ -60,13 +62,25 @@ void AutoPilot::BeforeFrame() {
   switch (phase) {
     case GamePhase::MAIN_MENU: OnMenu(); break;
     case GamePhase::GAME:
-      if (Player* player = Player::Instance()) OnGame(*player);
+      if (Player* player = Player::Instance()) {
+        NoteElement(*player);
+        OnGame(*player);
+      }
       break;
     case GamePhase::SUCCESS:
     case GamePhase::FAILURE:
     case GamePhase::CHEST: OnResult(phase); break;
     default: break;
   }
+}
+
+void AutoPilot::NoteElement(const Player& _Player) {
+  const PatternElement* element = _Player.m_CurrentElement.Get();
+  if (!element || element == m_LastElement) return;
+  m_LastElement = element;
+  std::string kind = DemangledName(typeid(*element));
+  if (std::find(m_ElementKinds.begin(), m_ElementKinds.end(), kind) == m_ElementKinds.end())
+    m_ElementKinds.push_back(kind);
 }
 
 void AutoPilot::OnMenu() {
@@ -130,6 +144,9 @@ void AutoPilot::OnResult(GamePhase _Phase) {
     result.currency = App::Current().Store().GetInt(SaveManager::c_CurrencyKey, 0);
     result.endMultiplier = game ? game->GetEndMultiplier() : 1;
     result.frames = Time::FrameCount() - m_LevelStartFrame;
+    result.elementKinds = m_ElementKinds;
+    m_ElementKinds.clear();
+    m_LastElement = nullptr;
     if (m_OnResult) m_OnResult(result);
   }
   if (m_LevelsEnded >= m_LevelsWanted || m_PhaseFrames != c_ResultDelayFrames) return;

@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/Math.h"
 #include "framework/GamePhase.h"
@@ -36,6 +37,7 @@ public:
     int currency = 0;      // stored balance at the end of the level
     int endMultiplier = 1;
     long frames = 0;       // frames the level took, scene load to result
+    std::vector<std::string> elementKinds;  // class names of the elements met, in first-met order
   };
   using ResultCallback = std::function<void(const LevelResult&)>;
 
@@ -53,6 +55,7 @@ private:
   // The world x the right foot should reach for the element in play, or
   // false when there is nothing to steer for.
   bool SteeringTarget(Player& _Player, float& _TargetX) const;
+  void NoteElement(const Player& _Player);
   void Press(engine::Vector2 _At);
   void Release();
 
@@ -66,6 +69,8 @@ private:
   long m_PhaseFrames = 0;  // frames spent in the current phase
   GamePhase m_LastPhase = GamePhase::MAIN_MENU;
   bool m_Reported = false;
+  std::vector<std::string> m_ElementKinds;
+  const void* m_LastElement = nullptr;
 
   bool m_Pressed = false;
   engine::Vector2 m_Pointer{0.0f};

@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <iostream>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -33,8 +34,11 @@ nlohmann::json FinalState(App& _App) {
 }
 
 void PrintResult(const AutoPilot::LevelResult& _Result) {
-  std::printf("level %d: %s currency %d multiplier x%d frames %ld\n", _Result.level, GamePhaseName(_Result.outcome),
-              _Result.currency, _Result.endMultiplier, _Result.frames);
+  std::string kinds;
+  for (const std::string& kind : _Result.elementKinds) kinds += (kinds.empty() ? "" : ",") + kind;
+  std::printf("level %d: %s currency %d multiplier x%d frames %ld elements %s\n", _Result.level,
+              GamePhaseName(_Result.outcome), _Result.currency, _Result.endMultiplier, _Result.frames,
+              kinds.empty() ? "-" : kinds.c_str());
   std::fflush(stdout);
 }
 

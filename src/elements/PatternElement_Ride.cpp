@@ -1,0 +1,96 @@
+#include "elements/PatternElement_Ride.h"
+
+#include "elements/RideTile.h"
+#include "engine/ComponentRegistry.h"
+#include "engine/Fields.h"
+#include "engine/Render.h"
+#include "engine/Transform.h"
+#include "player/Player.h"
+#include "presentation/ProgressiveColor.h"
+#include "presentation/Speedlines.h"
+
+namespace straddle {
+
+STRADDLE_COMPONENT(PatternElement_Ride);
+
+void PatternElement_Ride::Describe(Fields& _Fields) {
+  PatternElement::Describe(_Fields);
+  _Fields.Field("m_RideTileHeight", m_RideTileHeight);
+  _Fields.Required("m_LeftTile", m_LeftTile);
+  _Fields.Required("m_RightTile", m_RightTile);
+  _Fields.Field("m_Renderers", m_Renderers);
+  _Fields.Field("m_TopRenderers", m_TopRenderers);
+  _Fields.Required("m_EndDistance", m_EndDistance);
+}
+
+void PatternElement_Ride::Awake() {
+  PatternElement::Awake();
+  m_Speedlines = Speedlines::Instance();
+  m_NormalColors.clear();
+  m_ProgressiveColors.clear();
+  ProgressiveColor::SortRenderers(m_Renderers, m_NormalColors, m_ProgressiveColors);
+  ProgressiveColor::SortRenderers(m_TopRenderers, m_NormalColors, m_ProgressiveColors);
+}
+
+Vector3 PatternElement_Ride::RideStart() const {
+  const Transform& transform = GetTransform();
+  return transform.Position() + Vec::Up * m_RideTileHeight;
+}
+
+void PatternElement_Ride::Play(Player* _Player) {
+  m_Player = _Player;
+  m_Player->JumpAuto(
+      RideStart(), [this](Vector3 _FootPos, float _JumpHeight) { OnJump(_FootPos, _JumpHeight); },
+      [this](Vector3 _FootPos, float _JumpHeight) { OnJumpEnded(_FootPos, _JumpHeight); }, false, 0.0f);
+}
+
+void PatternElement_Ride::OnJump(Vector3 _FootPos, float _JumpHeight) {
+  (void)_JumpHeight;
+  for (auto [tile, x] : {std::pair{m_LeftTile, -_FootPos.x}, std::pair{m_RightTile, _FootPos.x}}) {
+    Transform& transform = tile->GetTransform();
+    Vector3 position = transform.Position();
+    position.x = x;
+    transform.SetPosition(position);
+  }
+}
+
+void PatternElement_Ride::OnJumpEnded(Vector3 _FootPos, float _JumpHeight) {
+  (void)_FootPos;
+  (void)_JumpHeight;
+  // The looping roller sound starts here once the sound manager exists.
+  if (m_Speedlines) m_Speedlines->Play();
+  const Vector3 start = RideStart();
+  const Vector3 end = start + Vec::Forward * m_EndDistance;
+  m_Player->MoveAuto(
+      start, end, true, 1.0f, [this](Vector3 _Pos) { OnMove(_Pos); }, [this](Vector3 _Pos) { OnMoveEnded(_Pos); });
+}
+
+void PatternElement_Ride::OnMove(Vector3 _FootPos) {
+  // The boundary follows the body, not the foot.
+  const Vector3 playerPos = m_Player->GetTransform().Position();
+  for (ProgressiveColor* progressive : m_ProgressiveColors) progressive->UpdatePosition(playerPos);
+  m_LeftTile->UpdatePos(-_FootPos.x, _FootPos.y, _FootPos.z);
+  m_RightTile->UpdatePos(_FootPos.x, _FootPos.y, _FootPos.z);
+}
+
+void PatternElement_Ride::OnMoveEnded(Vector3 _FootPos) {
+  (void)_FootPos;
+  // The repaint of m_NormalColors with the environment look's passed-tile
+  // colours joins here with the environment manager; until then they keep
+  // their authored colours.
+  const Vector3 ahead = m_Player->GetTransform().Position() + Vec::Forward;
+  for (ProgressiveColor* progressive : m_ProgressiveColors) progressive->UpdatePosition(ahead);
+  m_Player->GoToNextElement();
+}
+
+void PatternElement_Ride::Pass() {
+  // The looping sound stops here once the sound manager exists.
+  if (m_Speedlines) m_Speedlines->Stop();
+}
+
+void PatternElement_Ride::DropTiles() {
+  m_LeftTile->Die();
+  m_RightTile->Die();
+}
+
+}  // namespace straddle

@@ -1,0 +1,70 @@
+#pragma once
+// PatternElement_Ride: the plain ride. The player jumps onto two small
+// platforms, one under each foot, and is carried straight ahead on them
+// while the finger sets the foot spread; the platforms follow the feet,
+// mirrored about the centre line. A plain ride cannot be lost; the rail and
+// obstacle rides (PatternElement_RideColliders, PatternElement_RideObstacles)
+// add their test to the ride frame.
+//
+//   Play(player)     an automatic jump to the riding point (the element's
+//                    position raised by m_RideTileHeight)
+//   OnJump           every frame of the jump: the platforms spread with the
+//   feet OnJumpEnded      the landing: speed lines on, a straight move of
+//                    m_EndDistance along +z with input enabled
+//   OnMove           the ride frame: colour boundaries at the player's z,
+//                    platforms under the feet
+//   OnMoveEnded      the end: boundaries one unit ahead, hand-over
+//   Pass()           speed lines off
+//
+// Idle -> jumping -> riding -> ended (hand-over) or lost (platforms fall).
+
+#include <vector>
+
+#include "elements/PatternElement.h"
+#include "engine/Math.h"
+
+namespace engine {
+class Renderer;
+}
+
+namespace straddle {
+
+class ProgressiveColor;
+class RideTile;
+class Speedlines;
+
+class PatternElement_Ride : public PatternElement {
+public:
+  void Describe(Fields& _Fields) override;
+  void Awake() override;
+
+  void Play(Player* _Player) override;
+  void Pass() override;
+  virtual void OnMove(Vector3 _FootPos);
+
+  void OnJump(Vector3 _FootPos, float _JumpHeight);
+  void OnJumpEnded(Vector3 _FootPos, float _JumpHeight);
+  void OnMoveEnded(Vector3 _FootPos);
+
+  // Where the player lands and rides.
+  Vector3 RideStart() const;
+
+  // --- Authored ---
+  float m_RideTileHeight = 0.0f;
+  RideTile* m_LeftTile = nullptr;
+  RideTile* m_RightTile = nullptr;
+  std::vector<Renderer*> m_Renderers;     // the track
+  std::vector<Renderer*> m_TopRenderers;  // the track's top faces
+  float m_EndDistance = 0.0f;
+
+  // --- Built at creation ---
+  std::vector<Renderer*> m_NormalColors;  // the renderers of both lists without a ProgressiveColor
+  std::vector<ProgressiveColor*> m_ProgressiveColors;
+  Speedlines* m_Speedlines = nullptr;
+
+protected:
+  // A lost ride: both platforms fall.
+  void DropTiles();
+};
+
+}  // namespace straddle

@@ -1,0 +1,106 @@
+#include "elements/PatternElement_RideRamp.h"
+
+#include "elements/RideTile.h"
+#include "engine/ComponentRegistry.h"
+#include "engine/Fields.h"
+#include "engine/Render.h"
+#include "engine/Transform.h"
+#include "player/Player.h"
+#include "presentation/MainCamera.h"
+#include "presentation/ProgressiveColor.h"
+#include "presentation/Speedlines.h"
+
+namespace straddle {
+
+STRADDLE_COMPONENT(PatternElement_RideRamp);
+
+void PatternElement_RideRamp::Describe(Fields& _Fields) {
+  PatternElement::Describe(_Fields);
+  _Fields.Field("m_RideTileHeight", m_RideTileHeight);
+  _Fields.Required("m_LeftTile", m_LeftTile);
+  _Fields.Required("m_RightTile", m_RightTile);
+  _Fields.Field("m_Renderers", m_Renderers);
+  _Fields.Field("m_TopRenderers", m_TopRenderers);
+  _Fields.Required("m_AccelFactor", m_AccelFactor);
+  _Fields.Required("m_BoostStartPos", m_BoostStartPos);
+  _Fields.Required("m_RampStartPos", m_RampStartPos);
+  _Fields.Required("m_RampEndPos", m_RampEndPos);
+}
+
+void PatternElement_RideRamp::Awake() {
+  PatternElement::Awake();
+  m_Speedlines = Speedlines::Instance();
+  m_MainCamera = MainCamera::Instance();
+  m_NormalColors.clear();
+  m_ProgressiveColors.clear();
+  ProgressiveColor::SortRenderers(m_Renderers, m_NormalColors, m_ProgressiveColors);
+  ProgressiveColor::SortRenderers(m_TopRenderers, m_NormalColors, m_ProgressiveColors);
+}
+
+void PatternElement_RideRamp::Play(Player* _Player) {
+  m_Player = _Player;
+  m_Player->JumpAuto(
+      Raised(GetTransform().Position()), [this](Vector3 _FootPos, float _JumpHeight) { OnJump(_FootPos, _JumpHeight); },
+      [this](Vector3 _FootPos, float _JumpHeight) { OnJumpEnded(_FootPos, _JumpHeight); }, false, 0.0f);
+}
+
+void PatternElement_RideRamp::OnJump(Vector3 _FootPos, float _JumpHeight) {
+  (void)_JumpHeight;
+  for (auto [tile, x] : {std::pair{m_LeftTile, -_FootPos.x}, std::pair{m_RightTile, _FootPos.x}}) {
+    Transform& transform = tile->GetTransform();
+    Vector3 position = transform.Position();
+    position.x = x;
+    transform.SetPosition(position);
+  }
+}
+
+void PatternElement_RideRamp::OnJumpEnded(Vector3 _FootPos, float _JumpHeight) {
+  (void)_FootPos;
+  (void)_JumpHeight;
+  // The looping roller sound starts here once the sound manager exists.
+  if (m_Speedlines) m_Speedlines->Play();
+  const Vector3 origin = GetTransform().Position();
+  // The boost point's x and z at the element's own height.
+  const Vector3 boost = m_BoostStartPos->Position();
+  m_Player->MoveAuto(
+      Raised(origin), Raised({boost.x, origin.y, boost.z}), true, 1.0f, [this](Vector3 _Pos) { OnMove(_Pos); },
+      [this](Vector3 _Pos) { OnStartMoveEnded(_Pos); });
+}
+
+void PatternElement_RideRamp::OnStartMoveEnded(Vector3 _FootPos) {
+  (void)_FootPos;
+  m_MainCamera->SetFOVFactor(c_BoostFOVFactor, c_BoostFOVLerpSpeed);
+  if (m_Speedlines) m_Speedlines->SetSpeed(c_BoostLinesSpeed, c_BoostLinesDuration);
+  m_Player->MoveAccel(
+      Raised(m_BoostStartPos->Position()), Raised(m_RampStartPos->Position()), true, m_AccelFactor,
+      [this](Vector3 _Pos) { OnMove(_Pos); }, [this](Vector3 _Pos) { OnAccelerationEnded(_Pos); });
+}
+
+void PatternElement_RideRamp::OnAccelerationEnded(Vector3 _FootPos) {
+  (void)_FootPos;
+  m_MainCamera->SetFOVFactor(1.0f, c_RampFOVLerpSpeed);
+  if (m_Speedlines) m_Speedlines->SetSpeed(1.0f, c_RampLinesDuration);
+  m_Player->MoveAuto(
+      Raised(m_RampStartPos->Position()), Raised(m_RampEndPos->Position()), true, m_AccelFactor,
+      [this](Vector3 _Pos) { OnMove(_Pos); }, [this](Vector3 _Pos) { OnRampEnded(_Pos); });
+}
+
+void PatternElement_RideRamp::OnRampEnded(Vector3 _FootPos) {
+  (void)_FootPos;
+  m_Player->GoToNextElement();
+}
+
+// The ride frame: boundaries at the player's z, platforms under the feet.
+void PatternElement_RideRamp::OnMove(Vector3 _FootPos) {
+  const Vector3 playerPos = m_Player->GetTransform().Position();
+  for (ProgressiveColor* progressive : m_ProgressiveColors) progressive->UpdatePosition(playerPos);
+  m_LeftTile->UpdatePos(-_FootPos.x, _FootPos.y, _FootPos.z);
+  m_RightTile->UpdatePos(_FootPos.x, _FootPos.y, _FootPos.z);
+}
+
+void PatternElement_RideRamp::Pass() {
+  // The looping sound stops here once the sound manager exists.
+  if (m_Speedlines) m_Speedlines->Stop();
+}
+
+}  // namespace straddle

@@ -1,0 +1,78 @@
+#pragma once
+// PatternElement_RideRamp: a ride on the two platforms that speeds up into a
+// ramp. It cannot be lost. With every point raised by m_RideTileHeight:
+//
+//   Play(player)          an automatic jump to the riding point
+//   OnJumpEnded           speed lines on; ride to the boost point
+//   OnStartMoveEnded      the boost: wider camera view (x1.2, fast), faster
+//                         speed lines; accelerate up to m_AccelFactor by the
+//                         ramp's start
+//   OnAccelerationEnded   the ramp: camera view and speed lines back; ride
+//                         the ramp at m_AccelFactor
+//   OnRampEnded           hand-over
+//   Pass()                speed lines off
+//
+// Only its ProgressiveColor renderers show progress; the others are never
+// repainted.
+
+#include <vector>
+
+#include "elements/PatternElement.h"
+#include "engine/Math.h"
+
+namespace engine {
+class Renderer;
+class Transform;
+}  // namespace engine
+
+namespace straddle {
+
+class MainCamera;
+class ProgressiveColor;
+class RideTile;
+class Speedlines;
+
+class PatternElement_RideRamp : public PatternElement {
+public:
+  static constexpr float c_BoostFOVFactor = 1.2f;
+  static constexpr float c_BoostFOVLerpSpeed = 3.0f;
+  static constexpr float c_RampFOVLerpSpeed = 0.5f;
+  static constexpr float c_BoostLinesSpeed = 2.0f;
+  static constexpr float c_BoostLinesDuration = 0.1f;
+  static constexpr float c_RampLinesDuration = 0.5f;
+
+  void Describe(Fields& _Fields) override;
+  void Awake() override;
+
+  void Play(Player* _Player) override;
+  void Pass() override;
+  virtual void OnMove(Vector3 _FootPos);
+
+  void OnJump(Vector3 _FootPos, float _JumpHeight);
+  void OnJumpEnded(Vector3 _FootPos, float _JumpHeight);
+  void OnStartMoveEnded(Vector3 _FootPos);
+  void OnAccelerationEnded(Vector3 _FootPos);
+  void OnRampEnded(Vector3 _FootPos);
+
+  // _Point raised to the riding height.
+  Vector3 Raised(Vector3 _Point) const { return _Point + Vec::Up * m_RideTileHeight; }
+
+  // --- Authored ---
+  float m_RideTileHeight = 0.0f;
+  RideTile* m_LeftTile = nullptr;
+  RideTile* m_RightTile = nullptr;
+  std::vector<Renderer*> m_Renderers;
+  std::vector<Renderer*> m_TopRenderers;
+  float m_AccelFactor = 1.0f;
+  Transform* m_BoostStartPos = nullptr;
+  Transform* m_RampStartPos = nullptr;
+  Transform* m_RampEndPos = nullptr;
+
+  // --- Built at creation ---
+  std::vector<Renderer*> m_NormalColors;
+  std::vector<ProgressiveColor*> m_ProgressiveColors;
+  Speedlines* m_Speedlines = nullptr;
+  MainCamera* m_MainCamera = nullptr;
+};
+
+}  // namespace straddle

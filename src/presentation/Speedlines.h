@@ -1,0 +1,57 @@
+#pragma once
+// Speedlines: the speed-lines effect that follows the player during fast
+// stretches (rides, ramps, lanes, long jumps). The scene's one instance.
+//
+//   Play / Stop          start and stop the effect
+//   SetSpeed(s, d)       eases the effect's speed modifier to s over d
+//                        seconds, from the value it has now (a change in
+//                        progress is dropped)
+//
+// After every frame the effect moves to the player's x and z, keeping its own
+// height; a replaced player (the level manager's onPlayerChanged) is followed
+// from then on. What a renderer draws of the effect is its business: this
+// keeps the state (playing, speed modifier, place).
+
+#include "engine/Object.h"
+#include "engine/Routine.h"
+#include "framework/SingletonMB.h"
+
+namespace engine {
+class Transform;
+}
+
+namespace straddle {
+
+class GameManager;
+class Player;
+
+class Speedlines : public SingletonMB<Speedlines> {
+public:
+  void Describe(Fields& _Fields) override;
+  void Awake() override;
+  void LateUpdate() override;
+  void OnDestroy() override;
+
+  void Play();
+  void Stop();
+  void SetSpeed(float _Speed, float _Duration);
+
+  bool IsPlaying() const { return m_IsPlaying; }
+  float SpeedModifier() const { return m_SpeedModifier; }
+
+  // --- Authored ---
+  Transform* m_Effect = nullptr;  // the effect's object
+  float m_SpeedModifier = 1.0f;   // the constant speed modifier of its velocity over lifetime
+
+  // --- Run time ---
+  bool m_IsPlaying = false;
+  GameManager* m_GameManager = nullptr;
+  Ref<Player> m_Player;
+
+private:
+  Routine SetSpeedCoroutine(float _Speed, float _Duration);
+
+  RoutineHandle m_SpeedRoutine;
+};
+
+}  // namespace straddle

@@ -1,0 +1,61 @@
+#include "screens/EndMiniGameView.h"
+
+#include "engine/ComponentRegistry.h"
+#include "engine/Widget.h"
+
+namespace straddle {
+
+STRADDLE_COMPONENT(EndMiniGameView);
+
+void EndMiniGameView::Describe(Fields& _Fields) {
+  View<EndMiniGameView>::Describe(_Fields);
+  _Fields.Required("m_BarTr", m_BarTr);
+  _Fields.Required("m_CursorTr", m_CursorTr);
+  _Fields.Field("m_BorderSize", m_BorderSize);
+  _Fields.Field("m_FinalZoneSize", m_FinalZoneSize);
+  _Fields.Field("m_StartY", m_StartY);
+  _Fields.Field("m_FinishY", m_FinishY);
+  _Fields.Field("m_MoveDuration", m_MoveDuration);
+  _Fields.Field("m_MoveCurve", m_MoveCurve);
+  // The bar slide divides by it.
+  if (!(m_MoveDuration > 0.0f)) _Fields.Fail(_Fields.Where("m_MoveDuration"), "must be above 0");
+}
+
+void EndMiniGameView::Awake() {
+  View<EndMiniGameView>::Awake();
+  m_BarSize = m_BarTr->LocalRect().Width();
+}
+
+void EndMiniGameView::SetPercent(float _Percent) {
+  const float track = m_BarSize - 2.0f * m_BorderSize - m_FinalZoneSize;
+  m_CursorTr->SetAnchoredPosition({m_BorderSize - m_BarSize * 0.5f + track * _Percent, 0.0f});
+}
+
+void EndMiniGameView::SetFinalStep() { StartRoutine(FinalStepCoroutine()); }
+
+void EndMiniGameView::OnFinishMiniGame() { StartRoutine(FinishCoroutine()); }
+
+Routine EndMiniGameView::FinalStepCoroutine() {
+  const float from = m_CursorTr->AnchoredPosition().x;
+  const float to = m_BarSize * 0.5f - m_FinalZoneSize * 0.5f - m_BorderSize;
+  float t = 0.0f;
+  do {
+    t += c_FinalStepSpeed * Time::DeltaTime();
+    m_CursorTr->SetAnchoredPosition({Mathf::Lerp(from, to, t), 0.0f});
+    co_await NextFrame{};
+  } while (t < 1.0f);
+}
+
+Routine EndMiniGameView::FinishCoroutine() {
+  float t = 0.0f;
+  do {
+    t += Time::DeltaTime() / m_MoveDuration;
+    const float x = m_BarTr->AnchoredPosition().x;
+    m_BarTr->SetAnchoredPosition({x, Mathf::Lerp(m_StartY, m_FinishY, m_MoveCurve.Evaluate(t))});
+    co_await NextFrame{};
+  } while (t < 1.0f);
+  // Whatever the curve ends on, the bar comes to rest exactly.
+  m_BarTr->SetAnchoredPosition({m_BarTr->AnchoredPosition().x, m_FinishY});
+}
+
+}  // namespace straddle
