@@ -1,0 +1,99 @@
+#include "elements/PatternElement_HandGrab.h"
+
+#include <string>
+
+#include "engine/ComponentRegistry.h"
+#include "engine/Fields.h"
+#include "engine/Render.h"
+#include "engine/Transform.h"
+#include "level/GameManager.h"
+#include "player/Player.h"
+#include "presentation/ProgressiveColor.h"
+#include "presentation/Speedlines.h"
+
+namespace straddle {
+
+STRADDLE_COMPONENT(PatternElement_HandGrab);
+
+void PatternElement_HandGrab::AuthoredPath::Describe(Fields& _Fields) {
+  // A path is authored whole: an override of it replaces every point and up.
+  m_Points.clear();
+  m_Ups.clear();
+  _Fields.Required("m_Points", m_Points);
+  _Fields.Field("m_Ups", m_Ups);
+  if (!m_Ups.empty() && m_Ups.size() != m_Points.size())
+    _Fields.Fail(_Fields.Where("m_Ups"), "needs one up per point, or none");
+}
+
+void PatternElement_HandGrab::Describe(Fields& _Fields) {
+  PatternElement::Describe(_Fields);
+  _Fields.Field("m_HandOffset", m_HandOffset);
+  _Fields.Field("m_JumpSpeed", m_JumpSpeed);
+  _Fields.Field("m_Path", m_Path);
+  _Fields.Field("m_PathRenderers", m_PathRenderers);
+  // Checked on the values, not the keys: an override sets only what it changes.
+  if (m_Path.m_Points.size() < 2) _Fields.Fail(_Fields.Where("m_Path"), "needs at least two points");
+  // The leap divides its progress by the distance covered at this speed: 0 never arrives.
+  if (!(m_JumpSpeed > 0.0f)) _Fields.Fail(_Fields.Where("m_JumpSpeed"), "must be above 0");
+  for (size_t i = 0; i < m_PathRenderers.size(); ++i)
+    if (!m_PathRenderers[i])
+      _Fields.Fail(_Fields.Where("m_PathRenderers"), "entry " + std::to_string(i) + " names no renderer");
+}
+
+void PatternElement_HandGrab::Awake() {
+  PatternElement::Awake();
+  m_Speedlines = Speedlines::Instance();
+  m_NormalColors.clear();
+  m_ProgressiveColors.clear();
+  ProgressiveColor::SortRenderers(m_PathRenderers, m_NormalColors, m_ProgressiveColors);
+}
+
+Path PatternElement_HandGrab::GetWorldPath() const {
+  const Transform& transform = GetTransform();
+  std::vector<Vector3> points;
+  std::vector<Vector3> ups;
+  for (size_t i = 0; i < m_Path.m_Points.size(); ++i) {
+    points.push_back(transform.TransformPoint(m_Path.m_Points[i]));
+    ups.push_back(transform.TransformDirection(m_Path.m_Ups.empty() ? Vec::Right : m_Path.m_Ups[i]));
+  }
+  return Path(std::move(points), false, std::move(ups));
+}
+
+void PatternElement_HandGrab::Play(Player* _Player) {
+  m_Player = _Player;
+  m_WorldPath = GetWorldPath();
+  m_Player->JumpHandGrab(m_WorldPath, m_JumpSpeed, m_HandOffset,
+                         [this](Vector3 _FootPos, float _JumpHeight) { OnJumpEnded(_FootPos, _JumpHeight); });
+}
+
+void PatternElement_HandGrab::OnJumpEnded(Vector3 _FootPos, float _JumpHeight) {
+  (void)_FootPos;
+  (void)_JumpHeight;
+  if (m_Speedlines) m_Speedlines->Play();
+  m_Player->MoveHandGrab(
+      m_WorldPath, true, [this](Vector3 _Pos) { OnMove(_Pos); }, [this](Vector3 _Pos) { OnMoveEnded(_Pos); });
+}
+
+void PatternElement_HandGrab::Pass() {
+  if (m_Speedlines) m_Speedlines->Stop();
+}
+
+void PatternElement_HandGrab::OnMove(Vector3 _Pos) { (void)_Pos; }
+
+void PatternElement_HandGrab::OnMoveEnded(Vector3 _FootPos) {
+  (void)_FootPos;
+  // The repaint of m_NormalColors in the passed colours joins here with the
+  // environment look; until then the path keeps its authored colours.
+  m_Player->FinishHandGrab();
+  m_Player->GoToNextElement();
+}
+
+bool PatternElement_HandGrab::BotFootTarget(const Player& _Player, bool _Miss, float& _FootX) const {
+  GameManager* gameManager = GameManager::Instance();
+  if (!gameManager) return false;
+  for (PatternElement* next : gameManager->m_Elements)
+    if (!dynamic_cast<PatternElement_HandGrab*>(next)) return next->BotFootTarget(_Player, _Miss, _FootX);
+  return false;
+}
+
+}  // namespace straddle

@@ -1,0 +1,86 @@
+#pragma once
+// PatternElement_HandGrab: an overhead rail. The player leaps up to the
+// path's start, hangs from it by both hands, is carried along it to its end,
+// lets go and moves on. Nothing here can be failed: a hand grab never calls
+// the player's Die.
+//
+//   Play(player)      the leap (JumpHandGrab) up to the path, the hands
+//                     m_HandOffset to either side of its start point
+//   OnJumpEnded       the hands hold: the speed lines start, and the ride
+//                     along the path (MoveHandGrab) with input on, so the
+//                     finger sets the stance while hanging
+//   OnMove(p)         every frame of the ride, with the point the hands hang
+//                     from; nothing here, the zipline and the pendulum use it
+//   OnMoveEnded       the end of the path: the player lets go, turns back to
+//                     face forward (FinishHandGrab) and goes on to the next
+//                     element at once
+//   Pass()            the speed lines stop
+//
+// The path is authored in the element's own space and played in world space
+// (GetWorldPath). Its ups default to the element's right: the path's normal
+// is cross(direction, up), so a path running forward then has its normal
+// pointing up, and the player hangs under it.
+//
+// The path's renderers are sorted at creation: those with a ProgressiveColor
+// show the progress through their "_ZPosition" boundary (only the zipline
+// moves it); the others are the ones repainted when the ride ends.
+
+#include <vector>
+
+#include "elements/PatternElement.h"
+#include "engine/Math.h"
+#include "engine/Path.h"
+
+namespace engine {
+class Renderer;
+}
+
+namespace straddle {
+
+class ProgressiveColor;
+class Speedlines;
+
+class PatternElement_HandGrab : public PatternElement {
+public:
+  // The authored curve: points (at least two) in the element's space, and
+  // optionally one up per point (the element's right when absent).
+  struct AuthoredPath {
+    std::vector<Vector3> m_Points;
+    std::vector<Vector3> m_Ups;
+    void Describe(Fields& _Fields);
+  };
+
+  void Describe(Fields& _Fields) override;
+  void Awake() override;
+
+  void Play(Player* _Player) override;
+  void Pass() override;
+  void OnJumpEnded(Vector3 _FootPos, float _JumpHeight);
+  virtual void OnMove(Vector3 _Pos);
+  virtual void OnMoveEnded(Vector3 _FootPos);
+
+  // m_Path in world space, as the element stands now.
+  Path GetWorldPath() const;
+
+  // The ride needs no steering, so the bot already sets the stance for the
+  // first element after the hand grabs ahead (the landing after the ride).
+  bool BotFootTarget(const Player& _Player, bool _Miss, float& _FootX) const override;
+
+  // --- Authored ---
+  float m_HandOffset = 0.0f;  // each hand, left and right of the path's start point
+  float m_JumpSpeed = 0.0f;   // forward speed of the leap, units per second; above 0
+  AuthoredPath m_Path;
+  std::vector<Renderer*> m_PathRenderers;
+
+  // --- Built at creation from m_PathRenderers, in its order ---
+  std::vector<Renderer*> m_NormalColors;
+  std::vector<ProgressiveColor*> m_ProgressiveColors;
+  // The scene's speed lines, cached at creation; a scene may have none.
+  Speedlines* m_Speedlines = nullptr;
+
+protected:
+  // The path of the current play, built when it starts.
+  Path m_WorldPath;
+};
+
+}  // namespace straddle
