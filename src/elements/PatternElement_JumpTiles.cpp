@@ -1,6 +1,7 @@
 #include "elements/PatternElement_JumpTiles.h"
 
 #include "elements/JumpTile.h"
+#include "elements/MoveTile.h"
 #include <cmath>
 #include <limits>
 
@@ -53,7 +54,8 @@ bool PatternElement_JumpTiles::BotFootTarget(const Player& _Player, bool _Miss, 
   const float footX = _Player.GetRightFootPos().x;
   float best = std::numeric_limits<float>::max();
   for (const JumpTile* tile : m_Tiles) {
-    float x = tile->GetTransform().Position().x;
+    // A moving tile is aimed at where it will be at the landing.
+    float x = MoveTile::LandingX(*tile, _Player, GetTransform().Position().z);
     if (std::fabs(x - footX) < std::fabs(best - footX)) best = x;
   }
   _FootX = best;

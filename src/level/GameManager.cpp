@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "elements/PatternElement.h"
+#include "elements/PatternElement_TutoJumpTile.h"
 #include "engine/Assets.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Fields.h"
@@ -18,6 +19,7 @@
 #include "framework/FSMManager.h"
 #include "framework/SaveManager.h"
 #include "level/Pattern.h"
+#include "level/ScriptedLevel.h"
 #include "level/SeedManager.h"
 #include "player/Player.h"
 #include "presentation/MainCamera.h"
@@ -31,6 +33,10 @@ STRADDLE_COMPONENT(GameManager);
 namespace {
 
 constexpr int c_TargetFrameRate = 60;
+// A tutorial target: a wide stance exactly, or a narrow one drawn from this range.
+constexpr float c_TutoWideOffset = 2.0f;
+constexpr float c_TutoInsideOffsetMin = 0.75f;
+constexpr float c_TutoInsideOffsetMax = 1.25f;
 
 }  // namespace
 
@@ -47,6 +53,10 @@ void GameManager::Describe(Fields& _Fields) {
   _Fields.Field("m_SkyboxRotStartRange", m_SkyboxRotStartRange);
   _Fields.Field("m_SkyboxRotSpeed", m_SkyboxRotSpeed);
   _Fields.Field("m_SpidermanPlayer", m_SpidermanPlayer);
+  _Fields.Field("m_TutoPattern", m_TutoPattern);
+  _Fields.Field("m_TutoFrontCount", m_TutoFrontCount);
+  _Fields.Field("m_TutoCountToWin", m_TutoCountToWin);
+  _Fields.Field("m_DebugLevel", m_DebugLevel);
   if (m_LevelLengthCap <= 0) _Fields.Fail(_Fields.Where("m_LevelLengthCap"), "must be above 0");
 }
 
@@ -66,9 +76,12 @@ void GameManager::Awake() {
   LoadPatterns();
   m_LevelCurrency = 0;
   // The currency counter shows the stored balance here once it exists.
-  if (m_LevelIndex == 1) {
-    // The tutorial level is generated here once it exists.
+  if (m_DebugLevel) {
+    m_IsTuto = false;
+    GenerateScripted();
+  } else if (m_LevelIndex == 1) {
     m_IsTuto = true;
+    GenerateTutoLevel();
   } else {
     m_IsTuto = false;
     InitIntroPattern();
@@ -209,6 +222,67 @@ Pattern* GameManager::PlacePattern(const std::shared_ptr<const Template>& _Patte
   m_GenPos.z += pattern->m_Length;
   for (PatternElement* element : pattern->m_Elements) m_Elements.push_back(element);
   return pattern;
+}
+
+void GameManager::GenerateScripted() {
+  m_Elements.clear();
+  m_GenPos = Vector3(0.0f, 0.0f, m_StartZ);
+  PlacePattern(m_FirstPattern);
+  for (const std::shared_ptr<const Template>& pattern : m_DebugLevel->m_Patterns) {
+    Pattern* placed = PlacePattern(pattern);
+    if (!placed) break;
+    if (placed->m_Elements.empty()) {
+      Log::Error("GameManager: the scripted pattern " + pattern->Path() + " has no element");
+      continue;
+    }
+    m_GenPos.y = placed->m_Elements.back()->GetTransform().Position().y;
+  }
+  Instantiate(m_EndPrefab, m_GenPos, Rot::Identity);
+  m_EndPos = m_GenPos + Vector3(0.0f, 0.0f, 1.0f);
+}
+
+// ---------------------------------------------------------------------------
+// Tutorial level
+
+void GameManager::GenerateTutoLevel() {
+  m_Elements.clear();
+  m_GenPos = Vector3(0.0f, 0.0f, m_StartZ);
+  for (int i = 0; i < m_TutoFrontCount; ++i) {
+    Pattern* placed = PlacePattern(m_TutoPattern);
+    if (!placed) return;
+    // Laid out in whole patterns: every tile of a pattern gets the same kind of target.
+    const float offset = TutoTargetOffset();
+    for (PatternElement* element : placed->m_Elements)
+      if (auto* tile = dynamic_cast<PatternElement_TutoJumpTile*>(element)) tile->InitSigns(offset);
+    m_TutoInsideTiles = !m_TutoInsideTiles;
+  }
+}
+
+void GameManager::AppendTutoPattern() {
+  Pattern* placed = PlacePattern(m_TutoPattern);
+  if (!placed) return;
+  for (PatternElement* element : placed->m_Elements) {
+    if (auto* tile = dynamic_cast<PatternElement_TutoJumpTile*>(element)) tile->InitSigns(TutoTargetOffset());
+    m_TutoInsideTiles = !m_TutoInsideTiles;
+  }
+}
+
+float GameManager::TutoTargetOffset() const {
+  return m_TutoInsideTiles ? Random::Range(c_TutoInsideOffsetMin, c_TutoInsideOffsetMax) : c_TutoWideOffset;
+}
+
+bool GameManager::PassTutoElement() {
+  ++m_TutoPassedCount;
+  if (m_TutoLevelView) m_TutoLevelView->SetCount(m_TutoPassedCount, m_TutoCountToWin, true);
+  if (m_TutoPassedCount == m_TutoCountToWin) return true;
+  AppendTutoPattern();
+  return false;
+}
+
+void GameManager::FailTutoElement() {
+  m_TutoPassedCount = 0;
+  if (m_TutoLevelView) m_TutoLevelView->SetCount(0, m_TutoCountToWin, false);
+  AppendTutoPattern();
 }
 
 // ---------------------------------------------------------------------------

@@ -8,7 +8,10 @@
 // "SafeStart" bonus), the milestone's intro pattern right after a milestone,
 // random patterns that never repeat their group twice in a row, then the end
 // stretch and the end object. The result is the queue m_Elements.
-// Level 1 is the tutorial level.
+// Level 1 is the tutorial level: an open-ended row of tutorial tiles, one
+// more pattern appended for every landing, won after m_TutoCountToWin hits
+// in a row. A scripted level (m_DebugLevel), when named, replaces
+// generation at every level number.
 //
 // Play: the player takes the elements one by one (GoToNextElement) and jumps
 // to GetEndPos() once they are used up. The manager keeps the level's
@@ -45,6 +48,7 @@ class Pattern;
 class PatternElement;
 class Player;
 class SaveManager;
+class ScriptedLevel;
 class SeedManager;
 class TutoLevelView;
 
@@ -74,8 +78,16 @@ public:
   // --- Walking the level ---
   // The next element, taken out of the queue; none once the level is used up.
   PatternElement* GoToNextElement();
-  // Where the final jump lands.
+  // Where the final jump lands; on the tutorial level the next queued tile,
+  // taken out of the queue.
   Vector3 GetEndPos();
+
+  // --- Tutorial level ---
+  // A landing on the target: counts it; true when the tutorial is won,
+  // otherwise one more tutorial pattern is appended.
+  bool PassTutoElement();
+  // A landing off the target: the count starts again, one more pattern is appended.
+  void FailTutoElement();
 
   // --- Player character ---
   // Replaces the scene's player by a new one from _Prefab at the origin.
@@ -113,6 +125,10 @@ public:
   Vector2 m_SkyboxRotStartRange{0.0f, 360.0f};  // degrees
   float m_SkyboxRotSpeed = 1.0f;                // degrees per second
   std::shared_ptr<const Template> m_SpidermanPlayer;
+  std::shared_ptr<const Template> m_TutoPattern;  // every element a PatternElement_TutoJumpTile
+  int m_TutoFrontCount = 0;                       // tutorial patterns laid out at creation
+  int m_TutoCountToWin = 0;                       // hits in a row that win the tutorial
+  std::shared_ptr<ScriptedLevel> m_DebugLevel;    // when set, played instead of any level
 
   // --- Run time ---
   std::vector<std::shared_ptr<PatternGroup>> m_PatternGroups;
@@ -128,6 +144,8 @@ public:
   float m_SkyboxRot = 0.0f;
   int m_EndMultiplier = 1;
   int m_LevelCurrency = 0;
+  int m_TutoPassedCount = 0;      // the current run of hits
+  bool m_TutoInsideTiles = false;  // the next tile's target: near the centre (true) or wide
 
   FSMManager* m_FSMManager = nullptr;
   BonusManager* m_BonusManager = nullptr;
@@ -148,6 +166,14 @@ private:
   std::shared_ptr<PatternGroup> FindGroupHolding(const std::shared_ptr<const Template>& _Pattern) const;
   // Creates a pattern at m_GenPos, advances z and enqueues its elements.
   Pattern* PlacePattern(const std::shared_ptr<const Template>& _Pattern);
+  void GenerateScripted();
+
+  // --- Tutorial level ---
+  void GenerateTutoLevel();
+  // One more tutorial pattern at the end of the row, its targets alternating tile by tile.
+  void AppendTutoPattern();
+  // The target of the next tutorial tile, by m_TutoInsideTiles.
+  float TutoTargetOffset() const;
 
   // --- Play ---
   void OnGamePhaseChanged(GamePhase _OldPhase, GamePhase _NewPhase);

@@ -236,9 +236,18 @@ void Player::StartFinalJump() {
                                  true, c_FinalJumpRotation));
 }
 
-void Player::PassTutoElement() { GoToNextElement(); }
+// A winning hit leaves the tile current and unpassed: the final jump lands on the next one.
+void Player::PassTutoElement() {
+  if (m_GameManager->PassTutoElement())
+    StartFinalJump();
+  else
+    GoToNextElement();
+}
 
-void Player::FailTutoElement() { GoToNextElement(); }
+void Player::FailTutoElement() {
+  m_GameManager->FailTutoElement();
+  GoToNextElement();
+}
 
 // --- The automatic jump ------------------------------------------------------
 

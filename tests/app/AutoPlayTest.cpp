@@ -73,6 +73,31 @@ TEST_F(AutoPlayTest, LevelsInARowPassThroughTheChestLevel) {
   EXPECT_EQ(FinalState(run)["level"], 5);
 }
 
+TEST_F(AutoPlayTest, TheTutorialIsLevelOneAndTheBotWinsIt) {
+  CommandRun run = Straddle("--headless --level 1 --autoplay --print-state --store " + Store());
+  ASSERT_EQ(run.exitCode, 0) << run.out;
+  EXPECT_NE(run.out.find("level 1: SUCCESS"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("PatternElement_TutoJumpTile"), std::string::npos) << run.out;
+  EXPECT_EQ(FinalState(run)["level"], 2);
+}
+
+// Thirty levels in a row, each won, meeting every kind of element on the way.
+TEST_F(AutoPlayTest, ThirtyLevelsAreWonAndEveryElementKindIsMet) {
+  CommandRun run = Straddle("--headless --level 2 --autoplay --levels 30 --print-state --store " + Store());
+  ASSERT_EQ(run.exitCode, 0) << run.out;
+  for (int level = 2; level <= 31; ++level)
+    EXPECT_NE(run.out.find("level " + std::to_string(level) + ": SUCCESS"), std::string::npos) << level;
+  EXPECT_EQ(run.out.find("FAILURE"), std::string::npos) << run.out;
+  for (const char* kind : {"PatternElement_JumpTiles", "PatternElement_MegaJump", "PatternElement_HandGrab",
+                           "PatternElement_Zipline", "PatternElement_Pendulum", "PatternElement_Ride",
+                           "PatternElement_RideColliders", "PatternElement_RideObstacles", "PatternElement_RideRamp",
+                           "PatternElement_StraightLane", "PatternElement_RideMiniGame"})
+    EXPECT_TRUE(run.out.find(std::string(kind) + ",") != std::string::npos ||
+                run.out.find(std::string(kind) + "\n") != std::string::npos)
+        << kind;
+  EXPECT_EQ(FinalState(run)["level"], 32);
+}
+
 TEST_F(AutoPlayTest, SavesOfSeparateStoresNeverMix) {
   testing_support::TempDir other;
   Straddle("--headless --level 6 --frames 5 --store " + (other / "save.db").string());

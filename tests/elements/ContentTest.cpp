@@ -1,5 +1,6 @@
 // The authored track content: every pattern builds, moves the level on and
-// only asks for landings the stance can make.
+// only asks for landings the stance can make (tiles, springs and their far
+// rows, the whole swing of moving tiles, every tutorial target).
 
 #include <gtest/gtest.h>
 
@@ -8,7 +9,12 @@
 #include <vector>
 
 #include "elements/JumpTile.h"
+#include "elements/MoveTiles.h"
 #include "elements/PatternElement_JumpTiles.h"
+#include "elements/PatternElement_MegaJump.h"
+#include "elements/PatternElement_TutoJumpTile.h"
+#include "elements/SpringTile.h"
+#include "elements/TutoJumpTile.h"
 #include "engine/Assets.h"
 #include "engine/Log.h"
 #include "engine/Physics.h"
@@ -17,6 +23,7 @@
 #include "framework/FSMManager.h"
 #include "level/GameManager.h"
 #include "level/Pattern.h"
+#include "level/ScriptedLevel.h"
 #include "player/Player.h"
 
 using namespace straddle;
@@ -87,15 +94,47 @@ TEST_F(ContentTest, EveryPatternBuildsAndEveryTileIsWithinTheStancesReach) {
       EXPECT_LE(at.z, pattern->m_Length);
       lastZ = at.z;
 
-      auto* row = dynamic_cast<PatternElement_JumpTiles*>(element);
-      if (!row) continue;
-      EXPECT_FALSE(row->m_Tiles.empty());
-      for (JumpTile* tile : row->m_Tiles) {
-        // The body lands on the row; some right-foot position within reach must hold the tile.
-        const float offset = tile->GetTransform().Position().x - at.x;
-        const float tolerance = tile->m_HalfWidth + c_FootSize;
-        EXPECT_TRUE(offset + tolerance > reach.x && offset - tolerance < reach.y)
-            << tile->GetGameObject().Name() << " at " << offset << " from its row";
+      // The body lands on _Landing; some right-foot position within reach
+      // must be less than _Tolerance from _X.
+      auto expectReachable = [&](const Component& _Target, float _X, float _Landing, float _Tolerance) {
+        const float offset = _X - _Landing;
+        EXPECT_TRUE(offset + _Tolerance > reach.x && offset - _Tolerance < reach.y)
+            << _Target.GetGameObject().Name() << " at " << offset << " from where the body lands";
+      };
+      auto expectTilesReachable = [&](const std::vector<JumpTile*>& _Tiles, float _Landing) {
+        EXPECT_FALSE(_Tiles.empty());
+        for (JumpTile* tile : _Tiles)
+          expectReachable(*tile, tile->GetTransform().Position().x, _Landing, tile->m_HalfWidth + c_FootSize);
+      };
+
+      if (auto* row = dynamic_cast<PatternElement_JumpTiles*>(element)) {
+        expectTilesReachable(row->m_Tiles, at.x);
+        // Moving tiles: both ends of the widest swing.
+        if (auto* moving = row->GetComponent<MoveTiles>()) {
+          for (float swing : {moving->m_MoveOffset.x, moving->m_MoveOffset.y}) {
+            JumpTile& left = *moving->m_LeftTile;
+            JumpTile& right = *moving->m_RightTile;
+            expectReachable(left, left.GetTransform().Position().x + swing, at.x, left.m_HalfWidth + c_FootSize);
+            expectReachable(right, right.GetTransform().Position().x - swing, at.x, right.m_HalfWidth + c_FootSize);
+          }
+        }
+      } else if (auto* mega = dynamic_cast<PatternElement_MegaJump*>(element)) {
+        // The spring takes no foot tolerance; the far row is met where the thrown jump lands.
+        const SpringTile& spring = *mega->m_SpringTile;
+        expectReachable(spring, spring.GetTransform().Position().x, at.x, spring.m_HalfWidth);
+        const Vector3 target = mega->m_TargetTr->Position();
+        EXPECT_GT(target.z, at.z);
+        if (i + 1 < pattern->m_Elements.size()) {
+          EXPECT_LT(target.z, pattern->m_Elements[i + 1]->GetTransform().Position().z);
+        }
+        expectTilesReachable(mega->m_Tiles, target.x);
+      } else if (auto* tuto = dynamic_cast<PatternElement_TutoJumpTile*>(element)) {
+        // Every target the tutorial gives: the wide one and both ends of the narrow range.
+        TutoJumpTile& tile = *tuto->m_TutoJumpTile;
+        for (float target : {2.0f, 0.75f, 1.25f}) {
+          tuto->InitSigns(target);
+          expectReachable(tile, tile.m_RightSignTr->Position().x, at.x, tile.m_SignRadius);
+        }
       }
     }
     m_Driver.GetWorld().DestroyImmediate(object);
@@ -115,6 +154,17 @@ TEST_F(ContentTest, EveryPlayableLevelHasPatternsToChooseFrom) {
   }
 }
 
+TEST_F(ContentTest, TheSampleScriptedLevelPlacesPatternsWithElements) {
+  std::shared_ptr<ScriptedLevel> sample = assets().LoadData<ScriptedLevel>("Level/Scripted/Sample");
+  ASSERT_NE(sample, nullptr);
+  EXPECT_FALSE(sample->m_Patterns.empty());
+  for (const auto& pattern : sample->m_Patterns) {
+    GameObject* object = pattern->Instantiate(m_Driver.GetWorld(), Vec::Zero, Rot::Identity);
+    ASSERT_NE(object, nullptr) << pattern->Path();
+    EXPECT_FALSE(object->GetComponent<Pattern>()->m_Elements.empty()) << pattern->Path();
+  }
+}
+
 TEST_F(ContentTest, TheFinalJumpLandsOnTheEndPlatform) {
   auto end = assets().LoadTemplate("Level/End");
   ASSERT_NE(end, nullptr);
@@ -125,8 +175,8 @@ TEST_F(ContentTest, TheFinalJumpLandsOnTheEndPlatform) {
   EXPECT_NEAR(hit.point.y, 0.0f, 1e-4f);
 }
 
-// A whole generated level, played with the stance that puts the right foot on
-// each row's first tile: the level must be won.
+// A whole generated level, played with the stance that puts the right foot
+// where each element asks for it (BotFootTarget): the level must be won.
 class GeneratedLevelTest : public ::testing::TestWithParam<int> {};
 
 TEST_P(GeneratedLevelTest, IsWonWithTheRightStanceAtEveryRow) {
@@ -141,8 +191,11 @@ TEST_P(GeneratedLevelTest, IsWonWithTheRightStanceAtEveryRow) {
   auto ended = [&] { return fsm.CurrentPhase() == GamePhase::SUCCESS || fsm.CurrentPhase() == GamePhase::FAILURE; };
   for (int frame = 0; frame < 60 * 120 && !ended(); ++frame) {
     Player& player = *Player::Instance();
-    if (auto* row = dynamic_cast<PatternElement_JumpTiles*>(player.m_CurrentElement.Get())) {
-      const float offset = row->m_Tiles.front()->GetTransform().Position().x - row->GetTransform().Position().x;
+    // Where each element wants the right foot, from a body that lands on the element.
+    float footX = 0.0f;
+    PatternElement* element = player.m_CurrentElement.Get();
+    if (element && player.m_IsInputing && element->BotFootTarget(player, false, footX)) {
+      const float offset = footX - element->GetTransform().Position().x;
       // Within the stance's range, as a swipe would leave it.
       player.m_FootOffset = Mathf::Clamp(offset / Player::c_RefScaleFactor, player.m_FootOffsetRange.x,
                                          player.m_FootOffsetRange.y);

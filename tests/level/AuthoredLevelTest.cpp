@@ -1,5 +1,6 @@
 // The game's own level content, generated the way the game scene does it.
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -17,6 +18,7 @@ namespace {
 TEST(AuthoredLevelTest, LevelsGrowFromShortToLongAndAlwaysEndBeyondTheirLastPattern) {
   HeadlessDriver driver(HeadlessOptions{.assetRoot = STRADDLE_ASSET_ROOT});
   std::map<int, float> lengths;
+  size_t groups = 0;
   for (int level : {2, 5, 10, 20, 31, 60}) {
     driver.GetApp().Store().SetInt("Level", level);
     LogCapture log;
@@ -25,7 +27,9 @@ TEST(AuthoredLevelTest, LevelsGrowFromShortToLongAndAlwaysEndBeyondTheirLastPatt
     ASSERT_NE(manager, nullptr) << "level " << level;
     EXPECT_FALSE(log.Contains("GameManager")) << "level " << level;
     EXPECT_FALSE(manager->m_Elements.empty()) << "level " << level;
-    EXPECT_EQ(manager->m_PatternGroups.size(), level < 6 ? 1u : 2u) << "level " << level;
+    // New kinds of element join as levels rise; none drops out again.
+    EXPECT_GE(manager->m_PatternGroups.size(), std::max<size_t>(groups, 1)) << "level " << level;
+    groups = manager->m_PatternGroups.size();
 
     std::vector<Pattern*> patterns = driver.GetWorld().FindObjectsOfType<Pattern>();
     ASSERT_GE(patterns.size(), 3u);
@@ -34,9 +38,11 @@ TEST(AuthoredLevelTest, LevelsGrowFromShortToLongAndAlwaysEndBeyondTheirLastPatt
     EXPECT_GT(manager->m_EndPos.z, patterns.back()->GetTransform().Position().z + patterns.back()->m_Length);
   }
   // Patterns come in whole lengths, so neighbouring levels may swap places.
-  EXPECT_GT(lengths[20], lengths[2] * 1.6f);
-  EXPECT_GT(lengths[31], lengths[2] * 2.0f);
+  // The fixed opening and closing stretches add the same to every level.
+  EXPECT_GT(lengths[20], lengths[2] + 100.0f);
+  EXPECT_GT(lengths[31], lengths[2] + 180.0f);
   EXPECT_NEAR(lengths[60], lengths[31], 60.0f);  // the cap: no longer growing
+  EXPECT_EQ(groups, GameManager::Instance()->m_PatternCategories.size());  // every group admits a late level
 }
 
 }  // namespace

@@ -1,0 +1,43 @@
+#include "elements/MoveTiles.h"
+
+#include "elements/JumpTile.h"
+#include "elements/MoveTile.h"
+#include "engine/ComponentRegistry.h"
+#include "engine/Fields.h"
+#include "engine/GameObject.h"
+#include "engine/Random.h"
+
+namespace straddle {
+
+STRADDLE_COMPONENT(MoveTiles);
+
+void MoveTiles::Describe(Fields& _Fields) {
+  _Fields.Field("m_LeftTile", m_LeftTile);
+  _Fields.Field("m_RightTile", m_RightTile);
+  _Fields.Field("m_MoveCurve", m_MoveCurve);
+  _Fields.Field("m_MoveOffset", m_MoveOffset);
+  _Fields.Field("m_MoveDuration", m_MoveDuration);
+  if (!m_LeftTile) _Fields.Fail(_Fields.Where("m_LeftTile"), "must name the left tile");
+  if (!m_RightTile) _Fields.Fail(_Fields.Where("m_RightTile"), "must name the right tile");
+  // Every drawn duration must be above 0: the tiles divide by it.
+  if (!(m_MoveDuration.x > 0.0f && m_MoveDuration.y > 0.0f))
+    _Fields.Fail(_Fields.Where("m_MoveDuration"), "both bounds must be above 0");
+}
+
+void MoveTiles::Awake() {
+  // Duration first, then offset: the order of the level's draws.
+  const float duration = Random::Range(m_MoveDuration.x, m_MoveDuration.y);
+  const float offset = Random::Range(m_MoveOffset.x, m_MoveOffset.y);
+  AddMove(*m_LeftTile, m_MoveCurve, duration, offset);
+  AddMove(*m_RightTile, m_MoveCurve, duration, -offset);
+}
+
+void MoveTiles::AddMove(JumpTile& _Tile, const AnimationCurve& _Curve, float _Duration, float _Offset) {
+  MoveTile* move = _Tile.GetGameObject().AddComponent<MoveTile>();
+  move->m_Curve = _Curve;
+  move->m_Duration = _Duration;
+  move->m_From = Vector3(0.0f);
+  move->m_To = Vector3(_Offset, 0.0f, 0.0f);
+}
+
+}  // namespace straddle

@@ -1,0 +1,82 @@
+#include "elements/PatternElement_StraightLane.h"
+
+#include "engine/ComponentRegistry.h"
+#include "engine/Fields.h"
+#include "engine/Render.h"
+#include "engine/Transform.h"
+#include "player/Player.h"
+#include "presentation/ProgressiveColor.h"
+#include "presentation/Speedlines.h"
+
+namespace straddle {
+
+STRADDLE_COMPONENT(PatternElement_StraightLane);
+
+void PatternElement_StraightLane::Describe(Fields& _Fields) {
+  PatternElement::Describe(_Fields);
+  _Fields.Field("m_BoardHeight", m_BoardHeight);
+  _Fields.Field("m_BoardTr", m_BoardTr);
+  _Fields.Field("m_PathRenderers", m_PathRenderers);
+  _Fields.Field("m_PathTopRenderers", m_PathTopRenderers);
+  _Fields.Field("m_EndDistance", m_EndDistance);
+  // Checked on the values, not the keys: an override sets only what it changes.
+  if (!m_BoardTr) _Fields.Fail(_Fields.Where("m_BoardTr"), "must name the board");
+}
+
+void PatternElement_StraightLane::Awake() {
+  PatternElement::Awake();
+  m_Speedlines = Speedlines::Instance();
+  m_NormalColors.clear();
+  m_ProgressiveColors.clear();
+  ProgressiveColor::SortRenderers(m_PathRenderers, m_NormalColors, m_ProgressiveColors);
+  ProgressiveColor::SortRenderers(m_PathTopRenderers, m_NormalColors, m_ProgressiveColors);
+}
+
+Vector3 PatternElement_StraightLane::BoardStart() const { return GetTransform().Position() + Vec::Up * m_BoardHeight; }
+
+void PatternElement_StraightLane::Play(Player* _Player) {
+  m_Player = _Player;
+  m_Player->JumpAuto(
+      BoardStart(), nullptr, [this](Vector3 _FootPos, float _JumpHeight) { OnJumpEnded(_FootPos, _JumpHeight); },
+      false, 0.0f);
+}
+
+void PatternElement_StraightLane::OnJumpEnded(Vector3 _FootPos, float _JumpHeight) {
+  (void)_FootPos;
+  (void)_JumpHeight;
+  // The lane's particle effects and its looping ride sound start here once
+  // the engine has particles and the sound manager exists.
+  if (m_Speedlines) m_Speedlines->Play();
+  const Vector3 start = BoardStart();
+  const Vector3 end = start + Vec::Forward * m_EndDistance;
+  m_Player->MoveAuto(
+      start, end, false, 1.0f, [this](Vector3 _Pos) { OnMove(_Pos); }, [this](Vector3 _Pos) { OnMoveEnded(_Pos); });
+}
+
+void PatternElement_StraightLane::OnMove(Vector3 _FootPos) {
+  Vector3 board = m_BoardTr->Position();
+  board.z = _FootPos.z;
+  m_BoardTr->SetPosition(board);
+  // The boundary follows the body, not the foot.
+  const Vector3 playerPos = m_Player->GetTransform().Position();
+  for (ProgressiveColor* progressive : m_ProgressiveColors) progressive->UpdatePosition(playerPos);
+}
+
+void PatternElement_StraightLane::OnMoveEnded(Vector3 _FootPos) {
+  (void)_FootPos;
+  // The repaint of m_NormalColors with the environment look's passed-tile
+  // colours joins here with the environment manager; until then they keep
+  // their authored colours.
+  const Vector3 ahead = m_Player->GetTransform().Position() + Vec::Forward;
+  for (ProgressiveColor* progressive : m_ProgressiveColors) progressive->UpdatePosition(ahead);
+  m_Player->GoToNextElement();
+}
+
+void PatternElement_StraightLane::Pass() {
+  // The looping sound and the particle effects stop here once they exist.
+  if (m_Speedlines) m_Speedlines->Stop();
+}
+
+bool PatternElement_StraightLane::BotFootTarget(const Player&, bool, float&) const { return false; }
+
+}  // namespace straddle

@@ -1,0 +1,59 @@
+#pragma once
+// PatternElement_StraightLane: the player jumps onto a board and is carried
+// straight ahead along a lane, m_EndDistance along +z, without steering (the
+// finger does nothing on the lane). The lane cannot be lost.
+//
+//   Play(player)     an automatic jump onto the board (the element's position
+//                    raised by m_BoardHeight)
+//   OnJumpEnded      the landing: speed lines on, a straight move with input off
+//   OnMove           the ride frame: the board's z follows the right foot (its
+//                    x and y never change); colour boundaries at the player's z
+//   OnMoveEnded      the end: boundaries one unit ahead, hand-over
+//   Pass()           speed lines off
+//
+// Idle -> jumping -> carried -> ended (hand-over) -> passed.
+
+#include <vector>
+
+#include "elements/PatternElement.h"
+#include "engine/Math.h"
+
+namespace engine {
+class Renderer;
+}
+
+namespace straddle {
+
+class ProgressiveColor;
+class Speedlines;
+
+class PatternElement_StraightLane : public PatternElement {
+public:
+  void Describe(Fields& _Fields) override;
+  void Awake() override;
+
+  void Play(Player* _Player) override;
+  void Pass() override;
+  void OnJumpEnded(Vector3 _FootPos, float _JumpHeight);
+  void OnMove(Vector3 _FootPos);
+  void OnMoveEnded(Vector3 _FootPos);
+  // Nothing to steer: the landing cannot fail and the lane takes no input.
+  bool BotFootTarget(const Player& _Player, bool _Miss, float& _FootX) const override;
+
+  // Where the player lands and rides from.
+  Vector3 BoardStart() const;
+
+  // --- Authored ---
+  float m_BoardHeight = 0.0f;  // above the element's origin, along world up
+  Transform* m_BoardTr = nullptr;
+  std::vector<Renderer*> m_PathRenderers;
+  std::vector<Renderer*> m_PathTopRenderers;
+  float m_EndDistance = 0.0f;  // length of the ride along +z
+
+  // --- Built at creation ---
+  std::vector<Renderer*> m_NormalColors;  // the renderers of both lists without a ProgressiveColor
+  std::vector<ProgressiveColor*> m_ProgressiveColors;
+  Speedlines* m_Speedlines = nullptr;
+};
+
+}  // namespace straddle
