@@ -69,12 +69,7 @@ void PatternElement_RideMiniGame::Play(Player* _Player) {
 
 void PatternElement_RideMiniGame::OnJump(Vector3 _FootPos, float _JumpHeight) {
   (void)_JumpHeight;
-  for (auto [tile, x] : {std::pair{m_LeftTile, -_FootPos.x}, std::pair{m_RightTile, _FootPos.x}}) {
-    Transform& transform = tile->GetTransform();
-    Vector3 position = transform.Position();
-    position.x = x;
-    transform.SetPosition(position);
-  }
+  RideTile::FollowFeet(*m_LeftTile, *m_RightTile, _FootPos.x);
 }
 
 void PatternElement_RideMiniGame::OnJumpEnded(Vector3 _FootPos, float _JumpHeight) {

@@ -22,4 +22,13 @@ void RideTile::UpdatePos(float _XPos, float _YPos, float _ZPos) {
 
 void RideTile::Die() { m_Rigidbody->SetKinematic(false); }
 
+void RideTile::FollowFeet(RideTile& _Left, RideTile& _Right, float _RightFootX) {
+  for (auto [tile, x] : {std::pair{&_Left, -_RightFootX}, std::pair{&_Right, _RightFootX}}) {
+    Transform& transform = tile->GetTransform();
+    Vector3 position = transform.Position();
+    position.x = x;
+    transform.SetPosition(position);
+  }
+}
+
 }  // namespace straddle

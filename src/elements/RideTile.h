@@ -26,6 +26,11 @@ public:
   void UpdatePos(float _XPos, float _YPos, float _ZPos);
   void Die();
 
+  // While the player jumps onto a ride, its two platforms slide across to
+  // stay under the feet: the right one at the right foot's x, the left one
+  // mirrored. Only x changes.
+  static void FollowFeet(RideTile& _Left, RideTile& _Right, float _RightFootX);
+
   // --- Authored ---
   Rigidbody* m_Rigidbody = nullptr;
 
