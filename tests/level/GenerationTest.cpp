@@ -148,8 +148,8 @@ TEST_F(GenerationTest, TheIntroPatternFollowsTheFirstRightAfterItsMilestone) {
 }
 
 TEST_F(GenerationTest, AnIntroPatternNoGroupHoldsIsPlacedAndTheFirstPickNamesTheGroup) {
-  WritePattern("Patterns/Special/Intro", {-1, -1}, 1.0f);
-  WriteProgression({{{"m_Level", 9}, {"m_IntroPattern", "Patterns/Special/Intro"}}});
+  WritePattern("Patterns/Fixed/Intro", {-1, -1}, 1.0f);
+  WriteProgression({{{"m_Level", 9}, {"m_IntroPattern", "Patterns/Fixed/Intro"}}});
   Load(10, "B");
   const std::vector<std::string> placed = PlacedPatterns();
   ASSERT_GE(placed.size(), 3u);
@@ -180,8 +180,8 @@ TEST_F(GenerationTest, PatternsStartWhereTheLastEndedAndTheEndLiesOneUnitBeyondT
   for (const char* group : {"A", "B", "C"})
     for (int i = 0; i < 2; ++i)
       WritePattern(std::string("Patterns/") + group + "/" + group + std::to_string(i), {-1, -1}, 2.0f, {0.5f, 1.0f});
-  WritePattern("Patterns/Special/First", {-1, -1}, 1.0f, {0.25f});
-  WritePattern("Patterns/Special/End", {-1, -1}, 3.0f, {7.0f});
+  WritePattern("Patterns/Fixed/First", {-1, -1}, 1.0f, {0.25f});
+  WritePattern("Patterns/Fixed/End", {-1, -1}, 3.0f, {7.0f});
   m_GameManagerFields["m_StartZ"] = 4;
   GameManager& manager = Load(3);
 

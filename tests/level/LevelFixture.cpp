@@ -27,18 +27,18 @@ LevelFixture::LevelFixture() {
       {"m_LevelLengthCap", 10},
       {"m_StartZ", 0},
       {"m_PatternCategories", {"A", "B", "C"}},
-      {"m_FirstPattern", "Patterns/Special/First"},
-      {"m_SafeStartPattern", "Patterns/Special/Safe"},
-      {"m_EndMiniGamePattern", "Patterns/Special/End"},
+      {"m_FirstPattern", "Patterns/Fixed/First"},
+      {"m_SafeStartPattern", "Patterns/Fixed/Safe"},
+      {"m_EndMiniGamePattern", "Patterns/Fixed/End"},
       {"m_EndPrefab", "Level/End"},
       {"m_SkyboxRotStartRange", {0, 0}},
       {"m_SkyboxRotSpeed", 0},
   };
   for (const char* group : {"A", "B", "C"})
     for (int i = 0; i < 2; ++i) WritePattern(std::string("Patterns/") + group + "/" + group + std::to_string(i), {-1, -1}, 1.0f);
-  WritePattern("Patterns/Special/First", {-1, -1}, 1.0f);
-  WritePattern("Patterns/Special/Safe", {-1, -1}, 10.0f);
-  WritePattern("Patterns/Special/End", {-1, -1}, 1.0f);
+  WritePattern("Patterns/Fixed/First", {-1, -1}, 1.0f);
+  WritePattern("Patterns/Fixed/Safe", {-1, -1}, 10.0f);
+  WritePattern("Patterns/Fixed/End", {-1, -1}, 1.0f);
   m_Dir.Write("Level/End.json", R"({"name": "EndObject"})");
   m_Dir.Write("Level/Seeds.json", R"({"m_LevelSeeds": [11, 22, 33, 44, 55, 66, 77]})");
   WriteProgression(nlohmann::json::array());
