@@ -24,7 +24,7 @@ void Put16(std::string& _Out, std::uint16_t _V) {
   _Out.push_back(static_cast<char>(_V >> 8));
 }
 
-struct WavSpec {
+struct WavFormat {
   std::uint16_t format = 1;
   std::uint16_t channels = 1;
   std::uint32_t rate = 8000;
@@ -34,7 +34,7 @@ struct WavSpec {
   bool oddChunk = false;  // an odd-sized chunk before the data, padded as RIFF wants
 };
 
-std::string Wav(const WavSpec& _S) {
+std::string Wav(const WavFormat& _S) {
   std::string fmt = "fmt ";
   Put32(fmt, 16);
   Put16(fmt, _S.format);
@@ -83,7 +83,7 @@ TEST(AudioClipTest, ReadsPcmWavs) {
   testing_support::TempDir dir;
   struct Case {
     const char* what;
-    WavSpec spec;
+    WavFormat format;
     int channels, frames;
     std::vector<std::int16_t> samples;
   } cases[] = {
@@ -94,7 +94,7 @@ TEST(AudioClipTest, ReadsPcmWavs) {
   };
   for (const Case& c : cases) {
     std::string error;
-    auto clip = AudioClip::FromWav(dir.Write("clip.wav", Wav(c.spec)), error);
+    auto clip = AudioClip::FromWav(dir.Write("clip.wav", Wav(c.format)), error);
     ASSERT_TRUE(clip) << c.what << ": " << error;
     EXPECT_EQ(clip->Channels(), c.channels) << c.what;
     EXPECT_EQ(clip->FrameCount(), c.frames) << c.what;
@@ -130,7 +130,7 @@ class AudioSourceTest : public ::testing::Test {
 protected:
   void SetUp() override {
     std::string half(8000, '\0');  // 4000 frames at 8 kHz: half a second
-    WavSpec beep;
+    WavFormat beep;
     beep.data = half;
     m_Dir.Write("Audio/Beep.wav", Wav(beep));
     m_Driver = std::make_unique<HeadlessDriver>(HeadlessOptions{.assetRoot = m_Dir.Path(), .loadBuildScenes = false});
