@@ -1,6 +1,9 @@
-// The desktop renderer drawing ~600 boxes and tiles with their own materials
-// (opaque, blended, passed-look), sky, fog and a small canvas, off screen.
-// Reports frame time, draw calls and heap allocations per frame after a
+// The desktop renderer off screen:
+//   BM_RenderFrame      ~600 boxes and tiles with their own materials (opaque,
+//                       blended, passed-look), sky, fog and a small canvas
+//   BM_RenderGameLevel  the real game: "Game" with level 10 generated, its
+//                       menu over the track, the whole frame loop
+// Each reports frame time, draw calls and heap allocations per frame after a
 // one-second warm-up (every operator new in the process is counted).
 
 #include <benchmark/benchmark.h>
@@ -22,6 +25,7 @@
 #include "engine/Widget.h"
 #include "engine/World.h"
 #include "engine/platform/sdl/SdlBackend.h"
+#include "framework/SaveManager.h"
 
 namespace {
 std::atomic<long> s_Allocations{0};
@@ -105,33 +109,59 @@ void BuildTrack(World& _World) {
   image->SetFillAmount(0.6f);
 }
 
-void BM_RenderFrame(benchmark::State& _State) {
-  LogCapture quiet;
+std::unique_ptr<sdl::SdlBackend> OffscreenWindow(benchmark::State& _State) {
   sdl::WindowOptions options;
   options.offscreen = true;
   options.pace = false;
   options.vsync = false;
   options.audio = false;
+  options.fixedStep = 1.0 / 60.0;  // the game moves the same whatever the frame costs
   std::string error;
   auto backend = sdl::SdlBackend::Create(options, error);
-  if (!backend) {
-    _State.SkipWithError(("no offscreen window: " + error).c_str());
-    return;
-  }
+  if (!backend) _State.SkipWithError(("no offscreen window: " + error).c_str());
+  return backend;
+}
+
+// The first second (meshes, fonts, caches), then the measured frames.
+void Measure(benchmark::State& _State, App& _App, const sdl::SdlBackend& _Window) {
+  for (int i = 0; i < 60; ++i) _App.RunFrame();
+  const long before = s_Allocations.load();
+  for (auto _ : _State) _App.RunFrame();
+  const long allocations = s_Allocations.load() - before;
+  _State.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(_State.iterations());
+  _State.counters["draw_calls"] = _Window.DrawCalls();
+  _State.counters["fps"] = benchmark::Counter(static_cast<double>(_State.iterations()), benchmark::Counter::kIsRate);
+}
+
+void BM_RenderFrame(benchmark::State& _State) {
+  LogCapture quiet;
+  auto backend = OffscreenWindow(_State);
+  if (!backend) return;
   sdl::SdlBackend& window = *backend;
   AppConfig config;
   config.assetRoot = STRADDLE_ASSET_ROOT;
   config.loadBuildScenes = false;
   App app(config, std::move(backend));
   BuildTrack(app.GetWorld());
-  for (int i = 0; i < 60; ++i) app.RunFrame();  // the first second: meshes, fonts, caches
-  const long before = s_Allocations.load();
-  for (auto _ : _State) app.RunFrame();
-  const long allocations = s_Allocations.load() - before;
-  _State.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(_State.iterations());
-  _State.counters["draw_calls"] = window.DrawCalls();
-  _State.counters["fps"] = benchmark::Counter(static_cast<double>(_State.iterations()), benchmark::Counter::kIsRate);
+  Measure(_State, app, window);
 }
 BENCHMARK(BM_RenderFrame)->Iterations(600)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_RenderGameLevel(benchmark::State& _State) {
+  LogCapture quiet;
+  auto backend = OffscreenWindow(_State);
+  if (!backend) return;
+  sdl::SdlBackend& window = *backend;
+  AppConfig config;
+  config.assetRoot = STRADDLE_ASSET_ROOT;  // no store file: the save stays in memory
+  App app(config, std::move(backend));
+  app.Store().SetInt(straddle::SaveManager::c_LevelSaveKey, 10);
+  if (!app.LoadFirstScene()) {
+    _State.SkipWithError("no first scene");
+    return;
+  }
+  Measure(_State, app, window);
+}
+BENCHMARK(BM_RenderGameLevel)->Iterations(600)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

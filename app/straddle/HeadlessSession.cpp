@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "AutoPilot.h"
+#include "ScreenshotCapture.h"
 #include "Session.h"
 #include "engine/Time.h"
 #include "engine/platform/headless/HeadlessDriver.h"
@@ -65,9 +66,10 @@ int RunHeadless(const CommandLine& _Line) {
       exitCode = 1;
     }
   } else {
-    const long frames = _Line.frames.value_or(600);
+    const long frames = _Line.frames.value_or(_Line.screenshot.empty() ? 600 : 1);
     for (long i = 0; i < frames && !app.IsQuitting(); ++i) app.RunFrame();
   }
+  if (!_Line.screenshot.empty() && !CaptureOffscreen(app, _Line.screenshot)) exitCode = 1;
   if (_Line.printState) std::cout << FinalState(app).dump() << "\n";
   return exitCode;
 }

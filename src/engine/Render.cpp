@@ -1,11 +1,46 @@
 #include "engine/Render.h"
 
+#include <unordered_map>
+
 #include "engine/ComponentRegistry.h"
 #include "engine/Fields.h"
+#include "engine/GameObject.h"
 
 namespace engine {
 
 STRADDLE_COMPONENT(Renderer);
+
+namespace {
+
+// Per world. A world's list stays when it empties: the next scene refills
+// it without growing it again, and a world that is gone has an empty one.
+std::unordered_map<const World*, std::vector<Renderer*>>& EnabledRenderers() {
+  static std::unordered_map<const World*, std::vector<Renderer*>> s_Enabled;
+  return s_Enabled;
+}
+
+}  // namespace
+
+const std::vector<Renderer*>& Renderer::EnabledIn(const World& _World) {
+  static const std::vector<Renderer*> s_None;
+  auto it = EnabledRenderers().find(&_World);
+  return it == EnabledRenderers().end() ? s_None : it->second;
+}
+
+void Renderer::OnEnable() {
+  std::vector<Renderer*>& list = EnabledRenderers()[&GetGameObject().GetWorld()];
+  m_EnabledIndex = list.size();
+  list.push_back(this);
+}
+
+// Swap with the last: thousands of tiles go at a scene change.
+void Renderer::OnDisable() {
+  std::vector<Renderer*>& list = EnabledRenderers()[&GetGameObject().GetWorld()];
+  if (m_EnabledIndex >= list.size() || list[m_EnabledIndex] != this) return;
+  list[m_EnabledIndex] = list.back();
+  list[m_EnabledIndex]->m_EnabledIndex = m_EnabledIndex;
+  list.pop_back();
+}
 
 Material::Material(const Material& _Other)
     : DataAsset(),

@@ -6,6 +6,9 @@
 //   Renderer        draws a mesh with material slots; GetMaterial(i) gives
 //                   this renderer's own copy, so colouring one piece never
 //                   touches the shared authored material
+//   Renderer::EnabledIn(world)   the active and enabled renderers, kept as
+//                   they enable and disable, so a frame walks them without
+//                   scanning every component or building a list
 //
 // Materials are assets ("Materials/Tile"):
 //   { "shader": "Lit", "renderQueue": 2000, "keywords": ["_EMISSION"],
@@ -67,9 +70,16 @@ private:
   std::set<std::string> m_Keywords;
 };
 
+class World;
+
 class Renderer : public Component {
 public:
+  // In no particular order; valid until a renderer enables or disables.
+  static const std::vector<Renderer*>& EnabledIn(const World& _World);
+
   void Describe(Fields& _Fields) override;
+  void OnEnable() override;
+  void OnDisable() override;
 
   // The mesh by name: a built-in shape ("box", "sphere", "cylinder", "capsule",
   // "quad", "ring", "tile") or a mesh asset path.
@@ -100,6 +110,7 @@ private:
   std::vector<Slot> m_Materials;
   bool m_Visible = true;
   bool m_CastShadows = true;
+  size_t m_EnabledIndex = 0;  // where this renderer sits in EnabledIn while enabled
 };
 
 }  // namespace engine

@@ -28,6 +28,7 @@ struct PointerState {
 
 struct WorldUI {
   std::vector<Canvas*> canvases;  // enabled canvases, in the order they were enabled
+  std::vector<Canvas*> walkOrder;  // the roots a walk visits, kept to reuse its room
   PointerState pointer;
 };
 
@@ -79,9 +80,23 @@ void Walk(const Transform& _Transform, Visit _Visit, bool _IsCanvas, F& _OnGraph
   for (const Transform* child : _Transform.Children()) Walk(*child, _Visit, false, _OnGraphic);
 }
 
+// Roots of the enabled canvases by sort order, ties in enabling order. An
+// insertion sort: a handful of canvases, and std::stable_sort would allocate.
+void SortedRoots(const WorldUI& _UI, std::vector<Canvas*>& _Out) {
+  _Out.clear();
+  for (Canvas* c : _UI.canvases)
+    if (c->IsRoot()) _Out.push_back(c);
+  for (size_t i = 1; i < _Out.size(); ++i)
+    for (size_t j = i; j > 0 && _Out[j]->SortOrder() < _Out[j - 1]->SortOrder(); --j) std::swap(_Out[j], _Out[j - 1]);
+}
+
+// Not reentrant: the callbacks only collect.
 template <class F>
 void WalkAll(World& _World, F& _OnGraphic) {
-  for (Canvas* canvas : UISystem::Canvases(_World)) {
+  WorldUI* ui = Find(_World);
+  if (!ui) return;
+  SortedRoots(*ui, ui->walkOrder);
+  for (Canvas* canvas : ui->walkOrder) {
     Visit v;
     v.frame = canvas->RootFrame();
     if (const Transform* parent = canvas->GetTransform().Parent()) v.groups = CanvasGroup::StateOf(parent->GetGameObject());
@@ -227,22 +242,29 @@ Graphic* UISystem::Raycast(World& _World, Vector2 _ScreenPos) {
 
 std::vector<UIDrawItem> UISystem::DrawList(World& _World) {
   std::vector<UIDrawItem> items;
+  DrawList(_World, items);
+  return items;
+}
+
+void UISystem::DrawList(World& _World, std::vector<UIDrawItem>& _Out) {
+  _Out.clear();
   auto add = [&](Graphic& _G, const Visit& _V) {
     Color color = _G.TintedColor();
     color.a *= _V.groups.alpha;
-    items.push_back({&_G, _V.frame.ScreenRect(), _V.clip, color, _V.sortOrder});
+    _Out.push_back({&_G, _V.frame.ScreenRect(), _V.clip, color, _V.sortOrder});
   };
   WalkAll(_World, add);
-  return items;
 }
 
 std::vector<Canvas*> UISystem::Canvases(World& _World) {
   std::vector<Canvas*> roots;
-  if (const WorldUI* ui = Find(_World))
-    for (Canvas* c : ui->canvases)
-      if (c->IsRoot()) roots.push_back(c);
-  std::stable_sort(roots.begin(), roots.end(), [](const Canvas* _A, const Canvas* _B) { return _A->SortOrder() < _B->SortOrder(); });
+  Canvases(_World, roots);
   return roots;
+}
+
+void UISystem::Canvases(World& _World, std::vector<Canvas*>& _Out) {
+  _Out.clear();
+  if (const WorldUI* ui = Find(_World)) SortedRoots(*ui, _Out);
 }
 
 float UISystem::DragThreshold() { return 10.0f * std::max(1.0f, Screen::Dpi() / 160.0f); }

@@ -7,7 +7,9 @@
 //   IsPointerOverWidget(p)   the same for any screen position
 //   PressStartedOnUI()       the press in progress began over a raycast target
 //   RaycastAll(p)            raycast targets under p, topmost first
-//   DrawList(world)          every graphic to draw, back to front
+//   DrawList(world)          every graphic to draw, back to front (the
+//                            overloads that fill a caller's list allocate
+//                            nothing once it has grown: the frame loop's)
 //
 // Canvases enable themselves into a per-world registry; the trees are walked
 // from the enabled root canvases only, never by scanning components.
@@ -63,8 +65,10 @@ public:
 
   // --- Drawing ---
   static std::vector<UIDrawItem> DrawList(World& _World);
+  static void DrawList(World& _World, std::vector<UIDrawItem>& _Out);
   // Enabled root canvases in draw order.
   static std::vector<Canvas*> Canvases(World& _World);
+  static void Canvases(World& _World, std::vector<Canvas*>& _Out);
 
   // How far (pixels) a press moves before a scroll view takes it as a drag:
   // ten pixels at 160 dpi, more on denser screens.

@@ -6,6 +6,7 @@
 //   DontDestroyOnLoad(object)           survives scene loads
 //   FindObjectOfType<T>()               first active object with a T, in creation order
 //   CountObjectsOfType<T>()             how many active objects carry a T
+//   ForEachObjectOfType<T>(f)           f(T&) for each, building no list (per frame)
 //   LoadScene(name | build index)       takes effect at the end of the frame
 //   BeginCreation / EndCreation         groups creations so that every Awake
 //                                       runs after the whole group exists
@@ -56,6 +57,12 @@ public:
     for (Component* c : m_Components)
       if (dynamic_cast<T*>(c) && IsFindable(*c)) ++count;
     return count;
+  }
+  // The same as FindObjectsOfType without the list: what a frame loop uses.
+  template <class T, class F>
+  void ForEachObjectOfType(F&& _Visit) const {
+    for (size_t i = 0; i < m_Components.size(); ++i)
+      if (auto* t = dynamic_cast<T*>(m_Components[i]); t && IsFindable(*m_Components[i])) _Visit(*t);
   }
   template <class T>
   std::vector<T*> FindObjectsOfType() const {

@@ -29,8 +29,10 @@ TEST(MeshDataTest, BuiltInShapesHaveTheirSizesAndFaceOutwards) {
     const char* name;
     Vector3 half;  // half extents about the origin
     bool closed;
+    float bottom = 0.0f;  // the lowest y when the shape does not sit about the origin
+    float top = 0.0f;
   } cases[] = {
-      {"box", {0.5f, 0.5f, 0.5f}, true},      {"tile", {0.5f, 0.5f, 0.5f}, true},
+      {"box", {0.5f, 0.5f, 0.5f}, true},      {"tile", {0.5f, 0.0f, 0.5f}, true, 0.0f, 0.12f},
       {"sphere", {0.5f, 0.5f, 0.5f}, true},   {"cylinder", {0.5f, 1.0f, 0.5f}, true},
       {"capsule", {0.5f, 1.0f, 0.5f}, true},  {"ring", {0.5f, 0.0f, 0.5f}, false},
       {"quad", {0.5f, 0.5f, 0.0f}, false},
@@ -44,8 +46,9 @@ TEST(MeshDataTest, BuiltInShapesHaveTheirSizesAndFaceOutwards) {
     ASSERT_GT(mesh->TriangleCount(), 0);
     const Bounds b = BoundsOf(*mesh);
     for (int k = 0; k < 3; ++k) {
-      EXPECT_NEAR(b.max[k], c.half[k], 1e-3f);
-      EXPECT_NEAR(b.min[k], -c.half[k], 1e-3f);
+      const bool resting = k == 1 && c.top > 0.0f;
+      EXPECT_NEAR(b.max[k], resting ? c.top : c.half[k], 1e-3f);
+      EXPECT_NEAR(b.min[k], resting ? c.bottom : -c.half[k], 1e-3f);
     }
     if (!c.closed) continue;
     // Outward: every non-degenerate face points away from the centre.
@@ -68,8 +71,9 @@ TEST(MeshDataTest, TheTileRoundsItsEdgesButKeepsItsFaces) {
   auto tile = BuildProceduralMesh("tile");
   ASSERT_TRUE(tile);
   for (const MeshVertex& v : tile->vertices) {
-    // A corner point of the plain cube is cut off by the rounding.
-    EXPECT_LT(glm::length(v.position), std::sqrt(0.75f) - 0.01f);
+    // A corner point of the plain slab is cut off by the rounding.
+    const Vector3 corner(0.5f, v.position.y > 0.06f ? 0.12f : 0.0f, 0.5f);
+    EXPECT_GT(glm::length(glm::abs(v.position) - corner), 0.005f);
     EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-4f);
   }
 }

@@ -9,6 +9,8 @@
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/Light.h"
+#include "engine/ParticleSystem.h"
+#include "engine/Template.h"
 #include "engine/RenderSettings.h"
 #include "engine/Text.h"
 #include "engine/Widget.h"
@@ -190,6 +192,47 @@ TEST_F(WindowRenderTest, ObjMeshesAndUnknownMeshNames) {
     }
   EXPECT_GT(green, 200) << "the terrain covers part of the view";
   EXPECT_EQ(red, 0);
+}
+
+TEST_F(WindowRenderTest, ParticlesDrawAsCameraFacingQuadsAddedOrBlendedAndStreaked) {
+  sdl::WindowOptions options;
+  options.fixedStep = 1e-6;  // the particles barely move between emission and the shot
+  OpenApp(options);
+  Camera& camera = AddCamera();
+  AddRenderer("Wall", "box", {0, 3, 6}, {20, 20, 0.2f}, "Unlit", {0.2f, 0.2f, 0.6f});
+  struct Case {
+    const char* name;
+    int blend;      // 0 alpha, 1 additive
+    float stretch;  // streak length per unit of speed
+    const char* colour;
+    Rgb expected;   // at the particle's centre, over the blue wall
+  } cases[] = {
+      {"additive white", 1, 0.0f, "#FFFFFF", {255, 255, 255}},
+      {"alpha red, half", 0, 0.0f, "#FF000080", {153, 26, 77}},
+      {"additive streak", 1, 0.4f, "#00FF00", {51, 255, 153}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // One particle flying right (+z turned to +x) from the middle of the view.
+    const nlohmann::json effect = {
+        {"name", "Effect"},
+        {"position", {0, 3, 0}},
+        {"rotation", {0, 90, 0}},
+        {"components",
+         {{{"type", "ParticleSystem"}, {"m_RateOverTime", 0}, {"m_Bursts", {{{"time", 0}, {"count", 1}}}},
+           {"m_Shape", 2}, {"m_BoxSize", {0, 0, 0}}, {"m_StartSpeed", {10, 10}}, {"m_StartSize", {0.6, 0.6}},
+           {"m_Lifetime", {100, 100}}, {"m_StartColor", c.colour}, {"m_EndColor", "#FFFFFFFF"},
+           {"m_Blend", c.blend}, {"m_Stretch", c.stretch}}}}};
+    GameObject* object = Template("Tests/Effect", effect).Instantiate(m_App->GetWorld());
+    ASSERT_TRUE(object);
+    const Picture picture = Capture();
+    const Vector2 centre = ScreenOf(camera, {0, 3, 0});
+    EXPECT_TRUE(Near(picture.At(centre), c.expected, 20)) << Show(picture.At(centre));
+    // A streak reaches far along its velocity; a round particle does not.
+    const Vector2 along = ScreenOf(camera, {1.5f, 3, 0});
+    EXPECT_EQ(!Near(picture.At(along), {51, 51, 153}, 20), c.stretch > 0.0f) << Show(picture.At(along));
+    m_App->GetWorld().DestroyImmediate(object);
+  }
 }
 
 }  // namespace

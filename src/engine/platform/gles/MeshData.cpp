@@ -11,6 +11,7 @@ namespace {
 constexpr int c_Segments = 24;
 constexpr int c_Rings = 16;
 constexpr float c_TileRadius = 0.1f;
+constexpr float c_TileHeight = 0.12f;
 
 // A grid over one cube face, projected onto the cube rounded by _Radius
 // (0: the plain cube). _Coords are the grid lines along both face axes.
@@ -65,6 +66,17 @@ MeshData RoundedBox(float _Radius) {
   AddCubeFace(mesh, -y, x, z, coords, _Radius);
   AddCubeFace(mesh, z, x, y, coords, _Radius);
   AddCubeFace(mesh, -z, x, y, coords, _Radius);
+  return mesh;
+}
+
+// The rounded cube squashed onto y = 0..c_TileHeight: the body below keeps
+// its own sides, so the two never share a face (no depth fighting).
+MeshData TileCap() {
+  MeshData mesh = RoundedBox(c_TileRadius);
+  for (MeshVertex& v : mesh.vertices) {
+    v.position.y = (v.position.y + 0.5f) * c_TileHeight;
+    v.normal = glm::normalize(Vector3(v.normal.x, v.normal.y / c_TileHeight, v.normal.z));
+  }
   return mesh;
 }
 
@@ -223,7 +235,7 @@ bool IsProceduralMesh(std::string_view _Name) {
 
 std::optional<MeshData> BuildProceduralMesh(std::string_view _Name) {
   if (_Name == "box") return RoundedBox(0.0f);
-  if (_Name == "tile") return RoundedBox(c_TileRadius);
+  if (_Name == "tile") return TileCap();
   if (_Name == "sphere") return StretchedSphere(0.0f);
   if (_Name == "capsule") return StretchedSphere(0.5f);
   if (_Name == "cylinder") return Cylinder();

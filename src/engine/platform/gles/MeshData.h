@@ -3,7 +3,8 @@
 //
 //   BuildProceduralMesh("box")   the built-in shapes, in Unity's sizes:
 //     box      unit cube centred on the origin
-//     tile     the same cube with rounded edges (radius 0.1)
+//     tile     a tile's top: 1 × 1 across with rounded edges, 0.12 high
+//              from y = 0 up, so it rests on a body whose top is its pivot
 //     sphere   diameter 1
 //     cylinder diameter 1, height 2 (y from -1 to 1), capped
 //     capsule  diameter 1, height 2, hemispherical ends

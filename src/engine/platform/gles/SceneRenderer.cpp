@@ -55,13 +55,15 @@ void SetColor3(GLint _Location, const Color& _C, float _Scale = 1.0f) {
   glUniform3f(_Location, _C.r * _Scale, _C.g * _Scale, _C.b * _Scale);
 }
 
-// The usual case, one enabled light, without building a list every frame.
+// The usual case, one enabled light, without walking every component.
 const Light* FirstActiveLight(World& _World) {
   const Light* first = _World.FindObjectOfType<Light>();
   if (!first || first->IsEnabled()) return first;
-  for (const Light* light : _World.FindObjectsOfType<Light>())
-    if (light->IsActiveAndEnabled()) return light;
-  return nullptr;
+  first = nullptr;
+  _World.ForEachObjectOfType<Light>([&](const Light& _Light) {
+    if (!first && _Light.IsActiveAndEnabled()) first = &_Light;
+  });
+  return first;
 }
 
 }  // namespace
@@ -69,6 +71,7 @@ const Light* FirstActiveLight(World& _World) {
 bool SceneRenderer::Init(std::string& _Error) {
   if (!m_Scene.Build(shaders::c_SceneVertex, shaders::c_SceneFragment, _Error)) return false;
   if (!m_Sky.Build(shaders::c_SkyVertex, shaders::c_SkyFragment, _Error)) return false;
+  if (!m_Particles.Init(_Error)) return false;
   const ShaderProgram& s = m_Scene;
   m_U = {s.Uniform("u_Model"), s.Uniform("u_NormalMatrix"), s.Uniform("u_ViewProjection"), s.Uniform("u_Shading"),
          s.Uniform("u_Color"), s.Uniform("u_Emission"), s.Uniform("u_PassedColor"), s.Uniform("u_ZPosition"),
@@ -85,26 +88,36 @@ bool SceneRenderer::Init(std::string& _Error) {
 
 void SceneRenderer::Render(World& _World, Assets* _Assets, int _Width, int _Height) {
   m_DrawCalls = 0;
+  m_Particles.ResetCounts();
   glViewport(0, 0, _Width, _Height);
-  m_Cameras.clear();
-  for (Camera* camera : _World.FindObjectsOfType<Camera>())
-    if (camera->IsActiveAndEnabled()) m_Cameras.push_back(camera);
+  CollectCameras(_World);
   if (m_Cameras.empty()) {
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     return;
   }
-  std::stable_sort(m_Cameras.begin(), m_Cameras.end(),
-                   [](const Camera* _A, const Camera* _B) { return _A->Depth() < _B->Depth(); });
   Collect(_World, _Assets);
+  m_Particles.Collect(_World);
   const Light* light = FirstActiveLight(_World);
   const float aspect = _Height > 0 ? static_cast<float>(_Width) / static_cast<float>(_Height) : 1.0f;
   for (size_t i = 0; i < m_Cameras.size(); ++i) RenderCamera(*m_Cameras[i], light, i == 0, aspect);
 }
 
+// By depth, ties in creation order. An insertion sort: a camera or two, and
+// std::stable_sort would allocate every frame.
+void SceneRenderer::CollectCameras(World& _World) {
+  m_Cameras.clear();
+  _World.ForEachObjectOfType<Camera>([this](Camera& _Camera) {
+    if (_Camera.IsActiveAndEnabled()) m_Cameras.push_back(&_Camera);
+  });
+  for (size_t i = 1; i < m_Cameras.size(); ++i)
+    for (size_t j = i; j > 0 && m_Cameras[j]->Depth() < m_Cameras[j - 1]->Depth(); --j)
+      std::swap(m_Cameras[j], m_Cameras[j - 1]);
+}
+
 void SceneRenderer::Collect(World& _World, Assets* _Assets) {
   m_Items.clear();
-  for (Renderer* renderer : _World.FindObjectsOfType<Renderer>()) {
+  for (Renderer* renderer : Renderer::EnabledIn(_World)) {
     if (!renderer->IsActiveAndEnabled() || !renderer->IsVisible()) continue;
     const GlMesh* mesh = m_Meshes.Get(renderer->Mesh(), _Assets);
     if (!mesh) continue;
@@ -152,6 +165,7 @@ void SceneRenderer::RenderCamera(const Camera& _Camera, const Light* _Light, boo
     }
     Draw(item);
   }
+  if (m_Particles.HasWork()) m_Particles.Render(_Camera, _Camera.ProjectionMatrix() * _Camera.ViewMatrix());
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);

@@ -7,6 +7,7 @@
 //             or the camera's clear colour
 //   opaque    render queue below 2500, sorted by queue then mesh
 //   blended   2500 and above, by queue then back to front, depth writes off
+//   particles every particle system's quads, last (ParticleRenderer)
 //
 // Per material: the shader name picks the shading ("Unlit", "Outline", any
 // other is lit), and these properties are read:
@@ -22,6 +23,7 @@
 
 #include "engine/Math.h"
 #include "engine/platform/gles/MeshCache.h"
+#include "engine/platform/gles/ParticleRenderer.h"
 #include "engine/platform/gles/ShaderProgram.h"
 
 namespace engine {
@@ -40,7 +42,8 @@ public:
   // Draws into the bound framebuffer of _Width × _Height pixels.
   void Render(World& _World, Assets* _Assets, int _Width, int _Height);
   // What the last frame drew, for tests and benchmarks.
-  int DrawCalls() const { return m_DrawCalls; }
+  int DrawCalls() const { return m_DrawCalls + m_Particles.DrawCalls(); }
+  int ParticleQuads() const { return m_Particles.QuadCount(); }
 
 private:
   struct DrawItem {
@@ -62,6 +65,7 @@ private:
   void RenderCamera(const Camera& _Camera, const Light* _Light, bool _First, float _Aspect);
   void Clear(const Camera& _Camera, bool _First, float _Aspect);
   void DrawSky(const Camera& _Camera, const Material& _Sky, float _Aspect);
+  void CollectCameras(World& _World);
   void Collect(World& _World, Assets* _Assets);
   void SortFor(const Vector3& _CameraPosition);
   void SetFrameUniforms(const Camera& _Camera, const Light* _Light);
@@ -74,6 +78,7 @@ private:
   SkyUniforms m_SkyU{};
   GLuint m_SkyVao = 0;
   MeshCache m_Meshes;
+  ParticleRenderer m_Particles;
   std::vector<DrawItem> m_Items;
   std::vector<Camera*> m_Cameras;
   int m_DrawCalls = 0;

@@ -115,6 +115,47 @@ void main() {
 }
 )";
 
+const char* const c_ParticleVertex = R"(#version 300 es
+layout(location = 0) in vec3 a_Position;  // world, the quad's corner already placed
+layout(location = 1) in vec2 a_Corner;    // -1..1 across and along the quad
+layout(location = 2) in vec4 a_Color;
+uniform mat4 u_ViewProjection;
+out vec2 v_Corner;
+out vec4 v_Color;
+out vec3 v_World;
+void main() {
+  v_Corner = a_Corner;
+  v_Color = a_Color;
+  v_World = a_Position;
+  gl_Position = u_ViewProjection * vec4(a_Position, 1.0);
+}
+)";
+
+const char* const c_ParticleFragment = R"(#version 300 es
+precision highp float;
+in vec2 v_Corner;
+in vec4 v_Color;
+in vec3 v_World;
+uniform vec3 u_CameraPosition;
+uniform vec3 u_FogColor;
+uniform vec3 u_Fog;       // start, end, enabled (0/1)
+uniform int u_Additive;   // additive light fades to nothing in fog, not to its colour
+out vec4 o_Color;
+void main() {
+  // A soft disc; a streak's ends (|y| near 1) fade the same way.
+  float falloff = 1.0 - smoothstep(0.35, 1.0, length(v_Corner));
+  vec4 colour = vec4(v_Color.rgb, v_Color.a * falloff);
+  if (u_Fog.z > 0.5) {
+    float d = distance(v_World, u_CameraPosition);
+    float keep = clamp((u_Fog.y - d) / max(u_Fog.y - u_Fog.x, 1e-4), 0.0, 1.0);
+    if (u_Additive == 1) colour.a *= keep;
+    else colour.rgb = mix(u_FogColor, colour.rgb, keep);
+  }
+  if (colour.a <= 0.002) discard;
+  o_Color = colour;
+}
+)";
+
 const char* const c_UiVertex = R"(#version 300 es
 layout(location = 0) in vec2 a_Position;  // pixels, bottom-left origin
 layout(location = 1) in vec2 a_Uv;

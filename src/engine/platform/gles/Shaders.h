@@ -3,6 +3,8 @@
 //
 //   scene   every mesh; u_Shading picks unlit (0), lit (1) or outline (2)
 //   sky     a full-screen gradient dome, turned about the vertical axis
+//   particle camera-facing quads of particle systems, soft round or streaked,
+//           fogged like the scene
 //   ui      widget quads: textured, circle, rounded rectangle or text (SDF),
 //           with horizontal, vertical and radial fills
 
@@ -12,6 +14,8 @@ extern const char* const c_SceneVertex;
 extern const char* const c_SceneFragment;
 extern const char* const c_SkyVertex;
 extern const char* const c_SkyFragment;
+extern const char* const c_ParticleVertex;
+extern const char* const c_ParticleFragment;
 extern const char* const c_UiVertex;
 extern const char* const c_UiFragment;
 

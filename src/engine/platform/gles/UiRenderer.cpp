@@ -62,8 +62,8 @@ bool UiRenderer::Init(std::string& _Error) {
 
 void UiRenderer::Render(World& _World, Assets* _Assets, int _Width, int _Height) {
   m_DrawCalls = 0;
-  const std::vector<UIDrawItem> items = UISystem::DrawList(_World);
-  if (items.empty()) return;
+  UISystem::DrawList(_World, m_Items);
+  if (m_Items.empty()) return;
   m_Program.Use();
   glUniform2f(m_U.screen, static_cast<float>(_Width), static_cast<float>(_Height));
   glUniform1i(m_U.texture, 0);
@@ -74,7 +74,7 @@ void UiRenderer::Render(World& _World, Assets* _Assets, int _Width, int _Height)
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glBindVertexArray(m_Vao);
   glBindBuffer(GL_ARRAY_BUFFER, m_Buffer);
-  for (const UIDrawItem& item : items) {
+  for (const UIDrawItem& item : m_Items) {
     if (item.color.a <= 0.0f) continue;
     SetClip(item.clipRect, _Width, _Height);
     if (const auto* image = dynamic_cast<const Image*>(item.graphic)) DrawImage(*image, item, _Assets);

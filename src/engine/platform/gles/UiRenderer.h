@@ -66,6 +66,7 @@ private:
   GLuint m_Vao = 0;
   GLuint m_Buffer = 0;
   GLsizeiptr m_BufferBytes = 0;
+  std::vector<UIDrawItem> m_Items;  // this frame's, its room kept for the next
   std::vector<Vertex> m_Vertices;
   TextureCache m_Textures;
   std::map<std::string, std::unique_ptr<Font>, std::less<>> m_Fonts;  // "*regular", "*bold", else asset paths

@@ -99,6 +99,7 @@ bool SdlBackend::Open(const WindowOptions& _Options, std::string& _Error) {
     return false;
   }
   m_Pace = _Options.pace;
+  m_FixedStep = _Options.fixedStep;
   RefreshSize();
   if (_Options.audio) OpenAudio(_Options);
   return true;
@@ -155,6 +156,7 @@ void SdlBackend::PollEvents(InputQueue& _Queue) {
 }
 
 double SdlBackend::FrameDelta() {
+  if (m_FixedStep > 0.0) return m_FixedStep;
   const auto now = std::chrono::steady_clock::now();
   double delta = 1.0 / c_DefaultFrameRate;
   if (m_LastFrame) delta = std::chrono::duration<double>(now - *m_LastFrame).count();

@@ -6,8 +6,10 @@
 //   Create(options, error) the window, its context and the audio device
 //   CaptureNextFrame(png)  the next presented frame is also written as PNG
 //
-// The frame clock is real time, each frame cut to Time::c_MaxFrameDelta; the
-// frame rate follows Time::TargetFrameRate (60 when unset) by vsync and sleep.
+// The frame clock is real time, each frame cut to Time::c_MaxFrameDelta, or a
+// fixed step when asked (tests and screenshots that must not depend on how
+// fast the machine draws); the frame rate follows Time::TargetFrameRate (60
+// when unset) by vsync and sleep.
 // Without a sound device the game plays silently (one log line).
 
 #include <chrono>
@@ -38,6 +40,8 @@ struct WindowOptions {
   bool vsync = true;
   bool audio = true;
   std::string audioDevice;  // "" the default device
+  // Seconds each frame stands for; 0 reads the real clock.
+  double fixedStep = 0.0;
 };
 
 class SdlBackend : public Backend {
@@ -82,6 +86,7 @@ private:
   int m_DrawableWidth = 1;
   int m_DrawableHeight = 1;
   bool m_Pace = true;
+  double m_FixedStep = 0.0;
   std::optional<std::chrono::steady_clock::time_point> m_LastFrame;
   std::chrono::steady_clock::time_point m_NextPresent{};
   std::optional<std::filesystem::path> m_Capture;

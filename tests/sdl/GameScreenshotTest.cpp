@@ -1,0 +1,352 @@
+// The real game in a window on a private X server: from the first scene to
+// the menu, a tap on the play button, a drag that steers, the end ride and
+// the win, with a screenshot of each moment read back and checked for what
+// a person must see there (the track, the character, the texts, the passed
+// look). Frames run on a fixed step so the run does not depend on how fast
+// the machine draws.
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <typeinfo>
+
+#include <unistd.h>
+
+#include "CommandLine.h"
+#include "Session.h"
+#include "WindowTestSupport.h"
+#include "elements/PatternElement.h"
+#include "engine/Button.h"
+#include "engine/Camera.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Render.h"
+#include "engine/Text.h"
+#include "engine/Time.h"
+#include "engine/Transform.h"
+#include "engine/Widget.h"
+#include "framework/FSMManager.h"
+#include "framework/SaveManager.h"
+#include "player/Player.h"
+#include "presentation/ProgressiveColor.h"
+#include "screens/TutoView.h"
+
+using namespace engine;
+using namespace straddle;
+using testing_support::Picture;
+using testing_support::Rgb;
+
+namespace {
+
+constexpr int c_Width = 270;
+constexpr int c_Height = 480;
+// A generated level with a ride early on (a ramp); every level ends on the
+// end ride and the win.
+constexpr int c_Level = 13;
+
+// --- What the pixels show ----------------------------------------------------
+//
+// A moment is frozen (time scale 0) and drawn twice: as it is, and with one
+// thing taken away or repainted. What changed between the two is what that
+// thing puts on screen, whatever the level's colours and the light make of it.
+
+bool Differs(const Rgb& _A, const Rgb& _B) {
+  return std::abs(_A.r - _B.r) + std::abs(_A.g - _B.g) + std::abs(_A.b - _B.b) > 45;
+}
+
+// Pixels that differ between two shots in a screen rectangle (bottom-left origin).
+int Changed(const Picture& _A, const Picture& _B, Rect _Area) {
+  int count = 0;
+  const int x0 = std::max(0, static_cast<int>(_Area.min.x)), x1 = std::min(_A.Width(), static_cast<int>(_Area.max.x));
+  const int y0 = std::max(0, static_cast<int>(_Area.min.y)), y1 = std::min(_A.Height(), static_cast<int>(_Area.max.y));
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x)
+      if (Differs(_A.At(x, y), _B.At(x, y))) ++count;
+  return count;
+}
+
+Rect Around(Vector2 _Centre, float _Half) { return {_Centre - Vector2(_Half), _Centre + Vector2(_Half)}; }
+Rect Below(float _Y) { return {{0.0f, 0.0f}, {static_cast<float>(c_Width), _Y}}; }
+
+class GameScreenshotTest : public testing_support::WindowTest {
+protected:
+  void TearDown() override {
+    // STRADDLE_SCREENSHOT_DIR keeps the run's shots for a person to look at.
+    if (const char* keep = std::getenv("STRADDLE_SCREENSHOT_DIR")) {
+      std::error_code error;
+      std::filesystem::create_directories(keep, error);
+      for (const char* name : {"menu", "jump", "ride", "success"})
+        std::filesystem::copy_file(m_Folder / (std::string(name) + ".png"),
+                                   std::filesystem::path(keep) / (std::string("game-") + name + ".png"),
+                                   std::filesystem::copy_options::overwrite_existing, error);
+    }
+    WindowTest::TearDown();
+  }
+
+  void StartGame() {
+    sdl::WindowOptions options;
+    options.width = c_Width;
+    options.height = c_Height;
+    options.pace = false;
+    options.vsync = false;
+    options.audioDevice = "no-such-device";
+    options.fixedStep = 1.0 / 60.0;
+    std::string error;
+    auto backend = sdl::SdlBackend::Create(options, error);
+    ASSERT_TRUE(backend) << error;
+    m_Backend = backend.get();
+    AppConfig config;
+    config.assetRoot = STRADDLE_ASSET_ROOT;
+    config.storeFile = m_Folder / "save.db";
+    m_App = std::make_unique<App>(config, std::move(backend));
+    m_App->Store().SetInt(SaveManager::c_LevelSaveKey, c_Level);
+    ASSERT_TRUE(m_App->LoadFirstScene());
+  }
+
+  GamePhase Phase() const { return FSMManager::Instance() ? FSMManager::Instance()->CurrentPhase() : GamePhase::MAIN_MENU; }
+
+  // Frames (steering while the finger is down) until _Done; false after _Max.
+  bool RunUntil(const std::function<bool()>& _Done, int _Max) {
+    for (int i = 0; i < _Max; ++i) {
+      if (_Done()) return true;
+      if (m_Steering) Steer();
+      m_App->RunFrame();
+    }
+    return _Done();
+  }
+
+  void Frames(int _Count) {
+    RunUntil([] { return false; }, _Count);
+  }
+
+  Picture Shot(const std::string& _Name) {
+    const auto file = m_Folder / (_Name + ".png");
+    m_Backend->CaptureNextFrame(file);
+    m_App->RunFrame();
+    EXPECT_EQ(m_Backend->CaptureError(), "") << _Name;
+    return Picture(file);
+  }
+
+  // The frozen moment as it is ("<name>.png"), then with _Change(true)
+  // applied ("<name>-without.png"); _Change(false) puts it back.
+  std::pair<Picture, Picture> Compare(const std::string& _Name, const std::function<void(bool)>& _Change) {
+    Time::SetTimeScale(0.0f);
+    Picture as = Shot(_Name);
+    _Change(true);
+    Picture without = Shot(_Name + "-without");
+    _Change(false);
+    Time::SetTimeScale(1.0f);
+    EXPECT_TRUE(as.Loaded() && without.Loaded()) << _Name;
+    return {std::move(as), std::move(without)};
+  }
+
+  // Everything drawn that is not the character (the track, the level's pieces).
+  static void HideScenery(bool _Hide) {
+    const Transform* player = &Player::Instance()->GetTransform();
+    for (Renderer* r : Renderer::EnabledIn(World::Current()))
+      if (r->GetTransform().Parent() && !r->GetTransform().IsChildOf(player))
+        r->SetVisible(!_Hide);
+  }
+  static void HideCharacter(bool _Hide) {
+    for (Renderer* r : Player::Instance()->m_Renderers) r->SetVisible(!_Hide);
+  }
+
+  // --- The finger, as SDL events (window pixels, top-left origin) ---
+  void PushMouse(Uint32 _Type, Vector2 _At) {
+    const int x = static_cast<int>(_At.x), y = c_Height - 1 - static_cast<int>(_At.y);
+    SDL_Event e{};
+    e.type = _Type;
+    if (_Type == SDL_MOUSEMOTION) {
+      e.motion = {_Type, SDL_GetTicks(), m_Backend->WindowId(), 0, SDL_BUTTON_LMASK, x, y, 0, 0};
+    } else {
+      e.button.type = _Type;
+      e.button.windowID = m_Backend->WindowId();
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.state = _Type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+      e.button.clicks = 1;
+      e.button.x = x;
+      e.button.y = y;
+    }
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+  }
+
+  void Tap(Vector2 _At) {
+    PushMouse(SDL_MOUSEBUTTONDOWN, _At);
+    m_App->RunFrame();
+    PushMouse(SDL_MOUSEBUTTONUP, _At);
+    m_App->RunFrame();
+  }
+
+  // Like the bot: hold the finger and drag it so the right foot reaches the
+  // element's target, learning how far a pixel moves the foot.
+  void Steer() {
+    Player* player = Player::Instance();
+    PatternElement* element = player ? player->m_CurrentElement.Get() : nullptr;
+    float target = 0.0f;
+    if (!player || !player->m_IsInputing || !element || !element->BotFootTarget(*player, false, target)) return;
+    const float foot = player->GetRightFootPos().x;
+    if (!m_Pressed) {
+      m_Finger = {c_Width * 0.5f, c_Height * 0.3f};
+      PushMouse(SDL_MOUSEBUTTONDOWN, m_Finger);
+      m_Pressed = true;
+      m_LastFoot = foot;
+      m_LastDrag = 0.0f;
+      return;
+    }
+    if (std::fabs(m_LastDrag) > 0.5f && std::fabs(foot - m_LastFoot) > 1e-4f) m_UnitsPerPixel = (foot - m_LastFoot) / m_LastDrag;
+    float drag = std::clamp((target - foot) * 0.35f / m_UnitsPerPixel, -20.0f, 20.0f);
+    if (m_Finger.x + drag < 1.0f || m_Finger.x + drag > c_Width - 2.0f) {
+      PushMouse(SDL_MOUSEBUTTONUP, m_Finger);
+      m_Pressed = false;
+      return;
+    }
+    m_Finger.x += drag;
+    PushMouse(SDL_MOUSEMOTION, m_Finger);
+    m_LastFoot = foot;
+    m_LastDrag = drag;
+  }
+
+  static Vector2 OnScreen(const Vector3& _World) {
+    const Vector3 p = Camera::Main()->WorldToScreenPoint(_World);
+    return {p.x, p.y};
+  }
+  static Transform& Bone(const char* _Path) {
+    Transform* bone = Player::Instance()->GetTransform().Find(_Path);
+    EXPECT_TRUE(bone) << _Path;
+    return bone ? *bone : Player::Instance()->GetTransform();
+  }
+  static Vector2 HeadOnScreen() { return OnScreen(Bone("Body/Hips/Spine/Chest/Head/Mesh").Position()); }
+  static Vector2 FeetOnScreen() { return OnScreen(Player::Instance()->GetRightFootPos()); }
+
+  bool IsOnRide() const {
+    // Rides are several element kinds (the end ride, ramps, rails): by name.
+    const Player* player = Player::Instance();
+    const PatternElement* element = player ? player->m_CurrentElement.Get() : nullptr;
+    return element && std::string(typeid(*element).name()).find("Ride") != std::string::npos;
+  }
+
+  bool m_Steering = false;
+  bool m_Pressed = false;
+  Vector2 m_Finger{0.0f};
+  float m_LastFoot = 0.0f;
+  float m_LastDrag = 0.0f;
+  float m_UnitsPerPixel = 0.02f;
+};
+
+TEST_F(GameScreenshotTest, FromTheMenuThroughAJumpAndARideToTheWin) {
+  LogCapture quiet;
+  StartGame();
+
+  // The menu: the first scene loads the game, the tap-to-play screen shows.
+  ASSERT_TRUE(RunUntil([] { return TutoView::Instance() && TutoView::Instance()->IsVisible(); }, 300));
+  Frames(40);
+  {
+    const auto [menu, noTrack] = Compare("menu", HideScenery);
+    // Seen from the front: the first tiles lie between the camera and the character.
+    EXPECT_GT(Changed(menu, noTrack, Below(FeetOnScreen().y)), 1500) << "the track below the character";
+    const auto [menu2, noCharacter] = Compare("menu-character", HideCharacter);
+    EXPECT_GT(Changed(menu2, noCharacter, Around(HeadOnScreen(), 15)), 200) << "the character";
+    std::vector<Text*> texts;
+    for (Text* text : TutoView::Instance()->GetGameObject().GetComponentsInChildren<Text>())
+      if (text->IsActiveAndEnabled() && !text->GetText().empty()) texts.push_back(text);
+    ASSERT_FALSE(texts.empty());
+    const auto [menu3, noText] = Compare("menu-text", [&](bool _Hide) {
+      for (Text* text : texts) text->SetEnabled(!_Hide);
+    });
+    int textPixels = 0;
+    for (Text* text : texts) textPixels += Changed(menu3, noText, text->GetComponent<Widget>()->ScreenRect());
+    EXPECT_GT(textPixels, 150) << "the menu's texts";
+  }
+
+  // The tap on the play button starts the run.
+  Button* play = TutoView::Instance()->m_PlayButton;
+  ASSERT_TRUE(play && play->GetComponent<Widget>());
+  Tap(play->GetComponent<Widget>()->ScreenRect().Center());
+  ASSERT_TRUE(RunUntil([&] { return Phase() == GamePhase::GAME; }, 120)) << "the tap did not start the run";
+
+  // The drag steers: the right foot moves.
+  m_Steering = true;
+  const float footBefore = Player::Instance()->GetRightFootPos().x;
+  ASSERT_TRUE(RunUntil([&] { return std::fabs(Player::Instance()->GetRightFootPos().x - footBefore) > 0.3f; }, 240))
+      << "the drag did not move the foot";
+
+  // Mid-air over the track.
+  ASSERT_TRUE(RunUntil([] { return Player::Instance()->GetTransform().Position().y > 2.0f; }, 300));
+  {
+    const auto [jump, noTrack] = Compare("jump", HideScenery);
+    EXPECT_GT(Changed(jump, noTrack, Below(FeetOnScreen().y)), 1500) << "the tiles below the jump";
+    const auto [jump2, noCharacter] = Compare("jump-character", HideCharacter);
+    EXPECT_GT(Changed(jump2, noCharacter, Around(HeadOnScreen(), 12)), 150) << "the character in the air";
+  }
+
+  // A ride: the track behind the player has the passed look, ahead not yet.
+  ASSERT_TRUE(RunUntil([&] { return IsOnRide() || Phase() != GamePhase::GAME; }, 1800));
+  ASSERT_TRUE(IsOnRide()) << "the run ended before a ride: " << GamePhaseName(Phase());
+  const std::vector<ProgressiveColor*> track =
+      Player::Instance()->m_CurrentElement.Get()->GetGameObject().GetComponentsInChildren<ProgressiveColor>();
+  ASSERT_FALSE(track.empty()) << "a ride without a passed look";
+  const float rideStart = Player::Instance()->GetTransform().Position().z;
+  const Material& boundary = *track.front()->m_Materials.front();
+  ASSERT_TRUE(RunUntil([&] { return boundary.GetFloat(ProgressiveColor::c_ZPositionProperty, -1e30f) > rideStart + 12.0f; }, 600));
+  {
+    // Without a passed colour of its own, the passed track looks like the rest.
+    std::vector<std::pair<Material*, Color>> passed;
+    for (ProgressiveColor* piece : track)
+      for (Material* m : piece->m_Materials) passed.emplace_back(m, m->GetColor("_PassedColor"));
+    const auto [ride, unpassed] = Compare("ride", [&](bool _Plain) {
+      for (auto& [m, colour] : passed) m->SetColor("_PassedColor", _Plain ? m->GetColor("_Color") : colour);
+    });
+    const Vector2 feet = FeetOnScreen(), head = HeadOnScreen();
+    EXPECT_GT(Changed(ride, unpassed, {{feet.x - 60.0f, 0.0f}, {feet.x + 30.0f, feet.y - 4.0f}}), 1500) << "the passed look behind";
+    EXPECT_LT(Changed(ride, unpassed, {{0.0f, head.y + 15.0f}, {static_cast<float>(c_Width), static_cast<float>(c_Height)}}), 20)
+        << "the passed look ahead of the player";
+  }
+
+  // The win: the end framing with the character on the end platform.
+  ASSERT_TRUE(RunUntil([&] { return Phase() != GamePhase::GAME; }, 1800));
+  ASSERT_EQ(Phase(), GamePhase::SUCCESS);
+  m_Steering = false;
+  Frames(90);
+  {
+    const auto [success, noTrack] = Compare("success", HideScenery);
+    EXPECT_GT(Changed(success, noTrack, Below(FeetOnScreen().y)), 3000) << "the end platform under the winner";
+    const auto [success2, noCharacter] = Compare("success-character", HideCharacter);
+    EXPECT_GT(Changed(success2, noCharacter, Around(HeadOnScreen(), 15)), 200) << "the winner";
+  }
+}
+
+// With no window at all, the headless run still draws its screenshot off screen.
+TEST(HeadlessScreenshotTest, TheCommandDrawsTheLastFrameOffScreenOrSaysWhyNot) {
+  LogCapture quiet;  // the game's own log lines, so stderr holds only the command's
+  const auto folder = std::filesystem::temp_directory_path() / ("straddle-headless-" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
+  const std::string store = (folder / "save.db").string();
+  const auto shot = folder / "menu.png";
+  ASSERT_EQ(straddle::RunHeadless(straddle::CommandLine::Parse(
+                {"--headless", "--frames", "30", "--screenshot", shot.string(), "--store", store})),
+            0);
+  const Picture picture(shot);
+  ASSERT_TRUE(picture.Loaded());
+  EXPECT_EQ(picture.Width(), Screen::Width());
+  EXPECT_EQ(picture.Height(), Screen::Height());
+  // Drawn, not blank: the sky's top is not its horizon.
+  const Rgb top = picture.At(picture.Width() / 2, picture.Height() - 2), low = picture.At(2, picture.Height() / 2);
+  EXPECT_GT(std::abs(top.r - low.r) + std::abs(top.b - low.b), 20);
+
+  testing::internal::CaptureStderr();
+  const int code = straddle::RunHeadless(straddle::CommandLine::Parse(
+      {"--headless", "--screenshot", (folder / "no-such-folder" / "x.png").string(), "--store", store}));
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(code, 1);
+  EXPECT_EQ(err.rfind("straddle: screenshot: ", 0), 0u) << err;
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  std::error_code error;
+  std::filesystem::remove_all(folder, error);
+}
+
+}  // namespace
