@@ -48,14 +48,7 @@ void PrintResult(const AutoPilot::LevelResult& _Result) {
 int RunHeadless(const CommandLine& _Line) {
   HeadlessDriver driver({.assetRoot = _Line.assets, .storeFile = _Line.store});
   App& app = driver.GetApp();
-  if (_Line.level) {
-    app.Store().SetInt(SaveManager::c_LevelSaveKey, *_Line.level);
-    app.Store().Save();
-  }
-  if (!app.LoadFirstScene()) {
-    std::fprintf(stderr, "straddle: no scene to start (is %s the asset folder?)\n", _Line.assets.string().c_str());
-    return 1;
-  }
+  if (!StartGame(app, _Line)) return 1;
   int exitCode = 0;
   if (_Line.autoplay) {
     AutoPilot pilot(driver, _Line.miss, PrintResult);

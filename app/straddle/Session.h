@@ -7,7 +7,15 @@
 
 #include "CommandLine.h"
 
+namespace engine {
+class App;
+}
+
 namespace straddle {
+
+// Stores the level asked for on the command line, then loads the first scene.
+// False (with one line on stderr) when there is no scene to start.
+bool StartGame(engine::App& _App, const CommandLine& _Line);
 
 int RunHeadless(const CommandLine& _Line);
 int RunWindow(const CommandLine& _Line);

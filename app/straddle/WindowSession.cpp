@@ -35,14 +35,7 @@ int RunWindow(const CommandLine& _Line) {
   config.assetRoot = _Line.assets;
   config.storeFile = _Line.store;
   engine::App app(config, std::move(backend));
-  if (_Line.level) {
-    app.Store().SetInt(SaveManager::c_LevelSaveKey, *_Line.level);
-    app.Store().Save();
-  }
-  if (!app.LoadFirstScene()) {
-    std::fprintf(stderr, "straddle: no scene to start (is %s the asset folder?)\n", _Line.assets.string().c_str());
-    return 1;
-  }
+  if (!StartGame(app, _Line)) return 1;
   const bool capture = !_Line.screenshot.empty();
   std::optional<long> frames = _Line.frames;
   if (capture && (!frames || *frames < 1)) frames = 1;

@@ -1,0 +1,20 @@
+#include "Session.h"
+
+#include <cstdio>
+
+#include "engine/App.h"
+#include "framework/SaveManager.h"
+
+namespace straddle {
+
+bool StartGame(engine::App& _App, const CommandLine& _Line) {
+  if (_Line.level) {
+    _App.Store().SetInt(SaveManager::c_LevelSaveKey, *_Line.level);
+    _App.Store().Save();
+  }
+  if (_App.LoadFirstScene()) return true;
+  std::fprintf(stderr, "straddle: no scene to start (is %s the asset folder?)\n", _Line.assets.string().c_str());
+  return false;
+}
+
+}  // namespace straddle
