@@ -2,6 +2,8 @@
 
 #include "engine/ComponentRegistry.h"
 #include "engine/Fields.h"
+#include "engine/GameObject.h"
+#include "engine/ParticleSystem.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "level/GameManager.h"
@@ -17,6 +19,7 @@ void Speedlines::Describe(Fields& _Fields) {
 }
 
 void Speedlines::Awake() {
+  m_Particles = m_Effect->GetGameObject().GetComponentsInChildren<ParticleSystem>(true);
   m_GameManager = GameManager::Instance();
   m_Player = Player::Instance();
   if (m_GameManager) m_GameManager->onPlayerChanged.Add(this, [this](Player* _Player) { m_Player = _Player; });
@@ -27,6 +30,7 @@ void Speedlines::OnDestroy() {
 }
 
 void Speedlines::LateUpdate() {
+  for (ParticleSystem* particles : m_Particles) particles->SetSpeedModifier(m_SpeedModifier);
   Player* player = m_Player.Get();
   if (!player) return;
   const Vector3 at = player->GetTransform().Position();
@@ -36,9 +40,15 @@ void Speedlines::LateUpdate() {
   m_Effect->SetPosition(position);
 }
 
-void Speedlines::Play() { m_IsPlaying = true; }
+void Speedlines::Play() {
+  m_IsPlaying = true;
+  for (ParticleSystem* particles : m_Particles) particles->Play();
+}
 
-void Speedlines::Stop() { m_IsPlaying = false; }
+void Speedlines::Stop() {
+  m_IsPlaying = false;
+  for (ParticleSystem* particles : m_Particles) particles->Stop();
+}
 
 void Speedlines::SetSpeed(float _Speed, float _Duration) {
   StopRoutine(m_SpeedRoutine);

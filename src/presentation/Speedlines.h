@@ -9,14 +9,17 @@
 //
 // After every frame the effect moves to the player's x and z, keeping its own
 // height; a replaced player (the level manager's onPlayerChanged) is followed
-// from then on. What a renderer draws of the effect is its business: this
-// keeps the state (playing, speed modifier, place).
+// from then on. The particle systems under the effect's object start and stop
+// with it and take its speed modifier every frame.
+
+#include <vector>
 
 #include "engine/Object.h"
 #include "engine/Routine.h"
 #include "framework/SingletonMB.h"
 
 namespace engine {
+class ParticleSystem;
 class Transform;
 }
 
@@ -47,6 +50,7 @@ public:
   bool m_IsPlaying = false;
   GameManager* m_GameManager = nullptr;
   Ref<Player> m_Player;
+  std::vector<ParticleSystem*> m_Particles;  // found under m_Effect at creation
 
 private:
   Routine SetSpeedCoroutine(float _Speed, float _Duration);

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Assets.h"
+#include "engine/ParticleSystem.h"
 #include "engine/Render.h"
 #include "engine/Template.h"
 #include "engine/Transform.h"
@@ -57,12 +58,20 @@ TEST_F(RideEffectsTest, TheLinesFollowAReplacedPlayer) {
   EXPECT_FLOAT_EQ(m_Lines->m_Effect->Position().z, 12.0f);
 }
 
-TEST_F(RideEffectsTest, PlayAndStop) {
+TEST_F(RideEffectsTest, PlayAndStopDriveTheLinesParticlesAndTheirSpeed) {
+  ASSERT_FALSE(m_Lines->m_Particles.empty());
+  ParticleSystem& particles = *m_Lines->m_Particles.front();
   EXPECT_FALSE(m_Lines->IsPlaying());
+  EXPECT_FALSE(particles.IsPlaying());
   m_Lines->Play();
   EXPECT_TRUE(m_Lines->IsPlaying());
+  EXPECT_TRUE(particles.IsPlaying());
+  m_Lines->SetSpeed(2.5f, 0.0f);
+  m_Driver.Step(2);
+  EXPECT_FLOAT_EQ(particles.SpeedModifier(), 2.5f);
   m_Lines->Stop();
   EXPECT_FALSE(m_Lines->IsPlaying());
+  EXPECT_FALSE(particles.IsPlaying());
 }
 
 TEST_F(RideEffectsTest, ASecondSpeedChangeStartsFromTheSpeedReached) {
