@@ -4,6 +4,7 @@
 #include "framework/FSMManager.h"
 #include "framework/SaveManager.h"
 #include "rewards/BonusManager.h"
+#include "screens/EndMiniGameView.h"
 #include "screens/TutoView.h"
 
 namespace straddle {
@@ -27,9 +28,11 @@ void UIBinding::OnGamePhaseChanged(GamePhase _OldPhase, GamePhase _NewPhase) {
     case GamePhase::SUCCESS:
       Invoke([this] { DelaySuccessView(); }, c_SuccessViewDelay);
       break;
+    case GamePhase::CHEST:
+      EnterChest();
+      break;
     case GamePhase::SHOP:
     case GamePhase::FAILURE:
-    case GamePhase::CHEST:
       break;
   }
 }
@@ -50,5 +53,10 @@ void UIBinding::EnterGame(GamePhase) {
 }
 
 void UIBinding::DelaySuccessView() {}
+
+void UIBinding::EnterChest() {
+  EndMiniGameView* endView = EndMiniGameView::Instance();
+  if (endView && endView->IsVisible()) endView->Hide();
+}
 
 }  // namespace straddle

@@ -30,6 +30,7 @@ private:
   void OnGamePhaseChanged(GamePhase _OldPhase, GamePhase _NewPhase);
   void ShowMainMenu();
   void EnterGame(GamePhase _OldPhase);
+  void EnterChest();
 };
 
 }  // namespace straddle

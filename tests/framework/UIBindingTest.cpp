@@ -11,6 +11,7 @@
 #include "framework/FSMManager.h"
 #include "framework/UIBinding.h"
 #include "rewards/BonusManager.h"
+#include "screens/EndMiniGameView.h"
 #include "screens/TutoView.h"
 
 using namespace straddle;
@@ -70,6 +71,19 @@ TEST_F(UIBindingTest, EnteringTheGameHidesThePlayPromptFromAnyPhase) {
     fsm().ChangePhase(GamePhase::GAME);
     EXPECT_FALSE(tuto().IsVisible()) << GamePhaseName(from);
   }
+}
+
+TEST_F(UIBindingTest, TheChestPhaseHidesTheEndRideScreen) {
+  EnterMenu(3);
+  EndMiniGameView& endView = *EndMiniGameView::Instance();
+  endView.Show();
+  m_Driver.StepSeconds(0.5);
+  ASSERT_TRUE(endView.IsVisible());
+  fsm().ChangePhase(GamePhase::CHEST);
+  EXPECT_FALSE(endView.IsVisible());
+  // A hidden screen stays as it is.
+  fsm().ChangePhase(GamePhase::CHEST);
+  EXPECT_FALSE(endView.IsVisible());
 }
 
 TEST_F(UIBindingTest, SuccessCallsForItsScreenOneSecondLater) {
