@@ -1,9 +1,48 @@
 // One headless frame of the full loop over many objects with a per-frame step.
+// BM_GameLevelFrame also reports heap allocations per frame after a
+// one-second warm-up (every operator new in the process during a frame is
+// counted), and how many of the measured frames allocated at all.
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
 #include "engine/Time.h"
 #include "engine/platform/headless/HeadlessDriver.h"
+#include "framework/FSMManager.h"
+#include "framework/SaveManager.h"
+
+namespace {
+std::atomic<long> s_Allocations{0};
+}
+
+// The replacements pair malloc with free themselves; GCC cannot see that.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t _Size) {
+  s_Allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(_Size ? _Size : 1)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t _Size) { return operator new(_Size); }
+void* operator new(std::size_t _Size, std::align_val_t _Align) {
+  s_Allocations.fetch_add(1, std::memory_order_relaxed);
+  const std::size_t align = static_cast<std::size_t>(_Align);
+  if (void* p = std::aligned_alloc(align, (_Size + align - 1) / align * align)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t _Size, std::align_val_t _Align) { return operator new(_Size, _Align); }
+void operator delete(void* _P) noexcept { std::free(_P); }
+void operator delete[](void* _P) noexcept { std::free(_P); }
+void operator delete(void* _P, std::size_t) noexcept { std::free(_P); }
+void operator delete[](void* _P, std::size_t) noexcept { std::free(_P); }
+void operator delete(void* _P, std::align_val_t) noexcept { std::free(_P); }
+void operator delete[](void* _P, std::align_val_t) noexcept { std::free(_P); }
+void operator delete(void* _P, std::size_t, std::align_val_t) noexcept { std::free(_P); }
+void operator delete[](void* _P, std::size_t, std::align_val_t) noexcept { std::free(_P); }
+#pragma GCC diagnostic pop
 
 using namespace engine;
 
@@ -53,15 +92,34 @@ BENCHMARK(BM_HeadlessFrameWithRoutines)->Arg(10000)->Unit(benchmark::kMicrosecon
 
 namespace {
 
-// A whole generated level of the real game, in play.
+// A whole generated level of the real game, in play: the character runs and
+// jumps until it misses and fails.
 void BM_GameLevelFrame(benchmark::State& _State) {
   LogCapture quiet;
   HeadlessDriver driver({.assetRoot = STRADDLE_ASSET_ROOT});
-  driver.GetApp().Store().SetInt("Level", static_cast<int>(_State.range(0)));
+  driver.GetApp().Store().SetInt(straddle::SaveManager::c_LevelSaveKey, static_cast<int>(_State.range(0)));
   driver.LoadScene("Game");
-  driver.Step();
-  for (auto _ : _State) driver.Step();
+  driver.Step();  // the phase machine's Start sets the menu
+  straddle::FSMManager* fsm = straddle::FSMManager::Instance();
+  if (!fsm) {
+    _State.SkipWithError("no phase machine in the scene");
+    return;
+  }
+  fsm->ChangePhase(straddle::GamePhase::GAME);
+  driver.Step(60);  // the first second (meshes, caches, the first jumps)
+  long allocations = 0;
+  long allocatingFrames = 0;
+  for (auto _ : _State) {
+    // Around the frame only: the benchmark's own bookkeeping is not the game's.
+    const long before = s_Allocations.load(std::memory_order_relaxed);
+    driver.Step();
+    const long frame = s_Allocations.load(std::memory_order_relaxed) - before;
+    allocations += frame;
+    if (frame > 0) ++allocatingFrames;
+  }
   _State.counters["objects"] = driver.GetWorld().ObjectCount();
+  _State.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(_State.iterations());
+  _State.counters["allocating_frames"] = static_cast<double>(allocatingFrames);
 }
 BENCHMARK(BM_GameLevelFrame)->Arg(2)->Arg(30)->Unit(benchmark::kMicrosecond);
 

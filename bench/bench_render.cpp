@@ -1,10 +1,14 @@
 // The desktop renderer off screen:
 //   BM_RenderFrame      ~600 boxes and tiles with their own materials (opaque,
 //                       blended, passed-look), sky, fog and a small canvas
-//   BM_RenderGameLevel  the real game: "Game" with level 10 generated, its
-//                       menu over the track, the whole frame loop
+//   BM_RenderGameLevel  the real game: "Game" with level 10 generated and
+//                       played (the character runs and jumps until it
+//                       misses and fails), the whole frame loop
 // Each reports frame time, draw calls and heap allocations per frame after a
-// one-second warm-up (every operator new in the process is counted).
+// one-second warm-up (every operator new in the process during a frame is
+// counted), and how many of the measured frames allocated at all: events
+// such as a jump's routine or the ragdoll of a fall allocate, a frame where
+// nothing happens must not.
 
 #include <benchmark/benchmark.h>
 
@@ -25,6 +29,7 @@
 #include "engine/Widget.h"
 #include "engine/World.h"
 #include "engine/platform/sdl/SdlBackend.h"
+#include "framework/FSMManager.h"
 #include "framework/SaveManager.h"
 
 namespace {
@@ -125,10 +130,18 @@ std::unique_ptr<sdl::SdlBackend> OffscreenWindow(benchmark::State& _State) {
 // The first second (meshes, fonts, caches), then the measured frames.
 void Measure(benchmark::State& _State, App& _App, const sdl::SdlBackend& _Window) {
   for (int i = 0; i < 60; ++i) _App.RunFrame();
-  const long before = s_Allocations.load();
-  for (auto _ : _State) _App.RunFrame();
-  const long allocations = s_Allocations.load() - before;
+  long allocations = 0;
+  long allocatingFrames = 0;
+  for (auto _ : _State) {
+    // Around the frame only: the benchmark's own bookkeeping is not the game's.
+    const long before = s_Allocations.load(std::memory_order_relaxed);
+    _App.RunFrame();
+    const long frame = s_Allocations.load(std::memory_order_relaxed) - before;
+    allocations += frame;
+    if (frame > 0) ++allocatingFrames;
+  }
   _State.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(_State.iterations());
+  _State.counters["allocating_frames"] = static_cast<double>(allocatingFrames);
   _State.counters["draw_calls"] = _Window.DrawCalls();
   _State.counters["fps"] = benchmark::Counter(static_cast<double>(_State.iterations()), benchmark::Counter::kIsRate);
 }
@@ -160,6 +173,14 @@ void BM_RenderGameLevel(benchmark::State& _State) {
     _State.SkipWithError("no first scene");
     return;
   }
+  // One frame first: the phase machine's Start sets the menu.
+  app.RunFrame();
+  straddle::FSMManager* fsm = straddle::FSMManager::Instance();
+  if (!fsm) {
+    _State.SkipWithError("no phase machine in the scene");
+    return;
+  }
+  fsm->ChangePhase(straddle::GamePhase::GAME);
   Measure(_State, app, window);
 }
 BENCHMARK(BM_RenderGameLevel)->Iterations(600)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
+#include <functional>
+#include <utility>
 
 #include "engine/Collider.h"
 #include "engine/Physics.h"
@@ -280,29 +281,78 @@ int SubStepCount(const std::vector<BodyState>& _States, const std::vector<Static
   return std::clamp(count, 1, BodySolver::c_MaxSubSteps);
 }
 
+// A state reused for another body this step: everything back to its
+// defaults but the contact lists, which keep their storage.
+void Reuse(BodyState& _State) {
+  std::vector<ContactSphere> spheres = std::move(_State.spheres);
+  std::vector<int> nearby = std::move(_State.nearby);
+  _State = BodyState{};
+  spheres.clear();
+  nearby.clear();
+  _State.spheres = std::move(spheres);
+  _State.nearby = std::move(nearby);
+}
+
 }  // namespace
 
-BodySolver::Owners BodySolver::FindOwners(const std::vector<Rigidbody*>& _Bodies) {
-  Owners owners;
-  for (Rigidbody* body : _Bodies)
-    if (IsAlive(body)) owners.emplace(&body->GetGameObject(), body);
-  return owners;
+struct BodySolver::Scratch {
+  // The simulated bodies in registration order; elements past the step's
+  // count are dropped, the rest keep their contact lists' storage.
+  std::vector<BodyState> states;
+  // Each simulated body's index in states, sorted by body.
+  std::vector<std::pair<const Rigidbody*, int>> indexOf;
+  std::vector<JointState> joints;
+  std::vector<StaticShape> statics;
+  std::vector<Quaternion> rotationBefore;
+  std::vector<size_t> writeOrder;
+
+  int IndexOf(const Rigidbody* _Body) const {
+    auto it = std::lower_bound(indexOf.begin(), indexOf.end(), _Body, [](const auto& _Entry, const Rigidbody* _B) {
+      return std::less<const Rigidbody*>()(_Entry.first, _B);
+    });
+    return it != indexOf.end() && it->first == _Body ? it->second : -1;
+  }
+};
+
+BodySolver::BodySolver() : m_Scratch(std::make_unique<Scratch>()) {}
+BodySolver::~BodySolver() = default;
+
+Rigidbody* BodySolver::Owners::Find(const GameObject* _Object) const {
+  auto it = std::lower_bound(m_Entries.begin(), m_Entries.end(), _Object, [](const Entry& _Entry, const GameObject* _O) {
+    return std::less<const GameObject*>()(_Entry.object, _O);
+  });
+  return it != m_Entries.end() && it->object == _Object ? it->body : nullptr;
+}
+
+void BodySolver::FindOwners(const std::vector<Rigidbody*>& _Bodies, Owners& _Owners) {
+  std::vector<Owners::Entry>& entries = _Owners.m_Entries;
+  entries.clear();
+  for (size_t i = 0; i < _Bodies.size(); ++i)
+    if (Rigidbody* body = _Bodies[i]; IsAlive(body)) entries.push_back({&body->GetGameObject(), body, i});
+  std::sort(entries.begin(), entries.end(), [](const Owners::Entry& _A, const Owners::Entry& _B) {
+    if (_A.object != _B.object) return std::less<const GameObject*>()(_A.object, _B.object);
+    return _A.order < _B.order;
+  });
 }
 
 Rigidbody* BodySolver::OwnerOf(const Collider& _Collider, const Owners& _Owners) {
-  if (_Owners.empty()) return nullptr;
+  if (_Owners.Empty()) return nullptr;
   for (const Transform* t = &_Collider.GetTransform(); t; t = t->Parent())
-    if (auto it = _Owners.find(&t->GetGameObject()); it != _Owners.end()) return it->second;
+    if (Rigidbody* body = _Owners.Find(&t->GetGameObject())) return body;
   return nullptr;
 }
 
 void BodySolver::Step(const std::vector<Rigidbody*>& _Bodies, const std::vector<RagdollJoint*>& _Joints,
                       const std::vector<Collider*>& _Colliders, const Owners& _Owners, float _DeltaTime) {
-  std::vector<BodyState> states;
-  std::unordered_map<const Rigidbody*, int> indexOf;
+  Scratch& scratch = *m_Scratch;
+  std::vector<BodyState>& states = scratch.states;
+  size_t count = 0;
+  scratch.indexOf.clear();
   for (Rigidbody* body : _Bodies) {
     if (!IsAlive(body) || !body->IsSimulated()) continue;
-    BodyState s;
+    if (count == states.size()) states.emplace_back();
+    BodyState& s = states[count];
+    Reuse(s);
     s.body = body;
     const Transform& t = body->GetTransform();
     s.position = t.Position();
@@ -312,12 +362,17 @@ void BodySolver::Step(const std::vector<Rigidbody*>& _Bodies, const std::vector<
     s.inverseMass = 1.0f / body->m_Mass;
     s.acceleration = body->m_Force * s.inverseMass + (body->m_UseGravity ? Physics::c_Gravity : Vec::Zero);
     s.depth = Depth(t);
-    indexOf[body] = static_cast<int>(states.size());
-    states.push_back(std::move(s));
+    scratch.indexOf.emplace_back(body, static_cast<int>(count));
+    ++count;
   }
+  states.resize(count);
   if (states.empty()) return;
+  std::sort(scratch.indexOf.begin(), scratch.indexOf.end(), [](const auto& _A, const auto& _B) {
+    return std::less<const Rigidbody*>()(_A.first, _B.first);
+  });
 
-  std::vector<JointState> joints;
+  std::vector<JointState>& joints = scratch.joints;
+  joints.clear();
   for (RagdollJoint* joint : _Joints) {
     if (!IsAlive(joint)) continue;
     Rigidbody* own = joint->Body();
@@ -325,9 +380,8 @@ void BodySolver::Step(const std::vector<Rigidbody*>& _Bodies, const std::vector<
     if (!own || !other || own == other) continue;
     JointState j;
     auto find = [&](Rigidbody* _Body, JointEnd& _End) {
-      auto it = indexOf.find(_Body);
-      if (it != indexOf.end())
-        _End.state = it->second;
+      if (int index = scratch.IndexOf(_Body); index >= 0)
+        _End.state = index;
       else
         _End.fixed = _Body->GetTransform().Position();
     };
@@ -348,23 +402,25 @@ void BodySolver::Step(const std::vector<Rigidbody*>& _Bodies, const std::vector<
   }
 
   // Colliders of simulated bodies become their contact spheres; the rest hold still.
-  std::vector<StaticShape> statics;
+  std::vector<StaticShape>& statics = scratch.statics;
+  statics.clear();
   for (Collider* collider : _Colliders) {
     if (!IsAlive(collider) || collider->IsTrigger()) continue;
     Shape shape = collider->WorldShape();
-    auto owner = indexOf.find(OwnerOf(*collider, _Owners));
-    if (owner == indexOf.end()) {
+    const int owner = scratch.IndexOf(OwnerOf(*collider, _Owners));
+    if (owner < 0) {
       statics.push_back({shape, shape.Bounds()});
       continue;
     }
-    BodyState& state = states[static_cast<size_t>(owner->second)];
+    BodyState& state = states[static_cast<size_t>(owner)];
     Vector3 rodEnd = state.rodChild >= 0 ? states[static_cast<size_t>(state.rodChild)].position : state.position;
     AddContactSpheres(state, shape, rodEnd);
   }
 
   const int subSteps = SubStepCount(states, statics, _DeltaTime);
   const float h = _DeltaTime / static_cast<float>(subSteps);
-  std::vector<Quaternion> rotationBefore(states.size());
+  std::vector<Quaternion>& rotationBefore = scratch.rotationBefore;
+  rotationBefore.resize(states.size());
   for (int step = 0; step < subSteps; ++step) {
     for (size_t i = 0; i < states.size(); ++i) {
       rotationBefore[i] = states[i].rotation;
@@ -380,9 +436,16 @@ void BodySolver::Step(const std::vector<Rigidbody*>& _Bodies, const std::vector<
   }
 
   // Parents first: a child's world pose is set after its parent has moved.
-  std::stable_sort(states.begin(), states.end(),
-                   [](const BodyState& _A, const BodyState& _B) { return _A.depth < _B.depth; });
-  for (BodyState& s : states) {
+  // Equal depths keep registration order (a stable sort, without the buffer
+  // std::stable_sort would allocate).
+  std::vector<size_t>& writeOrder = scratch.writeOrder;
+  writeOrder.resize(states.size());
+  for (size_t i = 0; i < writeOrder.size(); ++i) writeOrder[i] = i;
+  std::sort(writeOrder.begin(), writeOrder.end(), [&](size_t _A, size_t _B) {
+    return states[_A].depth != states[_B].depth ? states[_A].depth < states[_B].depth : _A < _B;
+  });
+  for (size_t i : writeOrder) {
+    const BodyState& s = states[i];
     Rigidbody& body = *s.body;
     body.GetTransform().SetPosition(s.position);
     body.GetTransform().SetRotation(s.rotation);

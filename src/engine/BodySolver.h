@@ -14,7 +14,7 @@
 //   safety      speeds are capped and a non-finite state is put back to
 //               where the sub-step began, at rest
 
-#include <unordered_map>
+#include <memory>
 #include <vector>
 
 namespace engine {
@@ -28,9 +28,24 @@ class BodySolver {
 public:
   // Which registered body each object carries: a collider belongs to the
   // nearest of them on its object or its parents (Collider::AttachedRigidbody
-  // without a component search per collider).
-  using Owners = std::unordered_map<const GameObject*, Rigidbody*>;
-  static Owners FindOwners(const std::vector<Rigidbody*>& _Bodies);
+  // without a component search per collider). A sorted table rather than a
+  // hash map: refilled every step, it keeps its storage and allocates nothing.
+  class Owners {
+  public:
+    // The body registered first on _Object, or nullptr.
+    Rigidbody* Find(const GameObject* _Object) const;
+    bool Empty() const { return m_Entries.empty(); }
+
+  private:
+    friend class BodySolver;
+    struct Entry {
+      const GameObject* object;
+      Rigidbody* body;
+      size_t order;  // registration order: the first body on an object wins
+    };
+    std::vector<Entry> m_Entries;
+  };
+  static void FindOwners(const std::vector<Rigidbody*>& _Bodies, Owners& _Owners);
   static Rigidbody* OwnerOf(const Collider& _Collider, const Owners& _Owners);
 
   static constexpr float c_MaxSubStep = 1.0f / 60.0f;
@@ -39,8 +54,19 @@ public:
   static constexpr float c_Friction = 0.6f;
   static constexpr float c_MaxSpeed = 100.0f;
 
-  static void Step(const std::vector<Rigidbody*>& _Bodies, const std::vector<RagdollJoint*>& _Joints,
-                   const std::vector<Collider*>& _Colliders, const Owners& _Owners, float _DeltaTime);
+  BodySolver();
+  ~BodySolver();
+  BodySolver(const BodySolver&) = delete;
+  BodySolver& operator=(const BodySolver&) = delete;
+
+  // The solver keeps its working lists from one step to the next: once they
+  // have grown to the scene's bodies and contacts, a step allocates nothing.
+  void Step(const std::vector<Rigidbody*>& _Bodies, const std::vector<RagdollJoint*>& _Joints,
+            const std::vector<Collider*>& _Colliders, const Owners& _Owners, float _DeltaTime);
+
+private:
+  struct Scratch;
+  std::unique_ptr<Scratch> m_Scratch;
 };
 
 }  // namespace engine

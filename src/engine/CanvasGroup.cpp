@@ -1,7 +1,6 @@
 #include "engine/CanvasGroup.h"
 
 #include <cmath>
-#include <vector>
 
 #include "engine/ComponentRegistry.h"
 #include "engine/Fields.h"
@@ -44,16 +43,12 @@ GroupState CanvasGroup::ApplyGroupsOf(const GameObject& _Object, const GroupStat
 }
 
 GroupState CanvasGroup::StateOf(const GameObject& _Object) {
-  // From the nearest object whose groups ignore their parents down to _Object.
-  std::vector<const GameObject*> chain;
-  for (const Transform* t = &_Object.GetTransform(); t; t = t->Parent()) {
-    const GameObject& o = t->GetGameObject();
-    chain.push_back(&o);
-    if (IgnoresParents(o)) break;
-  }
-  GroupState state;
-  for (size_t i = chain.size(); i-- > 0;) state = ApplyGroupsOf(*chain[i], state);
-  return state;
+  // From the nearest object whose groups ignore their parents down to
+  // _Object, top first. Recursing up keeps that chain on the stack: this runs
+  // for every selectable and canvas each frame and must not allocate.
+  const Transform* parent = _Object.GetTransform().Parent();
+  const GroupState above = parent && !IgnoresParents(_Object) ? StateOf(parent->GetGameObject()) : GroupState{};
+  return ApplyGroupsOf(_Object, above);
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <span>
 #include <unordered_map>
 
 #include "engine/BodySolver.h"
@@ -262,18 +263,18 @@ void PhysicsScene::Unregister(RagdollJoint& _Joint) {
 void PhysicsScene::Step(World& _World, float _DeltaTime) {
   auto scene = Lookup(_World);
   if (!scene) return;
-  BodySolver::Owners owners = BodySolver::FindOwners(scene->m_Bodies);
-  if (_DeltaTime > 0.0f && std::isfinite(_DeltaTime)) scene->MoveBodies(owners, _DeltaTime);
-  scene->UpdateContacts(owners);
+  BodySolver::FindOwners(scene->m_Bodies, scene->m_Owners);
+  if (_DeltaTime > 0.0f && std::isfinite(_DeltaTime)) scene->MoveBodies(scene->m_Owners, _DeltaTime);
+  scene->UpdateContacts(scene->m_Owners);
   ReleaseIfEmpty(_World);
 }
 
 void PhysicsScene::MoveBodies(const BodySolver::Owners& _Owners, float _DeltaTime) {
   // Copies: nothing below calls game code, but the lists must not move under the solver.
-  std::vector<Rigidbody*> bodies = m_Bodies;
-  std::vector<RagdollJoint*> joints = m_Joints;
-  std::vector<Collider*> colliders = m_Colliders;
-  BodySolver::Step(bodies, joints, colliders, _Owners, _DeltaTime);
+  m_StepBodies.assign(m_Bodies.begin(), m_Bodies.end());
+  m_StepJoints.assign(m_Joints.begin(), m_Joints.end());
+  m_StepColliders.assign(m_Colliders.begin(), m_Colliders.end());
+  m_Solver.Step(m_StepBodies, m_StepJoints, m_StepColliders, _Owners, _DeltaTime);
 }
 
 bool PhysicsScene::HasContact(const Collider* _A, const Collider* _B) const {
@@ -283,14 +284,8 @@ bool PhysicsScene::HasContact(const Collider* _A, const Collider* _B) const {
 }
 
 void PhysicsScene::UpdateContacts(const BodySolver::Owners& _Owners) {
-  struct Entry {
-    Collider* collider;
-    Shape shape;
-    Aabb bounds;
-    bool trigger;
-  };
-  std::vector<Entry> entries;
-  entries.reserve(m_Colliders.size());
+  std::vector<ContactEntry>& entries = m_Entries;
+  entries.clear();
   bool anyTrigger = false;
   for (Collider* c : m_Colliders) {
     if (!c->IsAlive()) continue;
@@ -300,18 +295,19 @@ void PhysicsScene::UpdateContacts(const BodySolver::Owners& _Owners) {
   }
 
   // Sweep and prune along the run (z): only neighbours in z are tested.
-  using Pair = std::pair<size_t, size_t>;  // entry indices, in registration order
-  std::vector<Pair> touching;
+  std::vector<EntryPair>& touching = m_Touching;
+  touching.clear();
   if (anyTrigger) {
-    std::vector<size_t> order(entries.size());
+    std::vector<size_t>& order = m_SweepOrder;
+    order.resize(entries.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
     std::sort(order.begin(), order.end(), [&](size_t _A, size_t _B) {
       return entries[_A].bounds.min.z < entries[_B].bounds.min.z || (entries[_A].bounds.min.z == entries[_B].bounds.min.z && _A < _B);
     });
     for (size_t oi = 0; oi < order.size(); ++oi) {
-      const Entry& a = entries[order[oi]];
+      const ContactEntry& a = entries[order[oi]];
       for (size_t oj = oi + 1; oj < order.size() && entries[order[oj]].bounds.min.z <= a.bounds.max.z; ++oj) {
-        const Entry& b = entries[order[oj]];
+        const ContactEntry& b = entries[order[oj]];
         if (!a.trigger && !b.trigger) continue;
         if (&a.collider->GetGameObject() == &b.collider->GetGameObject()) continue;
         if (!a.bounds.Overlaps(b.bounds) || !a.shape.Overlaps(b.shape)) continue;
@@ -324,25 +320,32 @@ void PhysicsScene::UpdateContacts(const BodySolver::Owners& _Owners) {
   }
 
   auto isTouching = [&](const Contact& _C) {
-    return std::any_of(touching.begin(), touching.end(), [&](const Pair& _P) {
+    return std::any_of(touching.begin(), touching.end(), [&](const EntryPair& _P) {
       const Collider* a = entries[_P.first].collider;
       const Collider* b = entries[_P.second].collider;
       return (a == _C.firstRaw && b == _C.secondRaw) || (a == _C.secondRaw && b == _C.firstRaw);
     });
   };
-  std::vector<Contact> exits, enters;
+  std::vector<Contact>& exits = m_Exits;
+  std::vector<Contact>& enters = m_Enters;
+  exits.clear();
+  enters.clear();
   std::erase_if(m_Contacts, [&](const Contact& _C) {
     bool gone = !_C.first || !_C.second || !isTouching(_C);
     if (gone) exits.push_back(_C);
     return gone;
   });
-  for (const Pair& p : touching) {
+  for (const EntryPair& p : touching) {
     Collider* a = entries[p.first].collider;
     Collider* b = entries[p.second].collider;
     if (!HasContact(a, b)) enters.push_back({Ref<Collider>(a), Ref<Collider>(b), a, b});
   }
   Deliver(exits, false);
   Deliver(enters, true);
+  // The delivered contacts' references go now, as they did when these lists
+  // were the step's own.
+  exits.clear();
+  enters.clear();
 }
 
 namespace {
@@ -350,8 +353,22 @@ namespace {
 // Every live component of _Self's object hears about _Other.
 void Notify(const Ref<Collider>& _Self, const Ref<Collider>& _Other, bool _Enter) {
   if (!_Self || !_Other) return;
-  std::vector<Ref<Component>> listeners;
-  for (const auto& c : _Self->GetGameObject().Components()) listeners.emplace_back(c.get());
+  // The listeners are fixed before the first callback, which may add or
+  // remove components. On the stack for the usual handful: contacts open and
+  // close while the level plays, and a callback may close more contacts, so
+  // this nests.
+  constexpr size_t c_InlineListeners = 16;
+  const auto& components = _Self->GetGameObject().Components();
+  std::array<Ref<Component>, c_InlineListeners> few;
+  std::vector<Ref<Component>> many;
+  std::span<const Ref<Component>> listeners;
+  if (components.size() <= c_InlineListeners) {
+    for (size_t i = 0; i < components.size(); ++i) few[i] = components[i].get();
+    listeners = std::span<const Ref<Component>>(few.data(), components.size());
+  } else {
+    for (const auto& c : components) many.emplace_back(c.get());
+    listeners = many;
+  }
   for (const Ref<Component>& listener : listeners) {
     if (!listener || !_Other) continue;
     if (_Enter)

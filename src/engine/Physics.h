@@ -23,11 +23,13 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/BodySolver.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
+#include "engine/Shape.h"
 
 namespace engine {
 
@@ -129,6 +131,15 @@ private:
   static void ReleaseIfEmpty(World& _World);
   bool IsEmpty() const { return m_Colliders.empty() && m_Bodies.empty() && m_Joints.empty(); }
 
+  // One collider as the contact pass sees it this step.
+  struct ContactEntry {
+    Collider* collider;
+    Shape shape;
+    Aabb bounds;
+    bool trigger;
+  };
+  using EntryPair = std::pair<size_t, size_t>;  // entry indices, in registration order
+
   void MoveBodies(const BodySolver::Owners& _Owners, float _DeltaTime);
   void UpdateContacts(const BodySolver::Owners& _Owners);
   void Deliver(const std::vector<Contact>& _Contacts, bool _Enter);
@@ -139,6 +150,20 @@ private:
   std::vector<Rigidbody*> m_Bodies;
   std::vector<RagdollJoint*> m_Joints;
   std::vector<Contact> m_Contacts;
+
+  // The step's working lists, kept from frame to frame so that a step
+  // allocates nothing once they have grown. Only Step uses them, and it is
+  // never re-entered from the callbacks it delivers.
+  BodySolver m_Solver;
+  BodySolver::Owners m_Owners;
+  std::vector<Rigidbody*> m_StepBodies;
+  std::vector<RagdollJoint*> m_StepJoints;
+  std::vector<Collider*> m_StepColliders;
+  std::vector<ContactEntry> m_Entries;
+  std::vector<size_t> m_SweepOrder;
+  std::vector<EntryPair> m_Touching;
+  std::vector<Contact> m_Exits;
+  std::vector<Contact> m_Enters;
 };
 
 }  // namespace engine

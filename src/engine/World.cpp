@@ -237,9 +237,10 @@ void World::PerformSceneLoad(const std::string& _Name) {
 // --- Frame steps -------------------------------------------------------------
 
 void World::RunStarts() {
-  std::vector<Component*> pending;
-  pending.swap(m_PendingStart);
-  for (Component* c : pending) {
+  // The two lists trade storage every frame, so the queue never reallocates
+  // once it has grown; components queued by a Start wait for the next frame.
+  m_StartingNow.swap(m_PendingStart);
+  for (Component* c : m_StartingNow) {
     if (!c->IsAlive() || c->m_Started) continue;
     if (c->IsActiveAndEnabled()) {
       c->m_Started = true;
@@ -249,6 +250,7 @@ void World::RunStarts() {
       m_PendingStart.push_back(c);
     }
   }
+  m_StartingNow.clear();
 }
 
 void World::RunUpdates() {

@@ -128,6 +128,7 @@ private:
   std::vector<std::unique_ptr<GameObject>> m_Objects;  // nullptr holes until the end of frame
   std::vector<Component*> m_Components;                // creation order
   std::vector<Component*> m_PendingStart;
+  std::vector<Component*> m_StartingNow;  // RunStarts' pass over m_PendingStart
   std::vector<Component*> m_CreatedInGroup;
   std::vector<std::unique_ptr<GameObject>> m_DeadObjects;
   std::vector<std::unique_ptr<Component>> m_DeadComponents;

@@ -265,10 +265,11 @@ void MediationSdk::Update(float _RealDeltaTime) {
     }
   }
   for (auto& [id, unit] : m_Units) Advance(unit, _RealDeltaTime);
-  // Callbacks may post more; those wait for the next frame.
-  std::deque<std::function<void()>> now;
-  now.swap(m_Pending);
-  for (auto& callback : now) callback();
+  // Callbacks may post more; those wait for the next frame. The two queues
+  // trade storage, so a frame with nothing to deliver allocates nothing.
+  m_Delivering.swap(m_Pending);
+  for (auto& callback : m_Delivering) callback();
+  m_Delivering.clear();
 }
 
 // --- Ad screen ----------------------------------------------------------------

@@ -200,6 +200,7 @@ private:
   std::map<AdFormat, AdUnitEvents> m_Events;
   std::map<std::string, Unit> m_Units;
   std::deque<std::function<void()>> m_Pending;
+  std::deque<std::function<void()>> m_Delivering;  // Update's pass over m_Pending
   std::string m_ShowingUnit;
   engine::Ref<TestAdScreen> m_Screen;
   int m_Creatives = 0;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -125,6 +126,25 @@ TEST_F(LifecycleTest, ADisabledComponentGetsNoFrames) {
   r->SetEnabled(true);
   m_Driver.Step();
   EXPECT_EQ(g_Calls.back(), "r.LateUpdate");
+}
+
+TEST_F(LifecycleTest, ComponentsEnabledFramesLaterEachStartOnceWhenEnabled) {
+  Recorder* a = world().CreateGameObject("A")->AddComponent<Recorder>();
+  Recorder* b = world().CreateGameObject("B")->AddComponent<Recorder>();
+  a->m_Tag = "a";
+  b->m_Tag = "b";
+  a->SetEnabled(false);
+  b->SetEnabled(false);
+  m_Driver.Step(3);  // both wait for their first frame across several frames
+  b->SetEnabled(true);
+  m_Driver.Step(2);
+  a->SetEnabled(true);
+  m_Driver.Step();
+  auto count = [](const char* _Call) { return std::count(g_Calls.begin(), g_Calls.end(), std::string(_Call)); };
+  EXPECT_EQ(count("b.Start"), 1);
+  EXPECT_EQ(count("b.Update"), 3);
+  EXPECT_EQ(count("a.Start"), 1);
+  EXPECT_EQ(count("a.Update"), 1);
 }
 
 TEST_F(LifecycleTest, DestroyWaitsForTheEndOfTheFrameAndDestroyImmediateDoesNot) {

@@ -121,3 +121,13 @@ TEST(PhysicsTriggerTest, CallbacksMayDestroyOrDisableWhatTheyTouch) {
   EXPECT_THAT(log->events, ElementsAre("enter coin0", "exit coin0", "enter coin1", "exit coin1"));
   EXPECT_EQ(PhysicsScene::Find(w.GetWorld())->ContactCount(), 0);
 }
+
+TEST(PhysicsTriggerTest, EveryComponentOfACrowdedObjectHearsItsContacts) {
+  // More components than the listener list keeps on the stack.
+  FootAndPickup s;
+  std::vector<ContactLog*> logs{s.pickupLog};
+  for (int i = 0; i < 20; ++i) logs.push_back(s.pickup->GetGameObject().AddComponent<ContactLog>());
+  s.FootAt(5.0f);
+  s.FootAt(10.0f);
+  for (ContactLog* log : logs) EXPECT_THAT(log->events, ElementsAre("enter foot", "exit foot"));
+}
