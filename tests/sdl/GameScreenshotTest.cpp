@@ -159,20 +159,7 @@ protected:
   // --- The finger, as SDL events (window pixels, top-left origin) ---
   void PushMouse(Uint32 _Type, Vector2 _At) {
     const int x = static_cast<int>(_At.x), y = c_Height - 1 - static_cast<int>(_At.y);
-    SDL_Event e{};
-    e.type = _Type;
-    if (_Type == SDL_MOUSEMOTION) {
-      e.motion = {_Type, SDL_GetTicks(), m_Backend->WindowId(), 0, SDL_BUTTON_LMASK, x, y, 0, 0};
-    } else {
-      e.button.type = _Type;
-      e.button.windowID = m_Backend->WindowId();
-      e.button.button = SDL_BUTTON_LEFT;
-      e.button.state = _Type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-      e.button.clicks = 1;
-      e.button.x = x;
-      e.button.y = y;
-    }
-    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    testing_support::PushLeftMouse(_Type, m_Backend->WindowId(), x, y);
   }
 
   void Tap(Vector2 _At) {

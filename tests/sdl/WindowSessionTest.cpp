@@ -23,20 +23,7 @@ namespace {
 class WindowSessionTest : public testing_support::WindowTest {
 protected:
   void PushMouse(Uint32 _Type, int _X, int _Y) {
-    SDL_Event e{};
-    e.type = _Type;
-    if (_Type == SDL_MOUSEMOTION) {
-      e.motion = {_Type, SDL_GetTicks(), m_Backend->WindowId(), 0, SDL_BUTTON_LMASK, _X, _Y, 0, 0};
-    } else {
-      e.button.type = _Type;
-      e.button.windowID = m_Backend->WindowId();
-      e.button.button = SDL_BUTTON_LEFT;
-      e.button.state = _Type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-      e.button.clicks = 1;
-      e.button.x = _X;
-      e.button.y = _Y;
-    }
-    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    testing_support::PushLeftMouse(_Type, m_Backend->WindowId(), _X, _Y);
   }
   void PushWindowEvent(SDL_WindowEventID _Event) {
     SDL_Event e{};

@@ -102,4 +102,21 @@ GameObject* WindowTest::AddRenderer(const char* _Name, const char* _Mesh, Vector
 
 Material& WindowTest::MaterialOf(GameObject& _Object) { return *_Object.GetComponent<Renderer>()->GetMaterial(0); }
 
+void PushLeftMouse(std::uint32_t _Type, std::uint32_t _WindowId, int _X, int _Y) {
+  SDL_Event e{};
+  e.type = _Type;
+  if (_Type == SDL_MOUSEMOTION) {
+    e.motion = {_Type, SDL_GetTicks(), _WindowId, 0, SDL_BUTTON_LMASK, _X, _Y, 0, 0};
+  } else {
+    e.button.type = _Type;
+    e.button.windowID = _WindowId;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = _Type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+    e.button.x = _X;
+    e.button.y = _Y;
+  }
+  ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+}
+
 }  // namespace testing_support

@@ -60,4 +60,8 @@ protected:
   std::unique_ptr<engine::App> m_App;
 };
 
+// Queues a left-button mouse event (down, up or a held move) for the window,
+// at SDL's window coordinates (origin top-left).
+void PushLeftMouse(std::uint32_t _Type, std::uint32_t _WindowId, int _X, int _Y);
+
 }  // namespace testing_support
