@@ -6,9 +6,9 @@
 //                       misses and fails), the whole frame loop
 // Each reports frame time, draw calls and heap allocations per frame after a
 // one-second warm-up (every operator new in the process during a frame is
-// counted), and how many of the measured frames allocated at all: events
-// such as a jump's routine or the ragdoll of a fall allocate, a frame where
-// nothing happens must not.
+// counted), and how many of the measured frames allocated at all. Jumps,
+// their routines and the tiles they pass must not allocate; a fall's ragdoll
+// is made from its template and does (the solver's lists grow once after it).
 
 #include <benchmark/benchmark.h>
 

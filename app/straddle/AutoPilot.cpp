@@ -16,6 +16,11 @@
 #include "framework/SaveManager.h"
 #include "level/GameManager.h"
 #include "player/Player.h"
+#include "rewards/ChestButton.h"
+#include "screens/BonusView.h"
+#include "screens/ChestView.h"
+#include "screens/FailureView.h"
+#include "screens/SuccessView.h"
 #include "screens/TutoView.h"
 
 namespace straddle {
@@ -68,8 +73,8 @@ void AutoPilot::BeforeFrame() {
       }
       break;
     case GamePhase::SUCCESS:
-    case GamePhase::FAILURE:
-    case GamePhase::CHEST: OnResult(phase); break;
+    case GamePhase::FAILURE: OnResult(phase); break;
+    case GamePhase::CHEST: OnChest(); break;
     default: break;
   }
 }
@@ -86,8 +91,15 @@ void AutoPilot::NoteElement(const Player& _Player) {
 void AutoPilot::OnMenu() {
   m_Reported = false;
   if (m_Pressed) Release();
-  if (m_PhaseFrames != c_MenuDelayFrames) return;
-  // The tap-to-play screen's play button, tapped where it is on screen.
+  // Each screen of the menu gets a look before the bot acts on it.
+  if (m_PhaseFrames % c_MenuDelayFrames != 0) return;
+  // The bonus choice declined with its "no thanks", then the tap-to-play
+  // screen's play button, each tapped where it is on screen.
+  BonusView* bonus = BonusView::Instance();
+  if (bonus && bonus->IsVisible()) {
+    if (Widget* widget = bonus->m_NoThanksButton->GetComponent<Widget>()) m_Driver.Tap(widget->ScreenRect().Center());
+    return;
+  }
   TutoView* tuto = TutoView::Instance();
   if (!tuto || !tuto->IsVisible()) return;
   for (Button* button : tuto->GetGameObject().GetComponentsInChildren<Button>()) {
@@ -149,14 +161,54 @@ void AutoPilot::OnResult(GamePhase _Phase) {
     m_LastElement = nullptr;
     if (m_OnResult) m_OnResult(result);
   }
-  if (m_LevelsEnded >= m_LevelsWanted || m_PhaseFrames != c_ResultDelayFrames) return;
-  // Move on as the result screens do: continue after a win (the chest every
-  // third level), replay after a loss.
+  if (m_LevelsEnded >= m_LevelsWanted) return;
+  // Move on through the result screens' own buttons: continue after a win
+  // (the chest every third level), try again after a loss.
+  if (_Phase == GamePhase::SUCCESS) {
+    if (SuccessView* success = SuccessView::Instance()) PressResultButton(*success, success->m_ContinueButton);
+    return;
+  }
+  if (_Phase == GamePhase::FAILURE) {
+    if (FailureView* failure = FailureView::Instance()) PressResultButton(*failure, failure->m_ContinueButton);
+    return;
+  }
+  if (m_PhaseFrames != c_ResultDelayFrames) return;
   m_LevelStartFrame = Time::FrameCount();
-  if (_Phase == GamePhase::SUCCESS && game)
-    game->OnLevelFinished();
-  else
-    m_Driver.GetWorld().LoadScene(GameManager::c_GameScene);
+  m_Driver.GetWorld().LoadScene(GameManager::c_GameScene);
+}
+
+template <class T>
+void AutoPilot::PressResultButton(const View<T>& _Screen, Button* _Button) {
+  // When the screen has faded in and a person would have read it; again a
+  // while later should the tap have led nowhere.
+  if (m_PhaseFrames % c_ResultDelayFrames != 0) return;
+  if (!_Screen.IsVisible() || _Screen.m_InTransition || !_Button) return;
+  Widget* widget = _Button->GetComponent<Widget>();
+  if (!widget) return;
+  m_LevelStartFrame = Time::FrameCount();
+  m_Driver.Tap(widget->ScreenRect().Center());
+}
+
+// The chest screen: the free chest, then, once its prize is granted (the
+// other buttons come back), the leave button, which loads the next level.
+// No ads are watched.
+void AutoPilot::OnChest() {
+  if (m_Pressed) Release();
+  if (m_PhaseFrames % c_MenuDelayFrames != 0) return;
+  ChestView* view = ChestView::Instance();
+  if (!view || !view->IsVisible() || view->m_InTransition) return;
+  ChestButton* closed = nullptr;
+  bool granted = view->m_StepIndex > 0;
+  for (ChestButton* button : view->m_Buttons) {
+    if (!button->GetGameObject().ActiveInHierarchy()) continue;
+    if (!closed) closed = button;
+    if (!button->m_Button->Interactable()) granted = false;
+  }
+  Button* target = view->m_StepIndex == 0 ? (closed ? closed->m_Button : nullptr) : (granted ? view->m_NoThanksButton : nullptr);
+  Widget* widget = target ? target->GetComponent<Widget>() : nullptr;
+  if (!widget) return;
+  if (target == view->m_NoThanksButton) m_LevelStartFrame = Time::FrameCount();
+  m_Driver.Tap(widget->ScreenRect().Center());
 }
 
 void AutoPilot::Press(Vector2 _At) {

@@ -3,12 +3,15 @@
 // as a finger: it presses, drags and lifts the scripted pointer, and the
 // game's input hub, swipe controller and player do the rest.
 //
-//   menu       taps the tap-to-play screen
+//   menu       declines the bonus choice when it is up, then taps the
+//              tap-to-play screen
 //   play       holds the finger and drags it so that the right foot is over
 //              the middle of the nearest tile of the element being jumped to
 //              (with --miss: just beyond the row's outer edge)
 //   end        after a win or a loss, reports the level and, while levels
-//              remain, moves on to the next one as the result screens would
+//              remain, taps the success screen's continue button or the
+//              failure screen's try-again button
+//   chest      opens the free chest, waits for its prize, then leaves
 //
 // Steering is closed-loop: each frame the drag is proportional to the
 // remaining error, and the pixels-to-foot ratio is learned from what the
@@ -20,10 +23,12 @@
 
 #include "engine/Math.h"
 #include "framework/GamePhase.h"
+#include "framework/View.h"
 
 namespace engine {
+class Button;
 class HeadlessDriver;
-}
+}  // namespace engine
 
 namespace straddle {
 
@@ -52,6 +57,10 @@ private:
   void OnMenu();
   void OnGame(Player& _Player);
   void OnResult(GamePhase _Phase);
+  void OnChest();
+  // Taps _Button where it is on screen once _Screen is up and steady.
+  template <class T>
+  void PressResultButton(const View<T>& _Screen, engine::Button* _Button);
   // The world x the right foot should reach for the element in play, or
   // false when there is nothing to steer for.
   bool SteeringTarget(Player& _Player, float& _TargetX) const;

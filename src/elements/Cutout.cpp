@@ -28,7 +28,10 @@ void Cutout::Describe(Fields& _Fields) {
 
 void Cutout::Awake() {
   m_Renderer->SetEnabled(m_VisibleAtStart);
-  if (m_VisibleAtStart) m_Renderer->GetMaterial()->SetFloat(c_ThicknessProperty, m_ThicknessRange.x);
+  // The effect's own material copy is made with the level, not in the frame
+  // the tile is passed.
+  Material* material = m_Renderer->GetMaterial();
+  if (m_VisibleAtStart) material->SetFloat(c_ThicknessProperty, m_ThicknessRange.x);
 }
 
 void Cutout::Play() {

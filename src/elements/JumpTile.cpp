@@ -8,6 +8,7 @@
 #include "engine/Render.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
+#include "level/EnvironmentManager.h"
 #include "player/Player.h"
 
 namespace straddle {
@@ -31,10 +32,21 @@ void JumpTile::Describe(Fields& _Fields) {
   if (m_HalfWidth < 0.0f) _Fields.Fail(_Fields.Where("m_HalfWidth"), "must not be negative");
 }
 
+void JumpTile::Awake() {
+  m_EnvManager = EnvironmentManager::Instance();
+  // The repaint writes the renderers' own material copies: made now, with the
+  // level, not in the frame the row is passed.
+  m_Renderer->GetMaterial();
+  if (m_TopRenderer) m_TopRenderer->GetMaterial();
+}
+
 void JumpTile::Pass() {
-  // The repaint with the environment look's passed-tile colours (SetColor,
-  // SetColorTop) joins here with the environment manager; until then a passed
-  // tile keeps its authored colours.
+  if (m_EnvManager) {
+    const Color albedo = m_EnvManager->GetPassedTileAlbedoColor();
+    const Color emission = m_EnvManager->GetPassedTileEmissionColor();
+    SetColor(albedo, emission);
+    SetColorTop(albedo, emission);
+  }
   m_Cutout->Play();
 }
 

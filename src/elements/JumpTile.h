@@ -7,9 +7,10 @@
 //                     foot size is the scene player's (big shoes widen it)
 //   OnJumpEnded(h)    the row was landed on: sink and come back up, deeper
 //                     for higher jumps (only with m_HasBounce)
-//   Pass()            the player has left the row: play the outline (the
-//                     repaint in the passed colours joins with the
-//                     environment look)
+//   Pass()            the player has left the row: repaint body and top in
+//                     the environment look's passed-tile colours (kept as
+//                     authored in a scene without an environment manager),
+//                     then play the outline
 //   SetColor / SetColorTop   main colour and "_EmissionColor" on the body's /
 //                     top face's own material copy (the top may be absent)
 
@@ -26,6 +27,7 @@ class Renderer;
 namespace straddle {
 
 class Cutout;
+class EnvironmentManager;
 
 class JumpTile : public Component {
 public:
@@ -35,6 +37,7 @@ public:
   static constexpr float c_BounceFullHeight = 8.0f;
 
   void Describe(Fields& _Fields) override;
+  void Awake() override;
 
   virtual void Pass();
   virtual bool IsInside(float _X) const;
@@ -52,6 +55,9 @@ public:
   float m_BounceDuration = 0.0f;      // seconds, above 0
   AnimationCurve m_BounceCurve;       // 0 at rest, 1 at full depth
   float m_HalfWidth = 0.0f;           // along x, across the run
+
+  // --- Cached at creation ---
+  EnvironmentManager* m_EnvManager = nullptr;  // none in a scene without one
 
 protected:
   Routine BounceCoroutine(float _JumpHeight);

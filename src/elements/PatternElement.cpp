@@ -1,8 +1,14 @@
 #include "elements/PatternElement.h"
 
+#include "presentation/SoundManager.h"
+#include "presentation/VibrationManager.h"
+
 namespace straddle {
 
-void PatternElement::Awake() {}
+void PatternElement::Awake() {
+  m_SoundManager = SoundManager::Instance();
+  m_VibrationManager = VibrationManager::Instance();
+}
 
 void PatternElement::Play(Player* _Player) { m_Player = _Player; }
 

@@ -20,10 +20,13 @@
 namespace straddle {
 
 class Player;
+class SoundManager;
+class VibrationManager;
 
 class PatternElement : public Component {
 public:
-  // Kinds that override the creation step run this one first.
+  // Caches the scene's sound and haptics managers. Kinds that override the
+  // creation step run this one first.
   void Awake() override;
   void Update() override {}
   void LateUpdate() override {}
@@ -40,6 +43,10 @@ public:
   // The player this element drives; not owned. Null until played, and kept
   // after the element is passed.
   Player* m_Player = nullptr;
+  // The scene's one instances, cached at creation; not owned. Null in a scene
+  // without them, where the element plays silently.
+  SoundManager* m_SoundManager = nullptr;
+  VibrationManager* m_VibrationManager = nullptr;
 };
 
 }  // namespace straddle

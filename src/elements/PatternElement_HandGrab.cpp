@@ -6,9 +6,11 @@
 #include "engine/Fields.h"
 #include "engine/Render.h"
 #include "engine/Transform.h"
+#include "level/EnvironmentManager.h"
 #include "level/GameManager.h"
 #include "player/Player.h"
 #include "presentation/ProgressiveColor.h"
+#include "presentation/SoundManager.h"
 #include "presentation/Speedlines.h"
 
 namespace straddle {
@@ -43,6 +45,7 @@ void PatternElement_HandGrab::Describe(Fields& _Fields) {
 void PatternElement_HandGrab::Awake() {
   PatternElement::Awake();
   m_Speedlines = Speedlines::Instance();
+  m_EnvironmentManager = EnvironmentManager::Instance();
   m_NormalColors.clear();
   m_ProgressiveColors.clear();
   ProgressiveColor::SortRenderers(m_PathRenderers, m_NormalColors, m_ProgressiveColors);
@@ -69,12 +72,14 @@ void PatternElement_HandGrab::Play(Player* _Player) {
 void PatternElement_HandGrab::OnJumpEnded(Vector3 _FootPos, float _JumpHeight) {
   (void)_FootPos;
   (void)_JumpHeight;
+  if (m_SoundManager) m_SoundManager->PlayAutomatic();
   if (m_Speedlines) m_Speedlines->Play();
   m_Player->MoveHandGrab(
       m_WorldPath, true, [this](Vector3 _Pos) { OnMove(_Pos); }, [this](Vector3 _Pos) { OnMoveEnded(_Pos); });
 }
 
 void PatternElement_HandGrab::Pass() {
+  if (m_SoundManager) m_SoundManager->Stop();
   if (m_Speedlines) m_Speedlines->Stop();
 }
 
@@ -82,8 +87,8 @@ void PatternElement_HandGrab::OnMove(Vector3 _Pos) { (void)_Pos; }
 
 void PatternElement_HandGrab::OnMoveEnded(Vector3 _FootPos) {
   (void)_FootPos;
-  // The repaint of m_NormalColors in the passed colours joins here with the
-  // environment look; until then the path keeps its authored colours.
+  if (m_EnvironmentManager)
+    for (Renderer* renderer : m_NormalColors) m_EnvironmentManager->PaintPassed(*renderer);
   m_Player->FinishHandGrab();
   m_Player->GoToNextElement();
 }

@@ -11,7 +11,8 @@
 //                     finger sets the stance while hanging
 //   OnMove(p)         every frame of the ride, with the point the hands hang
 //                     from; nothing here, the zipline and the pendulum use it
-//   OnMoveEnded       the end of the path: the player lets go, turns back to
+//   OnMoveEnded       the end of the path: m_NormalColors take the passed-tile
+//                     colours, the player lets go, turns back to
 //                     face forward (FinishHandGrab) and goes on to the next
 //                     element at once
 //   Pass()            the speed lines stop
@@ -37,6 +38,7 @@ class Renderer;
 
 namespace straddle {
 
+class EnvironmentManager;
 class ProgressiveColor;
 class Speedlines;
 
@@ -77,6 +79,8 @@ public:
   std::vector<ProgressiveColor*> m_ProgressiveColors;
   // The scene's speed lines, cached at creation; a scene may have none.
   Speedlines* m_Speedlines = nullptr;
+  // Its passed-tile colours repaint m_NormalColors; a scene may have none.
+  EnvironmentManager* m_EnvironmentManager = nullptr;
 
 protected:
   // The path of the current play, built when it starts.

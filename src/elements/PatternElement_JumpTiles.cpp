@@ -9,6 +9,8 @@
 #include "engine/Fields.h"
 #include "engine/Transform.h"
 #include "player/Player.h"
+#include "presentation/SoundManager.h"
+#include "presentation/VibrationManager.h"
 
 namespace straddle {
 
@@ -63,6 +65,8 @@ bool PatternElement_JumpTiles::BotFootTarget(const Player& _Player, bool _Miss, 
 }
 
 void PatternElement_JumpTiles::Pass() {
+  if (m_SoundManager) m_SoundManager->PlayJump();
+  if (m_VibrationManager) m_VibrationManager->LightHaptic();
   for (JumpTile* tile : m_Tiles) tile->Pass();
 }
 

@@ -10,6 +10,7 @@
 #include "engine/Fields.h"
 #include "engine/Transform.h"
 #include "player/Player.h"
+#include "presentation/SoundManager.h"
 #include "presentation/Speedlines.h"
 
 namespace straddle {
@@ -51,7 +52,7 @@ void PatternElement_MegaJump::OnJumpEnded(Vector3 _FootPos, float _JumpHeight) {
   // A second life absorbs the miss: the spring then fires as after a good landing.
   if (!m_SpringTile->IsInside(_FootPos.x) && m_Player->Die()) return;
   m_SpringTile->Play();
-  // The mega-jump sound plays here once the sound manager exists.
+  if (m_SoundManager) m_SoundManager->PlayMegaJump();
   if (m_Speedlines) m_Speedlines->Play();
   m_Player->JumpAuto(
       m_TargetTr->Position(), nullptr,
@@ -61,7 +62,7 @@ void PatternElement_MegaJump::OnJumpEnded(Vector3 _FootPos, float _JumpHeight) {
 void PatternElement_MegaJump::OnMegaJumpEnded(Vector3 _FootPos, float _JumpHeight) {
   if (!FarRowHolds(_FootPos.x) && m_Player->Die()) return;
   for (JumpTile* tile : m_Tiles) tile->OnJumpEnded(_JumpHeight);
-  // The jump sound plays here once the sound manager exists.
+  if (m_SoundManager) m_SoundManager->PlayJump();
   if (m_Speedlines) m_Speedlines->Stop();
   m_Player->GoToNextElement();
 }

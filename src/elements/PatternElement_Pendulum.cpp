@@ -4,6 +4,7 @@
 #include "engine/Fields.h"
 #include "engine/Render.h"
 #include "engine/Transform.h"
+#include "level/EnvironmentManager.h"
 
 namespace straddle {
 
@@ -21,6 +22,12 @@ void PatternElement_Pendulum::Describe(Fields& _Fields) {
   _Fields.Field("m_PendulumTr", m_PendulumTr);
   _Fields.Field("m_PassRenderers", m_PassRenderers);
   if (!m_PendulumTr) _Fields.Fail(_Fields.Where("m_PendulumTr"), "must name the arm");
+}
+
+void PatternElement_Pendulum::Pass() {
+  PatternElement_HandGrab::Pass();
+  if (!m_EnvironmentManager) return;
+  for (const PassRenderer& entry : m_PassRenderers) m_EnvironmentManager->PaintPassed(*entry.m_Renderer, entry.m_MatIndex);
 }
 
 void PatternElement_Pendulum::OnMove(Vector3 _Pos) {

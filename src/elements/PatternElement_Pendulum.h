@@ -8,9 +8,10 @@
 //               up hint: the arm's local -y then points at the hands, so the
 //               arm is modelled hanging down its -y axis from the pivot
 //
-// m_PassRenderers are the material slots that take the passed colours once
-// the player has been handed on (the repaint joins with the environment
-// look; until then the pendulum keeps its authored colours).
+//   Pass()      after the hand grab's own pass, every m_PassRenderers slot
+//               takes the environment look's passed-tile colours (kept as
+//               authored in a scene without an environment manager); the
+//               player has already been handed on by then
 
 #include <vector>
 
@@ -30,6 +31,7 @@ public:
   void Describe(Fields& _Fields) override;
 
   void OnMove(Vector3 _Pos) override;
+  void Pass() override;
 
   // --- Authored ---
   Transform* m_PendulumTr = nullptr;  // the arm; its position is the pivot

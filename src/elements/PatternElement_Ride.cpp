@@ -5,8 +5,10 @@
 #include "engine/Fields.h"
 #include "engine/Render.h"
 #include "engine/Transform.h"
+#include "level/EnvironmentManager.h"
 #include "player/Player.h"
 #include "presentation/ProgressiveColor.h"
+#include "presentation/SoundManager.h"
 #include "presentation/Speedlines.h"
 
 namespace straddle {
@@ -26,6 +28,7 @@ void PatternElement_Ride::Describe(Fields& _Fields) {
 void PatternElement_Ride::Awake() {
   PatternElement::Awake();
   m_Speedlines = Speedlines::Instance();
+  m_EnvironmentManager = EnvironmentManager::Instance();
   m_NormalColors.clear();
   m_ProgressiveColors.clear();
   ProgressiveColor::SortRenderers(m_Renderers, m_NormalColors, m_ProgressiveColors);
@@ -52,7 +55,7 @@ void PatternElement_Ride::OnJump(Vector3 _FootPos, float _JumpHeight) {
 void PatternElement_Ride::OnJumpEnded(Vector3 _FootPos, float _JumpHeight) {
   (void)_FootPos;
   (void)_JumpHeight;
-  // The looping roller sound starts here once the sound manager exists.
+  if (m_SoundManager) m_SoundManager->PlayRoller();
   if (m_Speedlines) m_Speedlines->Play();
   const Vector3 start = RideStart();
   const Vector3 end = start + Vec::Forward * m_EndDistance;
@@ -70,16 +73,15 @@ void PatternElement_Ride::OnMove(Vector3 _FootPos) {
 
 void PatternElement_Ride::OnMoveEnded(Vector3 _FootPos) {
   (void)_FootPos;
-  // The repaint of m_NormalColors with the environment look's passed-tile
-  // colours joins here with the environment manager; until then they keep
-  // their authored colours.
+  if (m_EnvironmentManager)
+    for (Renderer* renderer : m_NormalColors) m_EnvironmentManager->PaintPassed(*renderer);
   const Vector3 ahead = m_Player->GetTransform().Position() + Vec::Forward;
   for (ProgressiveColor* progressive : m_ProgressiveColors) progressive->UpdatePosition(ahead);
   m_Player->GoToNextElement();
 }
 
 void PatternElement_Ride::Pass() {
-  // The looping sound stops here once the sound manager exists.
+  if (m_SoundManager) m_SoundManager->Stop();
   if (m_Speedlines) m_Speedlines->Stop();
 }
 

@@ -13,7 +13,8 @@
 //                    m_EndDistance along +z with input enabled
 //   OnMove           the ride frame: colour boundaries at the player's z,
 //                    platforms under the feet
-//   OnMoveEnded      the end: boundaries one unit ahead, hand-over
+//   OnMoveEnded      the end: m_NormalColors in the passed-tile colours,
+//                    boundaries one unit ahead, hand-over
 //   Pass()           speed lines off
 //
 // Idle -> jumping -> riding -> ended (hand-over) or lost (platforms fall).
@@ -29,6 +30,7 @@ class Renderer;
 
 namespace straddle {
 
+class EnvironmentManager;
 class ProgressiveColor;
 class RideTile;
 class Speedlines;
@@ -61,6 +63,8 @@ public:
   std::vector<Renderer*> m_NormalColors;  // the renderers of both lists without a ProgressiveColor
   std::vector<ProgressiveColor*> m_ProgressiveColors;
   Speedlines* m_Speedlines = nullptr;
+  // Its passed-tile colours repaint m_NormalColors; a scene may have none.
+  EnvironmentManager* m_EnvironmentManager = nullptr;
 
 protected:
   // A lost ride: both platforms fall.

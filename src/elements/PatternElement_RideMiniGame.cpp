@@ -11,6 +11,7 @@
 #include "engine/Transform.h"
 #include "level/GameManager.h"
 #include "player/Player.h"
+#include "presentation/SoundManager.h"
 #include "presentation/Speedlines.h"
 #include "screens/EndMiniGameView.h"
 
@@ -74,7 +75,7 @@ void PatternElement_RideMiniGame::OnJump(Vector3 _FootPos, float _JumpHeight) {
 
 void PatternElement_RideMiniGame::OnJumpEnded(Vector3 _FootPos, float _JumpHeight) {
   (void)_JumpHeight;
-  // The looping roller sound starts here once the sound manager exists.
+  if (m_SoundManager) m_SoundManager->PlayRoller();
   if (m_Speedlines) m_Speedlines->Play();
   const Vector3 start = GetTransform().Position() + Vec::Up * m_RideTileHeight;
   const Vector3 end = start + Vec::Forward * m_EndDistance;
@@ -126,7 +127,7 @@ void PatternElement_RideMiniGame::UpdateStep() {
 
 void PatternElement_RideMiniGame::OnMoveEnded(Vector3 _FootPos) {
   (void)_FootPos;
-  // The looping sound stops here once the sound manager exists.
+  if (m_SoundManager) m_SoundManager->Stop();
   m_GameManager->SetEndMultiplier(m_FinalMultiplier);
   if (m_EndMiniGameView) {
     m_EndMiniGameView->SetFinalStep();

@@ -8,6 +8,7 @@
 #include "player/Player.h"
 #include "presentation/MainCamera.h"
 #include "presentation/ProgressiveColor.h"
+#include "presentation/SoundManager.h"
 #include "presentation/Speedlines.h"
 
 namespace straddle {
@@ -52,7 +53,7 @@ void PatternElement_RideRamp::OnJump(Vector3 _FootPos, float _JumpHeight) {
 void PatternElement_RideRamp::OnJumpEnded(Vector3 _FootPos, float _JumpHeight) {
   (void)_FootPos;
   (void)_JumpHeight;
-  // The looping roller sound starts here once the sound manager exists.
+  if (m_SoundManager) m_SoundManager->PlayRoller();
   if (m_Speedlines) m_Speedlines->Play();
   const Vector3 origin = GetTransform().Position();
   // The boost point's x and z at the element's own height.
@@ -94,7 +95,7 @@ void PatternElement_RideRamp::OnMove(Vector3 _FootPos) {
 }
 
 void PatternElement_RideRamp::Pass() {
-  // The looping sound stops here once the sound manager exists.
+  if (m_SoundManager) m_SoundManager->Stop();
   if (m_Speedlines) m_Speedlines->Stop();
 }
 

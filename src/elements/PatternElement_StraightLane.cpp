@@ -4,8 +4,10 @@
 #include "engine/Fields.h"
 #include "engine/Render.h"
 #include "engine/Transform.h"
+#include "level/EnvironmentManager.h"
 #include "player/Player.h"
 #include "presentation/ProgressiveColor.h"
+#include "presentation/SoundManager.h"
 #include "presentation/Speedlines.h"
 
 namespace straddle {
@@ -26,6 +28,7 @@ void PatternElement_StraightLane::Describe(Fields& _Fields) {
 void PatternElement_StraightLane::Awake() {
   PatternElement::Awake();
   m_Speedlines = Speedlines::Instance();
+  m_EnvironmentManager = EnvironmentManager::Instance();
   m_NormalColors.clear();
   m_ProgressiveColors.clear();
   ProgressiveColor::SortRenderers(m_PathRenderers, m_NormalColors, m_ProgressiveColors);
@@ -44,8 +47,8 @@ void PatternElement_StraightLane::Play(Player* _Player) {
 void PatternElement_StraightLane::OnJumpEnded(Vector3 _FootPos, float _JumpHeight) {
   (void)_FootPos;
   (void)_JumpHeight;
-  // The lane's particle effects and its looping ride sound start here once
-  // the engine has particles and the sound manager exists.
+  // The lane's particle effects start here once the engine has particles.
+  if (m_SoundManager) m_SoundManager->PlayAutomatic();
   if (m_Speedlines) m_Speedlines->Play();
   const Vector3 start = BoardStart();
   const Vector3 end = start + Vec::Forward * m_EndDistance;
@@ -64,16 +67,16 @@ void PatternElement_StraightLane::OnMove(Vector3 _FootPos) {
 
 void PatternElement_StraightLane::OnMoveEnded(Vector3 _FootPos) {
   (void)_FootPos;
-  // The repaint of m_NormalColors with the environment look's passed-tile
-  // colours joins here with the environment manager; until then they keep
-  // their authored colours.
+  if (m_EnvironmentManager)
+    for (Renderer* renderer : m_NormalColors) m_EnvironmentManager->PaintPassed(*renderer);
   const Vector3 ahead = m_Player->GetTransform().Position() + Vec::Forward;
   for (ProgressiveColor* progressive : m_ProgressiveColors) progressive->UpdatePosition(ahead);
   m_Player->GoToNextElement();
 }
 
 void PatternElement_StraightLane::Pass() {
-  // The looping sound and the particle effects stop here once they exist.
+  // The particle effects stop here once they exist.
+  if (m_SoundManager) m_SoundManager->Stop();
   if (m_Speedlines) m_Speedlines->Stop();
 }
 

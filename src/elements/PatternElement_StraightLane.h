@@ -8,7 +8,8 @@
 //   OnJumpEnded      the landing: speed lines on, a straight move with input off
 //   OnMove           the ride frame: the board's z follows the right foot (its
 //                    x and y never change); colour boundaries at the player's z
-//   OnMoveEnded      the end: boundaries one unit ahead, hand-over
+//   OnMoveEnded      the end: m_NormalColors in the passed-tile colours,
+//                    boundaries one unit ahead, hand-over
 //   Pass()           speed lines off
 //
 // Idle -> jumping -> carried -> ended (hand-over) -> passed.
@@ -24,6 +25,7 @@ class Renderer;
 
 namespace straddle {
 
+class EnvironmentManager;
 class ProgressiveColor;
 class Speedlines;
 
@@ -54,6 +56,8 @@ public:
   std::vector<Renderer*> m_NormalColors;  // the renderers of both lists without a ProgressiveColor
   std::vector<ProgressiveColor*> m_ProgressiveColors;
   Speedlines* m_Speedlines = nullptr;
+  // Its passed-tile colours repaint m_NormalColors; a scene may have none.
+  EnvironmentManager* m_EnvironmentManager = nullptr;
 };
 
 }  // namespace straddle

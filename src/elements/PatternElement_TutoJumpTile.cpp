@@ -6,6 +6,8 @@
 #include "engine/Fields.h"
 #include "engine/Transform.h"
 #include "player/Player.h"
+#include "presentation/SoundManager.h"
+#include "presentation/VibrationManager.h"
 
 namespace straddle {
 
@@ -55,8 +57,8 @@ void PatternElement_TutoJumpTile::OnJumpEnded(Vector3 _FootPos, float _JumpHeigh
 }
 
 void PatternElement_TutoJumpTile::Pass() {
-  // The jump sound and a light haptic play here once the sound and haptics
-  // managers exist.
+  if (m_SoundManager) m_SoundManager->PlayJump();
+  if (m_VibrationManager) m_VibrationManager->LightHaptic();
   m_TutoJumpTile->Pass();
 }
 

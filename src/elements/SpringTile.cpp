@@ -9,6 +9,7 @@
 #include "engine/Render.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
+#include "level/EnvironmentManager.h"
 
 namespace straddle {
 
@@ -48,10 +49,21 @@ void SpringTile::Describe(Fields& _Fields) {
 
 bool SpringTile::IsInside(float _X) const { return std::abs(_X - GetTransform().Position().x) < m_HalfWidth; }
 
+void SpringTile::Awake() {
+  m_EnvManager = EnvironmentManager::Instance();
+  // The repaint writes the renderers' own material copies: made now, with the
+  // level, not in the frame the spring fires.
+  for (Renderer* renderer : {m_Renderer, m_TopRenderer, m_BumpRenderer}) renderer->GetMaterial();
+}
+
 void SpringTile::Play() {
-  // The repaint of body, top and bumper with the environment look's
-  // passed-tile colours (SetColor, SetTopColor, SetBumpColor) joins here with
-  // the environment manager; until then a fired spring keeps its authored colours.
+  if (m_EnvManager) {
+    const Color albedo = m_EnvManager->GetPassedTileAlbedoColor();
+    const Color emission = m_EnvManager->GetPassedTileEmissionColor();
+    SetColor(albedo, emission);
+    SetTopColor(albedo, emission);
+    SetBumpColor(albedo, emission);
+  }
   m_CircleCutout->Play();
   StartRoutine(PlatformCoroutine());
 }

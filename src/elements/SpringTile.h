@@ -5,10 +5,11 @@
 //   IsInside(x)       a right foot at world x stands on the spring:
 //                     |x - spring x| < half width, strictly; no foot size is
 //                     added, so big shoes do not widen a spring
-//   Play()            fires: plays the circle outline and pushes the platform
-//                     towards its fired pose along m_Curve (the repaint in the
-//                     passed colours joins with the environment look); the
-//                     pose reached stays for the level
+//   Play()            fires: repaints body, top and bumper in the environment
+//                     look's passed-tile colours (kept as authored in a scene
+//                     without an environment manager), plays the circle
+//                     outline and pushes the platform towards its fired pose
+//                     along m_Curve; the pose reached stays for the level
 //   SetColor / SetTopColor / SetBumpColor   main colour and "_EmissionColor"
 //                     on the body's / top face's / bumper's own material copy
 
@@ -25,10 +26,12 @@ class Renderer;
 namespace straddle {
 
 class CircleCutout;
+class EnvironmentManager;
 
 class SpringTile : public Component {
 public:
   void Describe(Fields& _Fields) override;
+  void Awake() override;
 
   bool IsInside(float _X) const;
   void Play();
@@ -48,6 +51,9 @@ public:
   AnimationCurve m_Curve;       // 0 the rest pose, 1 the fired pose
   Vector3 m_PlatformPosTarget{0.0f};    // local position when fired
   Vector3 m_PlatformScaleTarget{1.0f};  // local scale when fired
+
+  // --- Cached at creation ---
+  EnvironmentManager* m_EnvManager = nullptr;  // none in a scene without one
 
 private:
   Routine PlatformCoroutine();

@@ -3,10 +3,15 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/BlockPool.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
 
 namespace engine {
+
+void* Routine::promise_type::operator new(std::size_t _Size) { return BlockPool::Routines().Allocate(_Size); }
+
+void Routine::promise_type::operator delete(void* _Frame) noexcept { BlockPool::Free(_Frame); }
 
 void Routine::promise_type::unhandled_exception() {
   try {
@@ -46,7 +51,7 @@ std::suspend_always Routine::promise_type::await_transform(RoutineHandle _Other)
 RoutineScheduler::~RoutineScheduler() { Clear(); }
 
 RoutineHandle RoutineScheduler::Start(Component* _Owner, Routine _Routine) {
-  auto entry = std::make_unique<Entry>();
+  std::unique_ptr<Entry> entry = TakeSpare(m_Entries, m_SpareEntries);
   entry->id = m_NextId++;
   entry->owner = _Owner;
   entry->handle = _Routine.Release();
@@ -119,7 +124,7 @@ bool RoutineScheduler::IsDue(const Entry& _Entry) const {
 }
 
 void RoutineScheduler::Invoke(Component* _Owner, std::function<void()> _Call, float _Seconds) {
-  auto call = std::make_unique<TimedCall>();
+  std::unique_ptr<TimedCall> call = TakeSpare(m_Calls, m_SpareCalls);
   call->owner = _Owner;
   call->due = Time::TimeExact() + _Seconds;
   call->call = std::move(_Call);
@@ -157,9 +162,46 @@ void RoutineScheduler::Step() {
   Compact();
 }
 
+// Without a spare every one made so far is in _Items: as many again are made
+// at once (a vector's growth), so the rare frame that needs more routines
+// than ever before is followed by many that need none.
+template <class T>
+std::unique_ptr<T> RoutineScheduler::TakeSpare(std::vector<std::unique_ptr<T>>& _Items,
+                                               std::vector<std::unique_ptr<T>>& _Spares) {
+  if (_Spares.empty()) {
+    // Either list may come to hold every one there is.
+    const size_t made = std::max<size_t>(c_FirstSpares, _Items.size());
+    _Items.reserve(_Items.size() + made);
+    _Spares.reserve(_Items.size() + made);
+    for (size_t i = 0; i < made; ++i) _Spares.push_back(std::make_unique<T>());
+  }
+  std::unique_ptr<T> spare = std::move(_Spares.back());
+  _Spares.pop_back();
+  return spare;
+}
+
+// Moves the finished ones to _Spares, keeping the order of the rest. A spare
+// is cleared at once: a call's captures go now, not at its reuse.
+template <class T, class Finished>
+void RoutineScheduler::Recycle(std::vector<std::unique_ptr<T>>& _Items, std::vector<std::unique_ptr<T>>& _Spares,
+                               Finished _Finished) {
+  size_t kept = 0;
+  for (auto& item : _Items) {
+    if (_Finished(*item)) {
+      *item = T{};
+      _Spares.push_back(std::move(item));
+    } else {
+      _Items[kept++] = std::move(item);
+    }
+  }
+  _Items.resize(kept);
+}
+
+// Finished entries and calls are kept for reuse: starting routines and timed
+// calls during play then costs no allocation once the lists have grown.
 void RoutineScheduler::Compact() {
-  std::erase_if(m_Entries, [](const auto& e) { return e->stopped && !e->running; });
-  std::erase_if(m_Calls, [](const auto& c) { return c->cancelled; });
+  Recycle(m_Entries, m_SpareEntries, [](const Entry& _E) { return _E.stopped && !_E.running; });
+  Recycle(m_Calls, m_SpareCalls, [](const TimedCall& _C) { return _C.cancelled; });
 }
 
 void RoutineScheduler::Clear() {
@@ -168,8 +210,8 @@ void RoutineScheduler::Clear() {
     e->handle = nullptr;
     e->stopped = true;
   }
-  m_Entries.clear();
-  m_Calls.clear();
+  Recycle(m_Entries, m_SpareEntries, [](const Entry&) { return true; });
+  Recycle(m_Calls, m_SpareCalls, [](const TimedCall&) { return true; });
 }
 
 }  // namespace engine

@@ -15,8 +15,12 @@
 //
 // Write routines as member functions (arguments are copied into the routine);
 // a capturing lambda that is itself a coroutine would outlive its captures.
+//
+// A routine's frame comes from BlockPool::Routines(): starting routines during
+// play reuses the frames of routines that ended instead of asking the heap.
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -55,6 +59,9 @@ class Routine {
 public:
   struct promise_type {
     RoutineWait wait;
+
+    static void* operator new(std::size_t _Size);
+    static void operator delete(void* _Frame) noexcept;
 
     Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }

@@ -4,7 +4,8 @@
 // Routines are stepped in the order they were started; a routine started
 // during a step was already run once by its Start and waits like any other.
 // Stopping marks the routine; a routine that stops itself from inside its own
-// step is ended as soon as that step returns.
+// step is ended as soon as that step returns. Ended entries and timed calls
+// are kept and reused, so a steady game starts them without allocating.
 
 #include <cstdint>
 #include <functional>
@@ -56,14 +57,26 @@ private:
     bool cancelled = false;
   };
 
+  // A level runs a few dozen routines at a time.
+  static constexpr size_t c_FirstSpares = 32;
+
   void Resume(Entry& _Entry);
   bool IsDue(const Entry& _Entry) const;
   void EndEntry(Entry& _Entry);
   void Compact();
   const Entry* FindEntry(std::uint64_t _Id) const;
+  template <class T>
+  static std::unique_ptr<T> TakeSpare(std::vector<std::unique_ptr<T>>& _Items,
+                                      std::vector<std::unique_ptr<T>>& _Spares);
+  template <class T, class Finished>
+  static void Recycle(std::vector<std::unique_ptr<T>>& _Items, std::vector<std::unique_ptr<T>>& _Spares,
+                      Finished _Finished);
 
   std::vector<std::unique_ptr<Entry>> m_Entries;
   std::vector<std::unique_ptr<TimedCall>> m_Calls;
+  // Ended entries and made calls, cleared, waiting to be reused.
+  std::vector<std::unique_ptr<Entry>> m_SpareEntries;
+  std::vector<std::unique_ptr<TimedCall>> m_SpareCalls;
   std::uint64_t m_NextId = 1;
 };
 

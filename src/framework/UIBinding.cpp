@@ -4,8 +4,18 @@
 #include "framework/FSMManager.h"
 #include "framework/SaveManager.h"
 #include "rewards/BonusManager.h"
+#include "screens/BonusView.h"
+#include "screens/ChestView.h"
+#include "screens/CurrencyView.h"
 #include "screens/EndMiniGameView.h"
+#include "screens/FailureView.h"
+#include "screens/MainMenuView.h"
+#include "screens/ProgressionView.h"
+#include "screens/SettingsView.h"
+#include "screens/SuccessView.h"
 #include "screens/TutoView.h"
+#include "shop/ShopButtonView.h"
+#include "shop/ShopView.h"
 
 namespace straddle {
 
@@ -28,35 +38,53 @@ void UIBinding::OnGamePhaseChanged(GamePhase _OldPhase, GamePhase _NewPhase) {
     case GamePhase::SUCCESS:
       Invoke([this] { DelaySuccessView(); }, c_SuccessViewDelay);
       break;
+    case GamePhase::FAILURE:
+      if (FailureView* failure = FailureView::Instance()) failure->Show();
+      break;
     case GamePhase::CHEST:
       EnterChest();
       break;
     case GamePhase::SHOP:
-    case GamePhase::FAILURE:
+      if (ShopView* shop = ShopView::Instance()) shop->Show();
       break;
   }
 }
 
 void UIBinding::ShowMainMenu() {
   m_CurrentLevel = SaveManager::Instance()->GetLevel();
+  if (MainMenuView* menu = MainMenuView::Instance()) menu->Show(m_CurrentLevel);
+  if (SettingsView* settings = SettingsView::Instance()) settings->Show();
+  if (ShopButtonView* shopButton = ShopButtonView::Instance()) shopButton->Show(m_CurrentLevel);
+  if (CurrencyView* counter = CurrencyView::Instance()) counter->Show();
   // The bonus choice takes the play prompt's place while a bonus can still be
-  // unlocked, except on the first level. Until that screen is in the game the
-  // play prompt stands in both cases, so every level can be started.
+  // unlocked, except on the first level; its own buttons lead on.
   BonusManager* bonusManager = BonusManager::Instance();
   const bool offerBonus = m_CurrentLevel != 1 && bonusManager && bonusManager->IsBonusUnlockable();
-  (void)offerBonus;
-  if (TutoView* tuto = TutoView::Instance()) tuto->Show();
+  if (offerBonus) {
+    if (BonusView* bonusView = BonusView::Instance()) bonusView->Show();
+  } else if (TutoView* tuto = TutoView::Instance()) {
+    tuto->Show();
+  }
 }
 
-void UIBinding::EnterGame(GamePhase) {
+void UIBinding::EnterGame(GamePhase _OldPhase) {
   if (TutoView* tuto = TutoView::Instance()) tuto->Hide();
+  if (_OldPhase != GamePhase::MAIN_MENU) return;
+  if (MainMenuView* menu = MainMenuView::Instance()) menu->Hide();
+  if (SettingsView* settings = SettingsView::Instance()) settings->Hide();
+  if (ShopButtonView* shopButton = ShopButtonView::Instance()) shopButton->Hide();
 }
 
-void UIBinding::DelaySuccessView() {}
+void UIBinding::DelaySuccessView() {
+  if (SuccessView* success = SuccessView::Instance()) success->Show();
+}
 
 void UIBinding::EnterChest() {
   EndMiniGameView* endView = EndMiniGameView::Instance();
   if (endView && endView->IsVisible()) endView->Hide();
+  if (ProgressionView* progression = ProgressionView::Instance()) progression->Hide();
+  if (SuccessView* success = SuccessView::Instance()) success->Hide();
+  if (ChestView* chest = ChestView::Instance()) chest->Show();
 }
 
 }  // namespace straddle

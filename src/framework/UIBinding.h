@@ -2,10 +2,16 @@
 // UIBinding: the one place that decides which screens appear when the game
 // phase changes.
 //
-//   MAIN_MENU   the tap-to-play screen, except from level 2 on while a bonus
-//               can still be unlocked: that place is the bonus choice's
-//   GAME        hides the tap-to-play screen
+//   MAIN_MENU   the menu with the saved level, the settings, the currency
+//               counter, and the tap-to-play screen, except from level 2 on
+//               while a bonus can still be unlocked: that place is the bonus
+//               choice's
+//   GAME        hides the tap-to-play screen; coming from the menu, also the
+//               menu and the settings
 //   SUCCESS     DelaySuccessView one second later, for the success screen
+//   FAILURE     the failure screen, at once
+//   CHEST       hides the end ride's screen, the progression display and the
+//               success screen
 //
 // The delayed call belongs to this component, so a scene reload within that
 // second cancels it.

@@ -23,8 +23,16 @@
 #include "level/SeedManager.h"
 #include "player/Player.h"
 #include "presentation/MainCamera.h"
+#include "presentation/SoundManager.h"
 #include "rewards/BonusManager.h"
+#include "rewards/ChestReward.h"
+#include "rewards/Currency.h"
+#include "screens/ChestView.h"
+#include "screens/CurrencyView.h"
+#include "screens/ProgressionView.h"
 #include "screens/TutoLevelView.h"
+#include "shop/ShopItemData.h"
+#include "shop/ShopView.h"
 
 namespace straddle {
 
@@ -53,6 +61,9 @@ void GameManager::Describe(Fields& _Fields) {
   _Fields.Field("m_SkyboxRotStartRange", m_SkyboxRotStartRange);
   _Fields.Field("m_SkyboxRotSpeed", m_SkyboxRotSpeed);
   _Fields.Field("m_SpidermanPlayer", m_SpidermanPlayer);
+  _Fields.Field("m_Currency", m_Currency);
+  _Fields.Field("m_GoldenCurrency", m_GoldenCurrency);
+  _Fields.Field("m_CurrencySprite", m_CurrencySprite);
   _Fields.Field("m_TutoPattern", m_TutoPattern);
   _Fields.Field("m_TutoFrontCount", m_TutoFrontCount);
   _Fields.Field("m_TutoCountToWin", m_TutoCountToWin);
@@ -75,7 +86,7 @@ void GameManager::Awake() {
   m_EndMultiplier = 1;
   LoadPatterns();
   m_LevelCurrency = 0;
-  // The currency counter shows the stored balance here once it exists.
+  if (CurrencyView* counter = CurrencyView::Instance()) counter->SetCurrency(m_SaveManager->GetCurrency());
   if (m_DebugLevel) {
     m_IsTuto = false;
     GenerateScripted();
@@ -293,7 +304,11 @@ void GameManager::Start() {
     ChangePlayer(m_SpidermanPlayer);
     return;
   }
-  // The saved skin is applied here once the shop's skins exist.
+  std::string skinName;
+  if (!m_SaveManager->GetCurrentSkin(skinName)) return;
+  // A skin gone from the catalogue leaves the scene's own player.
+  if (std::shared_ptr<ShopItemData> skin = ShopItemData::Find(skinName))
+    ChangePlayer(skin->AssetName(), skin->m_PlayerPrefab);
 }
 
 void GameManager::ChangePlayer(const std::shared_ptr<const Template>& _Prefab) {
@@ -327,11 +342,23 @@ Vector3 GameManager::GetEndPos() {
 // ---------------------------------------------------------------------------
 // Currency
 
+void GameManager::CreateCurrency(Vector3 _Position, Transform* _Parent) {
+  const std::shared_ptr<const Template>& prefab =
+      m_BonusManager->IsBonusActive("GoldenCharacter") ? m_GoldenCurrency : m_Currency;
+  GameObject* created = prefab ? Instantiate(prefab, _Position, Rot::Identity, _Parent) : nullptr;
+  Currency* currency = created ? created->GetComponent<Currency>() : nullptr;
+  if (!currency) {
+    Log::Error("GameManager: could not create a pickup from " + (prefab ? prefab->Path() : std::string("(none)")));
+    return;
+  }
+  currency->Play(m_BonusManager->IsBonusActive("Magnet"));
+}
+
 void GameManager::CollectCurrency(int _Amount) {
   const int amount = m_BonusManager->IsBonusActive("Clones") ? _Amount * c_CloneCurrencyFactor : _Amount;
   m_LevelCurrency += amount;
   SetBalance(m_SaveManager->GetCurrency() + amount);
-  // The pickup sound plays here once the sound manager exists.
+  if (SoundManager* sound = SoundManager::Instance()) sound->PlayDiamond();
 }
 
 void GameManager::EarnCurrency(int _Amount, bool _Immediately, std::function<void()> _OnEnded) {
@@ -339,9 +366,12 @@ void GameManager::EarnCurrency(int _Amount, bool _Immediately, std::function<voi
     SetBalance(m_SaveManager->GetCurrency() + _Amount);
     return;
   }
-  // The camera's currency burst plays here once it exists, running this
-  // completion step when it ends; until then the reward completes at once.
-  PayBurstReward(_Amount, _OnEnded);
+  // The balance changes only once the coins have arrived.
+  if (!m_MainCamera) {
+    PayBurstReward(_Amount, _OnEnded);
+    return;
+  }
+  m_MainCamera->BlastCurrency(_Amount, [this, _Amount, _OnEnded] { PayBurstReward(_Amount, _OnEnded); });
 }
 
 void GameManager::PayBurstReward(int _Amount, const std::function<void()>& _OnEnded) {
@@ -354,7 +384,7 @@ void GameManager::LoseCurrency(int _Amount) { SetBalance(m_SaveManager->GetCurre
 
 void GameManager::SetBalance(int _Balance) {
   m_SaveManager->SetCurrency(_Balance);
-  // The currency counter shows _Balance here once it exists.
+  if (CurrencyView* counter = CurrencyView::Instance()) counter->SetCurrency(_Balance);
 }
 
 // ---------------------------------------------------------------------------
@@ -365,7 +395,7 @@ void GameManager::OnLevelFinished() {
     World::Current().LoadScene(c_GameScene);
     return;
   }
-  // The progression display hides here once it exists.
+  if (ProgressionView* progression = ProgressionView::Instance()) progression->Hide();
   m_FSMManager->ChangePhase(GamePhase::CHEST);
 }
 
@@ -373,22 +403,87 @@ void GameManager::OnGamePhaseChanged(GamePhase _OldPhase, GamePhase _NewPhase) {
   (void)_OldPhase;
   switch (_NewPhase) {
     case GamePhase::MAIN_MENU:
-      // The progression display shows the coming milestone here once it exists.
+      ShowProgression(false);
       break;
     case GamePhase::SHOP:
     case GamePhase::FAILURE:
       break;
     case GamePhase::GAME:
+      if (ProgressionView* progression = ProgressionView::Instance()) progression->Hide();
       if (m_LevelIndex == 1 && m_TutoLevelView) m_TutoLevelView->Show();
       break;
     case GamePhase::SUCCESS:
       if (m_LevelIndex == 1 && m_TutoLevelView) m_TutoLevelView->Hide();
+      ShowProgression(true);
       m_SaveManager->LevelUp();
       break;
     case GamePhase::CHEST:
-      // The chest rewards are built here once the chests exist.
+      InitChests();
       break;
   }
+}
+
+// The milestone ahead (or just reached, after a win) and the row of levels
+// leading to it; nothing past the last milestone.
+void GameManager::ShowProgression(bool _IsSuccess) {
+  ProgressionView* view = ProgressionView::Instance();
+  if (!view || !m_ProgressionData) return;
+  const std::vector<ProgressionStep>& steps = m_ProgressionData->m_Steps;
+  size_t i = 0;
+  while (i < steps.size() && steps[i].m_Level < m_LevelIndex) ++i;
+  if (i == steps.size()) return;
+  const ProgressionStep& step = steps[i];
+  const int prev = i > 0 ? steps[i - 1].m_Level : 0;
+  const ProgressionStep* next = i + 1 < steps.size() ? &steps[i + 1] : nullptr;
+  if (!_IsSuccess) {
+    view->EnableLeftUnlock(false);
+    view->EnableRightUnlock(false);
+  } else if (m_LevelIndex == step.m_Level) {
+    view->EnableLeftUnlock(true);
+    view->InitLeftUnlock(step.m_Title, true, step.m_Sprite, 0);
+    view->EnableRightUnlock(next != nullptr);
+    if (next) view->InitRightUnlock(next->m_Title, false, next->m_Sprite, next->m_Level - m_LevelIndex);
+  } else {
+    view->EnableLeftUnlock(false);
+    view->EnableRightUnlock(true);
+    view->InitRightUnlock(step.m_Title, false, step.m_Sprite, step.m_Level - m_LevelIndex);
+  }
+  view->InitDots(m_LevelIndex - prev - 1, step.m_Level - prev, _IsSuccess);
+  view->Show();
+}
+
+// The chest prizes in opening order: currency, a skin, a bonus; a skin or a
+// bonus that cannot be had any more is currency too.
+void GameManager::InitChests() {
+  std::shared_ptr<ChestReward> skin = CreateSkinReward();
+  std::shared_ptr<ChestReward> bonus = CreateBonusReward();
+  std::vector<std::shared_ptr<ChestReward>> rewards{CreateCurrencyReward(), skin ? skin : CreateCurrencyReward(),
+                                                    bonus ? bonus : CreateCurrencyReward()};
+  if (ChestView* chestView = ChestView::Instance()) chestView->SetRewards(std::move(rewards));
+}
+
+std::shared_ptr<ChestReward> GameManager::CreateCurrencyReward() const {
+  auto reward = std::make_shared<ChestReward_Currency>();
+  reward->Init(c_ChestCurrencyAmount, m_CurrencySprite, "x" + std::to_string(c_ChestCurrencyAmount));
+  return reward;
+}
+
+// A random skin not owned yet, drawn from the shop's catalogue.
+std::shared_ptr<ChestReward> GameManager::CreateSkinReward() const {
+  ShopView* shop = ShopView::Instance();
+  std::shared_ptr<ShopItemData> data = shop ? shop->GetUnlockableSkin() : nullptr;
+  if (!data) return nullptr;
+  auto reward = std::make_shared<ChestReward_Skin>();
+  reward->Init(data, data->m_UnlockedSprite, "New skin!");
+  return reward;
+}
+
+std::shared_ptr<ChestReward> GameManager::CreateBonusReward() const {
+  std::shared_ptr<BonusData> data = m_BonusManager ? m_BonusManager->GetUnlockableBonus() : nullptr;
+  if (!data) return nullptr;
+  auto reward = std::make_shared<ChestReward_Bonus>();
+  reward->Init(data, data->m_Icon, data->m_Desc);
+  return reward;
 }
 
 // ---------------------------------------------------------------------------

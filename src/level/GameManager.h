@@ -37,11 +37,13 @@
 
 namespace engine {
 class Template;
+class Transform;
 }
 
 namespace straddle {
 
 class BonusManager;
+class ChestReward;
 class FSMManager;
 class MainCamera;
 class Pattern;
@@ -61,6 +63,7 @@ public:
   static constexpr int c_ChestLevelInterval = 3;
   static constexpr int c_CloneCurrencyFactor = 5;
   static constexpr int c_DebugCurrency = 100;
+  static constexpr int c_ChestCurrencyAmount = 50;
 
   // The patterns of one folder that admit the current level; never empty.
   struct PatternGroup {
@@ -96,6 +99,9 @@ public:
   void ChangePlayer(const std::string& _Name, const std::shared_ptr<const Template>& _Prefab);
 
   // --- Currency ---
+  // A pickup under _Parent at _Position, golden with the "GoldenCharacter"
+  // bonus, pulled in with "Magnet"; the pickup layouts call it.
+  void CreateCurrency(Vector3 _Position, Transform* _Parent);
   // A pickup was collected: counts five times with the "Clones" bonus.
   void CollectCurrency(int _Amount);
   // Pays a reward into the balance, at once or when the currency burst ends.
@@ -108,6 +114,9 @@ public:
   // --- Level end ---
   // The success screen continues: the next level, or the chests every third level.
   void OnLevelFinished();
+  // Fills and shows the progression display: the coming milestone, and after
+  // a win the one just reached. Called before the stored level is raised.
+  void ShowProgression(bool _IsSuccess);
 
   // Raised after the player character has been replaced.
   OnPlayerChanged onPlayerChanged;
@@ -125,6 +134,9 @@ public:
   Vector2 m_SkyboxRotStartRange{0.0f, 360.0f};  // degrees
   float m_SkyboxRotSpeed = 1.0f;                // degrees per second
   std::shared_ptr<const Template> m_SpidermanPlayer;
+  std::shared_ptr<const Template> m_Currency;        // the pickup, a Currency
+  std::shared_ptr<const Template> m_GoldenCurrency;  // the pickup with the golden bonus
+  std::string m_CurrencySprite;                      // sprite asset path: currency rewards in the chest
   std::shared_ptr<const Template> m_TutoPattern;  // every element a PatternElement_TutoJumpTile
   int m_TutoFrontCount = 0;                       // tutorial patterns laid out at creation
   int m_TutoCountToWin = 0;                       // hits in a row that win the tutorial
@@ -174,6 +186,14 @@ private:
   void AppendTutoPattern();
   // The target of the next tutorial tile, by m_TutoInsideTiles.
   float TutoTargetOffset() const;
+
+  // --- Chests ---
+  // Hands the chest screen its three prizes.
+  void InitChests();
+  std::shared_ptr<ChestReward> CreateCurrencyReward() const;
+  // None when nothing is left to unlock.
+  std::shared_ptr<ChestReward> CreateSkinReward() const;
+  std::shared_ptr<ChestReward> CreateBonusReward() const;
 
   // --- Play ---
   void OnGamePhaseChanged(GamePhase _OldPhase, GamePhase _NewPhase);

@@ -20,6 +20,8 @@
 #include "player/Footstep.h"
 #include "player/PlayerRagdoll.h"
 #include "presentation/MainCamera.h"
+#include "presentation/SoundManager.h"
+#include "presentation/VibrationManager.h"
 #include "rewards/BonusManager.h"
 #include "rewards/ExtraLife.h"
 
@@ -119,6 +121,8 @@ void Player::Awake() {
   m_FSMManager = FSMManager::Instance();
   m_GameManager = GameManager::Instance();
   m_BonusManager = BonusManager::Instance();
+  m_SoundManager = SoundManager::Instance();
+  m_VibrationManager = VibrationManager::Instance();
 
   const float scale = GetTransform().LocalScale().x;
   m_LocalScaleFactor = 1.0f / scale;
@@ -177,6 +181,8 @@ void Player::OnGamePhaseChanged(GamePhase _OldPhase, GamePhase _NewPhase) {
   switch (_NewPhase) {
     case GamePhase::FAILURE:
       m_IsPlaying = false;
+      if (m_SoundManager) m_SoundManager->PlayFailure();
+      if (m_VibrationManager) m_VibrationManager->FailureHaptic();
       if (m_HasBigShoes) {
         if (m_LeftBigShoe) m_LeftBigShoe->SetActive(false);
         if (m_RightBigShoe) m_RightBigShoe->SetActive(false);
@@ -184,6 +190,8 @@ void Player::OnGamePhaseChanged(GamePhase _OldPhase, GamePhase _NewPhase) {
       break;
     case GamePhase::SUCCESS:
       m_IsPlaying = false;
+      if (m_SoundManager) m_SoundManager->PlaySuccess();
+      if (m_VibrationManager) m_VibrationManager->HeavyHaptic();
       break;
     case GamePhase::GAME:
       m_IsPlaying = true;

@@ -57,6 +57,8 @@ class Footstep;
 class GameManager;
 class MainCamera;
 class PatternElement;
+class SoundManager;
+class VibrationManager;
 
 // Jump callbacks: the world position of the right foot target and the jump
 // height in world units. OnJump runs on every step of a jump, OnJumpEnded once
@@ -121,6 +123,8 @@ public:
   FSMManager* m_FSMManager = nullptr;
   GameManager* m_GameManager = nullptr;
   BonusManager* m_BonusManager = nullptr;
+  SoundManager* m_SoundManager = nullptr;
+  VibrationManager* m_VibrationManager = nullptr;
   Ref<PatternElement> m_CurrentElement;
   float m_BaseFootY = 0.0f;
   float m_BasePoleY = 0.0f;

@@ -1,5 +1,7 @@
 #include "presentation/MainCamera.h"
 
+#include <utility>
+
 #include "engine/Camera.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Fields.h"
@@ -8,6 +10,7 @@
 #include "framework/FSMManager.h"
 #include "level/GameManager.h"
 #include "player/Player.h"
+#include "rewards/CurrencyBlaster.h"
 
 namespace straddle {
 
@@ -15,6 +18,7 @@ STRADDLE_COMPONENT(MainCamera);
 
 void MainCamera::Describe(Fields& _Fields) {
   _Fields.Required("m_Camera", m_Camera);
+  _Fields.Field("m_CurrencyBlaster", m_CurrencyBlaster);
   _Fields.Field("m_TransitionDuration", m_TransitionDuration);
   _Fields.Field("m_TransitionCurve", m_TransitionCurve);
   _Fields.Field("m_MainMenuOffset", m_MainMenuOffset);
@@ -137,5 +141,14 @@ void MainCamera::SetFOVFactor(float _Factor, float _LerpSpeed) {
 void MainCamera::SetHeight(float _Height) { m_TargetHeight = _Height; }
 
 void MainCamera::OnPlayerChanged(Player* _NewPlayer) { m_Player = _NewPlayer; }
+
+void MainCamera::BlastCurrency(int _Amount, std::function<void()> _OnEnded) {
+  // Without the effect the reward still arrives.
+  if (!m_CurrencyBlaster) {
+    if (_OnEnded) _OnEnded();
+    return;
+  }
+  m_CurrencyBlaster->Blast(_Amount, std::move(_OnEnded));
+}
 
 }  // namespace straddle

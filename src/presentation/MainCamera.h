@@ -11,6 +11,8 @@
 // The moves between the menu and the shop are routines that suspend the
 // framing and change the phase only once the camera has arrived.
 
+#include <functional>
+
 #include "engine/Curve.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
@@ -24,6 +26,7 @@ class Camera;
 
 namespace straddle {
 
+class CurrencyBlaster;
 class FSMManager;
 class GameManager;
 class Player;
@@ -37,6 +40,7 @@ public:
 
   // --- Authored ---
   Camera* m_Camera = nullptr;
+  CurrencyBlaster* m_CurrencyBlaster = nullptr;  // on a child of the camera
   float m_TransitionDuration = 1.0f;
   AnimationCurve m_TransitionCurve;
   Vector3 m_MainMenuOffset{0.0f};
@@ -77,6 +81,8 @@ public:
   // The field of view eases towards _Factor times the start value at rate _LerpSpeed.
   void SetFOVFactor(float _Factor, float _LerpSpeed);
   void SetHeight(float _Height);
+  // Plays the currency burst of _Amount coins; _OnEnded runs once they arrived.
+  void BlastCurrency(int _Amount, std::function<void()> _OnEnded);
 
   // The level manager replaced the player.
   void OnPlayerChanged(Player* _NewPlayer);

@@ -10,6 +10,8 @@
 #include "engine/Template.h"
 #include "framework/FSMManager.h"
 #include "framework/SaveManager.h"
+#include "screens/BonusView.h"
+#include "screens/MainMenuView.h"
 
 namespace straddle {
 
@@ -33,6 +35,8 @@ void BonusManager::Describe(Fields& _Fields) {
 void BonusManager::Awake() {
   LoadBonuses();
   m_SaveManager = SaveManager::Instance();
+  m_MainMenuView = MainMenuView::Instance();
+  m_BonusView = BonusView::Instance();
   m_ActiveBonuses.clear();
   m_OfferedBonuses.clear();
   if (m_SaveManager->GetLevel() > 1) ListBonuses();
@@ -49,12 +53,13 @@ void BonusManager::LoadBonuses() {
 
 void BonusManager::ListBonuses() {
   for (const std::shared_ptr<BonusData>& bonus : m_BonusData) {
-    if (IsBonusActive(bonus->m_SaveKey)) {
+    int remaining = 0;
+    if (Save().IsBonusActive(bonus->m_SaveKey, remaining)) {
       m_ActiveBonuses.push_back(bonus);
-      // The main menu lists it with its count here, once that screen exists.
+      if (m_MainMenuView) m_MainMenuView->AddActiveBonus(*bonus, remaining);
     } else if (static_cast<int>(m_OfferedBonuses.size()) < c_MaxOfferedBonuses) {
       m_OfferedBonuses.push_back(bonus);
-      // The bonus choice screen gets its button here, once that screen exists.
+      if (m_BonusView) m_BonusView->AddBonus(bonus);
     }
   }
 }

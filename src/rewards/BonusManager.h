@@ -31,6 +31,8 @@ class Template;
 
 namespace straddle {
 
+class BonusView;
+class MainMenuView;
 class SaveManager;
 
 class BonusManager : public SingletonMB<BonusManager> {
@@ -65,6 +67,8 @@ public:
   // Offered on the bonus choice screen (at most two).
   std::vector<std::shared_ptr<BonusData>> m_OfferedBonuses;
   SaveManager* m_SaveManager = nullptr;
+  MainMenuView* m_MainMenuView = nullptr;
+  BonusView* m_BonusView = nullptr;
 
 private:
   void LoadBonuses();

@@ -73,6 +73,23 @@ TEST_F(AutoPlayTest, LevelsInARowPassThroughTheChestLevel) {
   EXPECT_EQ(FinalState(run)["level"], 5);
 }
 
+// After level 3 the bot opens the free chest, whose first prize is 50
+// currency, and leaves: the balance at the end of level 4 holds level 3's
+// pickups, its multiplied reward, the prize and level 4's pickups.
+TEST_F(AutoPlayTest, TheChestAfterLevelThreePaysItsFreePrize) {
+  CommandRun run = Straddle("--headless --level 3 --autoplay --levels 2 --print-state --store " + Store());
+  ASSERT_EQ(run.exitCode, 0) << run.out;
+  int currency = 0;
+  int multiplier = 0;
+  const size_t line = run.out.find("level 3: SUCCESS");
+  ASSERT_NE(line, std::string::npos) << run.out;
+  ASSERT_EQ(std::sscanf(run.out.c_str() + line, "level 3: SUCCESS currency %d multiplier x%d", &currency, &multiplier), 2);
+  EXPECT_NE(run.out.find("level 4: SUCCESS"), std::string::npos) << run.out;
+  nlohmann::json state = FinalState(run);
+  EXPECT_EQ(state["currency"].get<int>(), currency + currency * multiplier + 50 + state["levelCurrency"].get<int>())
+      << run.out;
+}
+
 TEST_F(AutoPlayTest, TheTutorialIsLevelOneAndTheBotWinsIt) {
   CommandRun run = Straddle("--headless --level 1 --autoplay --print-state --store " + Store());
   ASSERT_EQ(run.exitCode, 0) << run.out;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -139,6 +140,25 @@ TEST_F(RoutineTest, TimedCallsRunOnceInGameTimeAndDieWithTheirComponent) {
   m_Driver.GetWorld().Destroy(&m_Runner->GetGameObject());
   m_Driver.Step(3);
   EXPECT_EQ(calls, 1);
+}
+
+// Made and cancelled calls are kept for reuse; what they captured is not.
+TEST_F(RoutineTest, TimedCallsLetGoOfTheirCapturesOnceDoneOrCancelled) {
+  auto held = std::make_shared<int>(0);
+  m_Runner->Invoke([held] { ++*held; }, 0.1f);
+  m_Runner->Invoke([held] { ++*held; }, 5.0f);
+  EXPECT_EQ(held.use_count(), 3);
+  m_Driver.Step(2);
+  EXPECT_EQ(*held, 1);
+  EXPECT_EQ(held.use_count(), 2);
+  m_Runner->CancelInvokes();
+  m_Driver.Step();
+  EXPECT_EQ(held.use_count(), 1);
+
+  // A reused call still runs once, at its own time.
+  m_Runner->Invoke([held] { ++*held; }, 0.2f);
+  m_Driver.Step(3);
+  EXPECT_EQ(*held, 2);
 }
 
 }  // namespace

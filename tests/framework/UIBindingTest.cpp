@@ -11,7 +11,10 @@
 #include "framework/FSMManager.h"
 #include "framework/UIBinding.h"
 #include "rewards/BonusManager.h"
+#include "screens/BonusView.h"
 #include "screens/EndMiniGameView.h"
+#include "screens/MainMenuView.h"
+#include "screens/SettingsView.h"
 #include "screens/TutoView.h"
 
 using namespace straddle;
@@ -40,36 +43,45 @@ protected:
   World& world() { return m_Driver.GetWorld(); }
   FSMManager& fsm() { return *FSMManager::Instance(); }
   TutoView& tuto() { return *TutoView::Instance(); }
+  MainMenuView& menu() { return *MainMenuView::Instance(); }
+  SettingsView& settings() { return *SettingsView::Instance(); }
 
   HeadlessDriver m_Driver{HeadlessOptions{.assetRoot = STRADDLE_ASSET_ROOT, .loadBuildScenes = false}};
 };
 
-TEST_F(UIBindingTest, TheMenuReadsTheLevelAndShowsThePlayPrompt) {
+TEST_F(UIBindingTest, TheMenuShowsTheLevelTheSettingsAndThePlayPromptOrTheBonusChoice) {
   struct Case {
     const char* name;
     int level;
     bool everyBonusActive;
-    bool promptShown;
+    bool choiceShown;
   };
   const Case cases[] = {
-      {"level 1 never offers a bonus", 1, false, true},
-      {"level 2 with a bonus to offer, until the bonus choice is in the game", 2, false, true},
-      {"level 2 with nothing left to unlock", 2, true, true},
+      {"level 1 never offers a bonus", 1, false, false},
+      {"level 2 with a bonus to offer", 2, false, true},
+      {"level 2 with nothing left to unlock", 2, true, false},
   };
   for (const Case& c : cases) {
     EnterMenu(c.level, c.everyBonusActive);
     EXPECT_EQ(world().FindObjectOfType<UIBinding>()->m_CurrentLevel, c.level) << c.name;
-    EXPECT_EQ(tuto().IsVisible(), c.promptShown) << c.name;
+    EXPECT_TRUE(menu().IsVisible()) << c.name;
+    EXPECT_EQ(menu().m_Level, c.level) << c.name;
+    EXPECT_TRUE(settings().IsVisible()) << c.name;
+    EXPECT_EQ(BonusView::Instance()->IsVisible(), c.choiceShown) << c.name;
+    EXPECT_EQ(tuto().IsVisible(), !c.choiceShown) << c.name;
   }
 }
 
-TEST_F(UIBindingTest, EnteringTheGameHidesThePlayPromptFromAnyPhase) {
+TEST_F(UIBindingTest, EnteringTheGameHidesThePlayPromptAndOnlyFromTheMenuTheMenuToo) {
   for (GamePhase from : {GamePhase::MAIN_MENU, GamePhase::SHOP}) {
     EnterMenu(1);
     fsm().ChangePhase(from);
     ASSERT_TRUE(tuto().IsVisible());
     fsm().ChangePhase(GamePhase::GAME);
     EXPECT_FALSE(tuto().IsVisible()) << GamePhaseName(from);
+    const bool fromMenu = from == GamePhase::MAIN_MENU;
+    EXPECT_EQ(menu().IsVisible(), !fromMenu) << GamePhaseName(from);
+    EXPECT_EQ(settings().IsVisible(), !fromMenu) << GamePhaseName(from);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "engine/Audio.h"
+#include "engine/Haptics.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/platform/gles/Gl.h"
@@ -102,6 +103,7 @@ bool SdlBackend::Open(const WindowOptions& _Options, std::string& _Error) {
   m_FixedStep = _Options.fixedStep;
   RefreshSize();
   if (_Options.audio) OpenAudio(_Options);
+  Haptics::SetOutput(&m_Haptics);
   return true;
 }
 
@@ -124,6 +126,7 @@ void SdlBackend::OpenAudio(const WindowOptions& _Options) {
 SdlBackend::~SdlBackend() {
   if (m_Audio && Audio::Output() == m_Audio.get()) Audio::SetOutput(nullptr);
   m_Audio.reset();
+  if (Haptics::Output() == &m_Haptics) Haptics::SetOutput(nullptr);
   // The renderer's GL objects go with the context.
   if (m_Context) SDL_GL_DeleteContext(m_Context);
   if (m_Window) SDL_DestroyWindow(m_Window);

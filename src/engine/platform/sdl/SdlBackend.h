@@ -10,7 +10,8 @@
 // fixed step when asked (tests and screenshots that must not depend on how
 // fast the machine draws); the frame rate follows Time::TargetFrameRate (60
 // when unset) by vsync and sleep.
-// Without a sound device the game plays silently (one log line).
+// Without a sound device the game plays silently (one log line). Haptics go
+// to DesktopHaptics, which has nothing to vibrate.
 
 #include <chrono>
 #include <filesystem>
@@ -21,6 +22,7 @@
 #include "engine/Backend.h"
 #include "engine/Math.h"
 #include "engine/platform/gles/GlesRenderer.h"
+#include "engine/platform/sdl/DesktopHaptics.h"
 #include "engine/platform/sdl/SdlInput.h"
 
 namespace engine {
@@ -83,6 +85,7 @@ private:
   gles::GlesRenderer m_Renderer;
   SdlInput m_Input;
   std::unique_ptr<AudioOutput> m_Audio;
+  DesktopHaptics m_Haptics;
   int m_DrawableWidth = 1;
   int m_DrawableHeight = 1;
   bool m_Pace = true;

@@ -1,0 +1,146 @@
+#include "rewards/Currency.h"
+
+#include "engine/Collider.h"
+#include "engine/ComponentRegistry.h"
+#include "engine/Fields.h"
+#include "engine/GameObject.h"
+#include "engine/Template.h"
+#include "engine/Time.h"
+#include "engine/Transform.h"
+#include "engine/World.h"
+#include "framework/FSMManager.h"
+#include "level/GameManager.h"
+#include "player/Player.h"
+#include "rewards/MagnetCircle.h"
+
+namespace straddle {
+
+STRADDLE_COMPONENT(Currency);
+
+namespace {
+
+template <class T>
+void RequirePresent(Fields& _Fields, const char* _Name, T& _Value) {
+  _Fields.Required(_Name, _Value);
+  if (!_Value) _Fields.Fail(_Fields.Where(_Name), "must name an object");
+}
+
+// Both clocks advance by the frame time over a duration.
+void RequirePositive(Fields& _Fields, const char* _Name, float _Value) {
+  if (!(_Value > 0.0f)) _Fields.Fail(_Fields.Where(_Name), "must be above 0");
+}
+
+}  // namespace
+
+void Currency::Describe(Fields& _Fields) {
+  RequirePresent(_Fields, "m_ModelTr", m_ModelTr);
+  _Fields.Field("m_Effect", m_Effect);
+  RequirePresent(_Fields, "m_Collider", m_Collider);
+  _Fields.Field("m_MagnetCircle", m_MagnetCircle);
+  _Fields.Field("m_Value", m_Value);
+  _Fields.Field("m_MoveRotSpeed", m_MoveRotSpeed);
+  _Fields.Field("m_MoveDuration", m_MoveDuration);
+  _Fields.Field("m_MoveCurve", m_MoveCurve);
+  _Fields.Field("m_MoveHeightRange", m_MoveHeightRange);
+  _Fields.Field("m_MagnetDuration", m_MagnetDuration);
+  _Fields.Field("m_MagnetCurve", m_MagnetCurve);
+  _Fields.Field("m_BaseLocalPos", m_BaseLocalPos);
+  RequirePositive(_Fields, "m_MoveDuration", m_MoveDuration);
+  RequirePositive(_Fields, "m_MagnetDuration", m_MagnetDuration);
+}
+
+void Currency::Awake() { m_FSMManager = FSMManager::Instance(); }
+
+void Currency::Play(bool _IsMagnet) {
+  m_IsMagnet = _IsMagnet;
+  m_Move = StartRoutine(MoveCoroutine());
+}
+
+void Currency::Collect() {
+  // The feet and the end of a flight may both reach a pickup: it pays once.
+  if (m_HasBeenHit) return;
+  m_HasBeenHit = true;
+  if (GameManager* gameManager = GameManager::Instance()) gameManager->CollectCurrency(m_Value);
+  if (m_Effect) Instantiate(m_Effect, GetTransform().Position(), Rot::Identity);
+  GetGameObject().GetWorld().Destroy(&GetGameObject());
+}
+
+// --- The bob ------------------------------------------------------------------
+
+Routine Currency::MoveCoroutine() {
+  for (;;) {
+    float time = 0.0f;
+    do {  // rising half
+      time += Time::DeltaTime() / m_MoveDuration;
+      PlaceModel(m_MoveHeightRange.x, m_MoveHeightRange.y, time);
+      co_await NextFrame{};
+    } while (time < 1.0f);
+
+    time = 0.0f;
+    do {  // falling half
+      time += Time::DeltaTime() / m_MoveDuration;
+      PlaceModel(m_MoveHeightRange.y, m_MoveHeightRange.x, time);
+      co_await NextFrame{};
+    } while (time < 1.0f);
+  }
+}
+
+void Currency::PlaceModel(float _From, float _To, float _Time) {
+  const float height = _From + (_To - _From) * Mathf::Clamp01(m_MoveCurve.Evaluate(_Time));
+  m_ModelTr->SetLocalPosition(m_BaseLocalPos + Vec::Up * height);
+  m_ModelTr->Rotate(Vector3(0.0f, m_MoveRotSpeed * Time::DeltaTime(), 0.0f));
+}
+
+// --- The magnet ---------------------------------------------------------------
+
+void Currency::Update() {
+  if (ShouldStartMagnet()) StartMagnet();
+}
+
+bool Currency::ShouldStartMagnet() const {
+  if (!m_IsMagnet || m_IsMagneted || m_HasBeenHit) return false;
+  if (!m_FSMManager || m_FSMManager->CurrentPhase() != GamePhase::GAME) return false;
+  const Player* player = Player::Instance();
+  return player && GetTransform().Position().z < player->GetTransform().Position().z + c_MagnetDistance;
+}
+
+void Currency::StartMagnet() {
+  m_IsMagneted = true;
+  m_Collider->SetEnabled(false);
+  StopRoutine(m_Move);
+  StartRoutine(CreateCirclesCoroutine());
+  StartRoutine(MagnetCoroutine());
+}
+
+Routine Currency::MagnetCoroutine() {
+  const Vector3 from = GetTransform().Position();
+  const Vector3 fromScale = GetTransform().LocalScale();
+  Vector3 playerPos = from;
+  float time = 0.0f;
+  do {
+    // The player keeps moving: the target is read again every frame.
+    if (const Player* player = Player::Instance()) playerPos = player->GetTransform().Position();
+    const Vector3 target(playerPos.x, c_MagnetHeight, playerPos.z + c_MagnetAhead);
+    time += Time::DeltaTime() / m_MagnetDuration;
+    const float k = Mathf::Clamp01(m_MagnetCurve.Evaluate(time));
+    GetTransform().SetPosition(from + (target - from) * k);
+    GetTransform().SetLocalScale(fromScale * (1.0f + (c_MagnetEndScale - 1.0f) * k));
+    co_await NextFrame{};
+  } while (time < 1.0f);
+  Collect();
+}
+
+Routine Currency::CreateCirclesCoroutine() {
+  for (;;) {
+    co_await WaitSeconds{c_CircleInterval};
+    if (!m_MagnetCircle) continue;
+    GameObject* created = Instantiate(m_MagnetCircle, &GetTransform());
+    MagnetCircle* circle = created ? created->GetComponent<MagnetCircle>() : nullptr;
+    if (!circle) continue;
+    created->GetTransform().SetLocalPosition(Vec::Up * m_MoveHeightRange.x);
+    created->GetTransform().SetLocalRotation(Rot::Identity);
+    circle->Play();
+  }
+}
+
+}  // namespace straddle

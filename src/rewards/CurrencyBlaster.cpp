@@ -1,0 +1,140 @@
+#include "rewards/CurrencyBlaster.h"
+
+#include <utility>
+
+#include "engine/Camera.h"
+#include "engine/ComponentRegistry.h"
+#include "engine/Fields.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Random.h"
+#include "engine/Template.h"
+#include "engine/Time.h"
+#include "engine/Transform.h"
+#include "engine/World.h"
+#include "screens/CurrencyView.h"
+
+namespace straddle {
+
+STRADDLE_COMPONENT(CurrencyBlaster);
+
+void CurrencyBlaster::Describe(Fields& _Fields) {
+  _Fields.Required("m_CurrencyPrefab", m_CurrencyPrefab);
+  _Fields.Field("m_BlastRadiusRange", m_BlastRadiusRange);
+  _Fields.Field("m_MovementDuration", m_MovementDuration);
+  _Fields.Field("m_MovementCurve", m_MovementCurve);
+  _Fields.Field("m_FlipCountRange", m_FlipCountRange);
+  _Fields.Field("m_PauseDuration", m_PauseDuration);
+  _Fields.Field("m_CornerMovementDuration", m_CornerMovementDuration);
+  _Fields.Field("m_CornerMovementCurve", m_CornerMovementCurve);
+  // The clocks divide by the durations; the flip count is drawn from [x, y).
+  if (!(m_MovementDuration > 0.0f)) _Fields.Fail(_Fields.Where("m_MovementDuration"), "must be above 0");
+  if (!(m_CornerMovementDuration > 0.0f)) _Fields.Fail(_Fields.Where("m_CornerMovementDuration"), "must be above 0");
+  if (m_PauseDuration < 0.0f) _Fields.Fail(_Fields.Where("m_PauseDuration"), "must not be negative");
+  if (m_FlipCountRange.y <= m_FlipCountRange.x)
+    _Fields.Fail(_Fields.Where("m_FlipCountRange"), "the upper bound must be above the lower one");
+  if (m_BlastRadiusRange.y < m_BlastRadiusRange.x)
+    _Fields.Fail(_Fields.Where("m_BlastRadiusRange"), "the upper bound must not be below the lower one");
+}
+
+void CurrencyBlaster::Awake() { m_MainCamera = Camera::Main(); }
+
+void CurrencyBlaster::Blast(int _Amount, std::function<void()> _OnEnd) {
+  StartRoutine(BlastCoroutine(_Amount, std::move(_OnEnd)));
+}
+
+Routine CurrencyBlaster::BlastCoroutine(int _Amount, std::function<void()> _OnEnd) {
+  std::vector<RuntimeCurrency> coins = CreateCoins(_Amount);
+
+  // The burst: the clock is tested at the start of each frame, so the frame
+  // after it reached 1 is the first one of the pause.
+  float t = 0.0f;
+  while (t < 1.0f) {
+    t += Time::DeltaTime() / m_MovementDuration;
+    PlaceBurst(coins, Mathf::Clamp01(m_MovementCurve.Evaluate(t)));
+    co_await NextFrame{};
+  }
+  co_await WaitSeconds{m_PauseDuration};
+
+  const Vector3 target = CornerTarget();
+  for (RuntimeCurrency& coin : coins) {
+    GameObject* instance = coin.m_Instance.Get();
+    if (!instance) continue;
+    coin.m_LocalFromPos = instance->GetTransform().LocalPosition();
+    coin.m_LocalToPos = target;
+    coin.m_LocalFromScale = instance->GetTransform().LocalScale();
+    coin.m_LocalToScale = coin.m_LocalFromScale * c_CornerScale;
+  }
+  t = 0.0f;
+  while (t < 1.0f) {
+    t += Time::DeltaTime() / m_CornerMovementDuration;
+    PlaceFlight(coins, Mathf::Clamp01(m_CornerMovementCurve.Evaluate(t)), Mathf::Clamp01(t));
+    co_await NextFrame{};
+  }
+
+  if (CurrencyView* counter = CurrencyView::Instance()) counter->Bump();
+  DestroyCoins(coins);
+  if (_OnEnd) _OnEnd();
+}
+
+std::vector<CurrencyBlaster::RuntimeCurrency> CurrencyBlaster::CreateCoins(int _Amount) {
+  std::vector<RuntimeCurrency> coins;
+  coins.reserve(_Amount > 0 ? static_cast<size_t>(_Amount) : 0);
+  for (int i = 0; i < _Amount; ++i) {
+    // A random direction in the screen plane.
+    const float angle = Random::Range(0.0f, 360.0f);
+    const Vector3 direction = Rot::AngleAxis(angle, Vec::Forward) * Vec::Right;
+    GameObject* instance = Instantiate(m_CurrencyPrefab, &GetTransform());
+    if (!instance) continue;
+    RuntimeCurrency coin;
+    coin.m_Instance = instance;
+    coin.m_LocalFromPos = Vector3(0.0f);
+    const float radius = Random::Range(m_BlastRadiusRange.x, m_BlastRadiusRange.y);
+    coin.m_LocalToPos = direction / c_RadiusDivisor * radius;
+    coin.m_LocalFromScale = instance->GetTransform().LocalScale();
+    coin.m_LocalToScale = coin.m_LocalFromScale;
+    coin.m_FromAngle = 0.0f;
+    coin.m_ToAngle = 360.0f * static_cast<float>(Random::Range(m_FlipCountRange.x, m_FlipCountRange.y));
+    instance->GetTransform().SetLocalPosition(coin.m_LocalFromPos);
+    coins.push_back(std::move(coin));
+  }
+  return coins;
+}
+
+Vector3 CurrencyBlaster::CornerTarget() const {
+  Camera* camera = m_MainCamera.Get();
+  if (!camera) return GetTransform().LocalPosition();
+  const Vector3 screen(c_CornerViewport * static_cast<float>(Screen::Width()),
+                       c_CornerViewport * static_cast<float>(Screen::Height()), GetTransform().LocalPosition().z);
+  const Vector3 world = camera->ScreenToWorldPoint(screen);
+  return GetTransform().InverseTransformPoint(world);
+}
+
+void CurrencyBlaster::PlaceBurst(std::vector<RuntimeCurrency>& _Coins, float _K) const {
+  for (RuntimeCurrency& coin : _Coins) {
+    GameObject* instance = coin.m_Instance.Get();
+    if (!instance) continue;
+    Transform& transform = instance->GetTransform();
+    transform.SetLocalPosition(coin.m_LocalFromPos + (coin.m_LocalToPos - coin.m_LocalFromPos) * _K);
+    transform.SetLocalRotation(Rot::AngleAxis(coin.m_FromAngle + (coin.m_ToAngle - coin.m_FromAngle) * _K, Vec::Up));
+  }
+}
+
+void CurrencyBlaster::PlaceFlight(std::vector<RuntimeCurrency>& _Coins, float _K, float _T) const {
+  for (RuntimeCurrency& coin : _Coins) {
+    GameObject* instance = coin.m_Instance.Get();
+    if (!instance) continue;
+    Transform& transform = instance->GetTransform();
+    transform.SetLocalPosition(coin.m_LocalFromPos + (coin.m_LocalToPos - coin.m_LocalFromPos) * _K);
+    // Straight in time: the curve shapes only the path.
+    transform.SetLocalScale(coin.m_LocalFromScale + (coin.m_LocalToScale - coin.m_LocalFromScale) * _T);
+  }
+}
+
+void CurrencyBlaster::DestroyCoins(std::vector<RuntimeCurrency>& _Coins) {
+  for (RuntimeCurrency& coin : _Coins)
+    if (GameObject* instance = coin.m_Instance.Get()) World::Current().DestroyImmediate(instance);
+  _Coins.clear();
+}
+
+}  // namespace straddle

@@ -1,0 +1,76 @@
+#pragma once
+// CurrencyBlaster: the currency burst. Coins burst out in front of the
+// camera spinning, pause, then fly into the top-right corner, where the
+// currency counter is, shrinking to a hundredth of their size; when they
+// arrive the counter bumps, the coins are destroyed and the end step runs.
+// It sits on a child of the camera, so its local space moves with the view.
+//
+//   Blast(n, onEnd)   n coins; returns at once. Several bursts may run at
+//                     the same time, each with its own coins and clock.
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/Curve.h"
+#include "engine/Math.h"
+#include "engine/Object.h"
+#include "engine/Routine.h"
+#include "engine/Component.h"
+#include "framework/Straddle.h"
+
+namespace engine {
+class Camera;
+class Template;
+}  // namespace engine
+
+namespace straddle {
+
+class CurrencyBlaster : public Component {
+public:
+  // Where the coins fly to, in viewport units (0..1 from the bottom-left).
+  static constexpr float c_CornerViewport = 0.95f;
+  // The burst distance is this share of the drawn radius.
+  static constexpr float c_RadiusDivisor = 5.0f;
+  static constexpr float c_CornerScale = 0.01f;
+
+  // One coin of a burst, in the blaster's local space.
+  struct RuntimeCurrency {
+    Ref<GameObject> m_Instance;
+    Vector3 m_LocalFromPos{0.0f};
+    Vector3 m_LocalToPos{0.0f};
+    Vector3 m_LocalFromScale{1.0f};
+    Vector3 m_LocalToScale{1.0f};
+    float m_FromAngle = 0.0f;  // degrees
+    float m_ToAngle = 0.0f;
+  };
+
+  void Describe(Fields& _Fields) override;
+  void Awake() override;
+
+  void Blast(int _Amount, std::function<void()> _OnEnd);
+
+  // --- Authored ---
+  std::shared_ptr<const Template> m_CurrencyPrefab;
+  Vector2 m_BlastRadiusRange{5.0f, 5.0f};
+  float m_MovementDuration = 0.5f;  // seconds
+  AnimationCurve m_MovementCurve;
+  Vector2Int m_FlipCountRange{1, 3};  // full turns during the burst, drawn in [x, y)
+  float m_PauseDuration = 0.2f;
+  float m_CornerMovementDuration = 0.6f;
+  AnimationCurve m_CornerMovementCurve;
+
+  // --- Run time ---
+  Ref<Camera> m_MainCamera;
+
+private:
+  Routine BlastCoroutine(int _Amount, std::function<void()> _OnEnd);
+  std::vector<RuntimeCurrency> CreateCoins(int _Amount);
+  // The viewport's top-right target at the blaster's depth, in its local space.
+  Vector3 CornerTarget() const;
+  void PlaceBurst(std::vector<RuntimeCurrency>& _Coins, float _K) const;
+  void PlaceFlight(std::vector<RuntimeCurrency>& _Coins, float _K, float _T) const;
+  static void DestroyCoins(std::vector<RuntimeCurrency>& _Coins);
+};
+
+}  // namespace straddle

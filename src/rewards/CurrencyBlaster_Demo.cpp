@@ -1,0 +1,18 @@
+#include "rewards/CurrencyBlaster_Demo.h"
+
+#include "engine/ComponentRegistry.h"
+#include "engine/Fields.h"
+#include "engine/Input.h"
+#include "rewards/CurrencyBlaster.h"
+
+namespace straddle {
+
+STRADDLE_COMPONENT(CurrencyBlaster_Demo);
+
+void CurrencyBlaster_Demo::Describe(Fields& _Fields) { _Fields.Required("m_CurrencyBlaster", m_CurrencyBlaster); }
+
+void CurrencyBlaster_Demo::Update() {
+  if (Input::GetKeyDown(KeyCode::SPACE)) m_CurrencyBlaster->Blast(c_DemoCoins, nullptr);
+}
+
+}  // namespace straddle

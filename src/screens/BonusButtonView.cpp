@@ -1,0 +1,72 @@
+#include "screens/BonusButtonView.h"
+
+#include <utility>
+
+#include "engine/Button.h"
+#include "engine/ComponentRegistry.h"
+#include "engine/Fields.h"
+#include "engine/Image.h"
+#include "engine/Object.h"
+#include "engine/Text.h"
+#include "engine/World.h"
+#include "level/GameManager.h"
+#include "rewards/BonusData.h"
+#include "rewards/BonusManager.h"
+#include "services/AdsManager.h"
+#include "services/QLManager.h"
+
+namespace straddle {
+
+STRADDLE_COMPONENT(BonusButtonView);
+
+void BonusButtonView::Describe(Fields& _Fields) {
+  _Fields.Required("m_Icon", m_Icon);
+  _Fields.Required("m_Desc", m_Desc);
+  _Fields.Required("m_RVButton", m_RVButton);
+}
+
+void BonusButtonView::Awake() {
+  m_RVButton->onClick.Add(this, [this] { OnBonusSelected(); });
+}
+
+void BonusButtonView::OnDestroy() {
+  if (engine::IsAlive(m_RVButton)) m_RVButton->onClick.Remove(this);
+}
+
+void BonusButtonView::Init(std::shared_ptr<BonusData> _BonusData) {
+  m_BonusManager = BonusManager::Instance();
+  m_BonusData = std::move(_BonusData);
+  m_Icon->SetSprite(m_BonusData->m_Icon);
+  m_Desc->SetText(m_BonusData->m_Desc);
+  StartRoutine(WaitRewarded());
+}
+
+void BonusButtonView::OnBonusSelected() {
+  if (!QLManager::instance || !QLManager::instance->adsManager) return;
+  // The ad answers frames later; the offer may be gone by then.
+  Ref<BonusButtonView> self(this);
+  QLManager::instance->adsManager->ShowRewarded([self](bool _Watched) {
+    if (BonusButtonView* offer = self.Get()) offer->OnRewardedEnded(_Watched);
+  });
+}
+
+// Locked until the first moment an ad is ready, then open for good.
+Routine BonusButtonView::WaitRewarded() {
+  m_RVButton->SetInteractable(false);
+  while (!IsRewardedReady()) co_await NextFrame{};
+  m_RVButton->SetInteractable(true);
+}
+
+bool BonusButtonView::IsRewardedReady() {
+  return QLManager::instance && QLManager::instance->adsManager && QLManager::instance->adsManager->IsRewardBasedVideo();
+}
+
+// Unlocked, the bonus takes effect through a fresh scene: the level starts
+// again with it, and the menu shows its badge.
+void BonusButtonView::OnRewardedEnded(bool _Watched) {
+  if (!_Watched) return;
+  if (m_BonusManager) m_BonusManager->UnlockBonus(*m_BonusData);
+  World::Current().LoadScene(GameManager::c_GameScene);
+}
+
+}  // namespace straddle

@@ -1,0 +1,54 @@
+#pragma once
+// CurrencyView: the always-visible currency counter in the top-right corner.
+//
+//   SetCurrency(n)   writes the balance; the saved currency is the truth and
+//                    its owner (the level manager) rewrites the text
+//   Bump()           a short swell of the counter, one per arriving coin; a
+//                    new bump restarts the running one from scale 1
+//
+// Every frame the frame behind the counter is as wide as the coin icon plus
+// the number's box plus c_FramePadding, so it grows with the number. The
+// number's box is sized from the text's length (m_CharacterWidth per
+// character): the widget layout does not measure glyphs.
+
+#include "engine/Curve.h"
+#include "engine/Routine.h"
+#include "framework/View.h"
+
+namespace engine {
+class Text;
+class Widget;
+}  // namespace engine
+
+namespace straddle {
+
+class CurrencyView : public View<CurrencyView> {
+public:
+  static constexpr float c_BumpDuration = 0.2f;  // seconds
+  static constexpr float c_BumpScale = 1.1f;
+  static constexpr float c_FramePadding = 100.0f;
+
+  void Describe(Fields& _Fields) override;
+  void Update() override;
+
+  void SetCurrency(int _Currency);
+  void Bump();
+
+  // --- Authored ---
+  Widget* m_CurrencyTr = nullptr;      // the counter's frame
+  Widget* m_CurrencyIconTr = nullptr;  // the coin icon
+  Widget* m_CurrencyTextTr = nullptr;  // the number's box
+  Text* m_CurrencyText = nullptr;
+  Transform* m_LayerCurrency = nullptr;  // scaled by the bump
+  AnimationCurve m_BumpCurve;            // over the bump's normalised time
+  float m_CharacterWidth = 40.0f;        // canvas units per character of the number
+
+  // --- Run time ---
+  RoutineHandle m_Coroutine;  // the running bump, if any
+
+private:
+  Routine BumpCoroutine();
+  void FitFrame();
+};
+
+}  // namespace straddle

@@ -1,0 +1,73 @@
+#include "screens/MainMenuView.h"
+
+#include <string>
+
+#include "engine/ComponentRegistry.h"
+#include "engine/GameObject.h"
+#include "engine/Template.h"
+#include "engine/Text.h"
+#include "engine/Transform.h"
+#include "engine/Widget.h"
+#include "rewards/BonusData.h"
+#include "screens/ActiveBonusView.h"
+
+namespace straddle {
+
+STRADDLE_COMPONENT(MainMenuView);
+
+namespace {
+
+// A template whose root lacks the component would create badges that cannot
+// be filled in.
+bool RootCarries(const Template& _Template, const char* _Type) {
+  const nlohmann::json& root = _Template.Root();
+  auto components = root.find("components");
+  if (components == root.end() || !components->is_array()) return false;
+  for (const nlohmann::json& entry : *components)
+    if (entry.is_object() && entry.value("type", "") == _Type) return true;
+  return false;
+}
+
+}  // namespace
+
+void MainMenuView::Describe(Fields& _Fields) {
+  View<MainMenuView>::Describe(_Fields);
+  _Fields.Required("m_LevelText", m_LevelText);
+  _Fields.Required("m_ActiveBonusContainer", m_ActiveBonusContainer);
+  _Fields.Required("m_ActiveBonusView", m_ActiveBonusView);
+  _Fields.Field("m_BadgeSpacing", m_BadgeSpacing);
+  if (!m_ActiveBonusView || !RootCarries(*m_ActiveBonusView, "ActiveBonusView"))
+    _Fields.Fail(_Fields.Where("m_ActiveBonusView"), "the badge template's root needs an ActiveBonusView");
+}
+
+void MainMenuView::Show(int _Level) {
+  View<MainMenuView>::Show();
+  m_Level = _Level;
+  m_LevelText->SetText(c_LevelPrefix + std::to_string(_Level));
+}
+
+void MainMenuView::AddActiveBonus(const BonusData& _BonusData, int _RemainingLevels) {
+  GameObject* badge = Instantiate(m_ActiveBonusView, &m_ActiveBonusContainer->GetTransform());
+  if (!badge) return;  // the template failed to build; that was logged
+  badge->GetComponent<ActiveBonusView>()->Init(_BonusData, _RemainingLevels);
+  LayOutBadges();
+}
+
+// Side by side, the row centred on the container.
+void MainMenuView::LayOutBadges() {
+  const std::vector<Transform*>& badges = m_ActiveBonusContainer->GetTransform().Children();
+  float rowWidth = 0.0f;
+  for (Transform* badge : badges)
+    if (Widget* widget = badge->GetGameObject().GetComponent<Widget>()) rowWidth += widget->LocalRect().Width();
+  rowWidth += m_BadgeSpacing * static_cast<float>(badges.empty() ? 0 : badges.size() - 1);
+  float left = -rowWidth * 0.5f;
+  for (Transform* badge : badges) {
+    Widget* widget = badge->GetGameObject().GetComponent<Widget>();
+    if (!widget) continue;
+    const float width = widget->LocalRect().Width();
+    widget->SetAnchoredPosition({left + width * 0.5f, 0.0f});
+    left += width + m_BadgeSpacing;
+  }
+}
+
+}  // namespace straddle

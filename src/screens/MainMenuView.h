@@ -1,0 +1,47 @@
+#pragma once
+// MainMenuView: the menu's heading, "LEVEL n", and a row of badges for the
+// bonuses that are active for the coming levels.
+//
+//   Show(level)                 fades in and writes the level
+//   AddActiveBonus(data, left)  one more badge, the row centred again
+//
+// The bonus manager adds the badges at creation, from level 2 on.
+
+#include <memory>
+
+#include "framework/View.h"
+
+namespace engine {
+class Template;
+class Text;
+class Widget;
+}  // namespace engine
+
+namespace straddle {
+
+class BonusData;
+
+class MainMenuView : public View<MainMenuView> {
+public:
+  static constexpr const char* c_LevelPrefix = "LEVEL ";
+
+  void Describe(Fields& _Fields) override;
+
+  using View<MainMenuView>::Show;
+  void Show(int _Level);
+  void AddActiveBonus(const BonusData& _BonusData, int _RemainingLevels);
+
+  // --- Authored ---
+  Text* m_LevelText = nullptr;
+  Widget* m_ActiveBonusContainer = nullptr;           // the badges' row
+  std::shared_ptr<const Template> m_ActiveBonusView;  // badge template, an ActiveBonusView
+  float m_BadgeSpacing = 24.0f;                       // between two badges
+
+  // --- Run time ---
+  int m_Level = 0;  // the level shown
+
+private:
+  void LayOutBadges();
+};
+
+}  // namespace straddle

@@ -1,0 +1,56 @@
+#pragma once
+// ProgressionView: where the player stands in the current stretch of levels.
+// A row of dots, one per level of the stretch with the milestone last, and
+// two milestone cards: the one just reached (left) and the next one (right).
+// The level manager decides what to show (GameManager::ShowProgression);
+// the view rebuilds its row from scratch on every call and keeps nothing else.
+//
+//   InitDots(c, n, success)   n dots; done up to c after a win (before c
+//                             otherwise), the current one pulsing when not a win
+//
+// The dots are laid out in a centred row, m_DotSpacing apart; a row wider
+// than its container is squeezed to fit, the dots shrinking with it.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Object.h"
+#include "framework/View.h"
+
+namespace engine {
+class Template;
+}
+
+namespace straddle {
+
+class ProgressionDot;
+class UnlockView;
+
+class ProgressionView : public View<ProgressionView> {
+public:
+  void Describe(Fields& _Fields) override;
+
+  void InitDots(int _CurrentIndex, int _Count, bool _IsSuccess);
+  void EnableLeftUnlock(bool _Enable);
+  void EnableRightUnlock(bool _Enable);
+  void InitLeftUnlock(const std::string& _Name, bool _Unlocked, const std::string& _Icon, int _RemainingLevel);
+  void InitRightUnlock(const std::string& _Name, bool _Unlocked, const std::string& _Icon, int _RemainingLevel);
+
+  // --- Authored ---
+  Transform* m_DotContainer = nullptr;
+  std::shared_ptr<const Template> m_DotPrefab;  // a ProgressionDot
+  UnlockView* m_LeftUnlockView = nullptr;
+  UnlockView* m_RightUnlockView = nullptr;
+  float m_DotSpacing = 120.0f;  // canvas units between dot centres
+
+  // --- Run time ---
+  std::vector<Ref<ProgressionDot>> m_Dots;  // in order
+
+private:
+  void ClearDots();
+  // Centres dot _Index of _Count in the container.
+  void PlaceDot(ProgressionDot& _Dot, int _Index, int _Count) const;
+};
+
+}  // namespace straddle

@@ -1,0 +1,46 @@
+#include "screens/RewardPopupView.h"
+
+#include <string>
+
+#include "engine/Button.h"
+#include "engine/ComponentRegistry.h"
+#include "engine/Text.h"
+#include "screens/SuccessView.h"
+
+namespace straddle {
+
+STRADDLE_COMPONENT(RewardPopupView);
+
+void RewardPopupView::Describe(Fields& _Fields) {
+  View<RewardPopupView>::Describe(_Fields);
+  _Fields.Required("m_ClaimButton", m_ClaimButton);
+  _Fields.Required("m_RewardLabel", m_RewardLabel);
+}
+
+void RewardPopupView::Awake() {
+  View<RewardPopupView>::Awake();
+  m_ClaimButton->onClick.Add(this, [this] { OnClaim(); });
+}
+
+void RewardPopupView::OnDestroy() {
+  if (engine::IsAlive(m_ClaimButton)) m_ClaimButton->onClick.Remove(this);
+}
+
+void RewardPopupView::Show(int _Value) {
+  m_ClaimButton->SetInteractable(true);
+  m_RewardLabel->SetText(std::to_string(_Value));
+  View<RewardPopupView>::Show();
+}
+
+void RewardPopupView::OnClaim() {
+  m_ClaimButton->SetInteractable(false);
+  if (SuccessView* success = SuccessView::Instance()) success->ClaimReward();
+  StartRoutine(WaitAndHide());
+}
+
+Routine RewardPopupView::WaitAndHide() {
+  co_await WaitSeconds{c_HideDelay};
+  Hide();
+}
+
+}  // namespace straddle

@@ -1,0 +1,165 @@
+#include "screens/SuccessView.h"
+
+#include <string>
+
+#include "engine/Button.h"
+#include "engine/ComponentRegistry.h"
+#include "engine/GameObject.h"
+#include "engine/Text.h"
+#include "engine/Object.h"
+#include "engine/Transform.h"
+#include "level/GameManager.h"
+#include "screens/EndMiniGameView.h"
+#include "screens/RewardPopupView.h"
+#include "services/AdsManager.h"
+#include "services/QLManager.h"
+
+namespace straddle {
+
+STRADDLE_COMPONENT(SuccessView);
+
+namespace {
+
+AdsManager* Ads() { return QLManager::instance ? QLManager::instance->adsManager : nullptr; }
+
+std::string Signed(int _Amount) { return "+" + std::to_string(_Amount); }
+
+}  // namespace
+
+void SuccessView::Describe(Fields& _Fields) {
+  View<SuccessView>::Describe(_Fields);
+  _Fields.Required("m_Container", m_Container);
+  _Fields.Required("m_Reward", m_Reward);
+  _Fields.Required("m_ContinueButton", m_ContinueButton);
+  _Fields.Required("m_ContinueLabel", m_ContinueLabel);
+  _Fields.Required("m_Mutliplier", m_Mutliplier);
+  _Fields.Required("m_RewardButton", m_RewardButton);
+  _Fields.Field("m_RewardRiseDuration", m_RewardRiseDuration);
+  _Fields.Field("m_RewardRiseCurve", m_RewardRiseCurve);
+  // The count-up divides by it.
+  if (!(m_RewardRiseDuration > 0.0f)) _Fields.Fail(_Fields.Where("m_RewardRiseDuration"), "must be above 0");
+}
+
+void SuccessView::Awake() {
+  View<SuccessView>::Awake();
+  m_GameManager = GameManager::Instance();
+  m_ContinueButton->onClick.Add(this, [this] { OnContinueButton(); });
+  m_RewardButton->onClick.Add(this, [this] { OnRewardButton(); });
+}
+
+void SuccessView::OnDestroy() {
+  if (engine::IsAlive(m_ContinueButton)) m_ContinueButton->onClick.Remove(this);
+  if (engine::IsAlive(m_RewardButton)) m_RewardButton->onClick.Remove(this);
+}
+
+void SuccessView::Show() {
+  m_LevelReward = m_GameManager ? m_GameManager->GetLevelCurrency() : 0;
+  m_EndMultiplier = m_GameManager ? m_GameManager->GetEndMultiplier() : 1;
+  m_FinalReward = m_LevelReward * m_EndMultiplier;
+  m_Mutliplier->GetGameObject().SetActive(false);
+  if (m_LevelReward != 0) {
+    m_Container->SetActive(true);
+    m_Reward->SetText(Signed(m_LevelReward));
+    if (m_EndMultiplier >= 2) StartRoutine(MultiplyReward());
+  } else {
+    m_Container->SetActive(false);
+    ShowContinueLabel();
+  }
+  View<SuccessView>::Show();
+}
+
+void SuccessView::ShowContinueLabel() {
+  m_ContinueLabel->SetText(c_ContinueText);
+  m_ContinueLabel->SetColor(Color::White());
+}
+
+void SuccessView::SetBadgeScale(float _Scale) { m_Mutliplier->GetTransform().SetLocalScale(Vector3(_Scale)); }
+
+Routine SuccessView::MultiplyReward() {
+  co_await WaitSeconds{c_BadgeWait};
+  SetBadgeScale(c_BadgeMinScale);
+  m_Mutliplier->SetText("x" + std::to_string(m_EndMultiplier));
+  m_Mutliplier->GetGameObject().SetActive(true);
+
+  // Each stage's last frame is the one after its clock reached 1.
+  float t = 0.0f;
+  do {
+    t += c_BadgeSpeed * Time::DeltaTime();
+    SetBadgeScale(Mathf::Lerp(c_BadgeMinScale, 1.0f, t));
+    co_await NextFrame{};
+  } while (t < 1.0f);
+
+  co_await WaitSeconds{c_BadgeWait};
+
+  t = 0.0f;
+  do {
+    t += Time::DeltaTime() / m_RewardRiseDuration;
+    const float shown = Mathf::Lerp(static_cast<float>(m_LevelReward), static_cast<float>(m_FinalReward),
+                                    m_RewardRiseCurve.Evaluate(t));
+    m_Reward->SetText(Signed(Mathf::RoundToInt(shown)));
+    co_await NextFrame{};
+  } while (t < 1.0f);
+
+  t = 0.0f;
+  do {
+    t += c_BadgeSpeed * Time::DeltaTime();
+    SetBadgeScale(Mathf::Lerp(1.0f, c_BadgeMinScale, t));
+    co_await NextFrame{};
+  } while (t < 1.0f);
+  m_Mutliplier->GetGameObject().SetActive(false);
+}
+
+void SuccessView::OnRewardButton() {
+  AdsManager* ads = Ads();
+  if (!ads) return;
+  // The ad service outlives the scene: the answer may find this screen gone.
+  ads->ShowRewarded([self = Ref<SuccessView>(this)](bool _Watched) {
+    if (SuccessView* view = self.Get()) view->OnRewardedAd(_Watched);
+  });
+}
+
+void SuccessView::OnRewardedAd(bool _Watched) {
+  // A reward already paid cannot be tripled any more.
+  if (!_Watched || m_RewardCredited || m_ClaimInFlight) return;
+  EndMiniGameView* endView = EndMiniGameView::Instance();
+  if (endView && endView->IsVisible()) endView->Hide();
+  m_Container->SetActive(false);
+  ShowContinueLabel();
+  m_FinalReward *= c_RewardedFactor;
+  if (RewardPopupView* popup = RewardPopupView::Instance()) popup->Show(m_FinalReward);
+}
+
+void SuccessView::ClaimReward() {
+  if (m_RewardCredited || m_ClaimInFlight || !m_GameManager) return;
+  m_ClaimInFlight = true;
+  m_GameManager->EarnCurrency(m_FinalReward, false, [self = Ref<SuccessView>(this)] {
+    if (SuccessView* view = self.Get()) view->OnClaimEnded();
+  });
+}
+
+void SuccessView::OnClaimEnded() {
+  m_ClaimInFlight = false;
+  m_RewardCredited = true;
+  if (m_LeaveAfterClaim) LeaveLevel();
+}
+
+void SuccessView::OnContinueButton() {
+  // The claim's coins land first; leaving now would load the scene over them.
+  if (m_ClaimInFlight) {
+    m_LeaveAfterClaim = true;
+    return;
+  }
+  if (!m_RewardCredited && m_GameManager) {
+    m_RewardCredited = true;
+    m_GameManager->EarnCurrency(m_FinalReward, true, nullptr);
+  }
+  LeaveLevel();
+}
+
+void SuccessView::LeaveLevel() {
+  m_LeaveAfterClaim = false;
+  if (AdsManager* ads = Ads()) ads->ShowInterstitial([] {}, -1.0f, false);
+  if (m_GameManager) m_GameManager->OnLevelFinished();
+}
+
+}  // namespace straddle

@@ -1,0 +1,48 @@
+#pragma once
+// ShopItemContainer: one category page of the shop, a grid of skin tiles.
+//
+// Tiles fill the grid row by row, m_Columns to a row, centred across the
+// page and hanging from its top; the page's width follows the screen's.
+
+#include <memory>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "framework/Straddle.h"
+
+namespace engine {
+class Template;
+class Widget;
+}  // namespace engine
+
+namespace straddle {
+
+class ShopItemData;
+class ShopItemView;
+
+class ShopItemContainer : public Component {
+public:
+  void Describe(Fields& _Fields) override;
+
+  // Sets the page's width, keeping its height.
+  void SetWidth(float _Width);
+  // A new tile for the skin, placed in the next cell of the grid.
+  ShopItemView* AddItem(const std::shared_ptr<ShopItemData>& _ItemData);
+
+  // --- Authored ---
+  Widget* m_SelfTr = nullptr;
+  Transform* m_ItemContainer = nullptr;  // the grid's parent
+  std::shared_ptr<const Template> m_ItemView;
+  int m_Columns = 3;              // at least 1
+  Vector2 m_CellSize{260.0f};     // one tile, canvas units
+  Vector2 m_Spacing{40.0f};       // between tiles
+
+  // --- Run time ---
+  std::vector<ShopItemView*> m_ShopItems;
+
+private:
+  Vector2 CellPosition(int _Index) const;
+};
+
+}  // namespace straddle

@@ -1,0 +1,163 @@
+// Event: who is called, in which order, when the list changes while it runs,
+// when it runs again from inside itself and when a listener destroys it.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/Event.h"
+
+using namespace engine;
+
+namespace {
+
+struct Owners {
+  int a, b, c;
+};
+
+TEST(EventTest, ListenersRunInOrderAndRemoveTakesEveryHandlerOfItsOwner) {
+  Event<int> event;
+  Owners o{};
+  std::vector<std::string> log;
+  event.Add(&o.a, [&](int _V) { log.push_back("a" + std::to_string(_V)); });
+  event.Add(&o.b, [&](int _V) { log.push_back("b" + std::to_string(_V)); });
+  event.Add(&o.a, [&](int _V) { log.push_back("a'" + std::to_string(_V)); });
+  event.Invoke(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"a1", "b1", "a'1"}));
+  EXPECT_EQ(event.Count(), 3);
+
+  event.Remove(&o.a);
+  event.Remove(&o.c);  // never added: nothing happens
+  log.clear();
+  event.Invoke(2);
+  EXPECT_EQ(log, (std::vector<std::string>{"b2"}));
+  EXPECT_EQ(event.Count(), 1);
+
+  event.Clear();
+  event.Invoke(3);
+  EXPECT_FALSE(event.HasListeners());
+  EXPECT_EQ(log.size(), 1u);
+}
+
+// The first listener changes the list; then the event runs twice.
+TEST(EventTest, ChangesDuringACallTakeEffectAsTheyShould) {
+  struct Case {
+    const char* name;
+    void (*change)(Event<>& _Event, Owners& _O, std::vector<std::string>& _Log);
+    std::vector<std::string> first, second;
+    int countInside;  // Count() seen by the changing listener after its change
+  } cases[] = {
+      {"removes a later listener",
+       [](Event<>& _E, Owners& _O, std::vector<std::string>&) { _E.Remove(&_O.b); },
+       {"a", "c"},
+       {"a", "c"},
+       2},
+      {"removes itself",
+       [](Event<>& _E, Owners& _O, std::vector<std::string>&) { _E.Remove(&_O.a); },
+       {"a", "b", "c"},
+       {"b", "c"},
+       2},
+      {"adds a listener",
+       [](Event<>& _E, Owners& _O, std::vector<std::string>& _Log) {
+         _E.Add(&_O.c, [&_Log] { _Log.push_back("new"); });
+       },
+       {"a", "b", "c"},
+       {"a", "b", "c", "new"},
+       4},
+      {"clears the event",
+       [](Event<>& _E, Owners&, std::vector<std::string>&) { _E.Clear(); },
+       {"a"},
+       {},
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Event<> event;
+    Owners o{};
+    std::vector<std::string> log;
+    bool changed = false;
+    int countInside = -1;
+    event.Add(&o.a, [&] {
+      log.push_back("a");
+      if (changed) return;
+      changed = true;
+      c.change(event, o, log);
+      countInside = event.Count();
+    });
+    event.Add(&o.b, [&] { log.push_back("b"); });
+    event.Add(&o.c, [&] { log.push_back("c"); });
+    event.Invoke();
+    EXPECT_EQ(log, c.first);
+    EXPECT_EQ(countInside, c.countInside);
+    log.clear();
+    event.Invoke();
+    EXPECT_EQ(log, c.second);
+  }
+}
+
+TEST(EventTest, AListenerCanInvokeTheSameEventAgain) {
+  Event<int> event;
+  Owners o{};
+  std::vector<std::string> log;
+  event.Add(&o.a, [&](int _Depth) {
+    log.push_back("a" + std::to_string(_Depth));
+    if (_Depth == 0) {
+      event.Invoke(1);
+      // Removed by the inner call: the outer one must not reach it either.
+      EXPECT_EQ(event.Count(), 2);
+    }
+  });
+  event.Add(&o.b, [&](int _Depth) {
+    log.push_back("b" + std::to_string(_Depth));
+    if (_Depth == 1) event.Remove(&o.c);
+  });
+  event.Add(&o.c, [&](int _Depth) { log.push_back("c" + std::to_string(_Depth)); });
+  event.Invoke(0);
+  EXPECT_EQ(log, (std::vector<std::string>{"a0", "a1", "b1", "b0"}));
+  log.clear();
+  event.Invoke(2);
+  EXPECT_EQ(log, (std::vector<std::string>{"a2", "b2"}));
+}
+
+// The owner of the event goes away inside one of its listeners, also from
+// inside a nested call; the running handlers finish with their captures whole
+// (AddressSanitizer reports it otherwise) and nothing later runs.
+TEST(EventTest, AListenerMayDestroyTheEventsOwner) {
+  struct Owner {
+    Event<int> changed;
+  };
+  for (int destroyAtDepth : {0, 1}) {
+    SCOPED_TRACE(destroyAtDepth);
+    auto* owner = new Owner();
+    std::vector<std::string> log;
+    const std::string tag = "handler with a capture too long for any small buffer";
+    owner->changed.Add(owner, [owner, tag, destroyAtDepth, &log](int _Depth) {
+      if (_Depth < destroyAtDepth) owner->changed.Invoke(_Depth + 1);
+      if (_Depth == destroyAtDepth) delete owner;
+      log.push_back(tag + " " + std::to_string(_Depth));
+    });
+    owner->changed.Add(&log, [&log](int) { log.push_back("after"); });
+    owner->changed.Invoke(0);
+    std::vector<std::string> expected;
+    for (int depth = destroyAtDepth; depth >= 0; --depth) expected.push_back(tag + " " + std::to_string(depth));
+    EXPECT_EQ(log, expected);
+  }
+}
+
+TEST(EventTest, AHandlerThatThrowsLeavesTheEventUsable) {
+  Event<> event;
+  Owners o{};
+  int calls = 0;
+  event.Add(&o.a, [] { throw std::runtime_error("listener failed"); });
+  event.Add(&o.b, [&] { ++calls; });
+  EXPECT_THROW(event.Invoke(), std::runtime_error);
+  event.Remove(&o.a);  // not deferred: no call runs any more
+  EXPECT_EQ(event.Count(), 1);
+  event.Invoke();
+  EXPECT_EQ(calls, 1);
+}
+
+}  // namespace

@@ -1,0 +1,227 @@
+// The pickup: its bob, its collection by the feet, golden pickups, and the
+// magnet's pull.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "PickupFixture.h"
+#include "engine/Collider.h"
+#include "engine/ParticleSystem.h"
+#include "engine/Physics.h"
+#include "player/FootHit.h"
+#include "rewards/MagnetCircle.h"
+
+namespace rewards_test {
+namespace {
+
+class CurrencyTest : public PickupFixture {
+protected:
+  // A trigger sphere with a FootHit, as on the player's feet.
+  FootHit* CreateFoot(const Vector3& _Position, float _Radius, float _BigShoeFactor = 1.0f) {
+    GameObject* object = GetWorld().CreateGameObject("Foot");
+    object->GetTransform().SetPosition(_Position);
+    auto* sphere = object->AddComponent<SphereCollider>();
+    sphere->SetTrigger(true);
+    sphere->SetRadius(_Radius);
+    GetWorld().BeginCreation();
+    auto* foot = object->AddComponent<FootHit>();
+    foot->m_BigShoeFactor = _BigShoeFactor;
+    GetWorld().EndCreation();
+    return foot;
+  }
+  int Effects() { return static_cast<int>(GetWorld().FindObjectsOfType<ParticleSystem>().size()); }
+};
+
+TEST_F(CurrencyTest, TheModelBobsBetweenItsHeightsAndSpins) {
+  Currency* pickup = CreateCurrency(Vector3(0, 0, 20));
+  ASSERT_NE(pickup, nullptr);
+  // Restart with round numbers: halves of half a second, a straight curve, 90 degrees a second.
+  pickup->StopAllRoutines();
+  pickup->m_MoveDuration = 0.5f;
+  pickup->m_MoveCurve = AnimationCurve::Linear(0, 0, 1, 1);
+  pickup->m_MoveHeightRange = {0.5f, 0.9f};
+  pickup->m_MoveRotSpeed = 90.0f;
+  pickup->m_ModelTr->SetLocalRotation(Rot::Identity);
+  pickup->Play(false);  // the first step: 1/32 of the rising half
+
+  struct Case {
+    int frames;  // after Play's own step
+    float height;
+  };
+  const float first = 0.5f + 0.4f / 32.0f;
+  int stepped = 0;
+  for (const Case& c : {Case{15, 0.7f}, Case{31, 0.9f}, Case{32, 0.9f - 0.4f / 32.0f}, Case{47, 0.7f}, Case{63, 0.5f},
+                        Case{64, first}}) {
+    m_Driver.Step(c.frames - stepped);
+    stepped = c.frames;
+    EXPECT_NEAR(pickup->m_ModelTr->LocalPosition().y, c.height, 1e-4f) << "frame " << c.frames;
+    EXPECT_NEAR(pickup->m_ModelTr->LocalPosition().x, 0.0f, 1e-6f);
+  }
+  // 65 steps of 90/64 degrees about the model's own up axis.
+  const Quaternion expected = Rot::AngleAxis(65.0f * 90.0f / 64.0f, Vec::Up);
+  EXPECT_LT(glm::length(pickup->m_ModelTr->Forward() - expected * Vec::Forward), 1e-3f);
+}
+
+TEST_F(CurrencyTest, AFootCollectsAPickupOnceIntoTheTallyTheBalanceAndAnEffect) {
+  struct Case {
+    const char* bonus;
+    int value;  // per pickup, after the clone factor
+  };
+  for (const Case& c : {Case{"", 1}, Case{"Clones", 5}, Case{"GoldenCharacter", 2}}) {
+    SCOPED_TRACE(c.bonus);
+    Save().SetCurrency(10);
+    Level().m_LevelCurrency = 0;
+    if (*c.bonus) SetBonus(c.bonus);
+    Currency* pickup = CreateCurrency(Vector3(2, 0, 5));
+    ASSERT_NE(pickup, nullptr);
+    Ref<Currency> alive(pickup);
+    const int effects = Effects();
+
+    // Two feet on it in the same frame, and a third arriving later.
+    FootHit* left = CreateFoot(Vector3(2, 0.7f, 5), 0.3f);
+    FootHit* right = CreateFoot(Vector3(2.2f, 0.7f, 5), 0.3f);
+    m_Driver.Step();
+    EXPECT_FALSE(alive.IsAlive());
+    EXPECT_EQ(Level().GetLevelCurrency(), c.value);
+    EXPECT_EQ(Save().GetCurrency(), 10 + c.value);
+    EXPECT_EQ(Effects(), effects + 1);
+    m_Driver.Step(2);
+    EXPECT_EQ(Level().GetLevelCurrency(), c.value);
+
+    GetWorld().DestroyImmediate(&left->GetGameObject());
+    GetWorld().DestroyImmediate(&right->GetGameObject());
+    if (*c.bonus) Save().DecrementBonus(c.bonus);
+  }
+}
+
+TEST_F(CurrencyTest, GoldenPickupsComeFromTheGoldenTemplateAndHangUnderTheParent) {
+  GameObject* parent = GetWorld().CreateGameObject("Row");
+  parent->GetTransform().SetPosition(Vector3(0, 1, 30));
+  Currency* normal = CreateCurrency(Vector3(1, 2, 31), &parent->GetTransform());
+  SetBonus("GoldenCharacter");
+  Currency* golden = CreateCurrency(Vector3(-1, 2, 31), &parent->GetTransform());
+  ASSERT_NE(normal, nullptr);
+  ASSERT_NE(golden, nullptr);
+  EXPECT_EQ(normal->Name(), "Currency");
+  EXPECT_EQ(golden->Name(), "GoldenCurrency");
+  for (Currency* pickup : {normal, golden}) {
+    EXPECT_EQ(pickup->GetTransform().Parent(), &parent->GetTransform());
+    EXPECT_EQ(pickup->GetGameObject().Layer(), LayerMask::NameToLayer("Currency"));
+    EXPECT_FALSE(pickup->m_IsMagnet);
+  }
+  ExpectNear(golden->GetTransform().Position(), Vector3(-1, 2, 31));
+}
+
+TEST_F(CurrencyTest, FeetIgnoreOtherLayersAndPickupsAlreadyHit) {
+  Currency* hit = CreateCurrency(Vector3(0, 0, 5));
+  ASSERT_NE(hit, nullptr);
+  hit->m_HasBeenHit = true;  // as a pickup whose flight is collecting it
+  Ref<Currency> hitAlive(hit);
+
+  Currency* other = CreateCurrency(Vector3(0, 0, 8));
+  ASSERT_NE(other, nullptr);
+  other->GetGameObject().SetLayer(0);
+  Ref<Currency> otherAlive(other);
+
+  CreateFoot(Vector3(0, 0.7f, 5), 0.3f);
+  CreateFoot(Vector3(0, 0.7f, 8), 0.3f);
+  m_Driver.Step(2);
+  EXPECT_TRUE(hitAlive.IsAlive());
+  EXPECT_TRUE(otherAlive.IsAlive());
+  EXPECT_EQ(Level().GetLevelCurrency(), 0);
+}
+
+TEST_F(CurrencyTest, BigShoesWidenTheFootSphereOnceAtCreation) {
+  FootHit* plain = CreateFoot(Vector3(0, 0, -50), 0.5f, 2.0f);
+  SetBonus("BigShoes");
+  FootHit* big = CreateFoot(Vector3(0, 0, -60), 0.5f, 2.0f);
+  m_Driver.Step(3);
+  EXPECT_FLOAT_EQ(plain->m_SphereCollider->Radius(), 0.5f);
+  EXPECT_FLOAT_EQ(big->m_SphereCollider->Radius(), 1.0f);
+  EXPECT_EQ(big->m_CurrencyLayer, LayerMask::NameToLayer("Currency"));
+}
+
+TEST_F(CurrencyTest, TheAuthoredFeetCollectWhatTheyStandOn) {
+  Player* player = CreateStillPlayer(Vector3(0, 0, 0));
+  ASSERT_NE(player, nullptr);
+  m_Driver.Step();
+  Currency* underRight = CreateCurrency(player->GetRightFootPos());
+  Currency* beside = CreateCurrency(player->GetRightFootPos() + Vector3(2.5f, 0, 0));
+  ASSERT_NE(underRight, nullptr);
+  Ref<Currency> rightAlive(underRight);
+  Ref<Currency> besideAlive(beside);
+  m_Driver.Step(2);
+  EXPECT_FALSE(rightAlive.IsAlive());
+  EXPECT_TRUE(besideAlive.IsAlive());
+  EXPECT_EQ(Level().GetLevelCurrency(), 1);
+}
+
+// --- The magnet ---------------------------------------------------------------
+
+class MagnetPullTest : public PickupFixture {};
+
+TEST_F(MagnetPullTest, PickupsFlyOnlyWithTheBonusInGameAndCloserThanFifteenAlongZ) {
+  Player* player = CreateStillPlayer(Vector3(0, 0, 10));
+  ASSERT_NE(player, nullptr);
+  struct Case {
+    bool magnet;
+    Vector3 at;
+    bool flies;
+  };
+  const Case cases[] = {
+      {false, {1, 0, 12}, false},  {true, {1, 0, 25}, false}, {true, {1, 0, 24.9f}, true},
+      {true, {-6, 0, 20}, true},   // anywhere across the track
+      {true, {2, 0, 3}, true},     // already passed
+  };
+  std::vector<Currency*> pickups;
+  for (const Case& c : cases) {
+    if (c.magnet) SetBonus("Magnet");
+    pickups.push_back(CreateCurrency(c.at));
+    ASSERT_NE(pickups.back(), nullptr);
+    EXPECT_EQ(pickups.back()->m_IsMagnet, c.magnet);
+  }
+  m_Driver.Step(5);
+  for (Currency* pickup : pickups) EXPECT_FALSE(pickup->m_IsMagneted) << "before GAME";
+
+  ChangePhase(GamePhase::GAME);
+  m_Driver.Step();
+  for (size_t i = 0; i < pickups.size(); ++i) {
+    EXPECT_EQ(pickups[i]->m_IsMagneted, cases[i].flies) << "case " << i;
+    EXPECT_EQ(pickups[i]->m_Collider->IsEnabled(), !cases[i].flies) << "case " << i;
+  }
+}
+
+TEST_F(MagnetPullTest, AFlightEndsAheadOfThePlayerAtHeightFiveAQuarterSizeAndPaysOnce) {
+  Player* player = CreateStillPlayer(Vector3(0.5f, 0, 10));
+  ASSERT_NE(player, nullptr);
+  SetBonus("Magnet");
+  Save().SetCurrency(0);
+  Currency* pickup = CreateCurrency(Vector3(2, 0, 20));
+  ASSERT_NE(pickup, nullptr);
+  pickup->m_MagnetDuration = 0.5f;  // 32 frames
+  pickup->m_MagnetCurve = AnimationCurve::Linear(0, 0, 1, 1);
+  Ref<Currency> alive(pickup);
+
+  ChangePhase(GamePhase::GAME);
+  m_Driver.Step();  // the flight's first step
+  ASSERT_TRUE(pickup->m_IsMagneted);
+  ExpectNear(pickup->GetTransform().Position(), Vec::Lerp(Vector3(2, 0, 20), Vector3(0.5f, 5, 11), 1.0f / 32.0f));
+  m_Driver.Step(31);  // the clock has reached 1; one ring so far, after a quarter second
+  EXPECT_EQ(GetWorld().FindObjectsOfType<MagnetCircle>().size(), 1u);
+  ASSERT_TRUE(alive.IsAlive());
+  ExpectNear(pickup->GetTransform().Position(), Vector3(0.5f, 5, 11));
+  EXPECT_NEAR(pickup->GetTransform().LocalScale().x, 0.25f, 1e-5f);
+  EXPECT_EQ(Level().GetLevelCurrency(), 0);
+
+  // The feet cannot take it on the way; it pays when it arrives.
+  m_Driver.Step();
+  EXPECT_FALSE(alive.IsAlive());
+  EXPECT_EQ(Level().GetLevelCurrency(), 1);
+  EXPECT_EQ(Save().GetCurrency(), 1);
+  m_Driver.Step(5);
+  EXPECT_EQ(Level().GetLevelCurrency(), 1);
+}
+
+}  // namespace
+}  // namespace rewards_test
