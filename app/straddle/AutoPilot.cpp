@@ -117,19 +117,23 @@ bool AutoPilot::SteeringTarget(Player& _Player, float& _TargetX) const {
 
 void AutoPilot::OnGame(Player& _Player) {
   float targetX = 0.0f;
-  if (!_Player.m_IsInputing || !SteeringTarget(_Player, targetX)) return;
-  const float footX = _Player.GetRightFootPos().x;
-  if (!m_Pressed) {
-    Press(ScreenCentre());
-    m_LastFootX = footX;
+  if (!_Player.m_IsInputing || !SteeringTarget(_Player, targetX)) {
+    // What a drag did is only read on the very next frame.
     m_LastDrag = 0.0f;
     return;
   }
-  // Learn what the last drag did to the foot.
-  if (std::fabs(m_LastDrag) > 0.5f) {
-    float moved = footX - m_LastFootX;
-    if (std::fabs(moved) > 1e-4f) m_UnitsPerPixel = moved / m_LastDrag;
+  const float footX = _Player.GetRightFootPos().x;
+  // A drag changes the stance, the foot's offset from the body; the body
+  // itself may drift sideways meanwhile (a jump to an element off the centre
+  // line), which says nothing of the drag.
+  const float stance = footX - _Player.GetTransform().Position().x;
+  if (!m_Pressed) {
+    Press(ScreenCentre());
+    m_LastStance = stance;
+    m_LastDrag = 0.0f;
+    return;
   }
+  LearnDragRatio(_Player, stance);
   const float ratio = m_UnitsPerPixel != 0.0f ? m_UnitsPerPixel : c_InitialUnitsPerPixel;
   float drag = std::clamp((targetX - footX) * c_SteerGain / ratio, -c_MaxDragPixels, c_MaxDragPixels);
   // A finger that reaches the screen's edge lifts and starts again from the middle.
@@ -140,8 +144,21 @@ void AutoPilot::OnGame(Player& _Player) {
   }
   m_Pointer.x = nextX;
   m_Driver.PointerMove(m_Pointer);
-  m_LastFootX = footX;
+  m_LastStance = stance;
   m_LastDrag = drag;
+}
+
+void AutoPilot::LearnDragRatio(const Player& _Player, float _Stance) {
+  if (std::fabs(m_LastDrag) <= 0.5f) return;
+  // A stance pressed against its narrowest or widest took only part of the drag.
+  const float offset = _Player.m_FootOffset;
+  if (offset <= _Player.m_FootOffsetRange.x || offset >= _Player.m_FootOffsetRange.y) return;
+  // Summed over every drag, so a frame whose feet were placed before the
+  // drag arrived (and the next one, which then shows two) even out.
+  m_StanceMoved += _Stance - m_LastStance;
+  m_Dragged += m_LastDrag;
+  const float ratio = m_StanceMoved / m_Dragged;
+  if (ratio > 0.0f) m_UnitsPerPixel = ratio;
 }
 
 void AutoPilot::OnResult(GamePhase _Phase) {

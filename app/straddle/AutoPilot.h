@@ -15,7 +15,8 @@
 //
 // Steering is closed-loop: each frame the drag is proportional to the
 // remaining error, and the pixels-to-foot ratio is learned from what the
-// last drag did, so the bot needs no knowledge of the input sensitivity.
+// drags did to the stance (the foot's offset from the body, which only a
+// drag changes), so the bot needs no knowledge of the input sensitivity.
 
 #include <functional>
 #include <string>
@@ -56,6 +57,9 @@ private:
   void BeforeFrame();
   void OnMenu();
   void OnGame(Player& _Player);
+  // What the last drag did to the stance (the right foot's x from the body)
+  // refines the pixels-to-units ratio.
+  void LearnDragRatio(const Player& _Player, float _Stance);
   void OnResult(GamePhase _Phase);
   void OnChest();
   // Taps _Button where it is on screen once _Screen is up and steady.
@@ -83,8 +87,10 @@ private:
 
   bool m_Pressed = false;
   engine::Vector2 m_Pointer{0.0f};
-  float m_LastFootX = 0.0f;
-  float m_LastDrag = 0.0f;
+  float m_LastStance = 0.0f;
+  float m_LastDrag = 0.0f;  // this frame's drag; 0 when the bot did not steer
+  float m_StanceMoved = 0.0f;  // stance change and drag pixels, summed over the drags learnt from
+  float m_Dragged = 0.0f;
   float m_UnitsPerPixel = 0.0f;  // learned; 0 until the first drag showed an effect
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/ComponentRegistry.h"
 #include "engine/Fields.h"
@@ -92,7 +93,10 @@ void Animator::Validate(const Fields& _F) const {
 
 void Animator::AddState(AnimatorState _State) { m_States.push_back(std::move(_State)); }
 
-void Animator::AddTransition(AnimatorTransition _Transition) { m_Transitions.push_back(std::move(_Transition)); }
+void Animator::AddTransition(AnimatorTransition _Transition) {
+  AddTriggerSlot(_Transition.trigger);
+  m_Transitions.push_back(std::move(_Transition));
+}
 
 int Animator::IndexOf(const std::string& _Name) const {
   for (size_t i = 0; i < m_States.size(); ++i)
@@ -107,6 +111,34 @@ const AnimatorState* Animator::StateAt(int _Index) const {
 const AnimatorState* Animator::FindState(const std::string& _Name) const { return StateAt(IndexOf(_Name)); }
 
 // --- Parameters -------------------------------------------------------------------
+
+void Animator::SetTrigger(const std::string& _Name) {
+  if (TriggerFlag* flag = FindTrigger(_Name)) flag->set = true;
+  else m_Triggers.push_back({_Name, true});
+}
+
+void Animator::ResetTrigger(const std::string& _Name) {
+  if (TriggerFlag* flag = FindTrigger(_Name)) flag->set = false;
+}
+
+bool Animator::GetTrigger(const std::string& _Name) const {
+  const TriggerFlag* flag = FindTrigger(_Name);
+  return flag && flag->set;
+}
+
+Animator::TriggerFlag* Animator::FindTrigger(const std::string& _Name) {
+  return const_cast<TriggerFlag*>(std::as_const(*this).FindTrigger(_Name));
+}
+
+const Animator::TriggerFlag* Animator::FindTrigger(const std::string& _Name) const {
+  for (const TriggerFlag& flag : m_Triggers)
+    if (flag.name == _Name) return &flag;
+  return nullptr;
+}
+
+void Animator::AddTriggerSlot(const std::string& _Name) {
+  if (!_Name.empty() && !FindTrigger(_Name)) m_Triggers.push_back({_Name, false});
+}
 
 int Animator::GetInteger(const std::string& _Name) const {
   auto it = m_Integers.find(_Name);
@@ -142,7 +174,10 @@ float Animator::PhaseOf(const AnimatorState* _State, float _Time) {
 
 // --- Running ------------------------------------------------------------------------
 
-void Animator::Awake() { EnterDefaultState(); }
+void Animator::Awake() {
+  for (const AnimatorTransition& t : m_Transitions) AddTriggerSlot(t.trigger);
+  EnterDefaultState();
+}
 
 void Animator::Update() {
   if (!Current()) EnterDefaultState();  // states added from code after Awake
@@ -213,7 +248,7 @@ void Animator::TryTransitions() {
       if (to < 0) continue;  // built from code with a wrong name
       if (fromAny && to == m_Current && !t.toSelf) continue;
       if (!CanFire(t)) continue;
-      if (!t.trigger.empty()) m_Triggers.erase(t.trigger);
+      if (!t.trigger.empty()) ResetTrigger(t.trigger);
       Enter(to, t.duration);
       return;
     }

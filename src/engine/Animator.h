@@ -41,7 +41,6 @@
 // starts a new fade from the current state.
 
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -104,9 +103,9 @@ public:
   const AnimatorState* FindState(const std::string& _Name) const;
 
   // --- Parameters ---
-  void SetTrigger(const std::string& _Name) { m_Triggers.insert(_Name); }
-  void ResetTrigger(const std::string& _Name) { m_Triggers.erase(_Name); }
-  bool GetTrigger(const std::string& _Name) const { return m_Triggers.contains(_Name); }
+  void SetTrigger(const std::string& _Name);
+  void ResetTrigger(const std::string& _Name);
+  bool GetTrigger(const std::string& _Name) const;
   void SetInteger(const std::string& _Name, int _Value) { m_Integers[_Name] = _Value; }
   int GetInteger(const std::string& _Name) const;
   void SetBool(const std::string& _Name, bool _Value) { m_Bools[_Name] = _Value; }
@@ -161,13 +160,23 @@ private:
   bool Holds(const AnimatorCondition& _Condition) const;
   void Validate(const Fields& _F) const;
 
+  // A trigger's slot outlives its firing, so setting it again reuses the name.
+  struct TriggerFlag {
+    std::string name;
+    bool set = false;
+  };
+  TriggerFlag* FindTrigger(const std::string& _Name);
+  const TriggerFlag* FindTrigger(const std::string& _Name) const;
+  // Gives a trigger a transition waits for its slot before it is first set.
+  void AddTriggerSlot(const std::string& _Name);
+
   std::vector<AnimatorState> m_States;
   std::string m_DefaultState;
   std::vector<AnimatorTransition> m_Transitions;
   std::map<std::string, int> m_Integers;
   std::map<std::string, float> m_Floats;
   std::map<std::string, bool> m_Bools;
-  std::set<std::string> m_Triggers;
+  std::vector<TriggerFlag> m_Triggers;
   float m_Speed = 1.0f;
   bool m_ApplyRootMotion = false;
 

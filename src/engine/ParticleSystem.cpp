@@ -104,7 +104,10 @@ void ParticleSystem::Awake() {
   if (m_PlayOnAwake) Play();
 }
 
-void ParticleSystem::Update() { Simulate(Time::DeltaTime()); }
+void ParticleSystem::Update() {
+  if (Time::FrameCount() == m_RestartFrame) return;
+  Simulate(Time::DeltaTime());
+}
 
 void ParticleSystem::Play() {
   if (m_Playing) return;
@@ -113,6 +116,14 @@ void ParticleSystem::Play() {
   m_RateCarry = 0.0f;
   // Bursts at the cycle's very start fire now, not a frame late.
   StepEmission(0.0f);
+}
+
+void ParticleSystem::Restart() {
+  Clear();
+  m_Playing = false;
+  m_Random = SeedFor(Random::GetState(), GetTransform().Position(), Time::FrameCount());
+  m_RestartFrame = Time::FrameCount();
+  Play();
 }
 
 void ParticleSystem::Emit(int _Count) {

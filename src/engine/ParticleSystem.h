@@ -5,6 +5,8 @@
 //   Play / Stop / Clear     emit by rate and bursts / stop emitting (live
 //                           particles finish) / remove every particle
 //   Emit(n)                 n particles now, playing or not
+//   Restart()               starts over as a copy created here and now would
+//                           (a pooled effect replayed instead of made again)
 //   Particles()             the live ones, for drawing and tests
 //
 // A cycle lasts m_Duration seconds; bursts fire at their times in it, the
@@ -75,6 +77,9 @@ public:
   void Stop() { m_Playing = false; }
   void Clear() { m_Particles.clear(); }
   void Emit(int _Count);
+  // No particles, the generator seeded afresh for this place and frame, then
+  // Play; the first step comes with the next frame, as for a new copy.
+  void Restart();
   // Runs the simulation _Seconds on (what Update does with the frame's time).
   void Simulate(float _Seconds);
 
@@ -136,6 +141,7 @@ private:
   float m_CycleTime = 0.0f;
   float m_RateCarry = 0.0f;  // the fraction of a particle the rate owes
   mutable Random::State m_Random{};
+  long m_RestartFrame = -1;  // the frame Restart woke it in; it does not step then
 };
 
 }  // namespace engine

@@ -1,7 +1,6 @@
 #include "engine/Widget.h"
 
 #include <utility>
-#include <vector>
 
 #include "engine/Canvas.h"
 #include "engine/ComponentRegistry.h"
@@ -66,24 +65,25 @@ UIFrame Widget::Frame() const { return FrameOf(GetGameObject()); }
 
 Canvas* Widget::GetCanvas() const { return Canvas::RootOf(GetGameObject()); }
 
+namespace {
+
+// The frame of _Transform's rectangle: _Top's frame with every widget below it
+// applied on the way down. Walks the parent chain on the stack, so asking for a
+// rectangle every frame builds no list.
+UIFrame FrameBelow(const Transform* _Transform, const Transform* _Top, const UIFrame& _TopFrame) {
+  if (_Transform == _Top) return _TopFrame;
+  const UIFrame parent = FrameBelow(_Transform->Parent(), _Top, _TopFrame);
+  const Widget* widget = _Transform->GetGameObject().GetComponent<Widget>();
+  return widget ? widget->FrameIn(parent) : parent;
+}
+
+}  // namespace
+
 UIFrame Widget::FrameOf(const GameObject& _Object) {
-  // Up to the root canvas, then back down applying each widget on the way.
-  std::vector<const Transform*> chain;
-  const Canvas* canvas = nullptr;
-  size_t canvasIndex = 0;
-  for (const Transform* t = &_Object.GetTransform(); t; t = t->Parent()) {
-    chain.push_back(t);
-    if (const Canvas* c = t->GetGameObject().GetComponent<Canvas>()) {
-      canvas = c;
-      canvasIndex = chain.size() - 1;
-    }
-  }
-  UIFrame frame = canvas ? canvas->RootFrame() : UIFrame::FullScreen();
-  // The canvas decides its own object's rectangle: any Widget there is ignored.
-  size_t first = canvas ? canvasIndex : chain.size();
-  for (size_t i = first; i-- > 0;)
-    if (const Widget* w = chain[i]->GetGameObject().GetComponent<Widget>()) frame = w->FrameIn(frame);
-  return frame;
+  // The root canvas decides its own object's rectangle: any Widget there is ignored.
+  if (const Canvas* canvas = Canvas::RootOf(_Object))
+    return FrameBelow(&_Object.GetTransform(), &canvas->GetTransform(), canvas->RootFrame());
+  return FrameBelow(&_Object.GetTransform(), nullptr, UIFrame::FullScreen());
 }
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 #include "framework/FSMManager.h"
 #include "level/GameManager.h"
 #include "player/Player.h"
+#include "rewards/EffectPool.h"
 #include "rewards/MagnetCircle.h"
 
 namespace straddle {
@@ -49,7 +50,10 @@ void Currency::Describe(Fields& _Fields) {
   RequirePositive(_Fields, "m_MagnetDuration", m_MagnetDuration);
 }
 
-void Currency::Awake() { m_FSMManager = FSMManager::Instance(); }
+void Currency::Awake() {
+  m_FSMManager = FSMManager::Instance();
+  m_EffectPool = EffectPool::For(GetGameObject().GetWorld(), m_Effect);
+}
 
 void Currency::Play(bool _IsMagnet) {
   m_IsMagnet = _IsMagnet;
@@ -61,7 +65,7 @@ void Currency::Collect() {
   if (m_HasBeenHit) return;
   m_HasBeenHit = true;
   if (GameManager* gameManager = GameManager::Instance()) gameManager->CollectCurrency(m_Value);
-  if (m_Effect) Instantiate(m_Effect, GetTransform().Position(), Rot::Identity);
+  if (EffectPool* effect = m_EffectPool.Get()) effect->PlayAt(GetTransform().Position());
   GetGameObject().GetWorld().Destroy(&GetGameObject());
 }
 

@@ -5,7 +5,9 @@
 //   Play(isMagnet)     starts the bob; isMagnet: the "Magnet" bonus was on
 //   Collect()          credits m_Value through the level manager, leaves the
 //                      collect effect where the pickup was and destroys it;
-//                      a pickup is credited once
+//                      a pickup is credited once. The effect is one of the
+//                      level's copies made with the pickups (EffectPool), so
+//                      collecting creates no objects
 //
 // The bob moves the model between m_MoveHeightRange.x and .y above its rest
 // position, one half every m_MoveDuration seconds, and spins it about its up
@@ -24,6 +26,7 @@
 #include "engine/Component.h"
 #include "engine/Curve.h"
 #include "engine/Math.h"
+#include "engine/Object.h"
 #include "engine/Routine.h"
 #include "framework/Straddle.h"
 
@@ -35,6 +38,7 @@ class Transform;
 
 namespace straddle {
 
+class EffectPool;
 class FSMManager;
 
 class Currency : public Component {
@@ -69,6 +73,7 @@ public:
 
   // --- Run time ---
   FSMManager* m_FSMManager = nullptr;
+  Ref<EffectPool> m_EffectPool;  // the level's copies of m_Effect
   bool m_HasBeenHit = false;
   bool m_IsMagnet = false;
   bool m_IsMagneted = false;

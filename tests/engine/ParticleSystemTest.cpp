@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/Log.h"
@@ -23,10 +26,10 @@ constexpr double c_Step = 1.0 / 16.0;
 class ParticleSystemTest : public ::testing::Test {
 protected:
   // A system built from _Fields as a template would; null if refused.
-  ParticleSystem* Build(Json _Fields) {
+  ParticleSystem* Build(Json _Fields, const Vector3& _Position = Vector3(0.0f)) {
     _Fields["type"] = "ParticleSystem";
     Json root = {{"name", "Effect"}, {"components", Json::array({_Fields})}};
-    GameObject* object = Template("Tests/Effect", root).Instantiate(m_Driver.GetWorld());
+    GameObject* object = Template("Tests/Effect", root).Instantiate(m_Driver.GetWorld(), _Position, Rot::Identity);
     return object ? object->GetComponent<ParticleSystem>() : nullptr;
   }
 
@@ -155,6 +158,50 @@ TEST_F(ParticleSystemTest, DrawsRepeatForASeedAndLeaveTheGamesDrawsAlone) {
   };
   const Vector3 first = run();
   EXPECT_EQ(run(), first);
+}
+
+// Runs m_Act once, from its Update in the next frame.
+class OnNextUpdate : public Component {
+public:
+  std::function<void()> m_Act;
+  void Update() override {
+    if (m_Act) std::exchange(m_Act, nullptr)();
+  }
+};
+
+TEST_F(ParticleSystemTest, ARestartedSystemPlaysAsANewCopyMadeThereAndThenWould) {
+  // Asked from an Update that runs before the reused system's own, as a
+  // pickup's collection is.
+  auto* caller = m_Driver.GetWorld().CreateGameObject("Caller")->AddComponent<OnNextUpdate>();
+  const Json fields = {{"m_Loop", false}, {"m_RateOverTime", 0}, {"m_Bursts", {{{"time", 0}, {"count", 6}}}},
+                       {"m_Shape", 1}, {"m_StartSpeed", {1, 3}}, {"m_Lifetime", {0.5, 1}}, {"m_Gravity", {0, -6, 0}}};
+  ParticleSystem* reused = Build(fields);
+  ASSERT_NE(reused, nullptr);
+  m_Driver.Step(20);
+  ASSERT_FALSE(reused->IsAlive()) << "the first showing is over";
+
+  const Vector3 place(3, 1, -2);
+  ParticleSystem* fresh = nullptr;
+  caller->m_Act = [&] {
+    reused->GetTransform().SetPosition(place);
+    reused->Restart();
+    fresh = Build(fields, place);
+  };
+  m_Driver.Step();
+  ASSERT_NE(fresh, nullptr);
+  for (int frames : {0, 3}) {
+    m_Driver.Step(frames);
+    ASSERT_EQ(reused->ParticleCount(), fresh->ParticleCount()) << "after " << frames << " frames";
+    ASSERT_EQ(reused->IsPlaying(), fresh->IsPlaying());
+    for (int i = 0; i < fresh->ParticleCount(); ++i) {
+      const Particle& a = reused->Particles()[i];
+      const Particle& b = fresh->Particles()[i];
+      EXPECT_EQ(a.position, b.position) << "particle " << i << " after " << frames << " frames";
+      EXPECT_EQ(a.velocity, b.velocity);
+      EXPECT_EQ(a.age, b.age);
+      EXPECT_EQ(a.size, b.size);
+    }
+  }
 }
 
 TEST_F(ParticleSystemTest, RefusesSettingsItCannotPlay) {

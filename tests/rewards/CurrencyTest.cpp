@@ -10,6 +10,7 @@
 #include "engine/ParticleSystem.h"
 #include "engine/Physics.h"
 #include "player/FootHit.h"
+#include "rewards/EffectPool.h"
 #include "rewards/MagnetCircle.h"
 
 namespace rewards_test {
@@ -31,6 +32,14 @@ protected:
     return foot;
   }
   int Effects() { return static_cast<int>(GetWorld().FindObjectsOfType<ParticleSystem>().size()); }
+  // Effects showing particles from _Position.
+  int EffectsPlayingAt(const Vector3& _Position) {
+    int playing = 0;
+    GetWorld().ForEachObjectOfType<ParticleSystem>([&](const ParticleSystem& _System) {
+      if (_System.ParticleCount() > 0 && glm::length(_System.GetTransform().Position() - _Position) < 1e-4f) ++playing;
+    });
+    return playing;
+  }
 };
 
 TEST_F(CurrencyTest, TheModelBobsBetweenItsHeightsAndSpins) {
@@ -76,7 +85,7 @@ TEST_F(CurrencyTest, AFootCollectsAPickupOnceIntoTheTallyTheBalanceAndAnEffect) 
     Currency* pickup = CreateCurrency(Vector3(2, 0, 5));
     ASSERT_NE(pickup, nullptr);
     Ref<Currency> alive(pickup);
-    const int effects = Effects();
+    const int effects = EffectsPlayingAt(Vector3(2, 0, 5));
 
     // Two feet on it in the same frame, and a third arriving later.
     FootHit* left = CreateFoot(Vector3(2, 0.7f, 5), 0.3f);
@@ -85,7 +94,7 @@ TEST_F(CurrencyTest, AFootCollectsAPickupOnceIntoTheTallyTheBalanceAndAnEffect) 
     EXPECT_FALSE(alive.IsAlive());
     EXPECT_EQ(Level().GetLevelCurrency(), c.value);
     EXPECT_EQ(Save().GetCurrency(), 10 + c.value);
-    EXPECT_EQ(Effects(), effects + 1);
+    EXPECT_EQ(EffectsPlayingAt(Vector3(2, 0, 5)), effects + 1);
     m_Driver.Step(2);
     EXPECT_EQ(Level().GetLevelCurrency(), c.value);
 
@@ -93,6 +102,23 @@ TEST_F(CurrencyTest, AFootCollectsAPickupOnceIntoTheTallyTheBalanceAndAnEffect) 
     GetWorld().DestroyImmediate(&right->GetGameObject());
     if (*c.bonus) Save().DecrementBonus(c.bonus);
   }
+}
+
+TEST_F(CurrencyTest, CollectEffectsReplayTheLevelsCopiesAndMakeNoObjects) {
+  std::vector<Vector3> places;
+  for (int i = 0; i < EffectPool::c_Copies + 2; ++i) {
+    if (i == EffectPool::c_Copies / 2) SetBonus("GoldenCharacter");
+    places.emplace_back(3.0f * static_cast<float>(i), 0.0f, 5.0f);
+    ASSERT_NE(CreateCurrency(places.back()), nullptr);
+  }
+  EXPECT_EQ(GetWorld().CountObjectsOfType<EffectPool>(), 1) << "the normal and golden pickups share their effect";
+  const int effects = Effects();
+  for (Currency* pickup : Pickups()) pickup->Collect();
+  m_Driver.Step();
+  EXPECT_EQ(Effects(), effects);
+  // More effects at once than copies: the oldest ones are cut short.
+  for (size_t i = 0; i < places.size(); ++i)
+    EXPECT_EQ(EffectsPlayingAt(places[i]), i < 2 ? 0 : 1) << "pickup " << i;
 }
 
 TEST_F(CurrencyTest, GoldenPickupsComeFromTheGoldenTemplateAndHangUnderTheParent) {

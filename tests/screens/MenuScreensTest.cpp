@@ -1,5 +1,5 @@
-// The main menu, its settings panel, the active-bonus badges and the
-// countdown, as authored in the game's canvas.
+// The main menu, its settings panel, the active-bonus badges, the
+// countdown and the currency counter, as authored in the game's canvas.
 
 #include <gtest/gtest.h>
 
@@ -24,6 +24,7 @@
 #include "rewards/BonusManager.h"
 #include "screens/ActiveBonusView.h"
 #include "screens/CountdownView.h"
+#include "screens/CurrencyView.h"
 #include "screens/MainMenuView.h"
 #include "screens/SettingsView.h"
 
@@ -200,6 +201,56 @@ TEST_F(MenuScreensTest, TheCountdownCountsToGoThenStartsTheGame) {
     EXPECT_FLOAT_EQ(countdown.m_CountdownText->GetTransform().LocalScale().x, 1.0f);
     // A quarter second of pop-in and a quarter second held, per text.
     EXPECT_NEAR(Time::TimeSinceStart() - started, 0.5f * static_cast<float>(c.texts.size()), 0.1f) << c.secondCount;
+  }
+}
+
+// --- Currency counter ----------------------------------------------------------
+
+TEST_F(MenuScreensTest, BumpsInARowRestartFromScaleOneAndEndAtIt) {
+  EnterMenu(2);
+  CurrencyView& counter = *CurrencyView::Instance();
+  const auto scale = [&] { return counter.m_LayerCurrency->LocalScale().x; };
+  counter.Bump();
+  m_Driver->Step(5);
+  ASSERT_GT(scale(), 1.0f) << "swelled mid-bump";
+  counter.Bump();
+  EXPECT_FLOAT_EQ(scale(), 1.0f) << "a new bump starts over from scale 1";
+
+  // Twenty coins, each arriving before the last bump is over.
+  float largest = 0.0f;
+  for (int coin = 0; coin < 20; ++coin) {
+    counter.Bump();
+    m_Driver->Step(3);
+    largest = std::max(largest, scale());
+  }
+  EXPECT_GT(largest, 1.0f);
+  EXPECT_LE(largest, CurrencyView::c_BumpScale);
+  m_Driver->StepSeconds(CurrencyView::c_BumpDuration + 0.05);
+  EXPECT_FLOAT_EQ(scale(), 1.0f);
+  EXPECT_FALSE(counter.m_Coroutine.IsValid());
+}
+
+TEST_F(MenuScreensTest, TheCounterFrameGrowsWithTheNumberAroundIt) {
+  EnterMenu(2);
+  CurrencyView& counter = *CurrencyView::Instance();
+  const float height = counter.m_CurrencyTr->SizeDelta().y;
+  float previous = 0.0f;
+  for (int currency : {0, 1234, 9876543}) {
+    counter.SetCurrency(currency);
+    m_Driver->Step();
+    const float width = counter.m_CurrencyTr->LocalRect().Width();
+    EXPECT_EQ(counter.m_CurrencyText->GetText(), std::to_string(currency));
+    EXPECT_FLOAT_EQ(width, counter.m_CurrencyIconTr->LocalRect().Width() +
+                               counter.m_CurrencyTextTr->LocalRect().Width() + CurrencyView::c_FramePadding)
+        << currency;
+    EXPECT_GT(width, previous) << currency;
+    EXPECT_FLOAT_EQ(counter.m_CurrencyTr->SizeDelta().y, height) << currency;
+    // The number stays inside the frame.
+    const Rect frame = counter.m_CurrencyTr->ScreenRect();
+    const Rect number = counter.m_CurrencyTextTr->ScreenRect();
+    EXPECT_GE(number.min.x, frame.min.x) << currency;
+    EXPECT_LE(number.max.x, frame.max.x) << currency;
+    previous = width;
   }
 }
 

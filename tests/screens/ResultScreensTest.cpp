@@ -15,6 +15,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Text.h"
+#include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/Widget.h"
 #include "engine/platform/headless/HeadlessDriver.h"
@@ -119,9 +120,9 @@ TEST_F(ResultScreensTest, TheRewardShownAndCreditedOnceByContinue) {
     Start(false);
     Win(c.collected, c.multiplier);
     EXPECT_EQ(Success().m_Container->ActiveSelf(), c.container);
+    m_Driver->StepSeconds(3.0);  // past any badge animation
     EXPECT_FALSE(Success().m_Mutliplier->GetGameObject().ActiveSelf());
     if (c.shown) {
-      m_Driver->StepSeconds(3.0);
       EXPECT_EQ(Success().m_Reward->GetText(), c.shown);
       EXPECT_NE(Success().m_ContinueLabel->GetText(), SuccessView::c_ContinueText);
     } else {
@@ -148,6 +149,13 @@ TEST_F(ResultScreensTest, TheMultiplierBadgeGrowsTheCounterClimbsAndTheBadgeShri
   EXPECT_LT(badge.GetTransform().LocalScale().x, 0.5f);
   EXPECT_EQ(Success().m_Reward->GetText(), "+12");
 
+  // It runs in game time: frozen while a full-screen ad stops the clock.
+  const float growing = badge.GetTransform().LocalScale().x;
+  Time::SetTimeScale(0.0f);
+  m_Driver->StepSeconds(1.0);
+  EXPECT_FLOAT_EQ(badge.GetTransform().LocalScale().x, growing);
+  Time::SetTimeScale(1.0f);
+
   m_Driver->StepSeconds(0.6);  // grown, then waiting
   EXPECT_FLOAT_EQ(badge.GetTransform().LocalScale().x, 1.0f);
   EXPECT_EQ(Success().m_Reward->GetText(), "+12");
@@ -158,8 +166,14 @@ TEST_F(ResultScreensTest, TheMultiplierBadgeGrowsTheCounterClimbsAndTheBadgeShri
   EXPECT_GT(midway, 12);
   EXPECT_LT(midway, 60);
 
-  m_Driver->StepSeconds(Success().m_RewardRiseDuration * 0.5 + 0.7);
+  // Counted up to the reward; the badge is half-way through shrinking.
+  m_Driver->StepSeconds(Success().m_RewardRiseDuration * 0.5 + 0.25);
   EXPECT_EQ(Success().m_Reward->GetText(), "+60");
+  ASSERT_TRUE(badge.ActiveSelf());
+  EXPECT_GT(badge.GetTransform().LocalScale().x, 0.3f);
+  EXPECT_LT(badge.GetTransform().LocalScale().x, 0.9f);
+
+  m_Driver->StepSeconds(0.45);
   EXPECT_FALSE(badge.ActiveSelf());
 }
 

@@ -1,8 +1,8 @@
 // The real game in a window on a private X server: from the first scene to
-// the menu, a tap on the play button, a drag that steers, the end ride and
-// the win, with a screenshot of each moment read back and checked for what
-// a person must see there (the track, the character, the texts, the passed
-// look). Frames run on a fixed step so the run does not depend on how fast
+// the menu, the bonus choice declined, a tap on the play button, a drag that
+// steers, the end ride and the win with its success screen, with a
+// screenshot of each moment read back and checked for what a person must see
+// there (the track, the character, the texts, the passed look, the reward). Frames run on a fixed step so the run does not depend on how fast
 // the machine draws.
 
 #include <gtest/gtest.h>
@@ -14,6 +14,7 @@
 #include <functional>
 #include <string>
 #include <typeinfo>
+#include <vector>
 
 #include <unistd.h>
 
@@ -23,6 +24,7 @@
 #include "elements/PatternElement.h"
 #include "engine/Button.h"
 #include "engine/Camera.h"
+#include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Render.h"
@@ -34,6 +36,8 @@
 #include "framework/SaveManager.h"
 #include "player/Player.h"
 #include "presentation/ProgressiveColor.h"
+#include "screens/BonusView.h"
+#include "screens/SuccessView.h"
 #include "screens/TutoView.h"
 
 using namespace engine;
@@ -72,6 +76,20 @@ int Changed(const Picture& _A, const Picture& _B, Rect _Area) {
 
 Rect Around(Vector2 _Centre, float _Half) { return {_Centre - Vector2(_Half), _Centre + Vector2(_Half)}; }
 Rect Below(float _Y) { return {{0.0f, 0.0f}, {static_cast<float>(c_Width), _Y}}; }
+
+// The texts under _Root that are drawn and say something.
+std::vector<Text*> ShownTexts(const GameObject& _Root) {
+  std::vector<Text*> texts;
+  for (Text* text : _Root.GetComponentsInChildren<Text>())
+    if (text->IsActiveAndEnabled() && !text->GetText().empty()) texts.push_back(text);
+  return texts;
+}
+
+// A screen whose fade-in is over: it takes taps and is drawn at full opacity.
+template <class T>
+bool FadedIn(const T* _Screen) {
+  return _Screen && _Screen->IsVisible() && !_Screen->m_InTransition;
+}
 
 class GameScreenshotTest : public testing_support::WindowTest {
 protected:
@@ -229,18 +247,25 @@ TEST_F(GameScreenshotTest, FromTheMenuThroughAJumpAndARideToTheWin) {
   LogCapture quiet;
   StartGame();
 
-  // The menu: the first scene loads the game, the tap-to-play screen shows.
-  ASSERT_TRUE(RunUntil([] { return TutoView::Instance() && TutoView::Instance()->IsVisible(); }, 300));
-  Frames(40);
+  // The menu: the first scene loads the game and, past level 1 with bonuses
+  // still to unlock, offers the bonus choice; its "no thanks", tapped where
+  // it is on screen, leads to the tap-to-play screen.
+  ASSERT_TRUE(RunUntil([] { return FadedIn(BonusView::Instance()); }, 300)) << "no bonus choice in the menu";
+  EXPECT_FALSE(TutoView::Instance()->IsVisible()) << "the play prompt under the bonus choice";
+  Button* noThanks = BonusView::Instance()->m_NoThanksButton;
+  ASSERT_TRUE(noThanks && noThanks->GetComponent<Widget>());
+  Tap(noThanks->GetComponent<Widget>()->ScreenRect().Center());
+  ASSERT_TRUE(RunUntil([] { return FadedIn(TutoView::Instance()); }, 120)) << "declining did not show the play prompt";
+  EXPECT_FALSE(BonusView::Instance()->IsVisible());
+  EXPECT_EQ(Phase(), GamePhase::MAIN_MENU);
+  Frames(20);
   {
     const auto [menu, noTrack] = Compare("menu", HideScenery);
     // Seen from the front: the first tiles lie between the camera and the character.
     EXPECT_GT(Changed(menu, noTrack, Below(FeetOnScreen().y)), 1500) << "the track below the character";
     const auto [menu2, noCharacter] = Compare("menu-character", HideCharacter);
     EXPECT_GT(Changed(menu2, noCharacter, Around(HeadOnScreen(), 15)), 200) << "the character";
-    std::vector<Text*> texts;
-    for (Text* text : TutoView::Instance()->GetGameObject().GetComponentsInChildren<Text>())
-      if (text->IsActiveAndEnabled() && !text->GetText().empty()) texts.push_back(text);
+    const std::vector<Text*> texts = ShownTexts(TutoView::Instance()->GetGameObject());
     ASSERT_FALSE(texts.empty());
     const auto [menu3, noText] = Compare("menu-text", [&](bool _Hide) {
       for (Text* text : texts) text->SetEnabled(!_Hide);
@@ -294,16 +319,32 @@ TEST_F(GameScreenshotTest, FromTheMenuThroughAJumpAndARideToTheWin) {
         << "the passed look ahead of the player";
   }
 
-  // The win: the end framing with the character on the end platform.
+  // The win: the end framing with the character on the end platform, and a
+  // second later the success screen with the reward and the way on, once its
+  // fade and the multiplier's count-up are over.
   ASSERT_TRUE(RunUntil([&] { return Phase() != GamePhase::GAME; }, 1800));
   ASSERT_EQ(Phase(), GamePhase::SUCCESS);
   m_Steering = false;
-  Frames(90);
+  SuccessView* screen = SuccessView::Instance();
+  ASSERT_TRUE(RunUntil([&] { return FadedIn(screen) && !screen->m_Mutliplier->GetGameObject().ActiveSelf(); }, 360))
+      << "no success screen";
+  ASSERT_GT(screen->m_LevelReward, 0) << "a run that collected nothing shows no reward";
+  ASSERT_TRUE(screen->m_Container->ActiveInHierarchy());
+  EXPECT_EQ(screen->m_Reward->GetText(), "+" + std::to_string(screen->m_FinalReward));
   {
     const auto [success, noTrack] = Compare("success", HideScenery);
     EXPECT_GT(Changed(success, noTrack, Below(FeetOnScreen().y)), 3000) << "the end platform under the winner";
     const auto [success2, noCharacter] = Compare("success-character", HideCharacter);
     EXPECT_GT(Changed(success2, noCharacter, Around(HeadOnScreen(), 15)), 200) << "the winner";
+    // Each text of the screen draws on its own: the continue label, the
+    // reward and the tripling button's caption among them.
+    const std::vector<Text*> texts = ShownTexts(screen->GetGameObject());
+    for (const Text* needed : {screen->m_ContinueLabel, screen->m_Reward})
+      EXPECT_NE(std::find(texts.begin(), texts.end(), needed), texts.end()) << needed->GetText() << " is not drawn";
+    for (Text* text : texts) {
+      const auto [shown, noText] = Compare("success-text", [&](bool _Hide) { text->SetEnabled(!_Hide); });
+      EXPECT_GT(Changed(shown, noText, text->GetComponent<Widget>()->ScreenRect()), 40) << text->GetText();
+    }
   }
 }
 
