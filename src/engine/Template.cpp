@@ -235,6 +235,14 @@ private:
 
 Template::Template(std::string _Path, nlohmann::json _Root) : m_Path(std::move(_Path)), m_Root(std::move(_Root)) {}
 
+const nlohmann::json* Template::RootComponent(std::string_view _Type) const {
+  auto components = m_Root.find("components");
+  if (components == m_Root.end() || !components->is_array()) return nullptr;
+  for (const nlohmann::json& entry : *components)
+    if (entry.is_object() && entry.value("type", "") == _Type) return &entry;
+  return nullptr;
+}
+
 GameObject* Template::Instantiate(World& _World, Transform* _Parent) const {
   _World.BeginCreation();
   TreeBuilder builder(_World);

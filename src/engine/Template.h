@@ -37,6 +37,9 @@ public:
 
   const std::string& Path() const { return m_Path; }
   const nlohmann::json& Root() const { return m_Root; }
+  // The authored fields of the root's component of that type, or null when
+  // the root has none (read without creating anything).
+  const nlohmann::json* RootComponent(std::string_view _Type) const;
 
   // At the template's own local pose under _Parent.
   GameObject* Instantiate(World& _World, Transform* _Parent = nullptr) const;

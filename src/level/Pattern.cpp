@@ -35,27 +35,23 @@ void Pattern::Describe(Fields& _Fields) {
 }
 
 std::optional<PatternDescription> PatternDescription::Read(const Template& _Template) {
-  const nlohmann::json& root = _Template.Root();
-  auto components = root.find("components");
-  if (components != root.end() && components->is_array()) {
-    for (const nlohmann::json& entry : *components) {
-      if (!entry.is_object() || entry.value("type", "") != "Pattern") continue;
-      try {
-        // Only the numbers: object paths need the created tree.
-        Fields fields(entry, _Template.Path(), "Pattern");
-        PatternDescription description;
-        fields.Field("m_LevelRange", description.m_LevelRange);
-        fields.Required("m_Length", description.m_Length);
-        CheckLength(fields, description.m_Length);
-        return description;
-      } catch (const AssetError& e) {
-        Log::Error(e.what());
-        return std::nullopt;
-      }
-    }
+  const nlohmann::json* entry = _Template.RootComponent("Pattern");
+  if (!entry) {
+    Log::Error(_Template.Path() + ": the root object carries no Pattern");
+    return std::nullopt;
   }
-  Log::Error(_Template.Path() + ": the root object carries no Pattern");
-  return std::nullopt;
+  try {
+    // Only the numbers: object paths need the created tree.
+    Fields fields(*entry, _Template.Path(), "Pattern");
+    PatternDescription description;
+    fields.Field("m_LevelRange", description.m_LevelRange);
+    fields.Required("m_Length", description.m_Length);
+    CheckLength(fields, description.m_Length);
+    return description;
+  } catch (const AssetError& e) {
+    Log::Error(e.what());
+    return std::nullopt;
+  }
 }
 
 }  // namespace straddle

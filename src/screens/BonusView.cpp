@@ -17,21 +17,6 @@ namespace straddle {
 
 STRADDLE_COMPONENT(BonusView);
 
-namespace {
-
-// A template whose root lacks the component would create offers that cannot
-// be filled in.
-bool RootCarries(const Template& _Template, const char* _Type) {
-  const nlohmann::json& root = _Template.Root();
-  auto components = root.find("components");
-  if (components == root.end() || !components->is_array()) return false;
-  for (const nlohmann::json& entry : *components)
-    if (entry.is_object() && entry.value("type", "") == _Type) return true;
-  return false;
-}
-
-}  // namespace
-
 void BonusView::Describe(Fields& _Fields) {
   View<BonusView>::Describe(_Fields);
   _Fields.Required("m_BonusDesc", m_BonusDesc);
@@ -39,7 +24,7 @@ void BonusView::Describe(Fields& _Fields) {
   _Fields.Required("m_BonusButtonView", m_BonusButtonView);
   _Fields.Required("m_NoThanksButton", m_NoThanksButton);
   _Fields.Field("m_OfferSpacing", m_OfferSpacing);
-  if (!m_BonusButtonView || !RootCarries(*m_BonusButtonView, "BonusButtonView"))
+  if (!m_BonusButtonView || !m_BonusButtonView->RootComponent("BonusButtonView"))
     _Fields.Fail(_Fields.Where("m_BonusButtonView"), "the offer template's root needs a BonusButtonView");
 }
 

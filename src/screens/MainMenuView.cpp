@@ -15,28 +15,13 @@ namespace straddle {
 
 STRADDLE_COMPONENT(MainMenuView);
 
-namespace {
-
-// A template whose root lacks the component would create badges that cannot
-// be filled in.
-bool RootCarries(const Template& _Template, const char* _Type) {
-  const nlohmann::json& root = _Template.Root();
-  auto components = root.find("components");
-  if (components == root.end() || !components->is_array()) return false;
-  for (const nlohmann::json& entry : *components)
-    if (entry.is_object() && entry.value("type", "") == _Type) return true;
-  return false;
-}
-
-}  // namespace
-
 void MainMenuView::Describe(Fields& _Fields) {
   View<MainMenuView>::Describe(_Fields);
   _Fields.Required("m_LevelText", m_LevelText);
   _Fields.Required("m_ActiveBonusContainer", m_ActiveBonusContainer);
   _Fields.Required("m_ActiveBonusView", m_ActiveBonusView);
   _Fields.Field("m_BadgeSpacing", m_BadgeSpacing);
-  if (!m_ActiveBonusView || !RootCarries(*m_ActiveBonusView, "ActiveBonusView"))
+  if (!m_ActiveBonusView || !m_ActiveBonusView->RootComponent("ActiveBonusView"))
     _Fields.Fail(_Fields.Where("m_ActiveBonusView"), "the badge template's root needs an ActiveBonusView");
 }
 
