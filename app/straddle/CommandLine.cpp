@@ -60,6 +60,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& _Args) {
       line.miss = true;
     } else if (arg == "--print-state") {
       line.printState = true;
+    } else if (arg == "--dev") {
+      line.dev = true;
     } else if (arg == "--level") {
       if (!number("--level", 1, n)) break;
       line.level = static_cast<int>(n);
@@ -105,6 +107,7 @@ std::string CommandLine::Usage() {
          "  --levels K        play K levels in a row (with --autoplay)\n"
          "  --frames N        stop after N frames\n"
          "  --print-state     print the final state as JSON\n"
+         "  --dev             development build: the input recorder (record, stop, replay) and the frame-rate read-out\n"
          "  --store FILE      the save file (default: " + DefaultStoreFile().string() + ")\n"
          "  --assets DIR      the asset folder\n"
          "  --window WxH      the window's size (default 540x960)\n"

@@ -14,6 +14,7 @@ struct CommandLine {
   bool autoplay = false;
   bool miss = false;
   bool printState = false;
+  bool dev = false;             // a development build: the input recorder's overlay shows
   std::optional<int> level;     // stored as the level to play before starting
   int levels = 1;               // how many levels the bot plays in a row
   std::optional<long> frames;   // stop after this many frames

@@ -4,10 +4,14 @@
 
 #include "engine/App.h"
 #include "framework/SaveManager.h"
+#include "presentation/FPSDisplayer.h"
+#include "screens/InputRecordView.h"
 
 namespace straddle {
 
 bool StartGame(engine::App& _App, const CommandLine& _Line) {
+  InputRecordView::s_Development = _Line.dev;
+  FPSDisplayer::SetEnabledInRuns(_Line.dev);
   if (_Line.level) {
     _App.Store().SetInt(SaveManager::c_LevelSaveKey, *_Line.level);
     _App.Store().Save();

@@ -296,15 +296,38 @@ void Reuse(BodyState& _State) {
 }  // namespace
 
 struct BodySolver::Scratch {
-  // The simulated bodies in registration order; elements past the step's
-  // count are dropped, the rest keep their contact lists' storage.
+  // The simulated bodies in registration order; each keeps its contact
+  // lists' storage from step to step.
   std::vector<BodyState> states;
+  // States no body needs this step, kept for their lists' storage.
+  std::vector<BodyState> spare;
   // Each simulated body's index in states, sorted by body.
   std::vector<std::pair<const Rigidbody*, int>> indexOf;
   std::vector<JointState> joints;
   std::vector<StaticShape> statics;
   std::vector<Quaternion> rotationBefore;
   std::vector<size_t> writeOrder;
+
+  static BodyState NewState() {
+    BodyState made;
+    made.spheres.reserve(BodySolver::c_ReservedSpheres);
+    made.nearby.reserve(BodySolver::c_ReservedNearby);
+    return made;
+  }
+  // A state for one more body, with the storage of a spare one when there is one.
+  BodyState& AddState() {
+    if (spare.empty()) return states.emplace_back(NewState());
+    states.push_back(std::move(spare.back()));
+    spare.pop_back();
+    return states.back();
+  }
+  // Keeps the first _Count states; the rest become spares.
+  void KeepStates(size_t _Count) {
+    while (states.size() > _Count) {
+      spare.push_back(std::move(states.back()));
+      states.pop_back();
+    }
+  }
 
   int IndexOf(const Rigidbody* _Body) const {
     auto it = std::lower_bound(indexOf.begin(), indexOf.end(), _Body, [](const auto& _Entry, const Rigidbody* _B) {
@@ -316,6 +339,18 @@ struct BodySolver::Scratch {
 
 BodySolver::BodySolver() : m_Scratch(std::make_unique<Scratch>()) {}
 BodySolver::~BodySolver() = default;
+
+void BodySolver::Reserve(size_t _Bodies, size_t _Joints, size_t _Colliders) {
+  Scratch& scratch = *m_Scratch;
+  scratch.states.reserve(_Bodies);
+  scratch.spare.reserve(_Bodies);
+  while (scratch.states.size() + scratch.spare.size() < _Bodies) scratch.spare.push_back(Scratch::NewState());
+  scratch.indexOf.reserve(_Bodies);
+  scratch.rotationBefore.reserve(_Bodies);
+  scratch.writeOrder.reserve(_Bodies);
+  scratch.joints.reserve(_Joints);
+  scratch.statics.reserve(_Colliders);
+}
 
 Rigidbody* BodySolver::Owners::Find(const GameObject* _Object) const {
   auto it = std::lower_bound(m_Entries.begin(), m_Entries.end(), _Object, [](const Entry& _Entry, const GameObject* _O) {
@@ -350,8 +385,7 @@ void BodySolver::Step(const std::vector<Rigidbody*>& _Bodies, const std::vector<
   scratch.indexOf.clear();
   for (Rigidbody* body : _Bodies) {
     if (!IsAlive(body) || !body->IsSimulated()) continue;
-    if (count == states.size()) states.emplace_back();
-    BodyState& s = states[count];
+    BodyState& s = count == states.size() ? scratch.AddState() : states[count];
     Reuse(s);
     s.body = body;
     const Transform& t = body->GetTransform();
@@ -365,7 +399,7 @@ void BodySolver::Step(const std::vector<Rigidbody*>& _Bodies, const std::vector<
     scratch.indexOf.emplace_back(body, static_cast<int>(count));
     ++count;
   }
-  states.resize(count);
+  scratch.KeepStates(count);
   if (states.empty()) return;
   std::sort(scratch.indexOf.begin(), scratch.indexOf.end(), [](const auto& _A, const auto& _B) {
     return std::less<const Rigidbody*>()(_A.first, _B.first);

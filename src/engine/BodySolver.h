@@ -35,6 +35,7 @@ public:
     // The body registered first on _Object, or nullptr.
     Rigidbody* Find(const GameObject* _Object) const;
     bool Empty() const { return m_Entries.empty(); }
+    void Reserve(size_t _Bodies) { m_Entries.reserve(_Bodies); }
 
   private:
     friend class BodySolver;
@@ -59,8 +60,15 @@ public:
   BodySolver(const BodySolver&) = delete;
   BodySolver& operator=(const BodySolver&) = delete;
 
+  // Room each body's contact lists get when its working state is made.
+  static constexpr size_t c_ReservedSpheres = 64;  // a box body's most
+  static constexpr size_t c_ReservedNearby = 32;   // statics within a sub-step's reach
+
   // The solver keeps its working lists from one step to the next: once they
   // have grown to the scene's bodies and contacts, a step allocates nothing.
+  // Reserve sizes them ahead, when bodies, joints and colliders are added
+  // rather than at the first step that meets them (a ragdoll's first fall).
+  void Reserve(size_t _Bodies, size_t _Joints, size_t _Colliders);
   void Step(const std::vector<Rigidbody*>& _Bodies, const std::vector<RagdollJoint*>& _Joints,
             const std::vector<Collider*>& _Colliders, const Owners& _Owners, float _DeltaTime);
 

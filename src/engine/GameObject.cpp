@@ -1,5 +1,8 @@
 #include "engine/GameObject.h"
 
+#include <algorithm>
+#include <array>
+
 #include "engine/Component.h"
 #include "engine/World.h"
 
@@ -24,10 +27,23 @@ void GameObject::RefreshActiveInHierarchy() {
   bool now = m_ActiveSelf && (parent == nullptr || parent->GetGameObject().m_ActiveInHierarchy);
   bool changed = now != m_ActiveInHierarchy;
   m_ActiveInHierarchy = now;
-  if (changed) m_World->OnObjectActivityChanged(*this);
-  // A callback above may have re-parented or destroyed children: walk a copy.
-  std::vector<Transform*> children = m_Transform.Children();
-  for (Transform* child : children) child->GetGameObject().RefreshActiveInHierarchy();
+  // Unchanged here means unchanged below: the children's state follows ours.
+  if (!changed) return;
+  m_World->OnObjectActivityChanged(*this);
+  // A callback above may have re-parented or destroyed children: walk a copy,
+  // kept on the stack for the usual handful so switching a tree on mid-play
+  // does not touch the heap.
+  constexpr size_t c_InlineChildren = 16;
+  const std::vector<Transform*>& live = m_Transform.Children();
+  if (live.size() > c_InlineChildren) {
+    std::vector<Transform*> children = live;
+    for (Transform* child : children) child->GetGameObject().RefreshActiveInHierarchy();
+    return;
+  }
+  std::array<Transform*, c_InlineChildren> children;
+  const size_t count = live.size();
+  std::copy(live.begin(), live.end(), children.begin());
+  for (size_t i = 0; i < count; ++i) children[i]->GetGameObject().RefreshActiveInHierarchy();
 }
 
 void GameObject::OnHierarchyChanged(bool _WasActiveInHierarchy) {

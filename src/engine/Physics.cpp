@@ -212,6 +212,19 @@ void RemoveKeepingOrder(std::vector<T*>& _List, T* _Item) {
 
 }  // namespace
 
+// Room for a whole level and the bodies a death adds (a ragdoll), so the
+// frame that switches them on does not grow the lists.
+PhysicsScene::PhysicsScene() {
+  m_Colliders.reserve(c_ReservedColliders);
+  m_Bodies.reserve(c_ReservedBodies);
+  m_Joints.reserve(c_ReservedBodies);
+  ReserveWorkingLists();
+  m_Contacts.reserve(c_ReservedContacts);
+  m_Touching.reserve(c_ReservedContacts);
+  m_Exits.reserve(c_ReservedContacts);
+  m_Enters.reserve(c_ReservedContacts);
+}
+
 PhysicsScene* PhysicsScene::Find(const World& _World) { return Lookup(_World).get(); }
 
 std::shared_ptr<PhysicsScene> PhysicsScene::Acquire(World& _World) {
@@ -225,24 +238,42 @@ void PhysicsScene::ReleaseIfEmpty(World& _World) {
   if (it != Scenes().end() && it->second->IsEmpty() && it->second->m_Contacts.empty()) Scenes().erase(it);
 }
 
-void PhysicsScene::Register(Collider& _Collider) { AddOnce(Acquire(_Collider.GetGameObject().GetWorld())->m_Colliders, &_Collider); }
+void PhysicsScene::Register(Collider& _Collider) {
+  auto scene = Acquire(_Collider.GetGameObject().GetWorld());
+  AddOnce(scene->m_Colliders, &_Collider);
+  scene->ReserveWorkingLists();
+}
 
 void PhysicsScene::Unregister(Collider& _Collider) {
   World& world = _Collider.GetGameObject().GetWorld();
   auto scene = Lookup(world);
   if (!scene) return;
   RemoveKeepingOrder(scene->m_Colliders, &_Collider);
-  std::vector<Contact> closed;
+  // On the stack for the usual few (a pickup taken by a foot): a callback
+  // below may unregister more colliders, so this nests.
+  constexpr size_t c_InlineClosed = 8;
+  std::array<Contact, c_InlineClosed> few;
+  std::vector<Contact> many;
+  size_t closed = 0;
   std::erase_if(scene->m_Contacts, [&](const Contact& _C) {
     bool involved = _C.firstRaw == &_Collider || _C.secondRaw == &_Collider;
-    if (involved) closed.push_back(_C);
-    return involved;
+    if (!involved) return false;
+    if (closed == c_InlineClosed) many.assign(few.begin(), few.end());
+    if (closed < c_InlineClosed) few[closed] = _C;
+    else many.push_back(_C);
+    ++closed;
+    return true;
   });
-  scene->Deliver(closed, false);
+  scene->Deliver(closed <= c_InlineClosed ? std::span<const Contact>(few.data(), closed) : std::span<const Contact>(many),
+                 false);
   ReleaseIfEmpty(world);
 }
 
-void PhysicsScene::Register(Rigidbody& _Body) { AddOnce(Acquire(_Body.GetGameObject().GetWorld())->m_Bodies, &_Body); }
+void PhysicsScene::Register(Rigidbody& _Body) {
+  auto scene = Acquire(_Body.GetGameObject().GetWorld());
+  AddOnce(scene->m_Bodies, &_Body);
+  scene->ReserveWorkingLists();
+}
 
 void PhysicsScene::Unregister(Rigidbody& _Body) {
   World& world = _Body.GetGameObject().GetWorld();
@@ -250,12 +281,31 @@ void PhysicsScene::Unregister(Rigidbody& _Body) {
   ReleaseIfEmpty(world);
 }
 
-void PhysicsScene::Register(RagdollJoint& _Joint) { AddOnce(Acquire(_Joint.GetGameObject().GetWorld())->m_Joints, &_Joint); }
+void PhysicsScene::Register(RagdollJoint& _Joint) {
+  auto scene = Acquire(_Joint.GetGameObject().GetWorld());
+  AddOnce(scene->m_Joints, &_Joint);
+  scene->ReserveWorkingLists();
+}
 
 void PhysicsScene::Unregister(RagdollJoint& _Joint) {
   World& world = _Joint.GetGameObject().GetWorld();
   if (auto scene = Lookup(world)) RemoveKeepingOrder(scene->m_Joints, &_Joint);
   ReleaseIfEmpty(world);
+}
+
+// The step's lists follow the registered lists' capacity: the step after new
+// bodies or colliders arrive (a ragdoll) finds its room already there.
+void PhysicsScene::ReserveWorkingLists() {
+  const size_t colliders = m_Colliders.capacity();
+  const size_t bodies = m_Bodies.capacity();
+  const size_t joints = m_Joints.capacity();
+  m_StepColliders.reserve(colliders);
+  m_Entries.reserve(colliders);
+  m_SweepOrder.reserve(colliders);
+  m_StepBodies.reserve(bodies);
+  m_Owners.Reserve(bodies);
+  m_StepJoints.reserve(joints);
+  m_Solver.Reserve(bodies, joints, colliders);
 }
 
 // --- The step -----------------------------------------------------------------------
@@ -380,7 +430,7 @@ void Notify(const Ref<Collider>& _Self, const Ref<Collider>& _Other, bool _Enter
 
 }  // namespace
 
-void PhysicsScene::Deliver(const std::vector<Contact>& _Contacts, bool _Enter) {
+void PhysicsScene::Deliver(std::span<const Contact> _Contacts, bool _Enter) {
   for (const Contact& c : _Contacts) {
     if (_Enter) {
       // Earlier callbacks may have disabled or destroyed either side: a

@@ -21,6 +21,7 @@
 #include <initializer_list>
 #include <limits>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -95,6 +96,13 @@ public:
 
 class PhysicsScene {
 public:
+  // Trigger contacts open at once that the contact lists have room for from the start.
+  static constexpr size_t c_ReservedContacts = 64;
+  static constexpr size_t c_ReservedColliders = 1024;
+  static constexpr size_t c_ReservedBodies = 64;
+
+  PhysicsScene();
+
   // The frame loop's physics step: bodies move, trigger contacts are reported.
   // A zero delta (time scale 0) moves nothing; contacts still follow objects
   // that game code moved.
@@ -140,9 +148,10 @@ private:
   };
   using EntryPair = std::pair<size_t, size_t>;  // entry indices, in registration order
 
+  void ReserveWorkingLists();
   void MoveBodies(const BodySolver::Owners& _Owners, float _DeltaTime);
   void UpdateContacts(const BodySolver::Owners& _Owners);
-  void Deliver(const std::vector<Contact>& _Contacts, bool _Enter);
+  void Deliver(std::span<const Contact> _Contacts, bool _Enter);
   bool HasContact(const Collider* _A, const Collider* _B) const;
   bool IsRegistered(const Collider* _Collider) const;
 

@@ -1,6 +1,8 @@
 #include "engine/World.h"
 
 #include <algorithm>
+#include <array>
+#include <span>
 
 #include "engine/Log.h"
 
@@ -9,7 +11,12 @@ namespace {
 World* s_Current = nullptr;
 }
 
-World::World() { s_Current = this; }
+// Room for a big tree dying in one frame (the clones, a ragdoll, a level's
+// end) without the list growing mid-play.
+World::World() {
+  s_Current = this;
+  m_DeadObjects.reserve(c_ReservedDeadObjects);
+}
 
 World::~World() {
   Shutdown();
@@ -112,6 +119,9 @@ void World::DestroyImmediate(Component* _Component) {
 
 void World::DestroyComponentNow(Component& _Component) {
   if (!_Component.IsAlive()) return;
+  // Queued by Destroy but going now (with its object, or a scene load's
+  // teardown): the queue must not keep a pointer to what is freed first.
+  if (_Component.m_PendingDestroy) std::erase(m_ComponentDestroyQueue, &_Component);
   if (_Component.m_EnabledCalled) {
     _Component.m_EnabledCalled = false;
     _Component.OnDisable();
@@ -125,10 +135,26 @@ void World::DestroyComponentNow(Component& _Component) {
 
 void World::DestroyObjectTree(GameObject& _Object) {
   if (!_Object.IsAlive()) return;
+  // Queued by Destroy but going now (a scene load's teardown, a destroyed
+  // parent): the queue must not keep a pointer to what is freed first.
+  if (_Object.m_PendingDestroy) std::erase(m_DestroyQueue, &_Object);
   // Mark first so that callbacks below see the object as going away.
   _Object.m_PendingDestroy = true;
   for (size_t i = 0; i < _Object.m_Components.size(); ++i) DestroyComponentNow(*_Object.m_Components[i]);
-  std::vector<Transform*> children = _Object.GetTransform().Children();
+  // The children as they are now (each one detaches itself), on the stack for
+  // the usual few: a pickup's destruction at the end of a frame builds no list.
+  constexpr size_t c_InlineChildren = 16;
+  const std::vector<Transform*>& now = _Object.GetTransform().Children();
+  std::array<Transform*, c_InlineChildren> few;
+  std::vector<Transform*> many;
+  std::span<Transform* const> children;
+  if (now.size() <= c_InlineChildren) {
+    std::copy(now.begin(), now.end(), few.begin());
+    children = std::span<Transform* const>(few.data(), now.size());
+  } else {
+    many = now;
+    children = many;
+  }
   for (Transform* child : children) DestroyObjectTree(child->GetGameObject());
   _Object.GetTransform().DetachFromParent();
   _Object.Kill();
@@ -273,12 +299,13 @@ void World::RunLateUpdates() {
 void World::EndFrame() {
   // A destruction step may destroy more objects: drain until quiet.
   while (!m_DestroyQueue.empty() || !m_ComponentDestroyQueue.empty()) {
-    std::vector<Component*> components;
-    components.swap(m_ComponentDestroyQueue);
-    for (Component* c : components) DestroyImmediate(c);
-    std::vector<GameObject*> objects;
-    objects.swap(m_DestroyQueue);
-    for (GameObject* o : objects) DestroyImmediate(o);
+    // The queues trade storage with these lists, so neither is given up.
+    m_ComponentsDestroyingNow.swap(m_ComponentDestroyQueue);
+    for (Component* c : m_ComponentsDestroyingNow) DestroyImmediate(c);
+    m_ComponentsDestroyingNow.clear();
+    m_DestroyingNow.swap(m_DestroyQueue);
+    for (GameObject* o : m_DestroyingNow) DestroyImmediate(o);
+    m_DestroyingNow.clear();
   }
   if (m_PendingScene) {
     std::string scene = *m_PendingScene;

@@ -130,10 +130,13 @@ private:
   std::vector<Component*> m_PendingStart;
   std::vector<Component*> m_StartingNow;  // RunStarts' pass over m_PendingStart
   std::vector<Component*> m_CreatedInGroup;
+  static constexpr size_t c_ReservedDeadObjects = 1024;
   std::vector<std::unique_ptr<GameObject>> m_DeadObjects;
   std::vector<std::unique_ptr<Component>> m_DeadComponents;
   std::vector<GameObject*> m_DestroyQueue;
   std::vector<Component*> m_ComponentDestroyQueue;
+  std::vector<GameObject*> m_DestroyingNow;  // EndFrame's pass over m_DestroyQueue
+  std::vector<Component*> m_ComponentsDestroyingNow;
   int m_CreationDepth = 0;
   bool m_HasDeadComponents = false;
 

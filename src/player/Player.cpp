@@ -17,7 +17,9 @@
 #include "engine/World.h"
 #include "framework/FSMManager.h"
 #include "level/GameManager.h"
+#include "player/CloneManager.h"
 #include "player/Footstep.h"
+#include "player/PlayerClone.h"
 #include "player/PlayerRagdoll.h"
 #include "presentation/MainCamera.h"
 #include "presentation/SoundManager.h"
@@ -95,6 +97,8 @@ void Player::Describe(Fields& _F) {
 
   _F.Field("m_CloneCount", m_CloneCount);
   _F.Field("m_ClonePrefab", m_ClonePrefab);
+  if (m_ClonePrefab && !m_ClonePrefab->RootComponent("PlayerClone"))
+    _F.Fail(_F.Where("m_ClonePrefab"), "must be a template with a PlayerClone at its root");
   _F.Field("m_LeftBigShoe", m_LeftBigShoe);
   _F.Field("m_RightBigShoe", m_RightBigShoe);
 
@@ -121,6 +125,7 @@ void Player::Awake() {
   m_FSMManager = FSMManager::Instance();
   m_GameManager = GameManager::Instance();
   m_BonusManager = BonusManager::Instance();
+  m_CloneManager = CloneManager::Instance();
   m_SoundManager = SoundManager::Instance();
   m_VibrationManager = VibrationManager::Instance();
 
@@ -138,8 +143,9 @@ void Player::Awake() {
 
   SetUpExtraLife();
   SetUpGoldenCharacter();
-  m_HasClone = m_BonusManager->IsBonusActive("Clones");
+  SetUpClones();
   SetUpBigShoes();
+  PrepareRagdoll();
 
   FSMManager::onGamePhaseChanged.Add(this, [this](GamePhase _Old, GamePhase _New) { OnGamePhaseChanged(_Old, _New); });
 }
@@ -158,6 +164,43 @@ void Player::SetUpGoldenCharacter() {
     for (int i = 0; i < renderer->MaterialCount(); ++i) renderer->SetSharedMaterial(i, m_BonusManager->m_GoldenCharacterMat);
 }
 
+// Each clone is created awake (it registers for snapshots), then waits
+// switched off until GAME. Clone i follows 0.1 * i s later, at opacity 1 / i.
+void Player::SetUpClones() {
+  m_HasClone = m_BonusManager->IsBonusActive("Clones");
+  if (!m_HasClone) return;
+  m_Clones.clear();
+  const Transform& body = GetTransform();
+  for (int i = 1; i <= m_CloneCount; ++i) {
+    GameObject* object = m_ClonePrefab ? Instantiate(m_ClonePrefab, body.Position(), body.Rotation()) : nullptr;
+    PlayerClone* clone = object ? object->GetComponent<PlayerClone>() : nullptr;
+    if (!clone) continue;
+    clone->Init(static_cast<float>(i) * 0.1f, 1.0f / static_cast<float>(i));
+    object->SetActive(false);
+    m_Clones.emplace_back(clone);
+  }
+}
+
+void Player::StartClones() {
+  for (const Ref<PlayerClone>& clone : m_Clones) {
+    if (!clone) continue;
+    clone->GetGameObject().SetActive(true);
+    clone->Play();
+  }
+}
+
+// Each trigger reaches the clones once, in the snapshot of the frame that set it.
+void Player::SnapshotForClones() {
+  if (m_CloneManager) m_CloneManager->SnapshotPlayer(!m_LastAnimTrigger.empty(), m_LastAnimTrigger);
+  m_LastAnimTrigger.clear();
+}
+
+void Player::DestroyClones() {
+  for (const Ref<PlayerClone>& clone : m_Clones)
+    if (clone) World::Current().Destroy(&clone->GetGameObject());
+  m_Clones.clear();
+}
+
 void Player::SetUpBigShoes() {
   m_HasBigShoes = m_BonusManager->IsBonusActive("BigShoes");
   if (m_HasBigShoes) {
@@ -173,6 +216,8 @@ void Player::SetUpBigShoes() {
 
 void Player::OnDestroy() {
   if (m_HasExtraLife && m_ExtraLife) World::Current().Destroy(&m_ExtraLife->GetGameObject());
+  if (GameObject* ragdoll = m_ReadyRagdoll.Get()) World::Current().Destroy(ragdoll);
+  if (m_HasClone) DestroyClones();
   FSMManager::onGamePhaseChanged.Remove(this);
 }
 
@@ -195,6 +240,7 @@ void Player::OnGamePhaseChanged(GamePhase _OldPhase, GamePhase _NewPhase) {
       break;
     case GamePhase::GAME:
       m_IsPlaying = true;
+      if (m_HasClone) StartClones();
       SetFootstepsVisible(true);
       m_IsInputing = true;
       GoToNextElement();
@@ -209,6 +255,7 @@ void Player::LateUpdate() {
   PlaceFootsteps();
   if (m_HasExtraLife && m_ExtraLife)
     m_ExtraLife->GetTransform().SetPosition(GetTransform().Position() + Vec::Up * m_BonusManager->m_SecondLifeHeight);
+  if (m_IsPlaying && m_HasClone) SnapshotForClones();
 }
 
 void Player::UpdateGroundHeight() {
@@ -632,9 +679,36 @@ void Player::LeaveBody() {
   SetFootstepsVisible(false);
   for (Renderer* renderer : m_Renderers) renderer->SetEnabled(false);
   const Transform& body = GetTransform();
-  if (GameObject* copy = Instantiate(m_Ragdoll, body.Position(), body.Rotation()))
+  if (GameObject* copy = PlaceRagdoll(body.Position(), body.Rotation()))
     if (auto* ragdoll = copy->GetComponent<PlayerRagdoll>())
       PlayerRagdoll::CopyBoneRecursive(ragdoll->m_ParentHips, m_ParentHips);
+}
+
+void Player::PrepareRagdoll() {
+  if (!m_Ragdoll) return;
+  World& world = GetGameObject().GetWorld();
+  // Made under an inactive holder, so none of it wakes before the death;
+  // then a root object of its own, as a copy made at the death would be.
+  GameObject* holder = world.CreateGameObject("RagdollHolder");
+  holder->SetActive(false);
+  GameObject* copy = m_Ragdoll->Instantiate(world, &holder->GetTransform());
+  if (copy) {
+    copy->SetActive(false);
+    copy->GetTransform().SetParent(nullptr);
+  }
+  world.Destroy(holder);
+  m_ReadyRagdoll = copy;
+}
+
+GameObject* Player::PlaceRagdoll(const Vector3& _Position, const Quaternion& _Rotation) {
+  GameObject* ready = m_ReadyRagdoll.Get();
+  m_ReadyRagdoll.Reset();
+  if (!ready) return Instantiate(m_Ragdoll, _Position, _Rotation);
+  ready->GetTransform().SetPosition(_Position);
+  ready->GetTransform().SetRotation(_Rotation);
+  // Its components wake now, at the body's place, as a new copy's would.
+  ready->SetActive(true);
+  return ready;
 }
 
 void Player::OnFinalJumpEnded(Vector3 _FootPos, float _JumpHeight) {

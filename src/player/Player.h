@@ -51,12 +51,14 @@ class Transform;
 namespace straddle {
 
 class BonusManager;
+class CloneManager;
 class ExtraLife;
 class FSMManager;
 class Footstep;
 class GameManager;
 class MainCamera;
 class PatternElement;
+class PlayerClone;
 class SoundManager;
 class VibrationManager;
 
@@ -98,7 +100,7 @@ public:
 
   // --- Authored: bonuses ---
   int m_CloneCount = 0;
-  std::shared_ptr<const Template> m_ClonePrefab;
+  std::shared_ptr<const Template> m_ClonePrefab;  // a PlayerClone template
   GameObject* m_LeftBigShoe = nullptr;  // may be absent
   GameObject* m_RightBigShoe = nullptr;
 
@@ -123,6 +125,7 @@ public:
   FSMManager* m_FSMManager = nullptr;
   GameManager* m_GameManager = nullptr;
   BonusManager* m_BonusManager = nullptr;
+  CloneManager* m_CloneManager = nullptr;
   SoundManager* m_SoundManager = nullptr;
   VibrationManager* m_VibrationManager = nullptr;
   Ref<PatternElement> m_CurrentElement;
@@ -138,8 +141,12 @@ public:
   bool m_OnExtraLife = false;     // the second life has been used
   float m_ExtraLifeTime = 0.0f;   // game time at which it was used
   bool m_HasClone = false;
+  std::vector<Ref<PlayerClone>> m_Clones;  // owned; a clone removes itself after the level
   std::string m_LastAnimTrigger;  // since the previous after-frame update; empty: none
   bool m_HasBigShoes = false;
+  // The death's ragdoll, made with the player (its assets read then) and
+  // kept inactive until the body is left; null once used.
+  Ref<GameObject> m_ReadyRagdoll;
 
   // --- Lifecycle ---
   void Describe(Fields& _Fields) override;
@@ -214,6 +221,10 @@ private:
   void SetUpExtraLife();
   void SetUpGoldenCharacter();
   void SetUpBigShoes();
+  void SetUpClones();
+  void StartClones();
+  void SnapshotForClones();
+  void DestroyClones();
 
   // The stance: 0 at the narrowest spread, 1 at the widest (not clamped).
   float SpreadFraction() const;
@@ -229,6 +240,9 @@ private:
   // Spends the second life, or ignores the failure in its grace period.
   bool AbsorbFailure();
   void LeaveBody();  // death: markers and body hidden, a ragdoll left in its pose
+  void PrepareRagdoll();
+  // The ready ragdoll switched on at the body's place, or a new copy when it is gone.
+  GameObject* PlaceRagdoll(const Vector3& _Position, const Quaternion& _Rotation);
   void UpdateGroundHeight();
   void PlaceFootsteps();
 

@@ -208,6 +208,36 @@ TEST_F(LifecycleTest, ASceneLoadTakesEffectAtTheEndOfTheFrameAndKeepsPersistentO
   EXPECT_EQ(world().ActiveSceneIndex(), 1);
 }
 
+// Destroys another object and one of its components from its own destruction step.
+class Janitor : public Component {
+public:
+  GameObject* m_Other = nullptr;
+  void OnDestroy() override {
+    World& world = GetGameObject().GetWorld();
+    world.Destroy(m_Other->GetComponent<Recorder>());
+    world.Destroy(m_Other);
+  }
+};
+
+TEST_F(LifecycleTest, DestructionsAskedForDuringASceneLoadsTeardownHitNothingOfTheNextScene) {
+  // The teardown frees what it asked to destroy later: a queue still holding
+  // it would destroy whatever the next scene allocates in its place.
+  constexpr int c_Fresh = 64;
+  world().RegisterScene("Level", [](World& _World) {
+    for (int i = 0; i < c_Fresh; ++i) _World.CreateGameObject("Fresh")->AddComponent<Recorder>()->m_Tag = "fresh";
+  });
+  auto* janitor = world().CreateGameObject("Janitor")->AddComponent<Janitor>();
+  janitor->m_Other = world().CreateGameObject("Other");
+  janitor->m_Other->AddComponent<Recorder>();
+  m_Driver.Step();
+
+  world().LoadScene("Level");
+  m_Driver.Step(3);
+  EXPECT_EQ(world().ObjectCount(), c_Fresh);
+  EXPECT_EQ(world().CountObjectsOfType<Recorder>(), c_Fresh);
+  EXPECT_EQ(std::count(g_Calls.begin(), g_Calls.end(), "fresh.OnDestroy"), 0);
+}
+
 TEST_F(LifecycleTest, AnUnknownSceneIsReportedAndNothingChanges) {
   LogCapture log;
   world().CreateGameObject("Stay");

@@ -95,28 +95,34 @@ TEST_F(SoundAndHapticsTest, HapticDispatchesEachKindToItsPreset) {
 }
 
 TEST_F(SoundAndHapticsTest, EachOneShotPlaysItsClipAtItsVolumeAndPitchWithItsHaptic) {
-  const struct {
+  struct Case {
     const char* name;
-    void (SoundManager::*play)();
-    SoundEffect SoundManager::*effect;
-  } cases[] = {
-      {"PlayJump", &SoundManager::PlayJump, &SoundManager::m_JumpSound},
-      {"PlayMegaJump", &SoundManager::PlayMegaJump, &SoundManager::m_MegaJumpSound},
-      {"PlaySuccess", &SoundManager::PlaySuccess, &SoundManager::m_SuccessSound},
-      {"PlayFailure", &SoundManager::PlayFailure, &SoundManager::m_FailureSound},
-      {"PlayCountdown", &SoundManager::PlayCountdown, &SoundManager::m_Countdown},
-      {"PlayGo", &SoundManager::PlayGo, &SoundManager::m_Go},
-      {"PlayDiamond", &SoundManager::PlayDiamond, &SoundManager::m_DiamondSound},
+    void (*play)(SoundManager&);
+    SoundEffect& (*effect)(SoundManager&);
   };
-  for (const auto& c : cases) {
-    SoundEffect& effect = m_Sound->*c.effect;
+  const Case cases[] = {
+      {"PlayJump", [](SoundManager& _S) { _S.PlayJump(); }, [](SoundManager& _S) -> SoundEffect& { return _S.m_JumpSound; }},
+      {"PlayMegaJump", [](SoundManager& _S) { _S.PlayMegaJump(); },
+       [](SoundManager& _S) -> SoundEffect& { return _S.m_MegaJumpSound; }},
+      {"PlaySuccess", [](SoundManager& _S) { _S.PlaySuccess(); },
+       [](SoundManager& _S) -> SoundEffect& { return _S.m_SuccessSound; }},
+      {"PlayFailure", [](SoundManager& _S) { _S.PlayFailure(); },
+       [](SoundManager& _S) -> SoundEffect& { return _S.m_FailureSound; }},
+      {"PlayCountdown", [](SoundManager& _S) { _S.PlayCountdown(); },
+       [](SoundManager& _S) -> SoundEffect& { return _S.m_Countdown; }},
+      {"PlayGo", [](SoundManager& _S) { _S.PlayGo(); }, [](SoundManager& _S) -> SoundEffect& { return _S.m_Go; }},
+      {"PlayDiamond", [](SoundManager& _S) { _S.PlayDiamond(); },
+       [](SoundManager& _S) -> SoundEffect& { return _S.m_DiamondSound; }},
+  };
+  for (const Case& c : cases) {
+    SoundEffect& effect = c.effect(*m_Sound);
     ASSERT_NE(effect.m_AudioClip, nullptr) << c.name;
     effect.m_Pitch = 1.3f;
     effect.m_HapticType = EHapticType::HEAVY;
     m_Audio.Clear();
     m_Haptics.Clear();
 
-    (m_Sound->*c.play)();
+    c.play(*m_Sound);
 
     ASSERT_EQ(m_Audio.Played().size(), 1u) << c.name;
     EXPECT_EQ(m_Audio.Played()[0].clip, effect.m_AudioClip->Name()) << c.name;

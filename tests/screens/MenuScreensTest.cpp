@@ -115,13 +115,14 @@ TEST_F(MenuScreensTest, TheSwitchesShowAndFlipTheStoredSettings) {
   };
   for (const Case& c : {Case{"both on", true, true}, Case{"sound off", false, true}, Case{"vibration off", true, false}}) {
     EnterMenu(2);
-    SaveManager& save = *SaveManager::Instance();
-    save.SetSoundEnabled(c.soundOn);
-    save.SetVibrationEnabled(c.vibrationOn);
-    // The icons are read when the panel is created, at the scene load.
+    SaveManager::Instance()->SetSoundEnabled(c.soundOn);
+    SaveManager::Instance()->SetVibrationEnabled(c.vibrationOn);
+    // The icons are read when the panel is created, at the scene load, which
+    // replaces the save manager too.
     ASSERT_TRUE(m_Driver->LoadScene("Game"));
     m_Driver->Step();
     WaitForFades();
+    SaveManager& save = *SaveManager::Instance();
     SettingsView& view = settings();
     const auto soundIcon = [&](bool _On) { return _On ? view.m_SoundOnSprite : view.m_SoundOffSprite; };
     const auto vibrationIcon = [&](bool _On) { return _On ? view.m_VibrationOnSprite : view.m_VibrationOffSprite; };

@@ -109,7 +109,12 @@ void UiRenderer::DrawImage(const Image& _Image, const UIDrawItem& _Item, Assets*
   glUniform1f(m_U.corner, corner);
   glUniform4f(m_U.fill, static_cast<float>(_Image.GetFillMethod()), static_cast<float>(_Image.FillOrigin()),
               _Image.FillAmount(), _Image.FillClockwise() ? 1.0f : 0.0f);
-  PushQuad(rect, {0.0f, 0.0f}, {1.0f, 1.0f});
+  // Layout ignores rotation; only the drawing of an image follows the twist of
+  // its rotation about z (spinning decorations). Turns about x or y, as a
+  // card flipping in the world, leave the picture as it is.
+  const Quaternion rotation = _Image.GetTransform().Rotation();
+  const float twist = 2.0f * std::atan2(rotation.z, rotation.w);
+  PushQuad(rect, {0.0f, 0.0f}, {1.0f, 1.0f}, {std::cos(twist), std::sin(twist)});
   Flush();
 }
 
@@ -132,11 +137,18 @@ void UiRenderer::DrawText(const Text& _Text, const UIDrawItem& _Item, Assets* _A
   Flush();
 }
 
-void UiRenderer::PushQuad(const Rect& _Screen, Vector2 _UvMin, Vector2 _UvMax) {
-  const Vertex a{_Screen.min, _UvMin, {0, 0}};
-  const Vertex b{{_Screen.max.x, _Screen.min.y}, {_UvMax.x, _UvMin.y}, {1, 0}};
-  const Vertex c{_Screen.max, _UvMax, {1, 1}};
-  const Vertex d{{_Screen.min.x, _Screen.max.y}, {_UvMin.x, _UvMax.y}, {0, 1}};
+void UiRenderer::PushQuad(const Rect& _Screen, Vector2 _UvMin, Vector2 _UvMax, Vector2 _Turn) {
+  Vertex a{_Screen.min, _UvMin, {0, 0}};
+  Vertex b{{_Screen.max.x, _Screen.min.y}, {_UvMax.x, _UvMin.y}, {1, 0}};
+  Vertex c{_Screen.max, _UvMax, {1, 1}};
+  Vertex d{{_Screen.min.x, _Screen.max.y}, {_UvMin.x, _UvMax.y}, {0, 1}};
+  if (_Turn.y != 0.0f || _Turn.x < 0.0f) {
+    const Vector2 centre = _Screen.Center();
+    for (Vertex* v : {&a, &b, &c, &d}) {
+      const Vector2 offset = v->position - centre;
+      v->position = centre + Vector2(offset.x * _Turn.x - offset.y * _Turn.y, offset.x * _Turn.y + offset.y * _Turn.x);
+    }
+  }
   m_Vertices.insert(m_Vertices.end(), {a, b, c, a, c, d});
 }
 

@@ -55,7 +55,8 @@ private:
   void DrawImage(const Image& _Image, const UIDrawItem& _Item, Assets* _Assets);
   void DrawText(const Text& _Text, const UIDrawItem& _Item, Assets* _Assets);
   void SetClip(const Rect& _Clip, int _Width, int _Height);
-  void PushQuad(const Rect& _Screen, Vector2 _UvMin, Vector2 _UvMax);
+  // _Turn: (cos, sin) of a turn on screen, counter-clockwise about the quad's centre.
+  void PushQuad(const Rect& _Screen, Vector2 _UvMin, Vector2 _UvMax, Vector2 _Turn = {1.0f, 0.0f});
   void Flush();
   Font* FontFor(const Text& _Text, Assets* _Assets);
   Font* SystemFont(bool _Bold);

@@ -1,0 +1,16 @@
+#include "presentation/UIRotate.h"
+
+#include "engine/ComponentRegistry.h"
+#include "engine/Fields.h"
+#include "engine/Time.h"
+#include "engine/Transform.h"
+
+namespace straddle {
+
+STRADDLE_COMPONENT(UIRotate);
+
+void UIRotate::Describe(Fields& _Fields) { _Fields.Field("m_Speed", m_Speed); }
+
+void UIRotate::Update() { GetTransform().Rotate({0.0f, 0.0f, m_Speed * Time::DeltaTime()}); }
+
+}  // namespace straddle
