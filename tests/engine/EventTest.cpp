@@ -14,6 +14,13 @@ using namespace engine;
 
 namespace {
 
+// A log entry: the listener's tag and the value it saw.
+std::string Tagged(const char* _Tag, int _Value) {
+  std::string entry = _Tag;
+  entry += std::to_string(_Value);
+  return entry;
+}
+
 struct Owners {
   int a, b, c;
 };
@@ -22,9 +29,9 @@ TEST(EventTest, ListenersRunInOrderAndRemoveTakesEveryHandlerOfItsOwner) {
   Event<int> event;
   Owners o{};
   std::vector<std::string> log;
-  event.Add(&o.a, [&](int _V) { log.push_back("a" + std::to_string(_V)); });
-  event.Add(&o.b, [&](int _V) { log.push_back("b" + std::to_string(_V)); });
-  event.Add(&o.a, [&](int _V) { log.push_back("a'" + std::to_string(_V)); });
+  event.Add(&o.a, [&](int _V) { log.push_back(Tagged("a", _V)); });
+  event.Add(&o.b, [&](int _V) { log.push_back(Tagged("b", _V)); });
+  event.Add(&o.a, [&](int _V) { log.push_back(Tagged("a'", _V)); });
   event.Invoke(1);
   EXPECT_EQ(log, (std::vector<std::string>{"a1", "b1", "a'1"}));
   EXPECT_EQ(event.Count(), 3);
@@ -103,7 +110,7 @@ TEST(EventTest, AListenerCanInvokeTheSameEventAgain) {
   Owners o{};
   std::vector<std::string> log;
   event.Add(&o.a, [&](int _Depth) {
-    log.push_back("a" + std::to_string(_Depth));
+    log.push_back(Tagged("a", _Depth));
     if (_Depth == 0) {
       event.Invoke(1);
       // Removed by the inner call: the outer one must not reach it either.
@@ -111,10 +118,10 @@ TEST(EventTest, AListenerCanInvokeTheSameEventAgain) {
     }
   });
   event.Add(&o.b, [&](int _Depth) {
-    log.push_back("b" + std::to_string(_Depth));
+    log.push_back(Tagged("b", _Depth));
     if (_Depth == 1) event.Remove(&o.c);
   });
-  event.Add(&o.c, [&](int _Depth) { log.push_back("c" + std::to_string(_Depth)); });
+  event.Add(&o.c, [&](int _Depth) { log.push_back(Tagged("c", _Depth)); });
   event.Invoke(0);
   EXPECT_EQ(log, (std::vector<std::string>{"a0", "a1", "b1", "b0"}));
   log.clear();
@@ -137,12 +144,12 @@ TEST(EventTest, AListenerMayDestroyTheEventsOwner) {
     owner->changed.Add(owner, [owner, tag, destroyAtDepth, &log](int _Depth) {
       if (_Depth < destroyAtDepth) owner->changed.Invoke(_Depth + 1);
       if (_Depth == destroyAtDepth) delete owner;
-      log.push_back(tag + " " + std::to_string(_Depth));
+      log.push_back(tag + Tagged(" ", _Depth));
     });
     owner->changed.Add(&log, [&log](int) { log.push_back("after"); });
     owner->changed.Invoke(0);
     std::vector<std::string> expected;
-    for (int depth = destroyAtDepth; depth >= 0; --depth) expected.push_back(tag + " " + std::to_string(depth));
+    for (int depth = destroyAtDepth; depth >= 0; --depth) expected.push_back(tag + Tagged(" ", depth));
     EXPECT_EQ(log, expected);
   }
 }
