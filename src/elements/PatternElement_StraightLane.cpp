@@ -2,6 +2,7 @@
 
 #include "engine/ComponentRegistry.h"
 #include "engine/Fields.h"
+#include "engine/ParticleSystem.h"
 #include "engine/Render.h"
 #include "engine/Transform.h"
 #include "level/EnvironmentManager.h"
@@ -21,6 +22,9 @@ void PatternElement_StraightLane::Describe(Fields& _Fields) {
   _Fields.Field("m_PathRenderers", m_PathRenderers);
   _Fields.Field("m_PathTopRenderers", m_PathTopRenderers);
   _Fields.Field("m_EndDistance", m_EndDistance);
+  _Fields.Field("m_Effects", m_Effects);
+  for (ParticleSystem* effect : m_Effects)
+    if (!effect) _Fields.Fail(_Fields.Where("m_Effects"), "every entry must name a particle effect");
   // Checked on the values, not the keys: an override sets only what it changes.
   if (!m_BoardTr) _Fields.Fail(_Fields.Where("m_BoardTr"), "must name the board");
 }
@@ -47,7 +51,7 @@ void PatternElement_StraightLane::Play(Player* _Player) {
 void PatternElement_StraightLane::OnJumpEnded(Vector3 _FootPos, float _JumpHeight) {
   (void)_FootPos;
   (void)_JumpHeight;
-  // The lane's particle effects start here once the engine has particles.
+  for (ParticleSystem* effect : m_Effects) effect->Play();
   if (m_SoundManager) m_SoundManager->PlayAutomatic();
   if (m_Speedlines) m_Speedlines->Play();
   const Vector3 start = BoardStart();
@@ -75,7 +79,7 @@ void PatternElement_StraightLane::OnMoveEnded(Vector3 _FootPos) {
 }
 
 void PatternElement_StraightLane::Pass() {
-  // The particle effects stop here once they exist.
+  for (ParticleSystem* effect : m_Effects) effect->Stop();
   if (m_SoundManager) m_SoundManager->Stop();
   if (m_Speedlines) m_Speedlines->Stop();
 }

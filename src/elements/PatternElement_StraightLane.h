@@ -5,12 +5,13 @@
 //
 //   Play(player)     an automatic jump onto the board (the element's position
 //                    raised by m_BoardHeight)
-//   OnJumpEnded      the landing: speed lines on, a straight move with input off
+//   OnJumpEnded      the landing: effects and speed lines on, a straight move
+//                    with input off
 //   OnMove           the ride frame: the board's z follows the right foot (its
 //                    x and y never change); colour boundaries at the player's z
 //   OnMoveEnded      the end: m_NormalColors in the passed-tile colours,
 //                    boundaries one unit ahead, hand-over
-//   Pass()           speed lines off
+//   Pass()           effects and speed lines off
 //
 // Idle -> jumping -> carried -> ended (hand-over) -> passed.
 
@@ -20,6 +21,7 @@
 #include "engine/Math.h"
 
 namespace engine {
+class ParticleSystem;
 class Renderer;
 }
 
@@ -51,6 +53,7 @@ public:
   std::vector<Renderer*> m_PathRenderers;
   std::vector<Renderer*> m_PathTopRenderers;
   float m_EndDistance = 0.0f;  // length of the ride along +z
+  std::vector<ParticleSystem*> m_Effects;  // played from the landing until the lane is passed
 
   // --- Built at creation ---
   std::vector<Renderer*> m_NormalColors;  // the renderers of both lists without a ProgressiveColor

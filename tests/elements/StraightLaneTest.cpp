@@ -5,6 +5,7 @@
 
 #include "ElementScene.h"
 #include "elements/PatternElement_StraightLane.h"
+#include "engine/ParticleSystem.h"
 #include "engine/Render.h"
 #include "presentation/ProgressiveColor.h"
 #include "presentation/Speedlines.h"
@@ -15,20 +16,23 @@ namespace {
 constexpr float c_BoardHeight = 0.5f;
 constexpr float c_EndDistance = 20.0f;
 
-// A lane whose path has one renderer with a colour boundary and one without.
+// A lane whose path has one renderer with a colour boundary and one without,
+// and one effect that waits for the landing.
 Json LaneNode() {
   Json lane = {{"type", "PatternElement_StraightLane"},
                {"m_BoardHeight", c_BoardHeight},
                {"m_BoardTr", "Board"},
                {"m_PathRenderers", {"Path"}},
                {"m_PathTopRenderers", {"Top"}},
-               {"m_EndDistance", c_EndDistance}};
+               {"m_EndDistance", c_EndDistance},
+               {"m_Effects", {"Sparks"}}};
   Json top = RendererNode("Top", "tile");
   top["components"][0]["m_Materials"] = {"Materials/LaneTop"};
   top["components"].push_back({{"type", "ProgressiveColor"}});
   Json board = RendererNode("Board");
   board["position"] = {0.3, c_BoardHeight, 0};
-  return {{"name", "Lane"}, {"components", {lane}}, {"children", {RendererNode("Path"), top, board}}};
+  Json sparks = {{"name", "Sparks"}, {"components", {{{"type", "ParticleSystem"}, {"m_PlayOnAwake", false}}}}};
+  return {{"name", "Lane"}, {"components", {lane}}, {"children", {RendererNode("Path"), top, board, sparks}}};
 }
 
 class StraightLaneTest : public ElementScene {
@@ -57,11 +61,14 @@ TEST_F(StraightLaneTest, CarriesThePlayerOnTheBoardWithoutSteeringAndHandsOn) {
   const Vector3 boardStart = board.Position();
   const Vector3 start = lane.GetTransform().Position() + Vec::Up * c_BoardHeight;
 
+  ParticleSystem& sparks = *lane.m_Effects.at(0);
   player().m_IsInputing = true;  // as in play
   lane.Play(&player());
+  EXPECT_FALSE(sparks.IsPlaying());
   ASSERT_TRUE(m_Driver.StepUntil([&] { return !player().m_IsInputing; }, 120));
   EXPECT_EQ(player().GetTransform().Position(), start);
   EXPECT_TRUE(Speedlines::Instance()->IsPlaying());
+  EXPECT_TRUE(sparks.IsPlaying());
   const float offset = player().m_FootOffset;
   bool boardFollowed = true;
   bool boundaryFollowed = true;
@@ -86,10 +93,12 @@ TEST_F(StraightLaneTest, CarriesThePlayerOnTheBoardWithoutSteeringAndHandsOn) {
   EXPECT_FLOAT_EQ(Boundary(lane), start.z + c_EndDistance + 1.0f);
   EXPECT_TRUE(player().m_IsInputing);
   EXPECT_EQ(Phase(), GamePhase::MAIN_MENU);
-  // The speed lines run until the lane is left behind.
+  // The speed lines and the effects run until the lane is left behind.
   EXPECT_TRUE(Speedlines::Instance()->IsPlaying());
+  EXPECT_TRUE(sparks.IsPlaying());
   lane.Pass();
   EXPECT_FALSE(Speedlines::Instance()->IsPlaying());
+  EXPECT_FALSE(sparks.IsPlaying());
 }
 
 }  // namespace
