@@ -112,13 +112,8 @@ void ParticleRenderer::PushQuad(const Vector3& _Centre, const Vector3& _Across, 
 
 void ParticleRenderer::Flush() {
   if (m_Vertices.empty()) return;
-  const auto bytes = static_cast<GLsizeiptr>(m_Vertices.size() * sizeof(Vertex));
-  if (bytes > m_BufferBytes) {
-    m_BufferBytes = bytes * 2;
-    glBufferData(GL_ARRAY_BUFFER, m_BufferBytes, nullptr, GL_DYNAMIC_DRAW);
-  }
-  glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, m_Vertices.data());
-  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(m_Vertices.size()));
+  StreamTriangles(m_BufferBytes, m_Vertices.data(), static_cast<GLsizeiptr>(m_Vertices.size() * sizeof(Vertex)),
+                  static_cast<GLsizei>(m_Vertices.size()));
   m_Vertices.clear();
   ++m_DrawCalls;
 }

@@ -11,17 +11,22 @@
 namespace engine::gles {
 namespace {
 
-GLuint UploadRgba(const unsigned char* _Pixels, int _Width, int _Height) {
+// A linear, edge-clamped texture of tightly packed pixels.
+GLuint Upload(const unsigned char* _Pixels, int _Width, int _Height, GLint _InternalFormat, GLenum _Format) {
   GLuint texture = 0;
   glGenTextures(1, &texture);
   glBindTexture(GL_TEXTURE_2D, texture);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, _Width, _Height, 0, GL_RGBA, GL_UNSIGNED_BYTE, _Pixels);
+  glTexImage2D(GL_TEXTURE_2D, 0, _InternalFormat, _Width, _Height, 0, _Format, GL_UNSIGNED_BYTE, _Pixels);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   return texture;
+}
+
+GLuint UploadRgba(const unsigned char* _Pixels, int _Width, int _Height) {
+  return Upload(_Pixels, _Width, _Height, GL_RGBA8, GL_RGBA);
 }
 
 }  // namespace
@@ -33,16 +38,7 @@ TextureCache::~TextureCache() {
 }
 
 GLuint TextureCache::UploadAlpha(const unsigned char* _Pixels, int _Width, int _Height) {
-  GLuint texture = 0;
-  glGenTextures(1, &texture);
-  glBindTexture(GL_TEXTURE_2D, texture);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, _Width, _Height, 0, GL_RED, GL_UNSIGNED_BYTE, _Pixels);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  return texture;
+  return Upload(_Pixels, _Width, _Height, GL_R8, GL_RED);
 }
 
 GLuint TextureCache::White() {
