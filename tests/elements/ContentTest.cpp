@@ -25,6 +25,7 @@
 #include "level/Pattern.h"
 #include "level/ScriptedLevel.h"
 #include "player/Player.h"
+#include "support/RightStancePlay.h"
 
 using namespace straddle;
 
@@ -181,28 +182,8 @@ class GeneratedLevelTest : public ::testing::TestWithParam<int> {};
 
 TEST_P(GeneratedLevelTest, IsWonWithTheRightStanceAtEveryRow) {
   HeadlessDriver driver{HeadlessOptions{.assetRoot = STRADDLE_ASSET_ROOT, .loadBuildScenes = false}};
-  driver.GetApp().Store().SetInt("Level", GetParam());
-  driver.GetWorld().RegisterScene("Game", [](World& _World) { Template::BuildScene(_World, "Scenes/Game"); });
-  ASSERT_TRUE(driver.LoadScene("Game"));
-  driver.Step();
-  FSMManager& fsm = *FSMManager::Instance();
-  fsm.ChangePhase(GamePhase::GAME);
-
-  auto ended = [&] { return fsm.CurrentPhase() == GamePhase::SUCCESS || fsm.CurrentPhase() == GamePhase::FAILURE; };
-  for (int frame = 0; frame < 60 * 120 && !ended(); ++frame) {
-    Player& player = *Player::Instance();
-    // Where each element wants the right foot, from a body that lands on the element.
-    float footX = 0.0f;
-    PatternElement* element = player.m_CurrentElement.Get();
-    if (element && player.m_IsInputing && element->BotFootTarget(player, false, footX)) {
-      const float offset = footX - element->GetTransform().Position().x;
-      // Within the stance's range, as a swipe would leave it.
-      player.m_FootOffset = Mathf::Clamp(offset / Player::c_RefScaleFactor, player.m_FootOffsetRange.x,
-                                         player.m_FootOffsetRange.y);
-    }
-    driver.Step();
-  }
-  EXPECT_EQ(fsm.CurrentPhase(), GamePhase::SUCCESS);
+  ASSERT_TRUE(testing_support::LoadGameLevel(driver, GetParam()));
+  EXPECT_EQ(testing_support::PlayWithTheRightStance(driver), GamePhase::SUCCESS);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, GeneratedLevelTest, ::testing::Values(2, 6, 12, 30));
