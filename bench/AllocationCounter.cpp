@@ -17,25 +17,25 @@ long AllocationCount() { return s_Allocations.load(std::memory_order_relaxed); }
 // The replacements pair malloc with free themselves; GCC cannot see that.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t _Size) {
+void* operator new(std::size_t size) {
   s_Allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(_Size ? _Size : 1)) return p;
+  if (void* p = std::malloc(size ? size : 1)) return p;
   throw std::bad_alloc();
 }
-void* operator new[](std::size_t _Size) { return operator new(_Size); }
-void* operator new(std::size_t _Size, std::align_val_t _Align) {
+void* operator new[](std::size_t size) { return operator new(size); }
+void* operator new(std::size_t size, std::align_val_t alignIn) {
   s_Allocations.fetch_add(1, std::memory_order_relaxed);
-  const std::size_t align = static_cast<std::size_t>(_Align);
-  if (void* p = std::aligned_alloc(align, (_Size + align - 1) / align * align)) return p;
+  const std::size_t align = static_cast<std::size_t>(alignIn);
+  if (void* p = std::aligned_alloc(align, (size + align - 1) / align * align)) return p;
   throw std::bad_alloc();
 }
-void* operator new[](std::size_t _Size, std::align_val_t _Align) { return operator new(_Size, _Align); }
-void operator delete(void* _P) noexcept { std::free(_P); }
-void operator delete[](void* _P) noexcept { std::free(_P); }
-void operator delete(void* _P, std::size_t) noexcept { std::free(_P); }
-void operator delete[](void* _P, std::size_t) noexcept { std::free(_P); }
-void operator delete(void* _P, std::align_val_t) noexcept { std::free(_P); }
-void operator delete[](void* _P, std::align_val_t) noexcept { std::free(_P); }
-void operator delete(void* _P, std::size_t, std::align_val_t) noexcept { std::free(_P); }
-void operator delete[](void* _P, std::size_t, std::align_val_t) noexcept { std::free(_P); }
+void* operator new[](std::size_t size, std::align_val_t alignIn) { return operator new(size, alignIn); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 #pragma GCC diagnostic pop

@@ -39,25 +39,25 @@ public:
   }
 };
 
-void BM_HeadlessFrame(benchmark::State& _State) {
+void BM_HeadlessFrame(benchmark::State& state) {
   LogCapture quiet;
   HeadlessDriver driver({.loadBuildScenes = false});
-  const int objects = static_cast<int>(_State.range(0));
+  const int objects = static_cast<int>(state.range(0));
   for (int i = 0; i < objects; ++i) driver.GetWorld().CreateGameObject("Drifter")->AddComponent<Drifter>();
   driver.Step();  // first-run steps out of the way
-  for (auto _ : _State) driver.Step();
-  _State.SetItemsProcessed(_State.iterations() * objects);
+  for (auto _ : state) driver.Step();
+  state.SetItemsProcessed(state.iterations() * objects);
 }
 BENCHMARK(BM_HeadlessFrame)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
-void BM_HeadlessFrameWithRoutines(benchmark::State& _State) {
+void BM_HeadlessFrameWithRoutines(benchmark::State& state) {
   LogCapture quiet;
   HeadlessDriver driver({.loadBuildScenes = false});
-  const int objects = static_cast<int>(_State.range(0));
+  const int objects = static_cast<int>(state.range(0));
   for (int i = 0; i < objects; ++i) driver.GetWorld().CreateGameObject("Waiter")->AddComponent<Waiter>();
   driver.Step();
-  for (auto _ : _State) driver.Step();
-  _State.SetItemsProcessed(_State.iterations() * objects);
+  for (auto _ : state) driver.Step();
+  state.SetItemsProcessed(state.iterations() * objects);
 }
 BENCHMARK(BM_HeadlessFrameWithRoutines)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
@@ -67,22 +67,22 @@ namespace {
 
 // A whole generated level of the real game, in play: the character runs and
 // jumps until it misses and fails.
-void BM_GameLevelFrame(benchmark::State& _State) {
+void BM_GameLevelFrame(benchmark::State& state) {
   LogCapture quiet;
   HeadlessDriver driver({.assetRoot = STRADDLE_ASSET_ROOT});
-  driver.GetApp().Store().SetInt(straddle::SaveManager::c_LevelSaveKey, static_cast<int>(_State.range(0)));
+  driver.GetApp().Store().SetInt(straddle::SaveManager::c_LevelSaveKey, static_cast<int>(state.range(0)));
   driver.LoadScene("Game");
   driver.Step();  // the phase machine's Start sets the menu
   straddle::FSMManager* fsm = straddle::FSMManager::Instance();
   if (!fsm) {
-    _State.SkipWithError("no phase machine in the scene");
+    state.SkipWithError("no phase machine in the scene");
     return;
   }
   fsm->ChangePhase(straddle::GamePhase::GAME);
   driver.Step(60);  // the first second (meshes, caches, the first jumps)
   long allocations = 0;
   long allocatingFrames = 0;
-  for (auto _ : _State) {
+  for (auto _ : state) {
     // Around the frame only: the benchmark's own bookkeeping is not the game's.
     const long before = AllocationCount();
     driver.Step();
@@ -90,18 +90,18 @@ void BM_GameLevelFrame(benchmark::State& _State) {
     allocations += frame;
     if (frame > 0) ++allocatingFrames;
   }
-  _State.counters["objects"] = driver.GetWorld().ObjectCount();
-  _State.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(_State.iterations());
-  _State.counters["allocating_frames"] = static_cast<double>(allocatingFrames);
+  state.counters["objects"] = driver.GetWorld().ObjectCount();
+  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+  state.counters["allocating_frames"] = static_cast<double>(allocatingFrames);
 }
 BENCHMARK(BM_GameLevelFrame)->Arg(2)->Arg(30)->Unit(benchmark::kMicrosecond);
 
 // Loading the game scene: generation of a whole level, every pattern created.
-void BM_GameSceneLoad(benchmark::State& _State) {
+void BM_GameSceneLoad(benchmark::State& state) {
   LogCapture quiet;
   HeadlessDriver driver({.assetRoot = STRADDLE_ASSET_ROOT});
-  driver.GetApp().Store().SetInt("Level", static_cast<int>(_State.range(0)));
-  for (auto _ : _State) driver.LoadScene("Game");
+  driver.GetApp().Store().SetInt("Level", static_cast<int>(state.range(0)));
+  for (auto _ : state) driver.LoadScene("Game");
 }
 BENCHMARK(BM_GameSceneLoad)->Arg(2)->Arg(30)->Unit(benchmark::kMillisecond);
 

@@ -17,14 +17,14 @@ namespace {
 
 // A track along z: tiles (boxes), rails (capsules), obstacles and pickups
 // (spheres, the pickups triggers), a few nested under moving parents.
-void BuildTrack(World& _World, int _Count) {
+void BuildTrack(World& world, int count) {
   std::mt19937 random(7);
   std::uniform_real_distribution<float> across(-3.0f, 3.0f), angle(0.0f, 360.0f);
   const int ride = LayerMask::NameToLayer("Ride"), obstacle = LayerMask::NameToLayer("Obstacle"),
             currency = LayerMask::NameToLayer("Currency");
-  GameObject* group = _World.CreateGameObject("group");
-  for (int i = 0; i < _Count; ++i) {
-    GameObject* o = _World.CreateGameObject(std::to_string(i), i % 5 == 0 ? &group->GetTransform() : nullptr);
+  GameObject* group = world.CreateGameObject("group");
+  for (int i = 0; i < count; ++i) {
+    GameObject* o = world.CreateGameObject(std::to_string(i), i % 5 == 0 ? &group->GetTransform() : nullptr);
     o->GetTransform().SetPosition({across(random), 0.0f, static_cast<float>(i) * 0.8f});
     o->GetTransform().SetRotation(Rot::Euler(0.0f, angle(random), 0.0f));
     switch (i % 4) {
@@ -54,11 +54,11 @@ struct Probe {
   Vector3 direction;
 };
 
-std::vector<Probe> Probes(int _Count, float _Length) {
+std::vector<Probe> Probes(int count, float length) {
   std::mt19937 random(11);
-  std::uniform_real_distribution<float> across(-4.0f, 4.0f), along(0.0f, _Length), tilt(-0.3f, 0.3f);
+  std::uniform_real_distribution<float> across(-4.0f, 4.0f), along(0.0f, length), tilt(-0.3f, 0.3f);
   std::vector<Probe> probes;
-  for (int i = 0; i < _Count; ++i)
+  for (int i = 0; i < count; ++i)
     probes.push_back({{across(random), 3.0f, along(random)}, Vec::Normalized({tilt(random), -1.0f, tilt(random)})});
   return probes;
 }
@@ -70,12 +70,12 @@ HeadlessOptions Options() { return {.assetRoot = STRADDLE_ASSET_ROOT, .loadBuild
 
 }  // namespace
 
-static void BM_RaycastsAndSphereCasts(benchmark::State& _State) {
+static void BM_RaycastsAndSphereCasts(benchmark::State& state) {
   HeadlessDriver driver(Options());
   BuildTrack(driver.GetWorld(), c_Colliders);
   auto probes = Probes(c_Queries, c_Colliders * 0.8f);
   int hits = 0;
-  for (auto _ : _State) {
+  for (auto _ : state) {
     for (const Probe& p : probes) {
       RaycastHit hit;
       hits += Physics::Raycast(p.origin, p.direction, hit, 20.0f);
@@ -83,27 +83,27 @@ static void BM_RaycastsAndSphereCasts(benchmark::State& _State) {
     }
   }
   benchmark::DoNotOptimize(hits);
-  _State.SetItemsProcessed(_State.iterations() * c_Queries * 2);
+  state.SetItemsProcessed(state.iterations() * c_Queries * 2);
 }
 BENCHMARK(BM_RaycastsAndSphereCasts)->Unit(benchmark::kMillisecond);
 
-static void BM_OverlapSpheres(benchmark::State& _State) {
+static void BM_OverlapSpheres(benchmark::State& state) {
   HeadlessDriver driver(Options());
   BuildTrack(driver.GetWorld(), c_Colliders);
   auto probes = Probes(c_Queries, c_Colliders * 0.8f);
   int hits = 0;
-  for (auto _ : _State)
+  for (auto _ : state)
     for (const Probe& p : probes)
       hits += Physics::CheckSphere(p.origin - Vector3(0, 3, 0), 0.1f, LayerMask::GetMask({"Obstacle"}));
   benchmark::DoNotOptimize(hits);
-  _State.SetItemsProcessed(_State.iterations() * c_Queries);
+  state.SetItemsProcessed(state.iterations() * c_Queries);
 }
 BENCHMARK(BM_OverlapSpheres)->Unit(benchmark::kMillisecond);
 
 // One physics step: trigger contacts over the whole track, plus an 11-bone
 // ragdoll dropped onto the ground again every two seconds, and a platform
 // falling into the void.
-static void BM_Step(benchmark::State& _State) {
+static void BM_Step(benchmark::State& state) {
   HeadlessDriver driver(Options());
   World& world = driver.GetWorld();
   BuildTrack(world, c_Colliders);
@@ -133,7 +133,7 @@ static void BM_Step(benchmark::State& _State) {
   }
   float z = 0.0f;
   int frame = 0;
-  for (auto _ : _State) {
+  for (auto _ : state) {
     if (++frame % 120 == 0) {
       bones.front()->GetTransform().SetPosition({0, 3, 20});
       for (Rigidbody* b : bones) b->SetVelocity(Vec::Zero);

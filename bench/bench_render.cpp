@@ -41,13 +41,13 @@ namespace {
 
 constexpr int c_Rows = 100;  // three pieces a row, two a side plus a tile: 600
 
-void BuildTrack(World& _World) {
-  GameObject* cameraObject = _World.CreateGameObject("Camera");
+void BuildTrack(World& world) {
+  GameObject* cameraObject = world.CreateGameObject("Camera");
   cameraObject->SetTag(Camera::c_MainCameraTag);
   cameraObject->GetTransform().SetPosition({0, 6, -8});
   cameraObject->GetTransform().SetEulerAngles({25, 0, 0});
   cameraObject->AddComponent<Camera>();
-  _World.CreateGameObject("Sun")->AddComponent<Light>()->GetTransform().SetEulerAngles({50, -30, 0});
+  world.CreateGameObject("Sun")->AddComponent<Light>()->GetTransform().SetEulerAngles({50, -30, 0});
   auto sky = std::make_shared<Material>();
   RenderSettings::SetSkybox(sky);
   RenderSettings::SetFog(true, {0.7f, 0.8f, 0.9f}, 30.0f, 120.0f);
@@ -55,7 +55,7 @@ void BuildTrack(World& _World) {
     const float z = static_cast<float>(row) * 1.2f;
     const char* meshes[] = {"tile", "box", "box", "box", "sphere", "cylinder"};
     for (int k = 0; k < 6; ++k) {
-      GameObject* piece = _World.CreateGameObject("Piece");
+      GameObject* piece = world.CreateGameObject("Piece");
       piece->GetTransform().SetPosition({static_cast<float>(k - 3) * 1.3f, k == 0 ? 0.0f : 0.6f, z});
       piece->GetTransform().SetLocalScale(k == 0 ? Vector3(1.2f, 0.2f, 1.0f) : Vector3(0.5f));
       auto* renderer = piece->AddComponent<Renderer>();
@@ -74,12 +74,12 @@ void BuildTrack(World& _World) {
       }
     }
   }
-  GameObject* canvas = _World.CreateGameObject("Canvas");
+  GameObject* canvas = world.CreateGameObject("Canvas");
   canvas->AddComponent<Canvas>();
-  GameObject* label = _World.CreateGameObject("Score", &canvas->GetTransform());
+  GameObject* label = world.CreateGameObject("Score", &canvas->GetTransform());
   label->AddComponent<Widget>()->SetSizeDelta({800, 200});
   label->AddComponent<Text>()->SetText("LEVEL 12");
-  GameObject* bar = _World.CreateGameObject("Bar", &canvas->GetTransform());
+  GameObject* bar = world.CreateGameObject("Bar", &canvas->GetTransform());
   bar->AddComponent<Widget>()->SetSizeDelta({900, 60});
   auto* image = bar->AddComponent<Image>();
   image->SetSprite(Image::c_Rounded);
@@ -87,7 +87,7 @@ void BuildTrack(World& _World) {
   image->SetFillAmount(0.6f);
 }
 
-std::unique_ptr<sdl::SdlBackend> OffscreenWindow(benchmark::State& _State) {
+std::unique_ptr<sdl::SdlBackend> OffscreenWindow(benchmark::State& state) {
   sdl::WindowOptions options;
   options.offscreen = true;
   options.pace = false;
@@ -96,32 +96,32 @@ std::unique_ptr<sdl::SdlBackend> OffscreenWindow(benchmark::State& _State) {
   options.fixedStep = 1.0 / 60.0;  // the game moves the same whatever the frame costs
   std::string error;
   auto backend = sdl::SdlBackend::Create(options, error);
-  if (!backend) _State.SkipWithError(("no offscreen window: " + error).c_str());
+  if (!backend) state.SkipWithError(("no offscreen window: " + error).c_str());
   return backend;
 }
 
 // The first second (meshes, fonts, caches), then the measured frames.
-void Measure(benchmark::State& _State, App& _App, const sdl::SdlBackend& _Window) {
-  for (int i = 0; i < 60; ++i) _App.RunFrame();
+void Measure(benchmark::State& state, App& app, const sdl::SdlBackend& window) {
+  for (int i = 0; i < 60; ++i) app.RunFrame();
   long allocations = 0;
   long allocatingFrames = 0;
-  for (auto _ : _State) {
+  for (auto _ : state) {
     // Around the frame only: the benchmark's own bookkeeping is not the game's.
     const long before = AllocationCount();
-    _App.RunFrame();
+    app.RunFrame();
     const long frame = AllocationCount() - before;
     allocations += frame;
     if (frame > 0) ++allocatingFrames;
   }
-  _State.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(_State.iterations());
-  _State.counters["allocating_frames"] = static_cast<double>(allocatingFrames);
-  _State.counters["draw_calls"] = _Window.DrawCalls();
-  _State.counters["fps"] = benchmark::Counter(static_cast<double>(_State.iterations()), benchmark::Counter::kIsRate);
+  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+  state.counters["allocating_frames"] = static_cast<double>(allocatingFrames);
+  state.counters["draw_calls"] = window.DrawCalls();
+  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
-void BM_RenderFrame(benchmark::State& _State) {
+void BM_RenderFrame(benchmark::State& state) {
   LogCapture quiet;
-  auto backend = OffscreenWindow(_State);
+  auto backend = OffscreenWindow(state);
   if (!backend) return;
   sdl::SdlBackend& window = *backend;
   AppConfig config;
@@ -129,13 +129,13 @@ void BM_RenderFrame(benchmark::State& _State) {
   config.loadBuildScenes = false;
   App app(config, std::move(backend));
   BuildTrack(app.GetWorld());
-  Measure(_State, app, window);
+  Measure(state, app, window);
 }
 BENCHMARK(BM_RenderFrame)->Iterations(600)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_RenderGameLevel(benchmark::State& _State) {
+void BM_RenderGameLevel(benchmark::State& state) {
   LogCapture quiet;
-  auto backend = OffscreenWindow(_State);
+  auto backend = OffscreenWindow(state);
   if (!backend) return;
   sdl::SdlBackend& window = *backend;
   AppConfig config;
@@ -143,18 +143,18 @@ void BM_RenderGameLevel(benchmark::State& _State) {
   App app(config, std::move(backend));
   app.Store().SetInt(straddle::SaveManager::c_LevelSaveKey, 10);
   if (!app.LoadFirstScene()) {
-    _State.SkipWithError("no first scene");
+    state.SkipWithError("no first scene");
     return;
   }
   // One frame first: the phase machine's Start sets the menu.
   app.RunFrame();
   straddle::FSMManager* fsm = straddle::FSMManager::Instance();
   if (!fsm) {
-    _State.SkipWithError("no phase machine in the scene");
+    state.SkipWithError("no phase machine in the scene");
     return;
   }
   fsm->ChangePhase(straddle::GamePhase::GAME);
-  Measure(_State, app, window);
+  Measure(state, app, window);
 }
 BENCHMARK(BM_RenderGameLevel)->Iterations(600)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -28,9 +28,9 @@ struct TerracedGrid {
   int m_GridX = 0;
 };
 
-TerracedGrid MakeTerraces(int _Cells) {
+TerracedGrid MakeTerraces(int cells) {
   TerracedGrid grid;
-  const auto side = static_cast<float>(_Cells);
+  const auto side = static_cast<float>(cells);
   grid.m_Mesh = tools::TerrainGenerator::Generate(Vector2(side, side), 1.0f, grid.m_GridX);
   for (Vector3& v : grid.m_Mesh.m_Vertices) {
     const float u = (v.x / side + 0.5f) * 3.0f + 0.37f;
@@ -42,26 +42,26 @@ TerracedGrid MakeTerraces(int _Cells) {
 
 constexpr float c_KeepAll = std::numeric_limits<float>::lowest();
 
-void BM_Simplify(benchmark::State& _State) {
-  const TerracedGrid grid = MakeTerraces(static_cast<int>(_State.range(0)));
-  for (auto _ : _State) {
+void BM_Simplify(benchmark::State& state) {
+  const TerracedGrid grid = MakeTerraces(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
     Mesh mesh = grid.m_Mesh;
     std::vector<Vector3> firstRegion;
     tools::TerrainGenerator::Simplify(mesh, grid.m_GridX, c_KeepAll, firstRegion);
     benchmark::DoNotOptimize(mesh.m_Triangles.data());
   }
-  _State.SetComplexityN(static_cast<std::int64_t>(grid.m_Mesh.TriangleCount()));
+  state.SetComplexityN(static_cast<std::int64_t>(grid.m_Mesh.TriangleCount()));
 }
 
-void BM_QuadraticSimplify(benchmark::State& _State) {
-  const TerracedGrid grid = MakeTerraces(static_cast<int>(_State.range(0)));
-  for (auto _ : _State) {
+void BM_QuadraticSimplify(benchmark::State& state) {
+  const TerracedGrid grid = MakeTerraces(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
     Mesh mesh = grid.m_Mesh;
     std::vector<Vector3> firstRegion;
     tools::reference::QuadraticSimplify(mesh, grid.m_GridX, c_KeepAll, firstRegion);
     benchmark::DoNotOptimize(mesh.m_Triangles.data());
   }
-  _State.SetComplexityN(static_cast<std::int64_t>(grid.m_Mesh.TriangleCount()));
+  state.SetComplexityN(static_cast<std::int64_t>(grid.m_Mesh.TriangleCount()));
 }
 
 // Arguments are cells per side; N reported to Complexity() is the triangle count.

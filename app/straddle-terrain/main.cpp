@@ -5,7 +5,7 @@
 
 #include "tools/TerrainCommand.h"
 
-int main(int _Argc, char** _Argv) {
-  const std::vector<std::string_view> args(_Argv + 1, _Argv + _Argc);
+int main(int argc, char** argv) {
+  const std::vector<std::string_view> args(argv + 1, argv + argc);
   return tools::RunTerrainCommand(args, std::cout, std::cerr);
 }

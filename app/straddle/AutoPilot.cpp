@@ -41,13 +41,13 @@ Vector2 ScreenCentre() {
 
 }  // namespace
 
-AutoPilot::AutoPilot(HeadlessDriver& _Driver, bool _Miss, ResultCallback _OnResult)
-    : m_Driver(_Driver), m_Miss(_Miss), m_OnResult(std::move(_OnResult)) {}
+AutoPilot::AutoPilot(HeadlessDriver& driver, bool miss, ResultCallback onResult)
+    : m_Driver(driver), m_Miss(miss), m_OnResult(std::move(onResult)) {}
 
-int AutoPilot::Play(int _Levels, long _MaxFrames) {
-  m_LevelsWanted = _Levels;
+int AutoPilot::Play(int levels, long maxFrames) {
+  m_LevelsWanted = levels;
   m_LevelStartFrame = Time::FrameCount();
-  for (long i = 0; i < _MaxFrames && m_LevelsEnded < m_LevelsWanted; ++i) {
+  for (long i = 0; i < maxFrames && m_LevelsEnded < m_LevelsWanted; ++i) {
     BeforeFrame();
     m_Driver.Step();
   }
@@ -79,8 +79,8 @@ void AutoPilot::BeforeFrame() {
   }
 }
 
-void AutoPilot::NoteElement(const Player& _Player) {
-  const PatternElement* element = _Player.m_CurrentElement.Get();
+void AutoPilot::NoteElement(const Player& player) {
+  const PatternElement* element = player.m_CurrentElement.Get();
   if (!element || element == m_LastElement) return;
   m_LastElement = element;
   std::string kind = DemangledName(typeid(*element));
@@ -110,30 +110,30 @@ void AutoPilot::OnMenu() {
   }
 }
 
-bool AutoPilot::SteeringTarget(Player& _Player, float& _TargetX) const {
-  PatternElement* element = _Player.m_CurrentElement.Get();
-  return element && element->BotFootTarget(_Player, m_Miss, _TargetX);
+bool AutoPilot::SteeringTarget(Player& player, float& targetX) const {
+  PatternElement* element = player.m_CurrentElement.Get();
+  return element && element->BotFootTarget(player, m_Miss, targetX);
 }
 
-void AutoPilot::OnGame(Player& _Player) {
+void AutoPilot::OnGame(Player& player) {
   float targetX = 0.0f;
-  if (!_Player.m_IsInputing || !SteeringTarget(_Player, targetX)) {
+  if (!player.m_IsInputing || !SteeringTarget(player, targetX)) {
     // What a drag did is only read on the very next frame.
     m_LastDrag = 0.0f;
     return;
   }
-  const float footX = _Player.GetRightFootPos().x;
+  const float footX = player.GetRightFootPos().x;
   // A drag changes the stance, the foot's offset from the body; the body
   // itself may drift sideways meanwhile (a jump to an element off the centre
   // line), which says nothing of the drag.
-  const float stance = footX - _Player.GetTransform().Position().x;
+  const float stance = footX - player.GetTransform().Position().x;
   if (!m_Pressed) {
     Press(ScreenCentre());
     m_LastStance = stance;
     m_LastDrag = 0.0f;
     return;
   }
-  LearnDragRatio(_Player, stance);
+  LearnDragRatio(player, stance);
   const float ratio = m_UnitsPerPixel != 0.0f ? m_UnitsPerPixel : c_InitialUnitsPerPixel;
   float drag = std::clamp((targetX - footX) * c_SteerGain / ratio, -c_MaxDragPixels, c_MaxDragPixels);
   // A finger that reaches the screen's edge lifts and starts again from the middle.
@@ -148,28 +148,28 @@ void AutoPilot::OnGame(Player& _Player) {
   m_LastDrag = drag;
 }
 
-void AutoPilot::LearnDragRatio(const Player& _Player, float _Stance) {
+void AutoPilot::LearnDragRatio(const Player& player, float stance) {
   if (std::fabs(m_LastDrag) <= 0.5f) return;
   // A stance pressed against its narrowest or widest took only part of the drag.
-  const float offset = _Player.m_FootOffset;
-  if (offset <= _Player.m_FootOffsetRange.x || offset >= _Player.m_FootOffsetRange.y) return;
+  const float offset = player.m_FootOffset;
+  if (offset <= player.m_FootOffsetRange.x || offset >= player.m_FootOffsetRange.y) return;
   // Summed over every drag, so a frame whose feet were placed before the
   // drag arrived (and the next one, which then shows two) even out.
-  m_StanceMoved += _Stance - m_LastStance;
+  m_StanceMoved += stance - m_LastStance;
   m_Dragged += m_LastDrag;
   const float ratio = m_StanceMoved / m_Dragged;
   if (ratio > 0.0f) m_UnitsPerPixel = ratio;
 }
 
-void AutoPilot::OnResult(GamePhase _Phase) {
+void AutoPilot::OnResult(GamePhase phase) {
   if (m_Pressed) Release();
   GameManager* game = GameManager::Instance();
-  if (!m_Reported && _Phase != GamePhase::CHEST) {
+  if (!m_Reported && phase != GamePhase::CHEST) {
     m_Reported = true;
     ++m_LevelsEnded;
     LevelResult result;
     result.level = game ? game->m_LevelIndex : 0;
-    result.outcome = _Phase;
+    result.outcome = phase;
     result.currency = App::Current().Store().GetInt(SaveManager::c_CurrencyKey, 0);
     result.endMultiplier = game ? game->GetEndMultiplier() : 1;
     result.frames = Time::FrameCount() - m_LevelStartFrame;
@@ -181,11 +181,11 @@ void AutoPilot::OnResult(GamePhase _Phase) {
   if (m_LevelsEnded >= m_LevelsWanted) return;
   // Move on through the result screens' own buttons: continue after a win
   // (the chest every third level), try again after a loss.
-  if (_Phase == GamePhase::SUCCESS) {
+  if (phase == GamePhase::SUCCESS) {
     if (SuccessView* success = SuccessView::Instance()) PressResultButton(*success, success->m_ContinueButton);
     return;
   }
-  if (_Phase == GamePhase::FAILURE) {
+  if (phase == GamePhase::FAILURE) {
     if (FailureView* failure = FailureView::Instance()) PressResultButton(*failure, failure->m_ContinueButton);
     return;
   }
@@ -195,12 +195,12 @@ void AutoPilot::OnResult(GamePhase _Phase) {
 }
 
 template <class T>
-void AutoPilot::PressResultButton(const View<T>& _Screen, Button* _Button) {
+void AutoPilot::PressResultButton(const View<T>& screen, Button* button) {
   // When the screen has faded in and a person would have read it; again a
   // while later should the tap have led nowhere.
   if (m_PhaseFrames % c_ResultDelayFrames != 0) return;
-  if (!_Screen.IsVisible() || _Screen.m_InTransition || !_Button) return;
-  Widget* widget = _Button->GetComponent<Widget>();
+  if (!screen.IsVisible() || screen.m_InTransition || !button) return;
+  Widget* widget = button->GetComponent<Widget>();
   if (!widget) return;
   m_LevelStartFrame = Time::FrameCount();
   m_Driver.Tap(widget->ScreenRect().Center());
@@ -228,9 +228,9 @@ void AutoPilot::OnChest() {
   m_Driver.Tap(widget->ScreenRect().Center());
 }
 
-void AutoPilot::Press(Vector2 _At) {
-  m_Pointer = _At;
-  m_Driver.PointerDown(_At);
+void AutoPilot::Press(Vector2 at) {
+  m_Pointer = at;
+  m_Driver.PointerDown(at);
   m_Pressed = true;
 }
 

@@ -47,29 +47,29 @@ public:
   };
   using ResultCallback = std::function<void(const LevelResult&)>;
 
-  AutoPilot(engine::HeadlessDriver& _Driver, bool _Miss, ResultCallback _OnResult);
+  AutoPilot(engine::HeadlessDriver& driver, bool miss, ResultCallback onResult);
 
-  // Plays until _Levels levels have ended or _MaxFrames frames passed.
+  // Plays until levels levels have ended or maxFrames frames passed.
   // Returns the number of levels that ended.
-  int Play(int _Levels, long _MaxFrames);
+  int Play(int levels, long maxFrames);
 
 private:
   void BeforeFrame();
   void OnMenu();
-  void OnGame(Player& _Player);
+  void OnGame(Player& player);
   // What the last drag did to the stance (the right foot's x from the body)
   // refines the pixels-to-units ratio.
-  void LearnDragRatio(const Player& _Player, float _Stance);
-  void OnResult(GamePhase _Phase);
+  void LearnDragRatio(const Player& player, float stance);
+  void OnResult(GamePhase phase);
   void OnChest();
-  // Taps _Button where it is on screen once _Screen is up and steady.
+  // Taps button where it is on screen once screen is up and steady.
   template <class T>
-  void PressResultButton(const View<T>& _Screen, engine::Button* _Button);
+  void PressResultButton(const View<T>& screen, engine::Button* button);
   // The world x the right foot should reach for the element in play, or
   // false when there is nothing to steer for.
-  bool SteeringTarget(Player& _Player, float& _TargetX) const;
-  void NoteElement(const Player& _Player);
-  void Press(engine::Vector2 _At);
+  bool SteeringTarget(Player& player, float& targetX) const;
+  void NoteElement(const Player& player);
+  void Press(engine::Vector2 at);
   void Release();
 
   engine::HeadlessDriver& m_Driver;

@@ -5,46 +5,46 @@
 namespace straddle {
 namespace {
 
-bool ParseNumber(const std::string& _Text, long& _Out) {
-  if (_Text.empty()) return false;
+bool ParseNumber(const std::string& text, long& out) {
+  if (text.empty()) return false;
   char* end = nullptr;
-  long value = std::strtol(_Text.c_str(), &end, 10);
+  long value = std::strtol(text.c_str(), &end, 10);
   if (*end != '\0') return false;
-  _Out = value;
+  out = value;
   return true;
 }
 
 // "540x960": both sides at least 64 pixels.
-bool ParseSize(const std::string& _Text, int& _Width, int& _Height) {
-  const size_t x = _Text.find('x');
+bool ParseSize(const std::string& text, int& width, int& height) {
+  const size_t x = text.find('x');
   long w = 0, h = 0;
-  if (x == std::string::npos || !ParseNumber(_Text.substr(0, x), w) || !ParseNumber(_Text.substr(x + 1), h)) return false;
+  if (x == std::string::npos || !ParseNumber(text.substr(0, x), w) || !ParseNumber(text.substr(x + 1), h)) return false;
   if (w < 64 || h < 64 || w > 16384 || h > 16384) return false;
-  _Width = static_cast<int>(w);
-  _Height = static_cast<int>(h);
+  width = static_cast<int>(w);
+  height = static_cast<int>(h);
   return true;
 }
 
 }  // namespace
 
-CommandLine CommandLine::Parse(const std::vector<std::string>& _Args) {
+CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
   CommandLine line;
   line.assets = STRADDLE_ASSET_ROOT;
   line.store = DefaultStoreFile();
-  for (size_t i = 0; i < _Args.size(); ++i) {
-    const std::string& arg = _Args[i];
-    auto value = [&](const char* _Name) -> const std::string* {
-      if (i + 1 >= _Args.size()) {
-        line.error = std::string(_Name) + " needs a value";
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    auto value = [&](const char* name) -> const std::string* {
+      if (i + 1 >= args.size()) {
+        line.error = std::string(name) + " needs a value";
         return nullptr;
       }
-      return &_Args[++i];
+      return &args[++i];
     };
-    auto number = [&](const char* _Name, long _Min, long& _Out) {
-      const std::string* text = value(_Name);
+    auto number = [&](const char* name, long min, long& out) {
+      const std::string* text = value(name);
       if (!text) return false;
-      if (!ParseNumber(*text, _Out) || _Out < _Min) {
-        line.error = std::string(_Name) + " takes a whole number of at least " + std::to_string(_Min);
+      if (!ParseNumber(*text, out) || out < min) {
+        line.error = std::string(name) + " takes a whole number of at least " + std::to_string(min);
         return false;
       }
       return true;

@@ -25,7 +25,7 @@ struct CommandLine {
   int windowHeight = 0;
   std::string error;            // set when the arguments are not understood
 
-  static CommandLine Parse(const std::vector<std::string>& _Args);
+  static CommandLine Parse(const std::vector<std::string>& args);
   static std::string Usage();
   // The user's data folder: $XDG_DATA_HOME/straddle, else ~/.local/share/straddle.
   static std::filesystem::path DefaultStoreFile();

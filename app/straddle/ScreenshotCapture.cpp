@@ -14,7 +14,7 @@ namespace straddle {
 
 #ifdef STRADDLE_HAS_WINDOW
 
-bool CaptureOffscreen(engine::App& _App, const std::filesystem::path& _File) {
+bool CaptureOffscreen(engine::App& app, const std::filesystem::path& file) {
   engine::sdl::WindowOptions options;
   // The size the run laid its screens out for.
   options.width = engine::Screen::Width();
@@ -29,8 +29,8 @@ bool CaptureOffscreen(engine::App& _App, const std::filesystem::path& _File) {
     std::fprintf(stderr, "straddle: screenshot: no off-screen renderer: %s\n", why.c_str());
     return false;
   }
-  canvas->CaptureNextFrame(_File);
-  canvas->Render(_App.GetWorld());
+  canvas->CaptureNextFrame(file);
+  canvas->Render(app.GetWorld());
   canvas->Present(0);
   if (!canvas->CaptureError().empty()) {
     std::fprintf(stderr, "straddle: screenshot: %s\n", canvas->CaptureError().c_str());
@@ -41,9 +41,9 @@ bool CaptureOffscreen(engine::App& _App, const std::filesystem::path& _File) {
 
 #else
 
-bool CaptureOffscreen(engine::App& _App, const std::filesystem::path& _File) {
-  (void)_App;
-  (void)_File;
+bool CaptureOffscreen(engine::App& app, const std::filesystem::path& file) {
+  (void)app;
+  (void)file;
   std::fprintf(stderr, "straddle: screenshot: built without the renderer (SDL2, GLES 3)\n");
   return false;
 }

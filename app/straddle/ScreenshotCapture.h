@@ -16,6 +16,6 @@ class App;
 
 namespace straddle {
 
-bool CaptureOffscreen(engine::App& _App, const std::filesystem::path& _File);
+bool CaptureOffscreen(engine::App& app, const std::filesystem::path& file);
 
 }  // namespace straddle

@@ -9,15 +9,15 @@
 
 namespace straddle {
 
-bool StartGame(engine::App& _App, const CommandLine& _Line) {
-  InputRecordView::s_Development = _Line.dev;
-  FPSDisplayer::SetEnabledInRuns(_Line.dev);
-  if (_Line.level) {
-    _App.Store().SetInt(SaveManager::c_LevelSaveKey, *_Line.level);
-    _App.Store().Save();
+bool StartGame(engine::App& app, const CommandLine& line) {
+  InputRecordView::s_Development = line.dev;
+  FPSDisplayer::SetEnabledInRuns(line.dev);
+  if (line.level) {
+    app.Store().SetInt(SaveManager::c_LevelSaveKey, *line.level);
+    app.Store().Save();
   }
-  if (_App.LoadFirstScene()) return true;
-  std::fprintf(stderr, "straddle: no scene to start (is %s the asset folder?)\n", _Line.assets.string().c_str());
+  if (app.LoadFirstScene()) return true;
+  std::fprintf(stderr, "straddle: no scene to start (is %s the asset folder?)\n", line.assets.string().c_str());
   return false;
 }
 

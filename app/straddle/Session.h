@@ -15,9 +15,9 @@ namespace straddle {
 
 // Stores the level asked for on the command line, then loads the first scene.
 // False (with one line on stderr) when there is no scene to start.
-bool StartGame(engine::App& _App, const CommandLine& _Line);
+bool StartGame(engine::App& app, const CommandLine& line);
 
-int RunHeadless(const CommandLine& _Line);
-int RunWindow(const CommandLine& _Line);
+int RunHeadless(const CommandLine& line);
+int RunWindow(const CommandLine& line);
 
 }  // namespace straddle

@@ -12,19 +12,19 @@ namespace straddle {
 
 #ifdef STRADDLE_HAS_WINDOW
 
-int RunWindow(const CommandLine& _Line) {
+int RunWindow(const CommandLine& line) {
   std::string why;
   if (!engine::sdl::SdlBackend::Available(why)) {
     std::fprintf(stderr, "straddle: no display: %s\n", why.c_str());
     return 1;
   }
   engine::sdl::WindowOptions options;
-  if (_Line.windowWidth > 0) {
-    options.width = _Line.windowWidth;
-    options.height = _Line.windowHeight;
+  if (line.windowWidth > 0) {
+    options.width = line.windowWidth;
+    options.height = line.windowHeight;
   }
   // A screenshot run wants its frames now, not at the display's pace.
-  options.pace = _Line.screenshot.empty();
+  options.pace = line.screenshot.empty();
   auto backend = engine::sdl::SdlBackend::Create(options, why);
   if (!backend) {
     std::fprintf(stderr, "straddle: no window: %s\n", why.c_str());
@@ -32,15 +32,15 @@ int RunWindow(const CommandLine& _Line) {
   }
   engine::sdl::SdlBackend& window = *backend;
   engine::AppConfig config;
-  config.assetRoot = _Line.assets;
-  config.storeFile = _Line.store;
+  config.assetRoot = line.assets;
+  config.storeFile = line.store;
   engine::App app(config, std::move(backend));
-  if (!StartGame(app, _Line)) return 1;
-  const bool capture = !_Line.screenshot.empty();
-  std::optional<long> frames = _Line.frames;
+  if (!StartGame(app, line)) return 1;
+  const bool capture = !line.screenshot.empty();
+  std::optional<long> frames = line.frames;
   if (capture && (!frames || *frames < 1)) frames = 1;
   for (long i = 0; !app.IsQuitting() && (!frames || i < *frames); ++i) {
-    if (capture && i + 1 == *frames) window.CaptureNextFrame(_Line.screenshot);
+    if (capture && i + 1 == *frames) window.CaptureNextFrame(line.screenshot);
     app.RunFrame();
   }
   if (capture && (window.CapturePending() || !window.CaptureError().empty())) {
@@ -53,8 +53,8 @@ int RunWindow(const CommandLine& _Line) {
 
 #else
 
-int RunWindow(const CommandLine& _Line) {
-  (void)_Line;
+int RunWindow(const CommandLine& line) {
+  (void)line;
   std::fprintf(stderr, "straddle: no display: built without the window backend (SDL2, GLES 3)\n");
   return 1;
 }

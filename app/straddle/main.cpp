@@ -11,8 +11,8 @@
 
 using namespace straddle;
 
-int main(int _Argc, char** _Argv) {
-  CommandLine line = CommandLine::Parse(std::vector<std::string>(_Argv + 1, _Argv + _Argc));
+int main(int argc, char** argv) {
+  CommandLine line = CommandLine::Parse(std::vector<std::string>(argv + 1, argv + argc));
   if (!line.error.empty()) {
     std::fprintf(stderr, "straddle: %s\n%s", line.error.c_str(), CommandLine::Usage().c_str());
     return 2;

@@ -14,16 +14,16 @@ STRADDLE_COMPONENT(SquareCutout);
 
 // --- Cutout ---
 
-void Cutout::Describe(Fields& _Fields) {
-  _Fields.Field("m_Renderer", m_Renderer);
-  _Fields.Field("m_VisibleAtStart", m_VisibleAtStart);
-  _Fields.Field("m_Curve", m_Curve);
-  _Fields.Field("m_Duration", m_Duration);
-  _Fields.Field("m_ThicknessRange", m_ThicknessRange);
+void Cutout::Describe(Fields& fields) {
+  fields.Field("m_Renderer", m_Renderer);
+  fields.Field("m_VisibleAtStart", m_VisibleAtStart);
+  fields.Field("m_Curve", m_Curve);
+  fields.Field("m_Duration", m_Duration);
+  fields.Field("m_ThicknessRange", m_ThicknessRange);
   // Checked on the values, not the keys: an override sets only what it changes.
-  if (!m_Renderer) _Fields.Fail(_Fields.Where("m_Renderer"), "must name the outline's renderer");
+  if (!m_Renderer) fields.Fail(fields.Where("m_Renderer"), "must name the outline's renderer");
   // The effect divides by it.
-  if (!(m_Duration > 0.0f)) _Fields.Fail(_Fields.Where("m_Duration"), "must be above 0");
+  if (!(m_Duration > 0.0f)) fields.Fail(fields.Where("m_Duration"), "must be above 0");
 }
 
 void Cutout::Awake() {
@@ -39,7 +39,7 @@ void Cutout::Play() {
   StartRoutine(PlayRoutine());
 }
 
-void Cutout::PlayUpdate(float _CurvedTime) { (void)_CurvedTime; }
+void Cutout::PlayUpdate(float curvedTime) { (void)curvedTime; }
 
 Routine Cutout::PlayRoutine() {
   Material* material = m_Renderer->GetMaterial();
@@ -58,9 +58,9 @@ Routine Cutout::PlayRoutine() {
 
 // --- CircleCutout ---
 
-void CircleCutout::Describe(Fields& _Fields) {
-  Cutout::Describe(_Fields);
-  _Fields.Field("m_RadiusRange", m_RadiusRange);
+void CircleCutout::Describe(Fields& fields) {
+  Cutout::Describe(fields);
+  fields.Field("m_RadiusRange", m_RadiusRange);
 }
 
 void CircleCutout::Awake() {
@@ -68,15 +68,15 @@ void CircleCutout::Awake() {
   if (m_VisibleAtStart) m_Renderer->GetMaterial()->SetFloat(c_RadiusProperty, m_RadiusRange.x);
 }
 
-void CircleCutout::PlayUpdate(float _CurvedTime) {
-  m_Renderer->GetMaterial()->SetFloat(c_RadiusProperty, Mathf::Lerp(m_RadiusRange.x, m_RadiusRange.y, _CurvedTime));
+void CircleCutout::PlayUpdate(float curvedTime) {
+  m_Renderer->GetMaterial()->SetFloat(c_RadiusProperty, Mathf::Lerp(m_RadiusRange.x, m_RadiusRange.y, curvedTime));
 }
 
 // --- SquareCutout ---
 
-void SquareCutout::Describe(Fields& _Fields) {
-  Cutout::Describe(_Fields);
-  _Fields.Field("m_ScaleRange", m_ScaleRange);
+void SquareCutout::Describe(Fields& fields) {
+  Cutout::Describe(fields);
+  fields.Field("m_ScaleRange", m_ScaleRange);
 }
 
 void SquareCutout::Awake() {
@@ -84,8 +84,8 @@ void SquareCutout::Awake() {
   m_StartScale = m_Renderer->GetTransform().LocalScale();
 }
 
-void SquareCutout::PlayUpdate(float _CurvedTime) {
-  Vector3 scale = m_StartScale * Mathf::Lerp(m_ScaleRange.x, m_ScaleRange.y, _CurvedTime);
+void SquareCutout::PlayUpdate(float curvedTime) {
+  Vector3 scale = m_StartScale * Mathf::Lerp(m_ScaleRange.x, m_ScaleRange.y, curvedTime);
   m_Renderer->GetTransform().SetLocalScale(scale);
   m_Renderer->GetMaterial()->SetVector(c_ScaleProperty, Vector4(scale, 0.0f));
 }

@@ -30,14 +30,14 @@ public:
   static constexpr const char* c_ColorProperty = "_Color";
   static constexpr const char* c_ThicknessProperty = "_Thickness";
 
-  void Describe(Fields& _Fields) override;
+  void Describe(Fields& fields) override;
   // Shows the outline from the start only when m_VisibleAtStart.
   void Awake() override;
 
   // Shows the outline and begins one effect.
   virtual void Play();
   // Every frame of an effect, with the curve's value; nothing in the base.
-  virtual void PlayUpdate(float _CurvedTime);
+  virtual void PlayUpdate(float curvedTime);
 
   // --- Authored ---
   Renderer* m_Renderer = nullptr;
@@ -54,9 +54,9 @@ class CircleCutout : public Cutout {
 public:
   static constexpr const char* c_RadiusProperty = "_Radius";
 
-  void Describe(Fields& _Fields) override;
+  void Describe(Fields& fields) override;
   void Awake() override;
-  void PlayUpdate(float _CurvedTime) override;
+  void PlayUpdate(float curvedTime) override;
 
   Vector2 m_RadiusRange{0.0f};  // "_Radius" at the start (x) and at the end (y)
 };
@@ -65,9 +65,9 @@ class SquareCutout : public Cutout {
 public:
   static constexpr const char* c_ScaleProperty = "_Scale";
 
-  void Describe(Fields& _Fields) override;
+  void Describe(Fields& fields) override;
   void Awake() override;
-  void PlayUpdate(float _CurvedTime) override;
+  void PlayUpdate(float curvedTime) override;
 
   Vector2 m_ScaleRange{1.0f};  // scale factor at the start (x) and at the end (y)
   // The outline object's local scale, captured at creation.

@@ -15,21 +15,21 @@ namespace straddle {
 
 STRADDLE_COMPONENT(JumpTile);
 
-void JumpTile::Describe(Fields& _Fields) {
-  _Fields.Field("m_Renderer", m_Renderer);
-  _Fields.Field("m_TopRenderer", m_TopRenderer);
-  _Fields.Field("m_Cutout", m_Cutout);
-  _Fields.Field("m_HasBounce", m_HasBounce);
-  _Fields.Field("m_BounceHeightRange", m_BounceHeightRange);
-  _Fields.Field("m_BounceDuration", m_BounceDuration);
-  _Fields.Field("m_BounceCurve", m_BounceCurve);
-  _Fields.Field("m_HalfWidth", m_HalfWidth);
+void JumpTile::Describe(Fields& fields) {
+  fields.Field("m_Renderer", m_Renderer);
+  fields.Field("m_TopRenderer", m_TopRenderer);
+  fields.Field("m_Cutout", m_Cutout);
+  fields.Field("m_HasBounce", m_HasBounce);
+  fields.Field("m_BounceHeightRange", m_BounceHeightRange);
+  fields.Field("m_BounceDuration", m_BounceDuration);
+  fields.Field("m_BounceCurve", m_BounceCurve);
+  fields.Field("m_HalfWidth", m_HalfWidth);
   // Checked on the values, not the keys: an override sets only what it changes.
-  if (!m_Renderer) _Fields.Fail(_Fields.Where("m_Renderer"), "must name the tile's body renderer");
-  if (!m_Cutout) _Fields.Fail(_Fields.Where("m_Cutout"), "must name the tile's outline");
+  if (!m_Renderer) fields.Fail(fields.Where("m_Renderer"), "must name the tile's body renderer");
+  if (!m_Cutout) fields.Fail(fields.Where("m_Cutout"), "must name the tile's outline");
   // The bounce divides by it.
-  if (!(m_BounceDuration > 0.0f)) _Fields.Fail(_Fields.Where("m_BounceDuration"), "must be above 0");
-  if (m_HalfWidth < 0.0f) _Fields.Fail(_Fields.Where("m_HalfWidth"), "must not be negative");
+  if (!(m_BounceDuration > 0.0f)) fields.Fail(fields.Where("m_BounceDuration"), "must be above 0");
+  if (m_HalfWidth < 0.0f) fields.Fail(fields.Where("m_HalfWidth"), "must not be negative");
 }
 
 void JumpTile::Awake() {
@@ -50,32 +50,32 @@ void JumpTile::Pass() {
   m_Cutout->Play();
 }
 
-bool JumpTile::IsInside(float _X) const {
+bool JumpTile::IsInside(float x) const {
   // The scene's player, not the row's: the bonus belongs to whoever is playing.
   const float footSize = Player::Instance()->GetFootSize();
-  return std::abs(_X - GetTransform().Position().x) < m_HalfWidth + footSize;
+  return std::abs(x - GetTransform().Position().x) < m_HalfWidth + footSize;
 }
 
-void JumpTile::OnJumpEnded(float _JumpHeight) {
-  if (m_HasBounce) StartRoutine(BounceCoroutine(_JumpHeight));
+void JumpTile::OnJumpEnded(float jumpHeight) {
+  if (m_HasBounce) StartRoutine(BounceCoroutine(jumpHeight));
 }
 
-void JumpTile::SetColor(Color _Albedo, Color _Emission) { Paint(*m_Renderer, _Albedo, _Emission); }
+void JumpTile::SetColor(Color albedo, Color emission) { Paint(*m_Renderer, albedo, emission); }
 
-void JumpTile::SetColorTop(Color _Albedo, Color _Emission) {
-  if (m_TopRenderer) Paint(*m_TopRenderer, _Albedo, _Emission);
+void JumpTile::SetColorTop(Color albedo, Color emission) {
+  if (m_TopRenderer) Paint(*m_TopRenderer, albedo, emission);
 }
 
-void JumpTile::Paint(Renderer& _Renderer, Color _Albedo, Color _Emission) {
-  Material* material = _Renderer.GetMaterial();
-  material->SetColor(c_ColorProperty, _Albedo);
-  material->SetColor(c_EmissionProperty, _Emission);
+void JumpTile::Paint(Renderer& renderer, Color albedo, Color emission) {
+  Material* material = renderer.GetMaterial();
+  material->SetColor(c_ColorProperty, albedo);
+  material->SetColor(c_EmissionProperty, emission);
 }
 
-Routine JumpTile::BounceCoroutine(float _JumpHeight) {
+Routine JumpTile::BounceCoroutine(float jumpHeight) {
   Transform& transform = GetTransform();
   const float depth =
-      Mathf::Lerp(m_BounceHeightRange.x, m_BounceHeightRange.y, Mathf::Clamp01(_JumpHeight / c_BounceFullHeight));
+      Mathf::Lerp(m_BounceHeightRange.x, m_BounceHeightRange.y, Mathf::Clamp01(jumpHeight / c_BounceFullHeight));
   const float from = transform.Position().y;
   const float to = from - depth;
   float t = 0.0f;

@@ -36,15 +36,15 @@ public:
   // Jump heights from 0 to this spread over m_BounceHeightRange.
   static constexpr float c_BounceFullHeight = 8.0f;
 
-  void Describe(Fields& _Fields) override;
+  void Describe(Fields& fields) override;
   void Awake() override;
 
   virtual void Pass();
-  virtual bool IsInside(float _X) const;
-  void OnJumpEnded(float _JumpHeight);
+  virtual bool IsInside(float x) const;
+  void OnJumpEnded(float jumpHeight);
 
-  void SetColor(Color _Albedo, Color _Emission);
-  void SetColorTop(Color _Albedo, Color _Emission);
+  void SetColor(Color albedo, Color emission);
+  void SetColorTop(Color albedo, Color emission);
 
   // --- Authored ---
   Renderer* m_Renderer = nullptr;
@@ -60,8 +60,8 @@ public:
   EnvironmentManager* m_EnvManager = nullptr;  // none in a scene without one
 
 protected:
-  Routine BounceCoroutine(float _JumpHeight);
-  static void Paint(Renderer& _Renderer, Color _Albedo, Color _Emission);
+  Routine BounceCoroutine(float jumpHeight);
+  static void Paint(Renderer& renderer, Color albedo, Color emission);
 };
 
 }  // namespace straddle

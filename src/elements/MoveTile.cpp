@@ -12,13 +12,13 @@ namespace straddle {
 
 STRADDLE_COMPONENT(MoveTile);
 
-void MoveTile::Describe(Fields& _Fields) {
-  _Fields.Field("m_From", m_From);
-  _Fields.Field("m_To", m_To);
-  _Fields.Field("m_Duration", m_Duration);
-  _Fields.Field("m_Curve", m_Curve);
+void MoveTile::Describe(Fields& fields) {
+  fields.Field("m_From", m_From);
+  fields.Field("m_To", m_To);
+  fields.Field("m_Duration", m_Duration);
+  fields.Field("m_Curve", m_Curve);
   // Every frame divides by it.
-  if (!(m_Duration > 0.0f)) _Fields.Fail(_Fields.Where("m_Duration"), "must be above 0");
+  if (!(m_Duration > 0.0f)) fields.Fail(fields.Where("m_Duration"), "must be above 0");
 }
 
 void MoveTile::Start() {
@@ -38,8 +38,8 @@ void MoveTile::Update() {
   }
 }
 
-Vector3 MoveTile::PositionAt(float _Time) const {
-  float t = (_Time - m_Time) / m_Duration;
+Vector3 MoveTile::PositionAt(float time) const {
+  float t = (time - m_Time) / m_Duration;
   bool forward = m_GoForward;
   // Whole legs ahead flip the direction; the frame-exact turn is not modelled.
   while (t > 1.0f) {
@@ -49,22 +49,22 @@ Vector3 MoveTile::PositionAt(float _Time) const {
   return LegPosition(forward, t);
 }
 
-float MoveTile::LandingX(const Component& _Tile, const Player& _Player, float _LandingZ) {
-  const MoveTile* move = _Tile.GetComponent<MoveTile>();
-  if (!move) return _Tile.GetTransform().Position().x;
+float MoveTile::LandingX(const Component& tile, const Player& player, float landingZ) {
+  const MoveTile* move = tile.GetComponent<MoveTile>();
+  if (!move) return tile.GetTransform().Position().x;
   // A jump covers z at a speed set by its length; the length left stands in
   // for the whole jump's, which slightly overestimates the time left.
-  const float remaining = std::max(0.0f, _LandingZ - _Player.GetTransform().Position().z);
-  const Vector2 ref = _Player.m_JumpSpeedDistanceRef;
+  const float remaining = std::max(0.0f, landingZ - player.GetTransform().Position().z);
+  const Vector2 ref = player.m_JumpSpeedDistanceRef;
   const float fraction = Mathf::InverseLerp(ref.x, ref.y, remaining);
-  const float speed = Mathf::Lerp(_Player.m_JumpSpeedRange.x, _Player.m_JumpSpeedRange.y, fraction);
+  const float speed = Mathf::Lerp(player.m_JumpSpeedRange.x, player.m_JumpSpeedRange.y, fraction);
   const float seconds = speed > 0.0f ? remaining / speed : 0.0f;
   return move->PositionAt(Time::TimeSinceStart() + seconds).x;
 }
 
-Vector3 MoveTile::LegPosition(bool _Forward, float _LegTime) const {
-  const float k = Mathf::Clamp01(m_Curve.Evaluate(_LegTime));
-  return _Forward ? m_BasePos + m_From + (m_To - m_From) * k : m_BasePos + m_To + (m_From - m_To) * k;
+Vector3 MoveTile::LegPosition(bool forward, float legTime) const {
+  const float k = Mathf::Clamp01(m_Curve.Evaluate(legTime));
+  return forward ? m_BasePos + m_From + (m_To - m_From) * k : m_BasePos + m_To + (m_From - m_To) * k;
 }
 
 }  // namespace straddle

@@ -19,16 +19,16 @@ class Player;
 
 class MoveTile : public Component {
 public:
-  void Describe(Fields& _Fields) override;
+  void Describe(Fields& fields) override;
   void Start() override;
   void Update() override;
 
-  // Where the object will stand at game time _Time if nothing else moves it.
-  Vector3 PositionAt(float _Time) const;
-  // For the bot: the world x _Tile will have when _Player, jumping now,
-  // lands at _LandingZ; its x now when it does not move. The estimate
+  // Where the object will stand at game time time if nothing else moves it.
+  Vector3 PositionAt(float time) const;
+  // For the bot: the world x tile will have when player, jumping now,
+  // lands at landingZ; its x now when it does not move. The estimate
   // sharpens as the landing nears.
-  static float LandingX(const Component& _Tile, const Player& _Player, float _LandingZ);
+  static float LandingX(const Component& tile, const Player& player, float landingZ);
 
   // --- Authored (or set by MoveTiles) ---
   Vector3 m_From{0.0f};  // offset from the base position at the start of a forward leg
@@ -42,7 +42,7 @@ public:
   Vector3 m_BasePos{0.0f};   // world position when first run
 
 private:
-  Vector3 LegPosition(bool _Forward, float _LegTime) const;
+  Vector3 LegPosition(bool forward, float legTime) const;
 };
 
 }  // namespace straddle

@@ -11,17 +11,17 @@ namespace straddle {
 
 STRADDLE_COMPONENT(MoveTiles);
 
-void MoveTiles::Describe(Fields& _Fields) {
-  _Fields.Field("m_LeftTile", m_LeftTile);
-  _Fields.Field("m_RightTile", m_RightTile);
-  _Fields.Field("m_MoveCurve", m_MoveCurve);
-  _Fields.Field("m_MoveOffset", m_MoveOffset);
-  _Fields.Field("m_MoveDuration", m_MoveDuration);
-  if (!m_LeftTile) _Fields.Fail(_Fields.Where("m_LeftTile"), "must name the left tile");
-  if (!m_RightTile) _Fields.Fail(_Fields.Where("m_RightTile"), "must name the right tile");
+void MoveTiles::Describe(Fields& fields) {
+  fields.Field("m_LeftTile", m_LeftTile);
+  fields.Field("m_RightTile", m_RightTile);
+  fields.Field("m_MoveCurve", m_MoveCurve);
+  fields.Field("m_MoveOffset", m_MoveOffset);
+  fields.Field("m_MoveDuration", m_MoveDuration);
+  if (!m_LeftTile) fields.Fail(fields.Where("m_LeftTile"), "must name the left tile");
+  if (!m_RightTile) fields.Fail(fields.Where("m_RightTile"), "must name the right tile");
   // Every drawn duration must be above 0: the tiles divide by it.
   if (!(m_MoveDuration.x > 0.0f && m_MoveDuration.y > 0.0f))
-    _Fields.Fail(_Fields.Where("m_MoveDuration"), "both bounds must be above 0");
+    fields.Fail(fields.Where("m_MoveDuration"), "both bounds must be above 0");
 }
 
 void MoveTiles::Awake() {
@@ -32,12 +32,12 @@ void MoveTiles::Awake() {
   AddMove(*m_RightTile, m_MoveCurve, duration, -offset);
 }
 
-void MoveTiles::AddMove(JumpTile& _Tile, const AnimationCurve& _Curve, float _Duration, float _Offset) {
-  MoveTile* move = _Tile.GetGameObject().AddComponent<MoveTile>();
-  move->m_Curve = _Curve;
-  move->m_Duration = _Duration;
+void MoveTiles::AddMove(JumpTile& tile, const AnimationCurve& curve, float duration, float offset) {
+  MoveTile* move = tile.GetGameObject().AddComponent<MoveTile>();
+  move->m_Curve = curve;
+  move->m_Duration = duration;
   move->m_From = Vector3(0.0f);
-  move->m_To = Vector3(_Offset, 0.0f, 0.0f);
+  move->m_To = Vector3(offset, 0.0f, 0.0f);
 }
 
 }  // namespace straddle

@@ -17,7 +17,7 @@ class JumpTile;
 
 class MoveTiles : public Component {
 public:
-  void Describe(Fields& _Fields) override;
+  void Describe(Fields& fields) override;
   void Awake() override;
 
   // --- Authored ---
@@ -28,7 +28,7 @@ public:
   Vector2 m_MoveDuration{1.0f};  // range of the leg duration, seconds
 
 private:
-  static void AddMove(JumpTile& _Tile, const AnimationCurve& _Curve, float _Duration, float _Offset);
+  static void AddMove(JumpTile& tile, const AnimationCurve& curve, float duration, float offset);
 };
 
 }  // namespace straddle

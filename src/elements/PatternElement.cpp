@@ -10,7 +10,7 @@ void PatternElement::Awake() {
   m_VibrationManager = VibrationManager::Instance();
 }
 
-void PatternElement::Play(Player* _Player) { m_Player = _Player; }
+void PatternElement::Play(Player* player) { m_Player = player; }
 
 void PatternElement::Pass() {}
 

@@ -32,13 +32,13 @@ public:
   void LateUpdate() override {}
 
   // The base only remembers the player.
-  virtual void Play(Player* _Player);
+  virtual void Play(Player* player);
   virtual void Pass();
 
   // For the bot of headless runs and demos: the world x the right foot should
-  // be steered to now to get through this element (or, with _Miss, to fail
+  // be steered to now to get through this element (or, with miss, to fail
   // it). False when the element needs no steering at this moment.
-  virtual bool BotFootTarget(const Player& _Player, bool _Miss, float& _FootX) const;
+  virtual bool BotFootTarget(const Player& player, bool miss, float& footX) const;
 
   // The player this element drives; not owned. Null until played, and kept
   // after the element is passed.

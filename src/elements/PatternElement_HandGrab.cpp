@@ -17,29 +17,29 @@ namespace straddle {
 
 STRADDLE_COMPONENT(PatternElement_HandGrab);
 
-void PatternElement_HandGrab::AuthoredPath::Describe(Fields& _Fields) {
+void PatternElement_HandGrab::AuthoredPath::Describe(Fields& fields) {
   // A path is authored whole: an override of it replaces every point and up.
   m_Points.clear();
   m_Ups.clear();
-  _Fields.Required("m_Points", m_Points);
-  _Fields.Field("m_Ups", m_Ups);
+  fields.Required("m_Points", m_Points);
+  fields.Field("m_Ups", m_Ups);
   if (!m_Ups.empty() && m_Ups.size() != m_Points.size())
-    _Fields.Fail(_Fields.Where("m_Ups"), "needs one up per point, or none");
+    fields.Fail(fields.Where("m_Ups"), "needs one up per point, or none");
 }
 
-void PatternElement_HandGrab::Describe(Fields& _Fields) {
-  PatternElement::Describe(_Fields);
-  _Fields.Field("m_HandOffset", m_HandOffset);
-  _Fields.Field("m_JumpSpeed", m_JumpSpeed);
-  _Fields.Field("m_Path", m_Path);
-  _Fields.Field("m_PathRenderers", m_PathRenderers);
+void PatternElement_HandGrab::Describe(Fields& fields) {
+  PatternElement::Describe(fields);
+  fields.Field("m_HandOffset", m_HandOffset);
+  fields.Field("m_JumpSpeed", m_JumpSpeed);
+  fields.Field("m_Path", m_Path);
+  fields.Field("m_PathRenderers", m_PathRenderers);
   // Checked on the values, not the keys: an override sets only what it changes.
-  if (m_Path.m_Points.size() < 2) _Fields.Fail(_Fields.Where("m_Path"), "needs at least two points");
+  if (m_Path.m_Points.size() < 2) fields.Fail(fields.Where("m_Path"), "needs at least two points");
   // The leap divides its progress by the distance covered at this speed: 0 never arrives.
-  if (!(m_JumpSpeed > 0.0f)) _Fields.Fail(_Fields.Where("m_JumpSpeed"), "must be above 0");
+  if (!(m_JumpSpeed > 0.0f)) fields.Fail(fields.Where("m_JumpSpeed"), "must be above 0");
   for (size_t i = 0; i < m_PathRenderers.size(); ++i)
     if (!m_PathRenderers[i])
-      _Fields.Fail(_Fields.Where("m_PathRenderers"), "entry " + std::to_string(i) + " names no renderer");
+      fields.Fail(fields.Where("m_PathRenderers"), "entry " + std::to_string(i) + " names no renderer");
 }
 
 void PatternElement_HandGrab::Awake() {
@@ -62,20 +62,20 @@ Path PatternElement_HandGrab::GetWorldPath() const {
   return Path(std::move(points), false, std::move(ups));
 }
 
-void PatternElement_HandGrab::Play(Player* _Player) {
-  m_Player = _Player;
+void PatternElement_HandGrab::Play(Player* player) {
+  m_Player = player;
   m_WorldPath = GetWorldPath();
   m_Player->JumpHandGrab(m_WorldPath, m_JumpSpeed, m_HandOffset,
-                         [this](Vector3 _FootPos, float _JumpHeight) { OnJumpEnded(_FootPos, _JumpHeight); });
+                         [this](Vector3 footPos, float jumpHeight) { OnJumpEnded(footPos, jumpHeight); });
 }
 
-void PatternElement_HandGrab::OnJumpEnded(Vector3 _FootPos, float _JumpHeight) {
-  (void)_FootPos;
-  (void)_JumpHeight;
+void PatternElement_HandGrab::OnJumpEnded(Vector3 footPos, float jumpHeight) {
+  (void)footPos;
+  (void)jumpHeight;
   if (m_SoundManager) m_SoundManager->PlayAutomatic();
   if (m_Speedlines) m_Speedlines->Play();
   m_Player->MoveHandGrab(
-      m_WorldPath, true, [this](Vector3 _Pos) { OnMove(_Pos); }, [this](Vector3 _Pos) { OnMoveEnded(_Pos); });
+      m_WorldPath, true, [this](Vector3 pos) { OnMove(pos); }, [this](Vector3 pos) { OnMoveEnded(pos); });
 }
 
 void PatternElement_HandGrab::Pass() {
@@ -83,21 +83,21 @@ void PatternElement_HandGrab::Pass() {
   if (m_Speedlines) m_Speedlines->Stop();
 }
 
-void PatternElement_HandGrab::OnMove(Vector3 _Pos) { (void)_Pos; }
+void PatternElement_HandGrab::OnMove(Vector3 pos) { (void)pos; }
 
-void PatternElement_HandGrab::OnMoveEnded(Vector3 _FootPos) {
-  (void)_FootPos;
+void PatternElement_HandGrab::OnMoveEnded(Vector3 footPos) {
+  (void)footPos;
   if (m_EnvironmentManager)
     for (Renderer* renderer : m_NormalColors) m_EnvironmentManager->PaintPassed(*renderer);
   m_Player->FinishHandGrab();
   m_Player->GoToNextElement();
 }
 
-bool PatternElement_HandGrab::BotFootTarget(const Player& _Player, bool _Miss, float& _FootX) const {
+bool PatternElement_HandGrab::BotFootTarget(const Player& player, bool miss, float& footX) const {
   GameManager* gameManager = GameManager::Instance();
   if (!gameManager) return false;
   for (PatternElement* next : gameManager->m_Elements)
-    if (!dynamic_cast<PatternElement_HandGrab*>(next)) return next->BotFootTarget(_Player, _Miss, _FootX);
+    if (!dynamic_cast<PatternElement_HandGrab*>(next)) return next->BotFootTarget(player, miss, footX);
   return false;
 }
 

@@ -49,24 +49,24 @@ public:
   struct AuthoredPath {
     std::vector<Vector3> m_Points;
     std::vector<Vector3> m_Ups;
-    void Describe(Fields& _Fields);
+    void Describe(Fields& fields);
   };
 
-  void Describe(Fields& _Fields) override;
+  void Describe(Fields& fields) override;
   void Awake() override;
 
-  void Play(Player* _Player) override;
+  void Play(Player* player) override;
   void Pass() override;
-  void OnJumpEnded(Vector3 _FootPos, float _JumpHeight);
-  virtual void OnMove(Vector3 _Pos);
-  virtual void OnMoveEnded(Vector3 _FootPos);
+  void OnJumpEnded(Vector3 footPos, float jumpHeight);
+  virtual void OnMove(Vector3 pos);
+  virtual void OnMoveEnded(Vector3 footPos);
 
   // m_Path in world space, as the element stands now.
   Path GetWorldPath() const;
 
   // The ride needs no steering, so the bot already sets the stance for the
   // first element after the hand grabs ahead (the landing after the ride).
-  bool BotFootTarget(const Player& _Player, bool _Miss, float& _FootX) const override;
+  bool BotFootTarget(const Player& player, bool miss, float& footX) const override;
 
   // --- Authored ---
   float m_HandOffset = 0.0f;  // each hand, left and right of the path's start point

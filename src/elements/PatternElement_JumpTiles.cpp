@@ -16,24 +16,24 @@ namespace straddle {
 
 STRADDLE_COMPONENT(PatternElement_JumpTiles);
 
-void PatternElement_JumpTiles::Describe(Fields& _Fields) {
-  PatternElement::Describe(_Fields);
-  _Fields.Field("m_Tiles", m_Tiles);
+void PatternElement_JumpTiles::Describe(Fields& fields) {
+  PatternElement::Describe(fields);
+  fields.Field("m_Tiles", m_Tiles);
   for (size_t i = 0; i < m_Tiles.size(); ++i)
-    if (!m_Tiles[i]) _Fields.Fail(_Fields.Where("m_Tiles"), "entry " + std::to_string(i) + " names no tile");
+    if (!m_Tiles[i]) fields.Fail(fields.Where("m_Tiles"), "entry " + std::to_string(i) + " names no tile");
 }
 
-void PatternElement_JumpTiles::Play(Player* _Player) {
-  m_Player = _Player;
+void PatternElement_JumpTiles::Play(Player* player) {
+  m_Player = player;
   m_Player->JumpAuto(
       GetTransform().Position(), nullptr,
-      [this](Vector3 _FootPos, float _JumpHeight) { OnJumpEnded(_FootPos, _JumpHeight); }, false, 0.0f);
+      [this](Vector3 footPos, float jumpHeight) { OnJumpEnded(footPos, jumpHeight); }, false, 0.0f);
 }
 
-void PatternElement_JumpTiles::OnJumpEnded(Vector3 _FootPos, float _JumpHeight) {
+void PatternElement_JumpTiles::OnJumpEnded(Vector3 footPos, float jumpHeight) {
   bool landed = false;
   for (JumpTile* tile : m_Tiles) {
-    if (tile->IsInside(_FootPos.x)) {
+    if (tile->IsInside(footPos.x)) {
       landed = true;
       break;
     }
@@ -41,26 +41,26 @@ void PatternElement_JumpTiles::OnJumpEnded(Vector3 _FootPos, float _JumpHeight) 
   // A second life absorbs the miss: the row then goes on as after a good landing.
   if (!landed && m_Player->Die()) return;
 
-  for (JumpTile* tile : m_Tiles) tile->OnJumpEnded(_JumpHeight);
+  for (JumpTile* tile : m_Tiles) tile->OnJumpEnded(jumpHeight);
   m_Player->GoToNextElement();
 }
 
-bool PatternElement_JumpTiles::BotFootTarget(const Player& _Player, bool _Miss, float& _FootX) const {
+bool PatternElement_JumpTiles::BotFootTarget(const Player& player, bool miss, float& footXIn) const {
   if (m_Tiles.empty()) return false;
-  if (_Miss) {
+  if (miss) {
     float outer = -std::numeric_limits<float>::max();
     for (const JumpTile* tile : m_Tiles) outer = std::max(outer, tile->GetTransform().Position().x + tile->m_HalfWidth);
-    _FootX = outer + _Player.GetFootSize() + 1.0f;
+    footXIn = outer + player.GetFootSize() + 1.0f;
     return true;
   }
-  const float footX = _Player.GetRightFootPos().x;
+  const float footX = player.GetRightFootPos().x;
   float best = std::numeric_limits<float>::max();
   for (const JumpTile* tile : m_Tiles) {
     // A moving tile is aimed at where it will be at the landing.
-    float x = MoveTile::LandingX(*tile, _Player, GetTransform().Position().z);
+    float x = MoveTile::LandingX(*tile, player, GetTransform().Position().z);
     if (std::fabs(x - footX) < std::fabs(best - footX)) best = x;
   }
-  _FootX = best;
+  footXIn = best;
   return true;
 }
 

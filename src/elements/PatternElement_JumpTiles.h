@@ -20,13 +20,13 @@ class JumpTile;
 
 class PatternElement_JumpTiles : public PatternElement {
 public:
-  void Describe(Fields& _Fields) override;
+  void Describe(Fields& fields) override;
 
-  void Play(Player* _Player) override;
+  void Play(Player* player) override;
   void Pass() override;
-  void OnJumpEnded(Vector3 _FootPos, float _JumpHeight);
-  // The middle of the tile nearest the right foot; with _Miss, beyond the row's outer edge.
-  bool BotFootTarget(const Player& _Player, bool _Miss, float& _FootX) const override;
+  void OnJumpEnded(Vector3 footPos, float jumpHeight);
+  // The middle of the tile nearest the right foot; with miss, beyond the row's outer edge.
+  bool BotFootTarget(const Player& player, bool miss, float& footX) const override;
 
   // --- Authored: the row's tiles, in order ---
   std::vector<JumpTile*> m_Tiles;

@@ -30,17 +30,17 @@ public:
   // One full forward turn during the thrown jump.
   static constexpr float c_FlipRotation = 360.0f;
 
-  void Describe(Fields& _Fields) override;
+  void Describe(Fields& fields) override;
   void Awake() override;
 
-  void Play(Player* _Player) override;
+  void Play(Player* player) override;
   void Pass() override;
-  void OnJumpEnded(Vector3 _FootPos, float _JumpHeight);
-  void OnMegaJumpEnded(Vector3 _FootPos, float _JumpHeight);
+  void OnJumpEnded(Vector3 footPos, float jumpHeight);
+  void OnMegaJumpEnded(Vector3 footPos, float jumpHeight);
   // Before the spring: its middle; from the thrown jump's apex: the middle of
-  // the far tile nearest the right foot. With _Miss, beyond the outer edge of
+  // the far tile nearest the right foot. With miss, beyond the outer edge of
   // either. Nothing while the body turns.
-  bool BotFootTarget(const Player& _Player, bool _Miss, float& _FootX) const override;
+  bool BotFootTarget(const Player& player, bool miss, float& footX) const override;
 
   // --- Authored ---
   SpringTile* m_SpringTile = nullptr;
@@ -51,7 +51,7 @@ public:
   Speedlines* m_Speedlines = nullptr;
 
 private:
-  bool FarRowHolds(float _FootX) const;
+  bool FarRowHolds(float footX) const;
 };
 
 }  // namespace straddle

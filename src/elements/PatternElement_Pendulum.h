@@ -25,12 +25,12 @@ public:
   struct PassRenderer {
     Renderer* m_Renderer = nullptr;
     int m_MatIndex = 0;  // among the renderer's materials
-    void Describe(Fields& _Fields);
+    void Describe(Fields& fields);
   };
 
-  void Describe(Fields& _Fields) override;
+  void Describe(Fields& fields) override;
 
-  void OnMove(Vector3 _Pos) override;
+  void OnMove(Vector3 pos) override;
   void Pass() override;
 
   // --- Authored ---

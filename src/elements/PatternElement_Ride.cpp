@@ -15,14 +15,14 @@ namespace straddle {
 
 STRADDLE_COMPONENT(PatternElement_Ride);
 
-void PatternElement_Ride::Describe(Fields& _Fields) {
-  PatternElement::Describe(_Fields);
-  _Fields.Field("m_RideTileHeight", m_RideTileHeight);
-  _Fields.Required("m_LeftTile", m_LeftTile);
-  _Fields.Required("m_RightTile", m_RightTile);
-  _Fields.Field("m_Renderers", m_Renderers);
-  _Fields.Field("m_TopRenderers", m_TopRenderers);
-  _Fields.Required("m_EndDistance", m_EndDistance);
+void PatternElement_Ride::Describe(Fields& fields) {
+  PatternElement::Describe(fields);
+  fields.Field("m_RideTileHeight", m_RideTileHeight);
+  fields.Required("m_LeftTile", m_LeftTile);
+  fields.Required("m_RightTile", m_RightTile);
+  fields.Field("m_Renderers", m_Renderers);
+  fields.Field("m_TopRenderers", m_TopRenderers);
+  fields.Required("m_EndDistance", m_EndDistance);
 }
 
 void PatternElement_Ride::Awake() {
@@ -40,39 +40,39 @@ Vector3 PatternElement_Ride::RideStart() const {
   return transform.Position() + Vec::Up * m_RideTileHeight;
 }
 
-void PatternElement_Ride::Play(Player* _Player) {
-  m_Player = _Player;
+void PatternElement_Ride::Play(Player* player) {
+  m_Player = player;
   m_Player->JumpAuto(
-      RideStart(), [this](Vector3 _FootPos, float _JumpHeight) { OnJump(_FootPos, _JumpHeight); },
-      [this](Vector3 _FootPos, float _JumpHeight) { OnJumpEnded(_FootPos, _JumpHeight); }, false, 0.0f);
+      RideStart(), [this](Vector3 footPos, float jumpHeight) { OnJump(footPos, jumpHeight); },
+      [this](Vector3 footPos, float jumpHeight) { OnJumpEnded(footPos, jumpHeight); }, false, 0.0f);
 }
 
-void PatternElement_Ride::OnJump(Vector3 _FootPos, float _JumpHeight) {
-  (void)_JumpHeight;
-  RideTile::FollowFeet(*m_LeftTile, *m_RightTile, _FootPos.x);
+void PatternElement_Ride::OnJump(Vector3 footPos, float jumpHeight) {
+  (void)jumpHeight;
+  RideTile::FollowFeet(*m_LeftTile, *m_RightTile, footPos.x);
 }
 
-void PatternElement_Ride::OnJumpEnded(Vector3 _FootPos, float _JumpHeight) {
-  (void)_FootPos;
-  (void)_JumpHeight;
+void PatternElement_Ride::OnJumpEnded(Vector3 footPos, float jumpHeight) {
+  (void)footPos;
+  (void)jumpHeight;
   if (m_SoundManager) m_SoundManager->PlayRoller();
   if (m_Speedlines) m_Speedlines->Play();
   const Vector3 start = RideStart();
   const Vector3 end = start + Vec::Forward * m_EndDistance;
   m_Player->MoveAuto(
-      start, end, true, 1.0f, [this](Vector3 _Pos) { OnMove(_Pos); }, [this](Vector3 _Pos) { OnMoveEnded(_Pos); });
+      start, end, true, 1.0f, [this](Vector3 pos) { OnMove(pos); }, [this](Vector3 pos) { OnMoveEnded(pos); });
 }
 
-void PatternElement_Ride::OnMove(Vector3 _FootPos) {
+void PatternElement_Ride::OnMove(Vector3 footPos) {
   // The boundary follows the body, not the foot.
   const Vector3 playerPos = m_Player->GetTransform().Position();
   for (ProgressiveColor* progressive : m_ProgressiveColors) progressive->UpdatePosition(playerPos);
-  m_LeftTile->UpdatePos(-_FootPos.x, _FootPos.y, _FootPos.z);
-  m_RightTile->UpdatePos(_FootPos.x, _FootPos.y, _FootPos.z);
+  m_LeftTile->UpdatePos(-footPos.x, footPos.y, footPos.z);
+  m_RightTile->UpdatePos(footPos.x, footPos.y, footPos.z);
 }
 
-void PatternElement_Ride::OnMoveEnded(Vector3 _FootPos) {
-  (void)_FootPos;
+void PatternElement_Ride::OnMoveEnded(Vector3 footPos) {
+  (void)footPos;
   if (m_EnvironmentManager)
     for (Renderer* renderer : m_NormalColors) m_EnvironmentManager->PaintPassed(*renderer);
   const Vector3 ahead = m_Player->GetTransform().Position() + Vec::Forward;

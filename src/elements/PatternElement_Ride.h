@@ -37,16 +37,16 @@ class Speedlines;
 
 class PatternElement_Ride : public PatternElement {
 public:
-  void Describe(Fields& _Fields) override;
+  void Describe(Fields& fields) override;
   void Awake() override;
 
-  void Play(Player* _Player) override;
+  void Play(Player* player) override;
   void Pass() override;
-  virtual void OnMove(Vector3 _FootPos);
+  virtual void OnMove(Vector3 footPos);
 
-  void OnJump(Vector3 _FootPos, float _JumpHeight);
-  void OnJumpEnded(Vector3 _FootPos, float _JumpHeight);
-  void OnMoveEnded(Vector3 _FootPos);
+  void OnJump(Vector3 footPos, float jumpHeight);
+  void OnJumpEnded(Vector3 footPos, float jumpHeight);
+  void OnMoveEnded(Vector3 footPos);
 
   // Where the player lands and rides.
   Vector3 RideStart() const;

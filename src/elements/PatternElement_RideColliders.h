@@ -18,11 +18,11 @@ public:
   static constexpr float c_CastDistance = 5.0f;  // from there, downwards
 
   void Awake() override;
-  void OnMove(Vector3 _FootPos) override;
-  bool HasRailUnder(Vector3 _FootPos) const;
-  // Over the rail at the z the foot reaches soon; with _Miss, beside every
+  void OnMove(Vector3 footPos) override;
+  bool HasRailUnder(Vector3 footPos) const;
+  // Over the rail at the z the foot reaches soon; with miss, beside every
   // rail.
-  bool BotFootTarget(const Player& _Player, bool _Miss, float& _FootX) const override;
+  bool BotFootTarget(const Player& player, bool miss, float& footX) const override;
 
   // --- Computed at creation ---
   int m_RideMask = 0;

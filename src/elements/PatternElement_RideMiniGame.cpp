@@ -19,23 +19,23 @@ namespace straddle {
 
 STRADDLE_COMPONENT(PatternElement_RideMiniGame);
 
-void PatternElement_RideMiniGame::Describe(Fields& _Fields) {
-  PatternElement::Describe(_Fields);
-  _Fields.Field("m_RideTileHeight", m_RideTileHeight);
-  _Fields.Required("m_LeftTile", m_LeftTile);
-  _Fields.Required("m_RightTile", m_RightTile);
-  _Fields.Required("m_StepTrs", m_StepTrs);
-  _Fields.Required("m_Multipliers", m_Multipliers);
-  _Fields.Required("m_FinalMultiplier", m_FinalMultiplier);
-  _Fields.Required("m_ObstaclePrefabs", m_ObstaclePrefabs);
-  _Fields.Field("m_AccelFactor", m_AccelFactor);
-  _Fields.Required("m_EndDistance", m_EndDistance);
+void PatternElement_RideMiniGame::Describe(Fields& fields) {
+  PatternElement::Describe(fields);
+  fields.Field("m_RideTileHeight", m_RideTileHeight);
+  fields.Required("m_LeftTile", m_LeftTile);
+  fields.Required("m_RightTile", m_RightTile);
+  fields.Required("m_StepTrs", m_StepTrs);
+  fields.Required("m_Multipliers", m_Multipliers);
+  fields.Required("m_FinalMultiplier", m_FinalMultiplier);
+  fields.Required("m_ObstaclePrefabs", m_ObstaclePrefabs);
+  fields.Field("m_AccelFactor", m_AccelFactor);
+  fields.Required("m_EndDistance", m_EndDistance);
   // The ride indexes both lists by step and draws from the templates.
   if (m_Multipliers.size() < m_StepTrs.size())
-    _Fields.Fail(_Fields.Where("m_Multipliers"), "needs one multiplier per step marker");
-  if (m_ObstaclePrefabs.empty()) _Fields.Fail(_Fields.Where("m_ObstaclePrefabs"), "must not be empty");
+    fields.Fail(fields.Where("m_Multipliers"), "needs one multiplier per step marker");
+  if (m_ObstaclePrefabs.empty()) fields.Fail(fields.Where("m_ObstaclePrefabs"), "must not be empty");
   for (size_t i = 0; i < m_StepTrs.size(); ++i)
-    if (!m_StepTrs[i]) _Fields.Fail(_Fields.Where("m_StepTrs"), "entry " + std::to_string(i) + " names no marker");
+    if (!m_StepTrs[i]) fields.Fail(fields.Where("m_StepTrs"), "entry " + std::to_string(i) + " names no marker");
 }
 
 void PatternElement_RideMiniGame::Awake() {
@@ -59,22 +59,22 @@ void PatternElement_RideMiniGame::PlaceObstacles() {
   }
 }
 
-void PatternElement_RideMiniGame::Play(Player* _Player) {
+void PatternElement_RideMiniGame::Play(Player* player) {
   m_StepIndex = 0;
-  m_Player = _Player;
+  m_Player = player;
   m_Player->JumpAuto(
       GetTransform().Position() + Vec::Up * m_RideTileHeight,
-      [this](Vector3 _FootPos, float _JumpHeight) { OnJump(_FootPos, _JumpHeight); },
-      [this](Vector3 _FootPos, float _JumpHeight) { OnJumpEnded(_FootPos, _JumpHeight); }, false, 0.0f);
+      [this](Vector3 footPos, float jumpHeight) { OnJump(footPos, jumpHeight); },
+      [this](Vector3 footPos, float jumpHeight) { OnJumpEnded(footPos, jumpHeight); }, false, 0.0f);
 }
 
-void PatternElement_RideMiniGame::OnJump(Vector3 _FootPos, float _JumpHeight) {
-  (void)_JumpHeight;
-  RideTile::FollowFeet(*m_LeftTile, *m_RightTile, _FootPos.x);
+void PatternElement_RideMiniGame::OnJump(Vector3 footPos, float jumpHeight) {
+  (void)jumpHeight;
+  RideTile::FollowFeet(*m_LeftTile, *m_RightTile, footPos.x);
 }
 
-void PatternElement_RideMiniGame::OnJumpEnded(Vector3 _FootPos, float _JumpHeight) {
-  (void)_JumpHeight;
+void PatternElement_RideMiniGame::OnJumpEnded(Vector3 footPos, float jumpHeight) {
+  (void)jumpHeight;
   if (m_SoundManager) m_SoundManager->PlayRoller();
   if (m_Speedlines) m_Speedlines->Play();
   const Vector3 start = GetTransform().Position() + Vec::Up * m_RideTileHeight;
@@ -84,26 +84,26 @@ void PatternElement_RideMiniGame::OnJumpEnded(Vector3 _FootPos, float _JumpHeigh
     m_EndMiniGameView->Show();
     m_EndMiniGameView->SetPercent(0.0f);
   }
-  m_LastFootPos = _FootPos;
+  m_LastFootPos = footPos;
   m_Player->MoveEndMiniGame(
-      start, end, true, m_AccelFactor, [this](Vector3 _Pos) { OnMove(_Pos); },
-      [this](Vector3 _Pos) { OnMoveEnded(_Pos); });
+      start, end, true, m_AccelFactor, [this](Vector3 pos) { OnMove(pos); },
+      [this](Vector3 pos) { OnMoveEnded(pos); });
 }
 
-void PatternElement_RideMiniGame::OnMove(Vector3 _FootPos) {
-  if (HitsObstacle(_FootPos)) return;
-  m_LeftTile->UpdatePos(-_FootPos.x, _FootPos.y, _FootPos.z);
-  m_RightTile->UpdatePos(_FootPos.x, _FootPos.y, _FootPos.z);
+void PatternElement_RideMiniGame::OnMove(Vector3 footPos) {
+  if (HitsObstacle(footPos)) return;
+  m_LeftTile->UpdatePos(-footPos.x, footPos.y, footPos.z);
+  m_RightTile->UpdatePos(footPos.x, footPos.y, footPos.z);
   if (m_EndMiniGameView)
-    m_EndMiniGameView->SetPercent(Mathf::Clamp01((_FootPos.z - m_ZRange.x) / (m_ZRange.y - m_ZRange.x)));
+    m_EndMiniGameView->SetPercent(Mathf::Clamp01((footPos.z - m_ZRange.x) / (m_ZRange.y - m_ZRange.x)));
   UpdateStep();
-  m_LastFootPos = _FootPos;
+  m_LastFootPos = footPos;
 }
 
 // The foot is swept from where it was, so a fast frame cannot jump an obstacle.
-bool PatternElement_RideMiniGame::HitsObstacle(Vector3 _FootPos) {
+bool PatternElement_RideMiniGame::HitsObstacle(Vector3 footPos) {
   RaycastHit hit;
-  const Vector3 delta = _FootPos - m_LastFootPos;
+  const Vector3 delta = footPos - m_LastFootPos;
   if (!Physics::SphereCast(m_LastFootPos, c_KillDistance, delta, hit, Vec::Magnitude(delta), m_ObstacleMask))
     return false;
   const int multiplier = m_Multipliers[static_cast<size_t>(m_StepIndex)];
@@ -125,8 +125,8 @@ void PatternElement_RideMiniGame::UpdateStep() {
     ++m_StepIndex;
 }
 
-void PatternElement_RideMiniGame::OnMoveEnded(Vector3 _FootPos) {
-  (void)_FootPos;
+void PatternElement_RideMiniGame::OnMoveEnded(Vector3 footPos) {
+  (void)footPos;
   if (m_SoundManager) m_SoundManager->Stop();
   m_GameManager->SetEndMultiplier(m_FinalMultiplier);
   if (m_EndMiniGameView) {
@@ -136,11 +136,11 @@ void PatternElement_RideMiniGame::OnMoveEnded(Vector3 _FootPos) {
   m_Player->GoToNextElement();
 }
 
-bool PatternElement_RideMiniGame::BotFootTarget(const Player& _Player, bool _Miss, float& _FootX) const {
+bool PatternElement_RideMiniGame::BotFootTarget(const Player& player, bool miss, float& footX) const {
   const std::vector<Aabb> obstacles = RideSteering::LayerBounds(GetGameObject(), m_ObstacleMask);
   if (obstacles.empty()) return false;
-  if (_Miss) return RideSteering::IntoObstacle(obstacles, _Player.GetRightFootPos().z, _FootX);
-  _FootX = RideSteering::AvoidObstacles(obstacles, _Player, m_AccelFactor, c_KillDistance);
+  if (miss) return RideSteering::IntoObstacle(obstacles, player.GetRightFootPos().z, footX);
+  footX = RideSteering::AvoidObstacles(obstacles, player, m_AccelFactor, c_KillDistance);
   return true;
 }
 

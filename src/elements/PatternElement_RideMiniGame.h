@@ -37,19 +37,19 @@ class PatternElement_RideMiniGame : public PatternElement {
 public:
   static constexpr float c_KillDistance = 0.1f;
 
-  void Describe(Fields& _Fields) override;
+  void Describe(Fields& fields) override;
   void Awake() override;
 
-  void Play(Player* _Player) override;
-  virtual void OnMove(Vector3 _FootPos);
+  void Play(Player* player) override;
+  virtual void OnMove(Vector3 footPos);
 
-  void OnJump(Vector3 _FootPos, float _JumpHeight);
-  void OnJumpEnded(Vector3 _FootPos, float _JumpHeight);
-  void OnMoveEnded(Vector3 _FootPos);
+  void OnJump(Vector3 footPos, float jumpHeight);
+  void OnJumpEnded(Vector3 footPos, float jumpHeight);
+  void OnMoveEnded(Vector3 footPos);
 
-  // Clear of the obstacles the foot reaches soon; with _Miss, into the next
+  // Clear of the obstacles the foot reaches soon; with miss, into the next
   // one.
-  bool BotFootTarget(const Player& _Player, bool _Miss, float& _FootX) const override;
+  bool BotFootTarget(const Player& player, bool miss, float& footX) const override;
 
   // --- Authored ---
   float m_RideTileHeight = 0.0f;
@@ -74,7 +74,7 @@ public:
 private:
   void PlaceObstacles();
   // True when an obstacle stopped the ride.
-  bool HitsObstacle(Vector3 _FootPos);
+  bool HitsObstacle(Vector3 footPos);
   void UpdateStep();
 };
 

@@ -14,23 +14,23 @@ void PatternElement_RideObstacles::Awake() {
   m_ObstacleMask = LayerMask::GetMask({"Obstacle"});
 }
 
-bool PatternElement_RideObstacles::TouchesObstacle(Vector3 _FootPos) const {
-  return Physics::CheckSphere(_FootPos, c_KillDistance, m_ObstacleMask);
+bool PatternElement_RideObstacles::TouchesObstacle(Vector3 footPos) const {
+  return Physics::CheckSphere(footPos, c_KillDistance, m_ObstacleMask);
 }
 
-void PatternElement_RideObstacles::OnMove(Vector3 _FootPos) {
-  if (TouchesObstacle(_FootPos) && m_Player->Die()) {
+void PatternElement_RideObstacles::OnMove(Vector3 footPos) {
+  if (TouchesObstacle(footPos) && m_Player->Die()) {
     DropTiles();
     return;
   }
-  PatternElement_Ride::OnMove(_FootPos);
+  PatternElement_Ride::OnMove(footPos);
 }
 
-bool PatternElement_RideObstacles::BotFootTarget(const Player& _Player, bool _Miss, float& _FootX) const {
+bool PatternElement_RideObstacles::BotFootTarget(const Player& player, bool miss, float& footX) const {
   const std::vector<Aabb> obstacles = RideSteering::LayerBounds(GetGameObject(), m_ObstacleMask);
   if (obstacles.empty()) return false;
-  if (_Miss) return RideSteering::IntoObstacle(obstacles, _Player.GetRightFootPos().z, _FootX);
-  _FootX = RideSteering::AvoidObstacles(obstacles, _Player, 1.0f, c_KillDistance);
+  if (miss) return RideSteering::IntoObstacle(obstacles, player.GetRightFootPos().z, footX);
+  footX = RideSteering::AvoidObstacles(obstacles, player, 1.0f, c_KillDistance);
   return true;
 }
 

@@ -16,11 +16,11 @@ public:
   static constexpr float c_KillDistance = 0.1f;
 
   void Awake() override;
-  void OnMove(Vector3 _FootPos) override;
-  bool TouchesObstacle(Vector3 _FootPos) const;
-  // Clear of the obstacles the foot reaches soon; with _Miss, into the next
+  void OnMove(Vector3 footPos) override;
+  bool TouchesObstacle(Vector3 footPos) const;
+  // Clear of the obstacles the foot reaches soon; with miss, into the next
   // one.
-  bool BotFootTarget(const Player& _Player, bool _Miss, float& _FootX) const override;
+  bool BotFootTarget(const Player& player, bool miss, float& footX) const override;
 
   // --- Computed at creation ---
   int m_ObstacleMask = 0;

@@ -15,17 +15,17 @@ namespace straddle {
 
 STRADDLE_COMPONENT(PatternElement_RideRamp);
 
-void PatternElement_RideRamp::Describe(Fields& _Fields) {
-  PatternElement::Describe(_Fields);
-  _Fields.Field("m_RideTileHeight", m_RideTileHeight);
-  _Fields.Required("m_LeftTile", m_LeftTile);
-  _Fields.Required("m_RightTile", m_RightTile);
-  _Fields.Field("m_Renderers", m_Renderers);
-  _Fields.Field("m_TopRenderers", m_TopRenderers);
-  _Fields.Required("m_AccelFactor", m_AccelFactor);
-  _Fields.Required("m_BoostStartPos", m_BoostStartPos);
-  _Fields.Required("m_RampStartPos", m_RampStartPos);
-  _Fields.Required("m_RampEndPos", m_RampEndPos);
+void PatternElement_RideRamp::Describe(Fields& fields) {
+  PatternElement::Describe(fields);
+  fields.Field("m_RideTileHeight", m_RideTileHeight);
+  fields.Required("m_LeftTile", m_LeftTile);
+  fields.Required("m_RightTile", m_RightTile);
+  fields.Field("m_Renderers", m_Renderers);
+  fields.Field("m_TopRenderers", m_TopRenderers);
+  fields.Required("m_AccelFactor", m_AccelFactor);
+  fields.Required("m_BoostStartPos", m_BoostStartPos);
+  fields.Required("m_RampStartPos", m_RampStartPos);
+  fields.Required("m_RampEndPos", m_RampEndPos);
 }
 
 void PatternElement_RideRamp::Awake() {
@@ -38,60 +38,60 @@ void PatternElement_RideRamp::Awake() {
   ProgressiveColor::SortRenderers(m_TopRenderers, m_NormalColors, m_ProgressiveColors);
 }
 
-void PatternElement_RideRamp::Play(Player* _Player) {
-  m_Player = _Player;
+void PatternElement_RideRamp::Play(Player* player) {
+  m_Player = player;
   m_Player->JumpAuto(
-      Raised(GetTransform().Position()), [this](Vector3 _FootPos, float _JumpHeight) { OnJump(_FootPos, _JumpHeight); },
-      [this](Vector3 _FootPos, float _JumpHeight) { OnJumpEnded(_FootPos, _JumpHeight); }, false, 0.0f);
+      Raised(GetTransform().Position()), [this](Vector3 footPos, float jumpHeight) { OnJump(footPos, jumpHeight); },
+      [this](Vector3 footPos, float jumpHeight) { OnJumpEnded(footPos, jumpHeight); }, false, 0.0f);
 }
 
-void PatternElement_RideRamp::OnJump(Vector3 _FootPos, float _JumpHeight) {
-  (void)_JumpHeight;
-  RideTile::FollowFeet(*m_LeftTile, *m_RightTile, _FootPos.x);
+void PatternElement_RideRamp::OnJump(Vector3 footPos, float jumpHeight) {
+  (void)jumpHeight;
+  RideTile::FollowFeet(*m_LeftTile, *m_RightTile, footPos.x);
 }
 
-void PatternElement_RideRamp::OnJumpEnded(Vector3 _FootPos, float _JumpHeight) {
-  (void)_FootPos;
-  (void)_JumpHeight;
+void PatternElement_RideRamp::OnJumpEnded(Vector3 footPos, float jumpHeight) {
+  (void)footPos;
+  (void)jumpHeight;
   if (m_SoundManager) m_SoundManager->PlayRoller();
   if (m_Speedlines) m_Speedlines->Play();
   const Vector3 origin = GetTransform().Position();
   // The boost point's x and z at the element's own height.
   const Vector3 boost = m_BoostStartPos->Position();
   m_Player->MoveAuto(
-      Raised(origin), Raised({boost.x, origin.y, boost.z}), true, 1.0f, [this](Vector3 _Pos) { OnMove(_Pos); },
-      [this](Vector3 _Pos) { OnStartMoveEnded(_Pos); });
+      Raised(origin), Raised({boost.x, origin.y, boost.z}), true, 1.0f, [this](Vector3 pos) { OnMove(pos); },
+      [this](Vector3 pos) { OnStartMoveEnded(pos); });
 }
 
-void PatternElement_RideRamp::OnStartMoveEnded(Vector3 _FootPos) {
-  (void)_FootPos;
+void PatternElement_RideRamp::OnStartMoveEnded(Vector3 footPos) {
+  (void)footPos;
   m_MainCamera->SetFOVFactor(c_BoostFOVFactor, c_BoostFOVLerpSpeed);
   if (m_Speedlines) m_Speedlines->SetSpeed(c_BoostLinesSpeed, c_BoostLinesDuration);
   m_Player->MoveAccel(
       Raised(m_BoostStartPos->Position()), Raised(m_RampStartPos->Position()), true, m_AccelFactor,
-      [this](Vector3 _Pos) { OnMove(_Pos); }, [this](Vector3 _Pos) { OnAccelerationEnded(_Pos); });
+      [this](Vector3 pos) { OnMove(pos); }, [this](Vector3 pos) { OnAccelerationEnded(pos); });
 }
 
-void PatternElement_RideRamp::OnAccelerationEnded(Vector3 _FootPos) {
-  (void)_FootPos;
+void PatternElement_RideRamp::OnAccelerationEnded(Vector3 footPos) {
+  (void)footPos;
   m_MainCamera->SetFOVFactor(1.0f, c_RampFOVLerpSpeed);
   if (m_Speedlines) m_Speedlines->SetSpeed(1.0f, c_RampLinesDuration);
   m_Player->MoveAuto(
       Raised(m_RampStartPos->Position()), Raised(m_RampEndPos->Position()), true, m_AccelFactor,
-      [this](Vector3 _Pos) { OnMove(_Pos); }, [this](Vector3 _Pos) { OnRampEnded(_Pos); });
+      [this](Vector3 pos) { OnMove(pos); }, [this](Vector3 pos) { OnRampEnded(pos); });
 }
 
-void PatternElement_RideRamp::OnRampEnded(Vector3 _FootPos) {
-  (void)_FootPos;
+void PatternElement_RideRamp::OnRampEnded(Vector3 footPos) {
+  (void)footPos;
   m_Player->GoToNextElement();
 }
 
 // The ride frame: boundaries at the player's z, platforms under the feet.
-void PatternElement_RideRamp::OnMove(Vector3 _FootPos) {
+void PatternElement_RideRamp::OnMove(Vector3 footPos) {
   const Vector3 playerPos = m_Player->GetTransform().Position();
   for (ProgressiveColor* progressive : m_ProgressiveColors) progressive->UpdatePosition(playerPos);
-  m_LeftTile->UpdatePos(-_FootPos.x, _FootPos.y, _FootPos.z);
-  m_RightTile->UpdatePos(_FootPos.x, _FootPos.y, _FootPos.z);
+  m_LeftTile->UpdatePos(-footPos.x, footPos.y, footPos.z);
+  m_RightTile->UpdatePos(footPos.x, footPos.y, footPos.z);
 }
 
 void PatternElement_RideRamp::Pass() {

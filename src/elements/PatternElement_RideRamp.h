@@ -41,21 +41,21 @@ public:
   static constexpr float c_BoostLinesDuration = 0.1f;
   static constexpr float c_RampLinesDuration = 0.5f;
 
-  void Describe(Fields& _Fields) override;
+  void Describe(Fields& fields) override;
   void Awake() override;
 
-  void Play(Player* _Player) override;
+  void Play(Player* player) override;
   void Pass() override;
-  virtual void OnMove(Vector3 _FootPos);
+  virtual void OnMove(Vector3 footPos);
 
-  void OnJump(Vector3 _FootPos, float _JumpHeight);
-  void OnJumpEnded(Vector3 _FootPos, float _JumpHeight);
-  void OnStartMoveEnded(Vector3 _FootPos);
-  void OnAccelerationEnded(Vector3 _FootPos);
-  void OnRampEnded(Vector3 _FootPos);
+  void OnJump(Vector3 footPos, float jumpHeight);
+  void OnJumpEnded(Vector3 footPos, float jumpHeight);
+  void OnStartMoveEnded(Vector3 footPos);
+  void OnAccelerationEnded(Vector3 footPos);
+  void OnRampEnded(Vector3 footPos);
 
-  // _Point raised to the riding height.
-  Vector3 Raised(Vector3 _Point) const { return _Point + Vec::Up * m_RideTileHeight; }
+  // point raised to the riding height.
+  Vector3 Raised(Vector3 point) const { return point + Vec::Up * m_RideTileHeight; }
 
   // --- Authored ---
   float m_RideTileHeight = 0.0f;

@@ -15,18 +15,18 @@ namespace straddle {
 
 STRADDLE_COMPONENT(PatternElement_StraightLane);
 
-void PatternElement_StraightLane::Describe(Fields& _Fields) {
-  PatternElement::Describe(_Fields);
-  _Fields.Field("m_BoardHeight", m_BoardHeight);
-  _Fields.Field("m_BoardTr", m_BoardTr);
-  _Fields.Field("m_PathRenderers", m_PathRenderers);
-  _Fields.Field("m_PathTopRenderers", m_PathTopRenderers);
-  _Fields.Field("m_EndDistance", m_EndDistance);
-  _Fields.Field("m_Effects", m_Effects);
+void PatternElement_StraightLane::Describe(Fields& fields) {
+  PatternElement::Describe(fields);
+  fields.Field("m_BoardHeight", m_BoardHeight);
+  fields.Field("m_BoardTr", m_BoardTr);
+  fields.Field("m_PathRenderers", m_PathRenderers);
+  fields.Field("m_PathTopRenderers", m_PathTopRenderers);
+  fields.Field("m_EndDistance", m_EndDistance);
+  fields.Field("m_Effects", m_Effects);
   for (ParticleSystem* effect : m_Effects)
-    if (!effect) _Fields.Fail(_Fields.Where("m_Effects"), "every entry must name a particle effect");
+    if (!effect) fields.Fail(fields.Where("m_Effects"), "every entry must name a particle effect");
   // Checked on the values, not the keys: an override sets only what it changes.
-  if (!m_BoardTr) _Fields.Fail(_Fields.Where("m_BoardTr"), "must name the board");
+  if (!m_BoardTr) fields.Fail(fields.Where("m_BoardTr"), "must name the board");
 }
 
 void PatternElement_StraightLane::Awake() {
@@ -41,36 +41,36 @@ void PatternElement_StraightLane::Awake() {
 
 Vector3 PatternElement_StraightLane::BoardStart() const { return GetTransform().Position() + Vec::Up * m_BoardHeight; }
 
-void PatternElement_StraightLane::Play(Player* _Player) {
-  m_Player = _Player;
+void PatternElement_StraightLane::Play(Player* player) {
+  m_Player = player;
   m_Player->JumpAuto(
-      BoardStart(), nullptr, [this](Vector3 _FootPos, float _JumpHeight) { OnJumpEnded(_FootPos, _JumpHeight); },
+      BoardStart(), nullptr, [this](Vector3 footPos, float jumpHeight) { OnJumpEnded(footPos, jumpHeight); },
       false, 0.0f);
 }
 
-void PatternElement_StraightLane::OnJumpEnded(Vector3 _FootPos, float _JumpHeight) {
-  (void)_FootPos;
-  (void)_JumpHeight;
+void PatternElement_StraightLane::OnJumpEnded(Vector3 footPos, float jumpHeight) {
+  (void)footPos;
+  (void)jumpHeight;
   for (ParticleSystem* effect : m_Effects) effect->Play();
   if (m_SoundManager) m_SoundManager->PlayAutomatic();
   if (m_Speedlines) m_Speedlines->Play();
   const Vector3 start = BoardStart();
   const Vector3 end = start + Vec::Forward * m_EndDistance;
   m_Player->MoveAuto(
-      start, end, false, 1.0f, [this](Vector3 _Pos) { OnMove(_Pos); }, [this](Vector3 _Pos) { OnMoveEnded(_Pos); });
+      start, end, false, 1.0f, [this](Vector3 pos) { OnMove(pos); }, [this](Vector3 pos) { OnMoveEnded(pos); });
 }
 
-void PatternElement_StraightLane::OnMove(Vector3 _FootPos) {
+void PatternElement_StraightLane::OnMove(Vector3 footPos) {
   Vector3 board = m_BoardTr->Position();
-  board.z = _FootPos.z;
+  board.z = footPos.z;
   m_BoardTr->SetPosition(board);
   // The boundary follows the body, not the foot.
   const Vector3 playerPos = m_Player->GetTransform().Position();
   for (ProgressiveColor* progressive : m_ProgressiveColors) progressive->UpdatePosition(playerPos);
 }
 
-void PatternElement_StraightLane::OnMoveEnded(Vector3 _FootPos) {
-  (void)_FootPos;
+void PatternElement_StraightLane::OnMoveEnded(Vector3 footPos) {
+  (void)footPos;
   if (m_EnvironmentManager)
     for (Renderer* renderer : m_NormalColors) m_EnvironmentManager->PaintPassed(*renderer);
   const Vector3 ahead = m_Player->GetTransform().Position() + Vec::Forward;

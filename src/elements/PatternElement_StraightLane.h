@@ -33,16 +33,16 @@ class Speedlines;
 
 class PatternElement_StraightLane : public PatternElement {
 public:
-  void Describe(Fields& _Fields) override;
+  void Describe(Fields& fields) override;
   void Awake() override;
 
-  void Play(Player* _Player) override;
+  void Play(Player* player) override;
   void Pass() override;
-  void OnJumpEnded(Vector3 _FootPos, float _JumpHeight);
-  void OnMove(Vector3 _FootPos);
-  void OnMoveEnded(Vector3 _FootPos);
+  void OnJumpEnded(Vector3 footPos, float jumpHeight);
+  void OnMove(Vector3 footPos);
+  void OnMoveEnded(Vector3 footPos);
   // Nothing to steer: the landing cannot fail and the lane takes no input.
-  bool BotFootTarget(const Player& _Player, bool _Miss, float& _FootX) const override;
+  bool BotFootTarget(const Player& player, bool miss, float& footX) const override;
 
   // Where the player lands and rides from.
   Vector3 BoardStart() const;

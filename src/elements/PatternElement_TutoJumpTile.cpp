@@ -20,33 +20,33 @@ constexpr float c_BotMissMargin = 1.0f;
 
 }  // namespace
 
-void PatternElement_TutoJumpTile::Describe(Fields& _Fields) {
-  PatternElement::Describe(_Fields);
-  _Fields.Field("m_TutoJumpTile", m_TutoJumpTile);
-  _Fields.Field("m_CircleCutouts", m_CircleCutouts);
-  _Fields.Field("m_WinAlbedo", m_WinAlbedo);
-  _Fields.Field("m_WinEmission", m_WinEmission);
-  _Fields.Field("m_FailAlbedo", m_FailAlbedo);
-  _Fields.Field("m_FailEmission", m_FailEmission);
-  if (!m_TutoJumpTile) _Fields.Fail(_Fields.Where("m_TutoJumpTile"), "must name the tutorial tile");
+void PatternElement_TutoJumpTile::Describe(Fields& fields) {
+  PatternElement::Describe(fields);
+  fields.Field("m_TutoJumpTile", m_TutoJumpTile);
+  fields.Field("m_CircleCutouts", m_CircleCutouts);
+  fields.Field("m_WinAlbedo", m_WinAlbedo);
+  fields.Field("m_WinEmission", m_WinEmission);
+  fields.Field("m_FailAlbedo", m_FailAlbedo);
+  fields.Field("m_FailEmission", m_FailEmission);
+  if (!m_TutoJumpTile) fields.Fail(fields.Where("m_TutoJumpTile"), "must name the tutorial tile");
   for (size_t i = 0; i < m_CircleCutouts.size(); ++i)
     if (!m_CircleCutouts[i])
-      _Fields.Fail(_Fields.Where("m_CircleCutouts"), "entry " + std::to_string(i) + " names no circle outline");
+      fields.Fail(fields.Where("m_CircleCutouts"), "entry " + std::to_string(i) + " names no circle outline");
 }
 
-void PatternElement_TutoJumpTile::InitSigns(float _Offset) { m_TutoJumpTile->InitSigns(_Offset); }
+void PatternElement_TutoJumpTile::InitSigns(float offset) { m_TutoJumpTile->InitSigns(offset); }
 
-void PatternElement_TutoJumpTile::Play(Player* _Player) {
-  m_Player = _Player;
+void PatternElement_TutoJumpTile::Play(Player* player) {
+  m_Player = player;
   m_Player->JumpAuto(
       GetTransform().Position(), nullptr,
-      [this](Vector3 _FootPos, float _JumpHeight) { OnJumpEnded(_FootPos, _JumpHeight); }, false, 0.0f);
+      [this](Vector3 footPos, float jumpHeight) { OnJumpEnded(footPos, jumpHeight); }, false, 0.0f);
 }
 
-void PatternElement_TutoJumpTile::OnJumpEnded(Vector3 _FootPos, float _JumpHeight) {
-  (void)_JumpHeight;
+void PatternElement_TutoJumpTile::OnJumpEnded(Vector3 footPos, float jumpHeight) {
+  (void)jumpHeight;
   // The hand-over runs first and passes this element; the judgement colours come last.
-  if (m_TutoJumpTile->IsInside(_FootPos.x)) {
+  if (m_TutoJumpTile->IsInside(footPos.x)) {
     m_Player->PassTutoElement();
     for (CircleCutout* cutout : m_CircleCutouts) cutout->Play();
     m_TutoJumpTile->SetTutoColor(m_WinAlbedo, m_WinEmission);
@@ -62,10 +62,10 @@ void PatternElement_TutoJumpTile::Pass() {
   m_TutoJumpTile->Pass();
 }
 
-bool PatternElement_TutoJumpTile::BotFootTarget(const Player& _Player, bool _Miss, float& _FootX) const {
-  (void)_Player;
+bool PatternElement_TutoJumpTile::BotFootTarget(const Player& player, bool miss, float& footX) const {
+  (void)player;
   const float markX = m_TutoJumpTile->m_RightSignTr->Position().x;
-  _FootX = _Miss ? markX + m_TutoJumpTile->m_SignRadius + c_BotMissMargin : markX;
+  footX = miss ? markX + m_TutoJumpTile->m_SignRadius + c_BotMissMargin : markX;
   return true;
 }
 

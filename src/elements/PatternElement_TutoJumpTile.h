@@ -29,14 +29,14 @@ class TutoJumpTile;
 
 class PatternElement_TutoJumpTile : public PatternElement {
 public:
-  void Describe(Fields& _Fields) override;
+  void Describe(Fields& fields) override;
 
-  void InitSigns(float _Offset);
-  void Play(Player* _Player) override;
+  void InitSigns(float offset);
+  void Play(Player* player) override;
   void Pass() override;
-  void OnJumpEnded(Vector3 _FootPos, float _JumpHeight);
-  // The right mark; with _Miss, beyond its tolerance.
-  bool BotFootTarget(const Player& _Player, bool _Miss, float& _FootX) const override;
+  void OnJumpEnded(Vector3 footPos, float jumpHeight);
+  // The right mark; with miss, beyond its tolerance.
+  bool BotFootTarget(const Player& player, bool miss, float& footX) const override;
 
   // --- Authored ---
   TutoJumpTile* m_TutoJumpTile = nullptr;

@@ -21,10 +21,10 @@ public:
   // How far past the right foot the colour boundary ends, along world forward.
   static constexpr float c_EndBoundaryDistance = 10.0f;
 
-  void Describe(Fields& _Fields) override;
+  void Describe(Fields& fields) override;
 
-  void OnMove(Vector3 _Pos) override;
-  void OnMoveEnded(Vector3 _FootPos) override;
+  void OnMove(Vector3 pos) override;
+  void OnMoveEnded(Vector3 footPos) override;
 
   // --- Authored ---
   Transform* m_HandBar = nullptr;

@@ -16,93 +16,93 @@ namespace {
 // Candidate foot positions are tried this far apart across the reach.
 constexpr float c_SampleStep = 0.05f;
 
-bool SpansZ(const Aabb& _Box, float _FromZ, float _ToZ) { return _Box.max.z >= _FromZ && _Box.min.z <= _ToZ; }
+bool SpansZ(const Aabb& box, float fromZ, float toZ) { return box.max.z >= fromZ && box.min.z <= toZ; }
 
 }  // namespace
 
-Vector2 RideSteering::FootReach(const Player& _Player) {
-  const float bodyX = _Player.GetTransform().Position().x;
-  return Vector2(bodyX) + _Player.m_FootOffsetRange * Player::c_RefScaleFactor;
+Vector2 RideSteering::FootReach(const Player& player) {
+  const float bodyX = player.GetTransform().Position().x;
+  return Vector2(bodyX) + player.m_FootOffsetRange * Player::c_RefScaleFactor;
 }
 
-float RideSteering::LookAhead(const Player& _Player, float _SpeedFactor) {
-  return _Player.m_MoveSpeed * _SpeedFactor * c_LookAheadSeconds;
+float RideSteering::LookAhead(const Player& player, float speedFactor) {
+  return player.m_MoveSpeed * speedFactor * c_LookAheadSeconds;
 }
 
-std::vector<Aabb> RideSteering::LayerBounds(const GameObject& _Root, int _Mask) {
+std::vector<Aabb> RideSteering::LayerBounds(const GameObject& root, int mask) {
   std::vector<Aabb> boxes;
-  for (const Collider* collider : _Root.GetComponentsInChildren<Collider>())
-    if (LayerMask::Contains(_Mask, collider->Layer())) boxes.push_back(collider->Bounds());
+  for (const Collider* collider : root.GetComponentsInChildren<Collider>())
+    if (LayerMask::Contains(mask, collider->Layer())) boxes.push_back(collider->Bounds());
   return boxes;
 }
 
-bool RideSteering::OverRails(const std::vector<Aabb>& _Rails, float _Z, float _FootX, float& _X) {
+bool RideSteering::OverRails(const std::vector<Aabb>& rails, float z, float footX, float& xIn) {
   float best = std::numeric_limits<float>::max();
   bool found = false;
-  for (const Aabb& rail : _Rails) {
-    if (!SpansZ(rail, _Z, _Z)) continue;
+  for (const Aabb& rail : rails) {
+    if (!SpansZ(rail, z, z)) continue;
     const float middle = (rail.min.x + rail.max.x) * 0.5f;
-    if (std::fabs(middle - _FootX) < std::fabs(best - _FootX)) best = middle;
+    if (std::fabs(middle - footX) < std::fabs(best - footX)) best = middle;
     found = true;
   }
-  if (found) _X = best;
+  if (found) xIn = best;
   return found;
 }
 
-bool RideSteering::FollowRails(const std::vector<Aabb>& _Rails, Vector3 _Foot, float _AheadZ, float& _X) {
-  if (!OverRails(_Rails, _AheadZ, _Foot.x, _X) && !OverRails(_Rails, _Foot.z, _Foot.x, _X)) return false;
+bool RideSteering::FollowRails(const std::vector<Aabb>& rails, Vector3 foot, float aheadZ, float& xIn) {
+  if (!OverRails(rails, aheadZ, foot.x, xIn) && !OverRails(rails, foot.z, foot.x, xIn)) return false;
   const Aabb* holding = nullptr;
-  for (const Aabb& rail : _Rails) {
-    if (!SpansZ(rail, _Foot.z, _Foot.z) || _Foot.x < rail.min.x || _Foot.x > rail.max.x) continue;
+  for (const Aabb& rail : rails) {
+    if (!SpansZ(rail, foot.z, foot.z) || foot.x < rail.min.x || foot.x > rail.max.x) continue;
     // Already on a rail that goes on ahead: nothing to hold on to.
-    if (SpansZ(rail, _AheadZ, _AheadZ) && _X >= rail.min.x && _X <= rail.max.x) return true;
+    if (SpansZ(rail, aheadZ, aheadZ) && xIn >= rail.min.x && xIn <= rail.max.x) return true;
     holding = &rail;
   }
   if (holding) {
     const float margin = std::min(c_RailMargin, (holding->max.x - holding->min.x) * 0.25f);
-    _X = std::clamp(_X, holding->min.x + margin, holding->max.x - margin);
+    xIn = std::clamp(xIn, holding->min.x + margin, holding->max.x - margin);
   }
   return true;
 }
 
-bool RideSteering::ClearOfObstacles(const std::vector<Aabb>& _Obstacles, float _FromZ, float _ToZ, float _Clearance,
-                                    Vector2 _Reach, float _FootX, float& _X) {
-  auto blocked = [&](float _Candidate) {
-    for (const Aabb& box : _Obstacles)
-      if (SpansZ(box, _FromZ, _ToZ) && _Candidate > box.min.x - _Clearance && _Candidate < box.max.x + _Clearance)
+bool RideSteering::ClearOfObstacles(const std::vector<Aabb>& obstacles, float fromZ, float toZ, float clearance,
+                                    Vector2 reach, float footX, float& xIn) {
+  auto blocked = [&](float candidate) {
+    for (const Aabb& box : obstacles)
+      if (SpansZ(box, fromZ, toZ) && candidate > box.min.x - clearance && candidate < box.max.x + clearance)
         return true;
     return false;
   };
   bool found = false;
-  for (float x = _Reach.x; x <= _Reach.y; x += c_SampleStep) {
-    if (blocked(x) || (found && std::fabs(x - _FootX) >= std::fabs(_X - _FootX))) continue;
-    _X = x;
+  for (float x = reach.x; x <= reach.y; x += c_SampleStep) {
+    if (blocked(x) || (found && std::fabs(x - footX) >= std::fabs(xIn - footX))) continue;
+    xIn = x;
     found = true;
   }
   return found;
 }
 
-bool RideSteering::IntoObstacle(const std::vector<Aabb>& _Obstacles, float _FootZ, float& _X) {
+bool RideSteering::IntoObstacle(const std::vector<Aabb>& obstacles, float footZ, float& xIn) {
   float nearest = std::numeric_limits<float>::max();
-  for (const Aabb& box : _Obstacles) {
-    if (box.max.z < _FootZ || box.min.z >= nearest) continue;
+  for (const Aabb& box : obstacles) {
+    if (box.max.z < footZ || box.min.z >= nearest) continue;
     nearest = box.min.z;
-    _X = (box.min.x + box.max.x) * 0.5f;
+    xIn = (box.min.x + box.max.x) * 0.5f;
   }
   return nearest != std::numeric_limits<float>::max();
 }
 
-float RideSteering::AvoidObstacles(const std::vector<Aabb>& _Obstacles, const Player& _Player, float _SpeedFactor,
-                                   float _KillDistance) {
-  const Vector3 foot = _Player.GetRightFootPos();
-  const Vector2 reach = FootReach(_Player);
-  const float lookAhead = LookAhead(_Player, _SpeedFactor);
-  const float clearance = _KillDistance + c_ObstacleMargin;
+float RideSteering::AvoidObstacles(const std::vector<Aabb>& obstacles, const Player& player, float speedFactor,
+                                   float killDistance) {
+  const Vector3 foot = player.GetRightFootPos();
+  const Vector2 reach = FootReach(player);
+  const float lookAhead = LookAhead(player, speedFactor);
+  const float clearance = killDistance + c_ObstacleMargin;
   float x = foot.x;
   // What is already beside the foot always counts; what is further ahead only
   // while it leaves room.
   for (float share : {1.0f, 0.5f, 0.0f})
-    if (ClearOfObstacles(_Obstacles, foot.z - _KillDistance, foot.z + lookAhead * share, clearance, reach, foot.x, x))
+    if (ClearOfObstacles(obstacles, foot.z - killDistance, foot.z + lookAhead * share, clearance, reach, foot.x, x))
       return x;
   return foot.x;
 }

@@ -35,27 +35,27 @@ public:
   // Kept between the foot and an obstacle's side, on top of the kill distance.
   static constexpr float c_ObstacleMargin = 0.35f;
 
-  static Vector2 FootReach(const Player& _Player);
-  // Riding at the player's move speed times _SpeedFactor.
-  static float LookAhead(const Player& _Player, float _SpeedFactor);
-  static std::vector<Aabb> LayerBounds(const GameObject& _Root, int _Mask);
+  static Vector2 FootReach(const Player& player);
+  // Riding at the player's move speed times speedFactor.
+  static float LookAhead(const Player& player, float speedFactor);
+  static std::vector<Aabb> LayerBounds(const GameObject& root, int mask);
 
-  // False when no rail covers _Z.
-  static bool OverRails(const std::vector<Aabb>& _Rails, float _Z, float _FootX, float& _X);
-  // Towards the rail at _AheadZ, but without leaving the rail the foot is on
+  // False when no rail covers z.
+  static bool OverRails(const std::vector<Aabb>& rails, float z, float footX, float& x);
+  // Towards the rail at aheadZ, but without leaving the rail the foot is on
   // until the one ahead is under it too. False when no rail is in sight.
-  static bool FollowRails(const std::vector<Aabb>& _Rails, Vector3 _Foot, float _AheadZ, float& _X);
-  // The obstacles whose z span meets [_FromZ, _ToZ] must leave the foot
-  // _Clearance to their sides. False when they leave no room within _Reach.
-  static bool ClearOfObstacles(const std::vector<Aabb>& _Obstacles, float _FromZ, float _ToZ, float _Clearance,
-                               Vector2 _Reach, float _FootX, float& _X);
-  // False when no obstacle is left ahead of _FootZ.
-  static bool IntoObstacle(const std::vector<Aabb>& _Obstacles, float _FootZ, float& _X);
+  static bool FollowRails(const std::vector<Aabb>& rails, Vector3 foot, float aheadZ, float& x);
+  // The obstacles whose z span meets [fromZ, toZ] must leave the foot
+  // clearance to their sides. False when they leave no room within reach.
+  static bool ClearOfObstacles(const std::vector<Aabb>& obstacles, float fromZ, float toZ, float clearance,
+                               Vector2 reach, float footX, float& x);
+  // False when no obstacle is left ahead of footZ.
+  static bool IntoObstacle(const std::vector<Aabb>& obstacles, float footZ, float& x);
 
   // The bot's whole obstacle strategy: the widest look ahead that leaves
   // room, then ever nearer ones; the foot stays put when nothing leaves room.
-  static float AvoidObstacles(const std::vector<Aabb>& _Obstacles, const Player& _Player, float _SpeedFactor,
-                              float _KillDistance);
+  static float AvoidObstacles(const std::vector<Aabb>& obstacles, const Player& player, float speedFactor,
+                              float killDistance);
 };
 
 }  // namespace straddle

@@ -9,21 +9,21 @@ namespace straddle {
 
 STRADDLE_COMPONENT(RideTile);
 
-void RideTile::Describe(Fields& _Fields) { _Fields.Required("m_Rigidbody", m_Rigidbody); }
+void RideTile::Describe(Fields& fields) { fields.Required("m_Rigidbody", m_Rigidbody); }
 
 void RideTile::Awake() {
   m_Rigidbody->SetKinematic(true);
   m_BaseY = GetTransform().LocalPosition().y;
 }
 
-void RideTile::UpdatePos(float _XPos, float _YPos, float _ZPos) {
-  GetTransform().SetPosition({_XPos, m_BaseY + _YPos, _ZPos});
+void RideTile::UpdatePos(float xPos, float yPos, float zPos) {
+  GetTransform().SetPosition({xPos, m_BaseY + yPos, zPos});
 }
 
 void RideTile::Die() { m_Rigidbody->SetKinematic(false); }
 
-void RideTile::FollowFeet(RideTile& _Left, RideTile& _Right, float _RightFootX) {
-  for (auto [tile, x] : {std::pair{&_Left, -_RightFootX}, std::pair{&_Right, _RightFootX}}) {
+void RideTile::FollowFeet(RideTile& left, RideTile& right, float rightFootX) {
+  for (auto [tile, x] : {std::pair{&left, -rightFootX}, std::pair{&right, rightFootX}}) {
     Transform& transform = tile->GetTransform();
     Vector3 position = transform.Position();
     position.x = x;

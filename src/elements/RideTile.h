@@ -20,16 +20,16 @@ namespace straddle {
 
 class RideTile : public Component {
 public:
-  void Describe(Fields& _Fields) override;
+  void Describe(Fields& fields) override;
   void Awake() override;
 
-  void UpdatePos(float _XPos, float _YPos, float _ZPos);
+  void UpdatePos(float xPos, float yPos, float zPos);
   void Die();
 
   // While the player jumps onto a ride, its two platforms slide across to
   // stay under the feet: the right one at the right foot's x, the left one
   // mirrored. Only x changes.
-  static void FollowFeet(RideTile& _Left, RideTile& _Right, float _RightFootX);
+  static void FollowFeet(RideTile& left, RideTile& right, float rightFootX);
 
   // --- Authored ---
   Rigidbody* m_Rigidbody = nullptr;

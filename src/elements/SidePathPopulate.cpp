@@ -8,6 +8,6 @@ namespace straddle {
 
 STRADDLE_COMPONENT(SidePathPopulate);
 
-void SidePathPopulate::Describe(Fields& _Fields) { _Fields.Field("m_Prefabs", m_Prefabs); }
+void SidePathPopulate::Describe(Fields& fields) { fields.Field("m_Prefabs", m_Prefabs); }
 
 }  // namespace straddle

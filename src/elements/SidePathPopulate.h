@@ -16,7 +16,7 @@ namespace straddle {
 
 class SidePathPopulate : public Component {
 public:
-  void Describe(Fields& _Fields) override;
+  void Describe(Fields& fields) override;
   void Start() override {}
   void Update() override {}
 

@@ -9,15 +9,15 @@ namespace straddle {
 
 STRADDLE_COMPONENT(SidePointPath);
 
-void SidePointPath::Describe(Fields& _Fields) {
-  _Fields.Field("m_PathPoints", m_PathPoints);
-  _Fields.Field("m_PathPolygon", m_PathPolygon);
-  if (m_PathPolygon.empty()) _Fields.Fail(_Fields.Where("m_PathPolygon"), "needs at least one corner");
+void SidePointPath::Describe(Fields& fields) {
+  fields.Field("m_PathPoints", m_PathPoints);
+  fields.Field("m_PathPolygon", m_PathPolygon);
+  if (m_PathPolygon.empty()) fields.Fail(fields.Where("m_PathPolygon"), "needs at least one corner");
 }
 
-bool SidePointPath::IsInsidePath(Vector3 _Position) const {
-  const float x = _Position.x;
-  const float y = _Position.y;
+bool SidePointPath::IsInsidePath(Vector3 position) const {
+  const float x = position.x;
+  const float y = position.y;
 
   Vector2 min = m_PathPolygon.front();
   Vector2 max = min;

@@ -16,9 +16,9 @@ namespace straddle {
 
 class SidePointPath : public Component {
 public:
-  void Describe(Fields& _Fields) override;
+  void Describe(Fields& fields) override;
 
-  bool IsInsidePath(Vector3 _Position) const;
+  bool IsInsidePath(Vector3 position) const;
 
   // --- Authored ---
   std::vector<Vector3> m_PathPoints;   // kept for the editor, read by nothing

@@ -17,37 +17,37 @@ STRADDLE_COMPONENT(SpringTile);
 
 namespace {
 
-void Paint(Renderer& _Renderer, Color _Albedo, Color _Emission) {
-  Material* material = _Renderer.GetMaterial();
-  material->SetColor(JumpTile::c_ColorProperty, _Albedo);
-  material->SetColor(JumpTile::c_EmissionProperty, _Emission);
+void Paint(Renderer& renderer, Color albedo, Color emission) {
+  Material* material = renderer.GetMaterial();
+  material->SetColor(JumpTile::c_ColorProperty, albedo);
+  material->SetColor(JumpTile::c_EmissionProperty, emission);
 }
 
 }  // namespace
 
-void SpringTile::Describe(Fields& _Fields) {
-  _Fields.Field("m_PlatformTr", m_PlatformTr);
-  _Fields.Field("m_Renderer", m_Renderer);
-  _Fields.Field("m_TopRenderer", m_TopRenderer);
-  _Fields.Field("m_BumpRenderer", m_BumpRenderer);
-  _Fields.Field("m_CircleCutout", m_CircleCutout);
-  _Fields.Field("m_HalfWidth", m_HalfWidth);
-  _Fields.Field("m_AnimDuration", m_AnimDuration);
-  _Fields.Field("m_Curve", m_Curve);
-  _Fields.Field("m_PlatformPosTarget", m_PlatformPosTarget);
-  _Fields.Field("m_PlatformScaleTarget", m_PlatformScaleTarget);
+void SpringTile::Describe(Fields& fields) {
+  fields.Field("m_PlatformTr", m_PlatformTr);
+  fields.Field("m_Renderer", m_Renderer);
+  fields.Field("m_TopRenderer", m_TopRenderer);
+  fields.Field("m_BumpRenderer", m_BumpRenderer);
+  fields.Field("m_CircleCutout", m_CircleCutout);
+  fields.Field("m_HalfWidth", m_HalfWidth);
+  fields.Field("m_AnimDuration", m_AnimDuration);
+  fields.Field("m_Curve", m_Curve);
+  fields.Field("m_PlatformPosTarget", m_PlatformPosTarget);
+  fields.Field("m_PlatformScaleTarget", m_PlatformScaleTarget);
   // Checked on the values, not the keys: an override sets only what it changes.
-  if (!m_PlatformTr) _Fields.Fail(_Fields.Where("m_PlatformTr"), "must name the spring's platform");
-  if (!m_Renderer) _Fields.Fail(_Fields.Where("m_Renderer"), "must name the spring's body renderer");
-  if (!m_TopRenderer) _Fields.Fail(_Fields.Where("m_TopRenderer"), "must name the spring's top renderer");
-  if (!m_BumpRenderer) _Fields.Fail(_Fields.Where("m_BumpRenderer"), "must name the spring's bumper renderer");
-  if (!m_CircleCutout) _Fields.Fail(_Fields.Where("m_CircleCutout"), "must name the spring's circle outline");
+  if (!m_PlatformTr) fields.Fail(fields.Where("m_PlatformTr"), "must name the spring's platform");
+  if (!m_Renderer) fields.Fail(fields.Where("m_Renderer"), "must name the spring's body renderer");
+  if (!m_TopRenderer) fields.Fail(fields.Where("m_TopRenderer"), "must name the spring's top renderer");
+  if (!m_BumpRenderer) fields.Fail(fields.Where("m_BumpRenderer"), "must name the spring's bumper renderer");
+  if (!m_CircleCutout) fields.Fail(fields.Where("m_CircleCutout"), "must name the spring's circle outline");
   // The platform animation divides by it.
-  if (!(m_AnimDuration > 0.0f)) _Fields.Fail(_Fields.Where("m_AnimDuration"), "must be above 0");
-  if (m_HalfWidth < 0.0f) _Fields.Fail(_Fields.Where("m_HalfWidth"), "must not be negative");
+  if (!(m_AnimDuration > 0.0f)) fields.Fail(fields.Where("m_AnimDuration"), "must be above 0");
+  if (m_HalfWidth < 0.0f) fields.Fail(fields.Where("m_HalfWidth"), "must not be negative");
 }
 
-bool SpringTile::IsInside(float _X) const { return std::abs(_X - GetTransform().Position().x) < m_HalfWidth; }
+bool SpringTile::IsInside(float x) const { return std::abs(x - GetTransform().Position().x) < m_HalfWidth; }
 
 void SpringTile::Awake() {
   m_EnvManager = EnvironmentManager::Instance();
@@ -68,11 +68,11 @@ void SpringTile::Play() {
   StartRoutine(PlatformCoroutine());
 }
 
-void SpringTile::SetColor(Color _Albedo, Color _Emission) { Paint(*m_Renderer, _Albedo, _Emission); }
+void SpringTile::SetColor(Color albedo, Color emission) { Paint(*m_Renderer, albedo, emission); }
 
-void SpringTile::SetTopColor(Color _Albedo, Color _Emission) { Paint(*m_TopRenderer, _Albedo, _Emission); }
+void SpringTile::SetTopColor(Color albedo, Color emission) { Paint(*m_TopRenderer, albedo, emission); }
 
-void SpringTile::SetBumpColor(Color _Albedo, Color _Emission) { Paint(*m_BumpRenderer, _Albedo, _Emission); }
+void SpringTile::SetBumpColor(Color albedo, Color emission) { Paint(*m_BumpRenderer, albedo, emission); }
 
 // No snap at the end: a curve that ends below 1 leaves the platform short of its target.
 Routine SpringTile::PlatformCoroutine() {

@@ -30,15 +30,15 @@ class EnvironmentManager;
 
 class SpringTile : public Component {
 public:
-  void Describe(Fields& _Fields) override;
+  void Describe(Fields& fields) override;
   void Awake() override;
 
-  bool IsInside(float _X) const;
+  bool IsInside(float x) const;
   void Play();
 
-  void SetColor(Color _Albedo, Color _Emission);
-  void SetTopColor(Color _Albedo, Color _Emission);
-  void SetBumpColor(Color _Albedo, Color _Emission);
+  void SetColor(Color albedo, Color emission);
+  void SetTopColor(Color albedo, Color emission);
+  void SetBumpColor(Color albedo, Color emission);
 
   // --- Authored ---
   Transform* m_PlatformTr = nullptr;  // animated in its parent's space

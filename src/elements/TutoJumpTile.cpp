@@ -11,33 +11,33 @@ namespace straddle {
 
 STRADDLE_COMPONENT(TutoJumpTile);
 
-void TutoJumpTile::Describe(Fields& _Fields) {
-  JumpTile::Describe(_Fields);
-  _Fields.Field("m_SignRadius", m_SignRadius);
-  _Fields.Field("m_LeftSignTr", m_LeftSignTr);
-  _Fields.Field("m_RightSignTr", m_RightSignTr);
+void TutoJumpTile::Describe(Fields& fields) {
+  JumpTile::Describe(fields);
+  fields.Field("m_SignRadius", m_SignRadius);
+  fields.Field("m_LeftSignTr", m_LeftSignTr);
+  fields.Field("m_RightSignTr", m_RightSignTr);
   // Checked on the values, not the keys: an override sets only what it changes.
-  if (!m_LeftSignTr) _Fields.Fail(_Fields.Where("m_LeftSignTr"), "must name the left mark");
-  if (!m_RightSignTr) _Fields.Fail(_Fields.Where("m_RightSignTr"), "must name the right mark");
-  if (m_SignRadius < 0.0f) _Fields.Fail(_Fields.Where("m_SignRadius"), "must not be negative");
+  if (!m_LeftSignTr) fields.Fail(fields.Where("m_LeftSignTr"), "must name the left mark");
+  if (!m_RightSignTr) fields.Fail(fields.Where("m_RightSignTr"), "must name the right mark");
+  if (m_SignRadius < 0.0f) fields.Fail(fields.Where("m_SignRadius"), "must not be negative");
 }
 
 void TutoJumpTile::Pass() { m_Cutout->Play(); }
 
-bool TutoJumpTile::IsInside(float _X) const { return std::abs(_X - m_RightSignTr->Position().x) < m_SignRadius; }
+bool TutoJumpTile::IsInside(float x) const { return std::abs(x - m_RightSignTr->Position().x) < m_SignRadius; }
 
-void TutoJumpTile::InitSigns(float _Offset) {
-  m_Offset = _Offset;
-  for (auto [sign, x] : {std::pair{m_LeftSignTr, -_Offset}, std::pair{m_RightSignTr, _Offset}}) {
+void TutoJumpTile::InitSigns(float offset) {
+  m_Offset = offset;
+  for (auto [sign, x] : {std::pair{m_LeftSignTr, -offset}, std::pair{m_RightSignTr, offset}}) {
     Vector3 local = sign->LocalPosition();
     local.x = x;
     sign->SetLocalPosition(local);
   }
 }
 
-void TutoJumpTile::SetTutoColor(Color _Albedo, Color _Emission) {
-  SetColor(_Albedo, _Emission);
-  SetColorTop(_Albedo, _Emission);
+void TutoJumpTile::SetTutoColor(Color albedo, Color emission) {
+  SetColor(albedo, emission);
+  SetColorTop(albedo, emission);
 }
 
 }  // namespace straddle

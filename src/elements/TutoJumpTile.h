@@ -17,13 +17,13 @@ namespace straddle {
 
 class TutoJumpTile : public JumpTile {
 public:
-  void Describe(Fields& _Fields) override;
+  void Describe(Fields& fields) override;
 
   void Pass() override;
-  bool IsInside(float _X) const override;
+  bool IsInside(float x) const override;
 
-  void InitSigns(float _Offset);
-  void SetTutoColor(Color _Albedo, Color _Emission);
+  void InitSigns(float offset);
+  void SetTutoColor(Color albedo, Color emission);
 
   // --- Authored ---
   float m_SignRadius = 0.0f;  // hit tolerance around the right mark

@@ -58,7 +58,7 @@ struct AnimatorState {
   bool loop = true;
   Vector3 rootMotion{0.0f};
 
-  void Describe(Fields& _F);
+  void Describe(Fields& f);
 };
 
 struct AnimatorCondition {
@@ -70,7 +70,7 @@ struct AnimatorCondition {
   float number = 0.0f;  // GREATER, LESS
   bool flag = true;     // IS
 
-  void Describe(Fields& _F);
+  void Describe(Fields& f);
 };
 
 struct AnimatorTransition {
@@ -85,47 +85,47 @@ struct AnimatorTransition {
   bool toSelf = false;     // "Any" transitions only
 
   bool HasExitTime() const { return exitTime >= 0.0f; }
-  void Describe(Fields& _F);
+  void Describe(Fields& f);
 };
 
 class Animator : public Component {
 public:
-  void Describe(Fields& _F) override;
+  void Describe(Fields& f) override;
   void Awake() override;
   void Update() override;
 
   // --- Building from code (tests, procedural setups) ---
-  void AddState(AnimatorState _State);
-  void AddTransition(AnimatorTransition _Transition);
-  void SetDefaultState(std::string _Name) { m_DefaultState = std::move(_Name); }
+  void AddState(AnimatorState state);
+  void AddTransition(AnimatorTransition transition);
+  void SetDefaultState(std::string name) { m_DefaultState = std::move(name); }
   const std::vector<AnimatorState>& States() const { return m_States; }
   const std::vector<AnimatorTransition>& Transitions() const { return m_Transitions; }
-  const AnimatorState* FindState(const std::string& _Name) const;
+  const AnimatorState* FindState(const std::string& name) const;
 
   // --- Parameters ---
-  void SetTrigger(const std::string& _Name);
-  void ResetTrigger(const std::string& _Name);
-  bool GetTrigger(const std::string& _Name) const;
-  void SetInteger(const std::string& _Name, int _Value) { m_Integers[_Name] = _Value; }
-  int GetInteger(const std::string& _Name) const;
-  void SetBool(const std::string& _Name, bool _Value) { m_Bools[_Name] = _Value; }
-  bool GetBool(const std::string& _Name) const;
-  void SetFloat(const std::string& _Name, float _Value) { m_Floats[_Name] = _Value; }
-  float GetFloat(const std::string& _Name) const;
+  void SetTrigger(const std::string& name);
+  void ResetTrigger(const std::string& name);
+  bool GetTrigger(const std::string& name) const;
+  void SetInteger(const std::string& name, int value) { m_Integers[name] = value; }
+  int GetInteger(const std::string& name) const;
+  void SetBool(const std::string& name, bool value) { m_Bools[name] = value; }
+  bool GetBool(const std::string& name) const;
+  void SetFloat(const std::string& name, float value) { m_Floats[name] = value; }
+  float GetFloat(const std::string& name) const;
 
   float Speed() const { return m_Speed; }
-  void SetSpeed(float _Speed) { m_Speed = _Speed; }
+  void SetSpeed(float speed) { m_Speed = speed; }
   bool ApplyRootMotion() const { return m_ApplyRootMotion; }
-  void SetApplyRootMotion(bool _Apply) { m_ApplyRootMotion = _Apply; }
+  void SetApplyRootMotion(bool apply) { m_ApplyRootMotion = apply; }
 
   // --- Entering states from code; an unknown name logs a warning ---
-  void Play(const std::string& _State);
-  void CrossFade(const std::string& _State, float _Duration);
+  void Play(const std::string& state);
+  void CrossFade(const std::string& state, float duration);
 
   // --- Where the machine is ---
   // Empty until the animator has a state to be in.
   const std::string& CurrentStateName() const;
-  bool IsInState(const std::string& _Name) const { return Current() && Current()->name == _Name; }
+  bool IsInState(const std::string& name) const { return Current() && Current()->name == name; }
   // Seconds in the current state, scaled by the speed.
   float StateTime() const { return m_StateTime; }
   // Progress through the current play-through, 0..1: a looping state wraps,
@@ -144,31 +144,31 @@ public:
   Event<const std::string&> onStateEntered;
 
 private:
-  static float PhaseOf(const AnimatorState* _State, float _Time);
+  static float PhaseOf(const AnimatorState* state, float time);
   // States are held by index: m_States may grow while the machine runs.
   const AnimatorState* Current() const { return StateAt(m_Current); }
   const AnimatorState* Previous() const { return StateAt(m_Previous); }
-  const AnimatorState* StateAt(int _Index) const;
-  int IndexOf(const std::string& _Name) const;
+  const AnimatorState* StateAt(int index) const;
+  int IndexOf(const std::string& name) const;
 
   void EnterDefaultState();
-  void Enter(int _State, float _FadeDuration);
-  void Advance(float _Delta);
-  void MoveByRootMotion(float _Delta);
+  void Enter(int state, float fadeDuration);
+  void Advance(float delta);
+  void MoveByRootMotion(float delta);
   void TryTransitions();
-  bool CanFire(const AnimatorTransition& _Transition) const;
-  bool Holds(const AnimatorCondition& _Condition) const;
-  void Validate(const Fields& _F) const;
+  bool CanFire(const AnimatorTransition& transition) const;
+  bool Holds(const AnimatorCondition& condition) const;
+  void Validate(const Fields& f) const;
 
   // A trigger's slot outlives its firing, so setting it again reuses the name.
   struct TriggerFlag {
     std::string name;
     bool set = false;
   };
-  TriggerFlag* FindTrigger(const std::string& _Name);
-  const TriggerFlag* FindTrigger(const std::string& _Name) const;
+  TriggerFlag* FindTrigger(const std::string& name);
+  const TriggerFlag* FindTrigger(const std::string& name) const;
   // Gives a trigger a transition waits for its slot before it is first set.
-  void AddTriggerSlot(const std::string& _Name);
+  void AddTriggerSlot(const std::string& name);
 
   std::vector<AnimatorState> m_States;
   std::string m_DefaultState;

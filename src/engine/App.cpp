@@ -12,15 +12,15 @@ namespace {
 App* s_Current = nullptr;
 }
 
-App::App(AppConfig _Config, std::unique_ptr<Backend> _Backend) : m_Backend(std::move(_Backend)) {
+App::App(AppConfig config, std::unique_ptr<Backend> backend) : m_Backend(std::move(backend)) {
   s_Current = this;
   Time::Reset();
   Input::Reset();
   RenderSettings::Reset();
-  m_Assets = std::make_unique<Assets>(_Config.assetRoot);
-  m_Store = _Config.storeFile.empty() ? KeyValueStore::OpenInMemory() : KeyValueStore::Open(_Config.storeFile);
+  m_Assets = std::make_unique<Assets>(config.assetRoot);
+  m_Store = config.storeFile.empty() ? KeyValueStore::OpenInMemory() : KeyValueStore::Open(config.storeFile);
   m_World = std::make_unique<World>();
-  if (_Config.loadBuildScenes) RegisterBuildScenes();
+  if (config.loadBuildScenes) RegisterBuildScenes();
 }
 
 App::~App() {
@@ -51,7 +51,7 @@ void App::RegisterBuildScenes() {
     }
     std::string name = entry.get<std::string>();
     order.push_back(name);
-    m_World->RegisterScene(name, [name](World& _World) { Template::BuildScene(_World, "Scenes/" + name); });
+    m_World->RegisterScene(name, [name](World& world) { Template::BuildScene(world, "Scenes/" + name); });
   }
   m_World->SetBuildOrder(std::move(order));
 }
@@ -63,8 +63,8 @@ bool App::LoadFirstScene() {
   return !world.ActiveSceneName().empty();
 }
 
-void App::HandleAppEvent(const InputEvent& _Event) {
-  switch (_Event.type) {
+void App::HandleAppEvent(const InputEvent& event) {
+  switch (event.type) {
     case InputEvent::Type::FOCUS_LOST:
       if (!m_Paused) {
         m_Paused = true;

@@ -39,7 +39,7 @@ struct AppConfig {
 
 class App {
 public:
-  App(AppConfig _Config, std::unique_ptr<Backend> _Backend);
+  App(AppConfig config, std::unique_ptr<Backend> backend);
   ~App();
   App(const App&) = delete;
   App& operator=(const App&) = delete;
@@ -64,7 +64,7 @@ public:
 
 private:
   void RegisterBuildScenes();
-  void HandleAppEvent(const InputEvent& _Event);
+  void HandleAppEvent(const InputEvent& event);
 
   std::unique_ptr<Backend> m_Backend;
   std::unique_ptr<Assets> m_Assets;

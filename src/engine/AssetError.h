@@ -10,14 +10,14 @@ namespace engine {
 
 class AssetError : public std::runtime_error {
 public:
-  AssetError(std::string _File, std::string _Field, const std::string& _Message)
-      : std::runtime_error(Format(_File, _Field, _Message)), m_File(std::move(_File)), m_Field(std::move(_Field)) {}
+  AssetError(std::string file, std::string field, const std::string& message)
+      : std::runtime_error(Format(file, field, message)), m_File(std::move(file)), m_Field(std::move(field)) {}
 
   const std::string& File() const { return m_File; }
   const std::string& Field() const { return m_Field; }
 
-  static std::string Format(const std::string& _File, const std::string& _Field, const std::string& _Message) {
-    return _Field.empty() ? _File + ": " + _Message : _File + ": field '" + _Field + "': " + _Message;
+  static std::string Format(const std::string& file, const std::string& field, const std::string& message) {
+    return field.empty() ? file + ": " + message : file + ": field '" + field + "': " + message;
   }
 
 private:

@@ -37,7 +37,7 @@ class Template;
 
 class Assets {
 public:
-  explicit Assets(std::filesystem::path _Root);
+  explicit Assets(std::filesystem::path root);
   ~Assets();
 
   static Assets& Current();
@@ -45,34 +45,34 @@ public:
 
   const std::filesystem::path& Root() const { return m_Root; }
   // The file behind an asset path, or nullopt when the path is not allowed.
-  // _Extension is appended unless the path already ends with it.
-  std::optional<std::filesystem::path> Resolve(std::string_view _Path, std::string_view _Extension) const;
-  bool Exists(std::string_view _Path, std::string_view _Extension = ".json") const;
+  // extension is appended unless the path already ends with it.
+  std::optional<std::filesystem::path> Resolve(std::string_view path, std::string_view extension) const;
+  bool Exists(std::string_view path, std::string_view extension = ".json") const;
 
-  const nlohmann::json* LoadJson(std::string_view _Path);
-  std::optional<std::string> LoadText(std::string_view _Path);
-  std::vector<std::string> ListFolder(std::string_view _Folder, std::string_view _Extension = ".json") const;
+  const nlohmann::json* LoadJson(std::string_view path);
+  std::optional<std::string> LoadText(std::string_view path);
+  std::vector<std::string> ListFolder(std::string_view folder, std::string_view extension = ".json") const;
 
-  std::shared_ptr<const Template> LoadTemplate(std::string_view _Path);
+  std::shared_ptr<const Template> LoadTemplate(std::string_view path);
 
   template <class T>
-  std::shared_ptr<T> LoadData(std::string_view _Path);
+  std::shared_ptr<T> LoadData(std::string_view path);
   template <class T>
-  std::vector<std::shared_ptr<T>> LoadAllData(std::string_view _Folder);
+  std::vector<std::shared_ptr<T>> LoadAllData(std::string_view folder);
 
   void UnloadUnused();
 
   // The loaders' side: parse or throw AssetError (used while building objects).
-  const nlohmann::json& LoadJsonOrThrow(std::string_view _Path);
-  std::shared_ptr<const Template> LoadTemplateOrThrow(std::string_view _Path);
+  const nlohmann::json& LoadJsonOrThrow(std::string_view path);
+  std::shared_ptr<const Template> LoadTemplateOrThrow(std::string_view path);
   template <class T>
-  std::shared_ptr<T> LoadDataOrThrow(std::string_view _Path);
+  std::shared_ptr<T> LoadDataOrThrow(std::string_view path);
 
   // "GameData/Bonuses/Magnet" -> "Magnet"
-  static std::string NameOf(std::string_view _Path);
+  static std::string NameOf(std::string_view path);
 
 private:
-  void FillData(DataAsset& _Asset, std::string_view _Path, const nlohmann::json& _Json);
+  void FillData(DataAsset& asset, std::string_view path, const nlohmann::json& json);
 
   std::filesystem::path m_Root;
   std::map<std::string, nlohmann::json, std::less<>> m_Json;
@@ -81,30 +81,30 @@ private:
 };
 
 template <class T>
-std::shared_ptr<T> Assets::LoadDataOrThrow(std::string_view _Path) {
+std::shared_ptr<T> Assets::LoadDataOrThrow(std::string_view path) {
   static_assert(std::is_base_of_v<DataAsset, T>);
-  if (auto it = m_Data.find(_Path); it != m_Data.end()) {
+  if (auto it = m_Data.find(path); it != m_Data.end()) {
     auto typed = std::dynamic_pointer_cast<T>(it->second);
-    if (!typed) throw AssetError(std::string(_Path), "", "was loaded before as another kind of asset");
+    if (!typed) throw AssetError(std::string(path), "", "was loaded before as another kind of asset");
     return typed;
   }
-  const nlohmann::json& json = LoadJsonOrThrow(_Path);
+  const nlohmann::json& json = LoadJsonOrThrow(path);
   auto asset = std::make_shared<T>();
   // Cached before its fields are read so that assets naming each other resolve.
-  m_Data[std::string(_Path)] = asset;
+  m_Data[std::string(path)] = asset;
   try {
-    FillData(*asset, _Path, json);
+    FillData(*asset, path, json);
   } catch (...) {
-    m_Data.erase(std::string(_Path));
+    m_Data.erase(std::string(path));
     throw;
   }
   return asset;
 }
 
 template <class T>
-std::shared_ptr<T> Assets::LoadData(std::string_view _Path) {
+std::shared_ptr<T> Assets::LoadData(std::string_view path) {
   try {
-    return LoadDataOrThrow<T>(_Path);
+    return LoadDataOrThrow<T>(path);
   } catch (const AssetError& e) {
     Log::Error(e.what());
     return nullptr;
@@ -112,9 +112,9 @@ std::shared_ptr<T> Assets::LoadData(std::string_view _Path) {
 }
 
 template <class T>
-std::vector<std::shared_ptr<T>> Assets::LoadAllData(std::string_view _Folder) {
+std::vector<std::shared_ptr<T>> Assets::LoadAllData(std::string_view folder) {
   std::vector<std::shared_ptr<T>> out;
-  for (const std::string& path : ListFolder(_Folder))
+  for (const std::string& path : ListFolder(folder))
     if (auto asset = LoadData<T>(path)) out.push_back(std::move(asset));
   return out;
 }

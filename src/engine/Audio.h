@@ -30,12 +30,12 @@ namespace engine {
 class AudioClip {
 public:
   // Interleaved signed 16-bit samples.
-  AudioClip(std::string _Name, int _Channels, int _SampleRate, std::vector<std::int16_t> _Samples);
+  AudioClip(std::string name, int channels, int sampleRate, std::vector<std::int16_t> samples);
 
   // The clip behind an asset path (".wav" appended), or nullptr with one log line.
-  static std::shared_ptr<AudioClip> Load(std::string_view _Path);
-  // Parses a RIFF/WAVE file; nullptr and _Error set when it is not PCM we play.
-  static std::shared_ptr<AudioClip> FromWav(const std::filesystem::path& _File, std::string& _Error);
+  static std::shared_ptr<AudioClip> Load(std::string_view path);
+  // Parses a RIFF/WAVE file; nullptr and error set when it is not PCM we play.
+  static std::shared_ptr<AudioClip> FromWav(const std::filesystem::path& file, std::string& error);
 
   const std::string& Name() const { return m_Name; }
   int Channels() const { return m_Channels; }
@@ -60,20 +60,20 @@ class AudioSource;
 class AudioOutput {
 public:
   virtual ~AudioOutput() = default;
-  virtual void Play(const AudioSource& _Source) = 0;
-  virtual void Stop(const AudioSource& _Source) = 0;
+  virtual void Play(const AudioSource& source) = 0;
+  virtual void Stop(const AudioSource& source) = 0;
   // Volume, pitch or loop changed while playing.
-  virtual void Update(const AudioSource& _Source) = 0;
-  virtual void PlayOneShot(const AudioClip& _Clip, float _Volume, float _Pitch) = 0;
+  virtual void Update(const AudioSource& source) = 0;
+  virtual void PlayOneShot(const AudioClip& clip, float volume, float pitch) = 0;
   // The source is going away: release whatever it holds.
-  virtual void Forget(const AudioSource& _Source) = 0;
-  virtual void SetPaused(bool _Paused) = 0;
+  virtual void Forget(const AudioSource& source) = 0;
+  virtual void SetPaused(bool paused) = 0;
 };
 
 class Audio {
 public:
   // The backend installs its output for the life of the app; nullptr: silent.
-  static void SetOutput(AudioOutput* _Output) { s_Output = _Output; }
+  static void SetOutput(AudioOutput* output) { s_Output = output; }
   static AudioOutput* Output() { return s_Output; }
 
 private:
@@ -82,25 +82,25 @@ private:
 
 class AudioSource : public Component {
 public:
-  void Describe(Fields& _Fields) override;
+  void Describe(Fields& fields) override;
 
   const std::shared_ptr<AudioClip>& Clip() const { return m_Clip; }
-  void SetClip(std::shared_ptr<AudioClip> _Clip);
+  void SetClip(std::shared_ptr<AudioClip> clip);
   float Volume() const { return m_Volume; }
   // Clamped to 0..1.
-  void SetVolume(float _Volume);
+  void SetVolume(float volume);
   float Pitch() const { return m_Pitch; }
   // At least 0.01 (zero would never end).
-  void SetPitch(float _Pitch);
+  void SetPitch(float pitch);
   bool Loop() const { return m_Loop; }
-  void SetLoop(bool _Loop);
+  void SetLoop(bool loop);
 
   // From the start; nothing without a clip.
   void Play();
   void Stop();
   bool IsPlaying() const;
-  // A fire-and-forget copy of _Clip that does not touch this source's state.
-  void PlayOneShot(const std::shared_ptr<AudioClip>& _Clip, float _VolumeScale = 1.0f);
+  // A fire-and-forget copy of clip that does not touch this source's state.
+  void PlayOneShot(const std::shared_ptr<AudioClip>& clip, float volumeScale = 1.0f);
 
   void Awake() override;
   void OnDisable() override { Stop(); }

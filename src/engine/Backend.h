@@ -20,10 +20,10 @@ public:
   virtual ~Backend() = default;
   virtual const char* Name() const = 0;
   virtual Platform GetPlatform() const = 0;
-  virtual void PollEvents(InputQueue& _Queue) = 0;
+  virtual void PollEvents(InputQueue& queue) = 0;
   virtual double FrameDelta() = 0;
-  virtual void Render(World& _World) { (void)_World; }
-  virtual void Present(int _TargetFrameRate) { (void)_TargetFrameRate; }
+  virtual void Render(World& world) { (void)world; }
+  virtual void Present(int targetFrameRate) { (void)targetFrameRate; }
 };
 
 }  // namespace engine

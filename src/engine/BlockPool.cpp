@@ -6,11 +6,11 @@
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
-#define STRADDLE_POISON(_Address, _Size) ASAN_POISON_MEMORY_REGION(_Address, _Size)
-#define STRADDLE_UNPOISON(_Address, _Size) ASAN_UNPOISON_MEMORY_REGION(_Address, _Size)
+#define STRADDLE_POISON(address, size) ASAN_POISON_MEMORY_REGION(address, size)
+#define STRADDLE_UNPOISON(address, size) ASAN_UNPOISON_MEMORY_REGION(address, size)
 #else
-#define STRADDLE_POISON(_Address, _Size) ((void)(_Address), (void)(_Size))
-#define STRADDLE_UNPOISON(_Address, _Size) ((void)(_Address), (void)(_Size))
+#define STRADDLE_POISON(address, size) ((void)(address), (void)(size))
+#define STRADDLE_UNPOISON(address, size) ((void)(address), (void)(size))
 #endif
 
 namespace engine {
@@ -31,7 +31,7 @@ namespace {
 constexpr std::uint32_t c_InUse = 0x55534544u;
 constexpr std::uint32_t c_Idle = 0x46524545u;
 
-std::size_t BlockBytes(std::size_t _Class) { return BlockPool::c_SmallestBlock << _Class; }
+std::size_t BlockBytes(std::size_t sizeClass) { return BlockPool::c_SmallestBlock << sizeClass; }
 }  // namespace
 
 BlockPool& BlockPool::Routines() {
@@ -53,17 +53,17 @@ BlockPool::~BlockPool() {
   }
 }
 
-std::size_t BlockPool::ClassOf(std::size_t _Payload) {
-  const std::size_t bytes = _Payload + sizeof(Header);
+std::size_t BlockPool::ClassOf(std::size_t payload) {
+  const std::size_t bytes = payload + sizeof(Header);
   std::size_t sizeClass = 0;
   while (sizeClass < c_ClassCount && BlockBytes(sizeClass) < bytes) ++sizeClass;
   return sizeClass;
 }
 
-BlockPool::Header* BlockPool::HeaderOf(void* _Block) { return static_cast<Header*>(_Block) - 1; }
+BlockPool::Header* BlockPool::HeaderOf(void* block) { return static_cast<Header*>(block) - 1; }
 
-void* BlockPool::Allocate(std::size_t _Size) {
-  const std::size_t sizeClass = ClassOf(_Size);
+void* BlockPool::Allocate(std::size_t size) {
+  const std::size_t sizeClass = ClassOf(size);
   Header* header = nullptr;
   if (sizeClass < c_ClassCount) {
     std::lock_guard lock(m_Mutex);
@@ -77,7 +77,7 @@ void* BlockPool::Allocate(std::size_t _Size) {
       std::lock_guard lock(m_Mutex);
       ++m_Made;
     }
-    header = static_cast<Header*>(::operator new(_Size + sizeof(Header)));
+    header = static_cast<Header*>(::operator new(size + sizeof(Header)));
   }
   header->pool = this;
   header->sizeClass = static_cast<std::uint32_t>(sizeClass);
@@ -86,26 +86,26 @@ void* BlockPool::Allocate(std::size_t _Size) {
 }
 
 // As many new blocks as the class has, chained and poisoned like free ones.
-BlockPool::Header* BlockPool::Grow(std::size_t _Class) {
-  const long count = std::max(c_FirstBatch, m_MadeInClass[_Class]);
+BlockPool::Header* BlockPool::Grow(std::size_t sizeClass) {
+  const long count = std::max(c_FirstBatch, m_MadeInClass[sizeClass]);
   Header* chain = nullptr;
   for (long i = 0; i < count; ++i) {
-    auto* header = static_cast<Header*>(::operator new(BlockBytes(_Class)));
+    auto* header = static_cast<Header*>(::operator new(BlockBytes(sizeClass)));
     header->next = chain;
-    header->sizeClass = static_cast<std::uint32_t>(_Class);
+    header->sizeClass = static_cast<std::uint32_t>(sizeClass);
     header->state = c_Idle;
-    STRADDLE_POISON(header + 1, BlockBytes(_Class) - sizeof(Header));
+    STRADDLE_POISON(header + 1, BlockBytes(sizeClass) - sizeof(Header));
     chain = header;
   }
-  m_MadeInClass[_Class] += count;
+  m_MadeInClass[sizeClass] += count;
   m_Made += count;
   m_FreeCount += count;
   return chain;
 }
 
-void BlockPool::Free(void* _Block) noexcept {
-  if (!_Block) return;
-  Header* header = HeaderOf(_Block);
+void BlockPool::Free(void* block) noexcept {
+  if (!block) return;
+  Header* header = HeaderOf(block);
   // A block given back twice would be handed out twice: stop here, as the
   // heap itself would.
   if (header->state != c_InUse) std::abort();
@@ -117,14 +117,14 @@ void BlockPool::Free(void* _Block) noexcept {
   header->pool->Recycle(header);
 }
 
-void BlockPool::Recycle(Header* _Header) noexcept {
-  _Header->state = c_Idle;
+void BlockPool::Recycle(Header* header) noexcept {
+  header->state = c_Idle;
   std::lock_guard lock(m_Mutex);
-  _Header->next = m_Free[_Header->sizeClass];
-  m_Free[_Header->sizeClass] = _Header;
+  header->next = m_Free[header->sizeClass];
+  m_Free[header->sizeClass] = header;
   ++m_FreeCount;
   // The header stays readable so a second Free is caught; the rest is poisoned.
-  STRADDLE_POISON(_Header + 1, BlockBytes(_Header->sizeClass) - sizeof(Header));
+  STRADDLE_POISON(header + 1, BlockBytes(header->sizeClass) - sizeof(Header));
 }
 
 long BlockPool::BlocksMade() const {

@@ -38,8 +38,8 @@ public:
   BlockPool(const BlockPool&) = delete;
   BlockPool& operator=(const BlockPool&) = delete;
 
-  void* Allocate(std::size_t _Size);
-  static void Free(void* _Block) noexcept;
+  void* Allocate(std::size_t size);
+  static void Free(void* block) noexcept;
 
   // For tests and benchmarks: blocks taken from the heap so far (pooled or
   // not), and blocks waiting for reuse.
@@ -49,10 +49,10 @@ public:
 private:
   struct Header;
 
-  static std::size_t ClassOf(std::size_t _Payload);
-  static Header* HeaderOf(void* _Block);
-  void Recycle(Header* _Header) noexcept;
-  Header* Grow(std::size_t _Class);
+  static std::size_t ClassOf(std::size_t payload);
+  static Header* HeaderOf(void* block);
+  void Recycle(Header* header) noexcept;
+  Header* Grow(std::size_t sizeClass);
 
   mutable std::mutex m_Mutex;
   std::array<Header*, c_ClassCount> m_Free{};  // chained through their headers

@@ -61,236 +61,236 @@ struct JointState {
   float distance;
 };
 
-bool IsFinite(const Vector3& _V) { return std::isfinite(_V.x) && std::isfinite(_V.y) && std::isfinite(_V.z); }
-bool IsFinite(const Quaternion& _Q) {
-  return std::isfinite(_Q.w) && std::isfinite(_Q.x) && std::isfinite(_Q.y) && std::isfinite(_Q.z);
+bool IsFinite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool IsFinite(const Quaternion& q) {
+  return std::isfinite(q.w) && std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z);
 }
 
-int Depth(const Transform& _Transform) {
+int Depth(const Transform& transform) {
   int depth = 0;
-  for (const Transform* t = _Transform.Parent(); t; t = t->Parent()) ++depth;
+  for (const Transform* t = transform.Parent(); t; t = t->Parent()) ++depth;
   return depth;
 }
 
-void AddSphere(BodyState& _State, const Vector3& _World, float _Radius, const Vector3& _RodEnd) {
-  Vector3 offset = _World - _State.position;
+void AddSphere(BodyState& state, const Vector3& world, float radius, const Vector3& rodEnd) {
+  Vector3 offset = world - state.position;
   float along = 0.0f;
-  if (_State.rodChild >= 0) {
-    Vector3 bone = _RodEnd - _State.position;
+  if (state.rodChild >= 0) {
+    Vector3 bone = rodEnd - state.position;
     float length2 = glm::dot(bone, bone);
     if (length2 > 1e-12f) along = Mathf::Clamp01(glm::dot(offset, bone) / length2);
   }
-  _State.spheres.push_back({glm::conjugate(_State.rotation) * offset, _Radius, along});
+  state.spheres.push_back({glm::conjugate(state.rotation) * offset, radius, along});
 }
 
 // The spheres that stand in for a collider of a dynamic body.
-void AddContactSpheres(BodyState& _State, const Shape& _Shape, const Vector3& _RodEnd) {
-  switch (_Shape.kind) {
-    case Shape::Kind::SPHERE: AddSphere(_State, _Shape.center, _Shape.radius, _RodEnd); break;
+void AddContactSpheres(BodyState& state, const Shape& shape, const Vector3& rodEnd) {
+  switch (shape.kind) {
+    case Shape::Kind::SPHERE: AddSphere(state, shape.center, shape.radius, rodEnd); break;
     case Shape::Kind::CAPSULE: {
-      float length = Vec::Distance(_Shape.a, _Shape.b);
-      int gaps = _Shape.radius > 0.0f ? std::clamp(static_cast<int>(std::ceil(length / _Shape.radius)), 1, 8) : 1;
+      float length = Vec::Distance(shape.a, shape.b);
+      int gaps = shape.radius > 0.0f ? std::clamp(static_cast<int>(std::ceil(length / shape.radius)), 1, 8) : 1;
       for (int i = 0; i <= gaps; ++i)
-        AddSphere(_State, Vec::LerpUnclamped(_Shape.a, _Shape.b, static_cast<float>(i) / static_cast<float>(gaps)),
-                  _Shape.radius, _RodEnd);
+        AddSphere(state, Vec::LerpUnclamped(shape.a, shape.b, static_cast<float>(i) / static_cast<float>(gaps)),
+                  shape.radius, rodEnd);
       break;
     }
     case Shape::Kind::BOX: {
-      const Vector3& h = _Shape.halfExtents;
+      const Vector3& h = shape.halfExtents;
       float r = std::min({h.x, h.y, h.z});
       Vector3 inset = h - Vector3(r);
       int count[3];
       for (int i = 0; i < 3; ++i)
         count[i] = inset[i] > 1e-6f ? std::clamp(static_cast<int>(std::ceil(inset[i] / std::max(r, 1e-3f))) + 1, 2, 4)
                                     : 1;
-      auto at = [&](int _Axis, int _I) {
-        return count[_Axis] == 1 ? 0.0f
-                                 : -inset[_Axis] + 2.0f * inset[_Axis] * static_cast<float>(_I) /
-                                                       static_cast<float>(count[_Axis] - 1);
+      auto at = [&](int axis, int i) {
+        return count[axis] == 1 ? 0.0f
+                                 : -inset[axis] + 2.0f * inset[axis] * static_cast<float>(i) /
+                                                       static_cast<float>(count[axis] - 1);
       };
       for (int x = 0; x < count[0]; ++x)
         for (int y = 0; y < count[1]; ++y)
           for (int z = 0; z < count[2]; ++z)
-            AddSphere(_State, _Shape.center + _Shape.rotation * Vector3(at(0, x), at(1, y), at(2, z)), r, _RodEnd);
+            AddSphere(state, shape.center + shape.rotation * Vector3(at(0, x), at(1, y), at(2, z)), r, rodEnd);
       break;
     }
   }
 }
 
-Vector3 EndPosition(const std::vector<BodyState>& _States, const JointEnd& _End) {
-  return _End.state >= 0 ? _States[static_cast<size_t>(_End.state)].position : _End.fixed;
+Vector3 EndPosition(const std::vector<BodyState>& states, const JointEnd& end) {
+  return end.state >= 0 ? states[static_cast<size_t>(end.state)].position : end.fixed;
 }
 
-float EndWeight(const std::vector<BodyState>& _States, const JointEnd& _End) {
-  return _End.state >= 0 ? _States[static_cast<size_t>(_End.state)].inverseMass : 0.0f;
+float EndWeight(const std::vector<BodyState>& states, const JointEnd& end) {
+  return end.state >= 0 ? states[static_cast<size_t>(end.state)].inverseMass : 0.0f;
 }
 
-void SolveJoint(std::vector<BodyState>& _States, const JointState& _Joint) {
-  Vector3 pc = EndPosition(_States, _Joint.child), pp = EndPosition(_States, _Joint.parent);
-  float wc = EndWeight(_States, _Joint.child), wp = EndWeight(_States, _Joint.parent);
+void SolveJoint(std::vector<BodyState>& states, const JointState& joint) {
+  Vector3 pc = EndPosition(states, joint.child), pp = EndPosition(states, joint.parent);
+  float wc = EndWeight(states, joint.child), wp = EndWeight(states, joint.parent);
   Vector3 d = pc - pp;
   float len = glm::length(d);
   if (len < 1e-6f || wc + wp <= 0.0f) return;
-  Vector3 correction = d * ((len - _Joint.distance) / (len * (wc + wp)));
-  if (_Joint.child.state >= 0) _States[static_cast<size_t>(_Joint.child.state)].position -= correction * wc;
-  if (_Joint.parent.state >= 0) _States[static_cast<size_t>(_Joint.parent.state)].position += correction * wp;
+  Vector3 correction = d * ((len - joint.distance) / (len * (wc + wp)));
+  if (joint.child.state >= 0) states[static_cast<size_t>(joint.child.state)].position -= correction * wc;
+  if (joint.parent.state >= 0) states[static_cast<size_t>(joint.parent.state)].position += correction * wp;
 }
 
 // A bone turns so that its axis points at its jointed child again.
-void AlignRod(std::vector<BodyState>& _States, BodyState& _State) {
-  if (_State.rodChild < 0) return;
-  Vector3 now = _States[static_cast<size_t>(_State.rodChild)].position - _State.position;
-  Vector3 was = _State.rotation * _State.rodAxis;
+void AlignRod(std::vector<BodyState>& states, BodyState& state) {
+  if (state.rodChild < 0) return;
+  Vector3 now = states[static_cast<size_t>(state.rodChild)].position - state.position;
+  Vector3 was = state.rotation * state.rodAxis;
   if (Vec::SqrMagnitude(now) < 1e-12f) return;
   Quaternion turn = Rot::FromToRotation(was, now);
-  if (IsFinite(turn)) _State.rotation = glm::normalize(turn * _State.rotation);
+  if (IsFinite(turn)) state.rotation = glm::normalize(turn * state.rotation);
 }
 
-// Moves the point at _Along of the way from the body to its rod child by
-// _Delta, sharing the move by the two ends' inverse masses; _Push is the
+// Moves the point at along of the way from the body to its rod child by
+// delta, sharing the move by the two ends' inverse masses; push is the
 // contact's push-out, recorded on both.
-void MovePoint(std::vector<BodyState>& _States, BodyState& _State, float _Along, const Vector3& _Delta,
-               const Vector3& _Push) {
-  if (_State.rodChild < 0 || _Along <= 0.0f) {
-    _State.position += _Delta;
-    _State.pushed += _Push;
+void MovePoint(std::vector<BodyState>& states, BodyState& state, float along, const Vector3& delta,
+               const Vector3& push) {
+  if (state.rodChild < 0 || along <= 0.0f) {
+    state.position += delta;
+    state.pushed += push;
     return;
   }
-  BodyState& child = _States[static_cast<size_t>(_State.rodChild)];
-  float wa = _State.inverseMass * (1.0f - _Along), wb = child.inverseMass * _Along;
-  float denominator = wa * (1.0f - _Along) + wb * _Along;
+  BodyState& child = states[static_cast<size_t>(state.rodChild)];
+  float wa = state.inverseMass * (1.0f - along), wb = child.inverseMass * along;
+  float denominator = wa * (1.0f - along) + wb * along;
   if (denominator <= 0.0f) return;
-  _State.position += _Delta * (wa / denominator);
-  _State.pushed += _Push * (wa / denominator);
-  child.position += _Delta * (wb / denominator);
-  child.pushed += _Push * (wb / denominator);
+  state.position += delta * (wa / denominator);
+  state.pushed += push * (wa / denominator);
+  child.position += delta * (wb / denominator);
+  child.pushed += push * (wb / denominator);
   child.touchingNow = true;
 }
 
-Vector3 PointPrevious(const std::vector<BodyState>& _States, const BodyState& _State, const ContactSphere& _Sphere,
-                      const Vector3& _Now) {
-  Vector3 moved = _State.position - _State.previous;
-  if (_State.rodChild >= 0) {
-    const BodyState& child = _States[static_cast<size_t>(_State.rodChild)];
-    moved = Vec::LerpUnclamped(moved, child.position - child.previous, _Sphere.along);
+Vector3 PointPrevious(const std::vector<BodyState>& states, const BodyState& state, const ContactSphere& sphere,
+                      const Vector3& now) {
+  Vector3 moved = state.position - state.previous;
+  if (state.rodChild >= 0) {
+    const BodyState& child = states[static_cast<size_t>(state.rodChild)];
+    moved = Vec::LerpUnclamped(moved, child.position - child.previous, sphere.along);
   }
-  return _Now - moved;
+  return now - moved;
 }
 
-void SolveContacts(std::vector<BodyState>& _States, BodyState& _State, const std::vector<StaticShape>& _Statics) {
-  for (const ContactSphere& sphere : _State.spheres) {
-    for (int index : _State.nearby) {
-      Vector3 c = _State.position + _State.rotation * sphere.offset;
-      auto pen = _Statics[static_cast<size_t>(index)].shape.PushOut(c, sphere.radius);
+void SolveContacts(std::vector<BodyState>& states, BodyState& state, const std::vector<StaticShape>& statics) {
+  for (const ContactSphere& sphere : state.spheres) {
+    for (int index : state.nearby) {
+      Vector3 c = state.position + state.rotation * sphere.offset;
+      auto pen = statics[static_cast<size_t>(index)].shape.PushOut(c, sphere.radius);
       if (!pen) continue;
       Vector3 push = pen->normal * pen->depth;
       // Friction: take back sliding of up to mu times the push.
-      Vector3 moved = c + push - PointPrevious(_States, _State, sphere, c);
+      Vector3 moved = c + push - PointPrevious(states, state, sphere, c);
       Vector3 slide = moved - pen->normal * glm::dot(moved, pen->normal);
       float slideLength = glm::length(slide);
       if (slideLength > 0.0f) push -= slide * (std::min(BodySolver::c_Friction * pen->depth, slideLength) / slideLength);
-      MovePoint(_States, _State, sphere.along, push, pen->normal * pen->depth);
-      AlignRod(_States, _State);
-      _State.touchingNow = true;
+      MovePoint(states, state, sphere.along, push, pen->normal * pen->depth);
+      AlignRod(states, state);
+      state.touchingNow = true;
     }
   }
 }
 
-void FindNearby(const std::vector<BodyState>& _States, BodyState& _State, const std::vector<StaticShape>& _Statics) {
-  _State.nearby.clear();
-  if (_State.spheres.empty()) return;
+void FindNearby(const std::vector<BodyState>& states, BodyState& state, const std::vector<StaticShape>& statics) {
+  state.nearby.clear();
+  if (state.spheres.empty()) return;
   // Contacts only push outwards, so the predicted spheres plus their motion
   // (and a bone's child's) this sub-step bound everything they can touch.
-  float margin = Vec::Distance(_State.position, _State.previous) + 0.02f;
-  if (_State.rodChild >= 0) {
-    const BodyState& child = _States[static_cast<size_t>(_State.rodChild)];
+  float margin = Vec::Distance(state.position, state.previous) + 0.02f;
+  if (state.rodChild >= 0) {
+    const BodyState& child = states[static_cast<size_t>(state.rodChild)];
     margin += Vec::Distance(child.position, child.previous);
   }
   Aabb reach{Vector3(Physics::c_Infinity), Vector3(-Physics::c_Infinity)};
-  for (const ContactSphere& s : _State.spheres) {
-    Vector3 c = _State.position + _State.rotation * s.offset;
+  for (const ContactSphere& s : state.spheres) {
+    Vector3 c = state.position + state.rotation * s.offset;
     reach.min = glm::min(reach.min, c - Vector3(s.radius + margin));
     reach.max = glm::max(reach.max, c + Vector3(s.radius + margin));
   }
-  for (size_t i = 0; i < _Statics.size(); ++i)
-    if (reach.Overlaps(_Statics[i].bounds)) _State.nearby.push_back(static_cast<int>(i));
+  for (size_t i = 0; i < statics.size(); ++i)
+    if (reach.Overlaps(statics[i].bounds)) state.nearby.push_back(static_cast<int>(i));
 }
 
-void Integrate(BodyState& _State, float _H) {
-  Rigidbody& body = *_State.body;
-  _State.velocity += _State.acceleration * _H;
-  _State.velocity *= 1.0f / (1.0f + body.Drag() * _H);
-  _State.angularVelocity *= 1.0f / (1.0f + body.AngularDrag() * _H);
-  _State.previous = _State.position;
-  _State.position += _State.velocity * _H;
-  const Vector3& w = _State.angularVelocity;
+void Integrate(BodyState& state, float h) {
+  Rigidbody& body = *state.body;
+  state.velocity += state.acceleration * h;
+  state.velocity *= 1.0f / (1.0f + body.Drag() * h);
+  state.angularVelocity *= 1.0f / (1.0f + body.AngularDrag() * h);
+  state.previous = state.position;
+  state.position += state.velocity * h;
+  const Vector3& w = state.angularVelocity;
   Quaternion spin(0.0f, w.x, w.y, w.z);
-  _State.rotation = glm::normalize(_State.rotation + spin * _State.rotation * (0.5f * _H));
-  _State.touchingNow = false;
-  _State.pushed = Vec::Zero;
+  state.rotation = glm::normalize(state.rotation + spin * state.rotation * (0.5f * h));
+  state.touchingNow = false;
+  state.pushed = Vec::Zero;
 }
 
-void FinishSubStep(BodyState& _State, const Quaternion& _RotationBefore, float _H) {
-  _State.velocity = (_State.position - _State.previous) / _H;
+void FinishSubStep(BodyState& state, const Quaternion& rotationBefore, float h) {
+  state.velocity = (state.position - state.previous) / h;
   // What pushed the body out of a surface (even one it started inside) stops
   // its motion into it, and never throws it off.
-  if (Vec::SqrMagnitude(_State.pushed) > 0.0f) {
-    Vector3 n = Vec::Normalized(_State.pushed);
-    float away = glm::dot(_State.velocity, n);
-    if (away > 0.0f) _State.velocity -= n * away;
+  if (Vec::SqrMagnitude(state.pushed) > 0.0f) {
+    Vector3 n = Vec::Normalized(state.pushed);
+    float away = glm::dot(state.velocity, n);
+    if (away > 0.0f) state.velocity -= n * away;
   }
-  if (_State.touchingNow) {
-    _State.touching = true;
-    _State.angularVelocity *= 1.0f / (1.0f + 5.0f * _H);  // contacts soak up spin
+  if (state.touchingNow) {
+    state.touching = true;
+    state.angularVelocity *= 1.0f / (1.0f + 5.0f * h);  // contacts soak up spin
   }
-  float speed = glm::length(_State.velocity);
-  if (speed > BodySolver::c_MaxSpeed) _State.velocity *= BodySolver::c_MaxSpeed / speed;
-  if (!IsFinite(_State.position) || !IsFinite(_State.velocity) || !IsFinite(_State.rotation) ||
-      !IsFinite(_State.angularVelocity)) {
-    _State.position = _State.previous;
-    _State.rotation = _RotationBefore;
-    _State.velocity = Vec::Zero;
-    _State.angularVelocity = Vec::Zero;
+  float speed = glm::length(state.velocity);
+  if (speed > BodySolver::c_MaxSpeed) state.velocity *= BodySolver::c_MaxSpeed / speed;
+  if (!IsFinite(state.position) || !IsFinite(state.velocity) || !IsFinite(state.rotation) ||
+      !IsFinite(state.angularVelocity)) {
+    state.position = state.previous;
+    state.rotation = rotationBefore;
+    state.velocity = Vec::Zero;
+    state.angularVelocity = Vec::Zero;
   }
 }
 
 // Whether anything static lies within the distance the body can cover this frame.
-bool HasObstacleWithin(const BodyState& _State, const std::vector<StaticShape>& _Statics, float _Travel) {
+bool HasObstacleWithin(const BodyState& state, const std::vector<StaticShape>& statics, float travel) {
   Aabb reach{Vector3(Physics::c_Infinity), Vector3(-Physics::c_Infinity)};
-  for (const ContactSphere& s : _State.spheres) {
-    Vector3 c = _State.position + _State.rotation * s.offset;
-    reach.min = glm::min(reach.min, c - Vector3(s.radius + _Travel));
-    reach.max = glm::max(reach.max, c + Vector3(s.radius + _Travel));
+  for (const ContactSphere& s : state.spheres) {
+    Vector3 c = state.position + state.rotation * s.offset;
+    reach.min = glm::min(reach.min, c - Vector3(s.radius + travel));
+    reach.max = glm::max(reach.max, c + Vector3(s.radius + travel));
   }
-  return std::any_of(_Statics.begin(), _Statics.end(),
-                     [&](const StaticShape& _Static) { return reach.Overlaps(_Static.bounds); });
+  return std::any_of(statics.begin(), statics.end(),
+                     [&](const StaticShape& staticBody) { return reach.Overlaps(staticBody.bounds); });
 }
 
-int SubStepCount(const std::vector<BodyState>& _States, const std::vector<StaticShape>& _Statics, float _DeltaTime) {
-  int count = static_cast<int>(std::ceil(_DeltaTime / BodySolver::c_MaxSubStep));
-  for (const BodyState& s : _States) {
+int SubStepCount(const std::vector<BodyState>& states, const std::vector<StaticShape>& statics, float deltaTime) {
+  int count = static_cast<int>(std::ceil(deltaTime / BodySolver::c_MaxSubStep));
+  for (const BodyState& s : states) {
     if (s.spheres.empty()) continue;
     float smallest = s.spheres.front().radius;
     for (const ContactSphere& c : s.spheres) smallest = std::min(smallest, c.radius);
-    float travel = (glm::length(s.velocity) + glm::length(s.acceleration) * _DeltaTime) * _DeltaTime;
+    float travel = (glm::length(s.velocity) + glm::length(s.acceleration) * deltaTime) * deltaTime;
     // Move at most half the smallest sphere per sub-step, when there is
     // something to hit (a platform falling into the void needs no more).
     int needed = static_cast<int>(std::ceil(travel / (0.5f * std::max(smallest, 0.01f))));
-    if (needed > count && HasObstacleWithin(s, _Statics, travel)) count = needed;
+    if (needed > count && HasObstacleWithin(s, statics, travel)) count = needed;
   }
   return std::clamp(count, 1, BodySolver::c_MaxSubSteps);
 }
 
 // A state reused for another body this step: everything back to its
 // defaults but the contact lists, which keep their storage.
-void Reuse(BodyState& _State) {
-  std::vector<ContactSphere> spheres = std::move(_State.spheres);
-  std::vector<int> nearby = std::move(_State.nearby);
-  _State = BodyState{};
+void Reuse(BodyState& state) {
+  std::vector<ContactSphere> spheres = std::move(state.spheres);
+  std::vector<int> nearby = std::move(state.nearby);
+  state = BodyState{};
   spheres.clear();
   nearby.clear();
-  _State.spheres = std::move(spheres);
-  _State.nearby = std::move(nearby);
+  state.spheres = std::move(spheres);
+  state.nearby = std::move(nearby);
 }
 
 }  // namespace
@@ -321,69 +321,69 @@ struct BodySolver::Scratch {
     spare.pop_back();
     return states.back();
   }
-  // Keeps the first _Count states; the rest become spares.
-  void KeepStates(size_t _Count) {
-    while (states.size() > _Count) {
+  // Keeps the first count states; the rest become spares.
+  void KeepStates(size_t count) {
+    while (states.size() > count) {
       spare.push_back(std::move(states.back()));
       states.pop_back();
     }
   }
 
-  int IndexOf(const Rigidbody* _Body) const {
-    auto it = std::lower_bound(indexOf.begin(), indexOf.end(), _Body, [](const auto& _Entry, const Rigidbody* _B) {
-      return std::less<const Rigidbody*>()(_Entry.first, _B);
+  int IndexOf(const Rigidbody* body) const {
+    auto it = std::lower_bound(indexOf.begin(), indexOf.end(), body, [](const auto& entry, const Rigidbody* b) {
+      return std::less<const Rigidbody*>()(entry.first, b);
     });
-    return it != indexOf.end() && it->first == _Body ? it->second : -1;
+    return it != indexOf.end() && it->first == body ? it->second : -1;
   }
 };
 
 BodySolver::BodySolver() : m_Scratch(std::make_unique<Scratch>()) {}
 BodySolver::~BodySolver() = default;
 
-void BodySolver::Reserve(size_t _Bodies, size_t _Joints, size_t _Colliders) {
+void BodySolver::Reserve(size_t bodies, size_t jointsIn, size_t colliders) {
   Scratch& scratch = *m_Scratch;
-  scratch.states.reserve(_Bodies);
-  scratch.spare.reserve(_Bodies);
-  while (scratch.states.size() + scratch.spare.size() < _Bodies) scratch.spare.push_back(Scratch::NewState());
-  scratch.indexOf.reserve(_Bodies);
-  scratch.rotationBefore.reserve(_Bodies);
-  scratch.writeOrder.reserve(_Bodies);
-  scratch.joints.reserve(_Joints);
-  scratch.statics.reserve(_Colliders);
+  scratch.states.reserve(bodies);
+  scratch.spare.reserve(bodies);
+  while (scratch.states.size() + scratch.spare.size() < bodies) scratch.spare.push_back(Scratch::NewState());
+  scratch.indexOf.reserve(bodies);
+  scratch.rotationBefore.reserve(bodies);
+  scratch.writeOrder.reserve(bodies);
+  scratch.joints.reserve(jointsIn);
+  scratch.statics.reserve(colliders);
 }
 
-Rigidbody* BodySolver::Owners::Find(const GameObject* _Object) const {
-  auto it = std::lower_bound(m_Entries.begin(), m_Entries.end(), _Object, [](const Entry& _Entry, const GameObject* _O) {
-    return std::less<const GameObject*>()(_Entry.object, _O);
+Rigidbody* BodySolver::Owners::Find(const GameObject* object) const {
+  auto it = std::lower_bound(m_Entries.begin(), m_Entries.end(), object, [](const Entry& entry, const GameObject* o) {
+    return std::less<const GameObject*>()(entry.object, o);
   });
-  return it != m_Entries.end() && it->object == _Object ? it->body : nullptr;
+  return it != m_Entries.end() && it->object == object ? it->body : nullptr;
 }
 
-void BodySolver::FindOwners(const std::vector<Rigidbody*>& _Bodies, Owners& _Owners) {
-  std::vector<Owners::Entry>& entries = _Owners.m_Entries;
+void BodySolver::FindOwners(const std::vector<Rigidbody*>& bodies, Owners& owners) {
+  std::vector<Owners::Entry>& entries = owners.m_Entries;
   entries.clear();
-  for (size_t i = 0; i < _Bodies.size(); ++i)
-    if (Rigidbody* body = _Bodies[i]; IsAlive(body)) entries.push_back({&body->GetGameObject(), body, i});
-  std::sort(entries.begin(), entries.end(), [](const Owners::Entry& _A, const Owners::Entry& _B) {
-    if (_A.object != _B.object) return std::less<const GameObject*>()(_A.object, _B.object);
-    return _A.order < _B.order;
+  for (size_t i = 0; i < bodies.size(); ++i)
+    if (Rigidbody* body = bodies[i]; IsAlive(body)) entries.push_back({&body->GetGameObject(), body, i});
+  std::sort(entries.begin(), entries.end(), [](const Owners::Entry& a, const Owners::Entry& b) {
+    if (a.object != b.object) return std::less<const GameObject*>()(a.object, b.object);
+    return a.order < b.order;
   });
 }
 
-Rigidbody* BodySolver::OwnerOf(const Collider& _Collider, const Owners& _Owners) {
-  if (_Owners.Empty()) return nullptr;
-  for (const Transform* t = &_Collider.GetTransform(); t; t = t->Parent())
-    if (Rigidbody* body = _Owners.Find(&t->GetGameObject())) return body;
+Rigidbody* BodySolver::OwnerOf(const Collider& collider, const Owners& owners) {
+  if (owners.Empty()) return nullptr;
+  for (const Transform* t = &collider.GetTransform(); t; t = t->Parent())
+    if (Rigidbody* body = owners.Find(&t->GetGameObject())) return body;
   return nullptr;
 }
 
-void BodySolver::Step(const std::vector<Rigidbody*>& _Bodies, const std::vector<RagdollJoint*>& _Joints,
-                      const std::vector<Collider*>& _Colliders, const Owners& _Owners, float _DeltaTime) {
+void BodySolver::Step(const std::vector<Rigidbody*>& bodies, const std::vector<RagdollJoint*>& jointsIn,
+                      const std::vector<Collider*>& colliders, const Owners& owners, float deltaTime) {
   Scratch& scratch = *m_Scratch;
   std::vector<BodyState>& states = scratch.states;
   size_t count = 0;
   scratch.indexOf.clear();
-  for (Rigidbody* body : _Bodies) {
+  for (Rigidbody* body : bodies) {
     if (!IsAlive(body) || !body->IsSimulated()) continue;
     BodyState& s = count == states.size() ? scratch.AddState() : states[count];
     Reuse(s);
@@ -401,23 +401,23 @@ void BodySolver::Step(const std::vector<Rigidbody*>& _Bodies, const std::vector<
   }
   scratch.KeepStates(count);
   if (states.empty()) return;
-  std::sort(scratch.indexOf.begin(), scratch.indexOf.end(), [](const auto& _A, const auto& _B) {
-    return std::less<const Rigidbody*>()(_A.first, _B.first);
+  std::sort(scratch.indexOf.begin(), scratch.indexOf.end(), [](const auto& a, const auto& b) {
+    return std::less<const Rigidbody*>()(a.first, b.first);
   });
 
   std::vector<JointState>& joints = scratch.joints;
   joints.clear();
-  for (RagdollJoint* joint : _Joints) {
+  for (RagdollJoint* joint : jointsIn) {
     if (!IsAlive(joint)) continue;
     Rigidbody* own = joint->Body();
     Rigidbody* other = joint->ConnectedBody();
     if (!own || !other || own == other) continue;
     JointState j;
-    auto find = [&](Rigidbody* _Body, JointEnd& _End) {
-      if (int index = scratch.IndexOf(_Body); index >= 0)
-        _End.state = index;
+    auto find = [&](Rigidbody* body, JointEnd& end) {
+      if (int index = scratch.IndexOf(body); index >= 0)
+        end.state = index;
       else
-        _End.fixed = _Body->GetTransform().Position();
+        end.fixed = body->GetTransform().Position();
     };
     find(own, j.child);
     find(other, j.parent);
@@ -438,10 +438,10 @@ void BodySolver::Step(const std::vector<Rigidbody*>& _Bodies, const std::vector<
   // Colliders of simulated bodies become their contact spheres; the rest hold still.
   std::vector<StaticShape>& statics = scratch.statics;
   statics.clear();
-  for (Collider* collider : _Colliders) {
+  for (Collider* collider : colliders) {
     if (!IsAlive(collider) || collider->IsTrigger()) continue;
     Shape shape = collider->WorldShape();
-    const int owner = scratch.IndexOf(OwnerOf(*collider, _Owners));
+    const int owner = scratch.IndexOf(OwnerOf(*collider, owners));
     if (owner < 0) {
       statics.push_back({shape, shape.Bounds()});
       continue;
@@ -451,8 +451,8 @@ void BodySolver::Step(const std::vector<Rigidbody*>& _Bodies, const std::vector<
     AddContactSpheres(state, shape, rodEnd);
   }
 
-  const int subSteps = SubStepCount(states, statics, _DeltaTime);
-  const float h = _DeltaTime / static_cast<float>(subSteps);
+  const int subSteps = SubStepCount(states, statics, deltaTime);
+  const float h = deltaTime / static_cast<float>(subSteps);
   std::vector<Quaternion>& rotationBefore = scratch.rotationBefore;
   rotationBefore.resize(states.size());
   for (int step = 0; step < subSteps; ++step) {
@@ -475,8 +475,8 @@ void BodySolver::Step(const std::vector<Rigidbody*>& _Bodies, const std::vector<
   std::vector<size_t>& writeOrder = scratch.writeOrder;
   writeOrder.resize(states.size());
   for (size_t i = 0; i < writeOrder.size(); ++i) writeOrder[i] = i;
-  std::sort(writeOrder.begin(), writeOrder.end(), [&](size_t _A, size_t _B) {
-    return states[_A].depth != states[_B].depth ? states[_A].depth < states[_B].depth : _A < _B;
+  std::sort(writeOrder.begin(), writeOrder.end(), [&](size_t a, size_t b) {
+    return states[a].depth != states[b].depth ? states[a].depth < states[b].depth : a < b;
   });
   for (size_t i : writeOrder) {
     const BodyState& s = states[i];

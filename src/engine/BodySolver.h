@@ -32,10 +32,10 @@ public:
   // hash map: refilled every step, it keeps its storage and allocates nothing.
   class Owners {
   public:
-    // The body registered first on _Object, or nullptr.
-    Rigidbody* Find(const GameObject* _Object) const;
+    // The body registered first on object, or nullptr.
+    Rigidbody* Find(const GameObject* object) const;
     bool Empty() const { return m_Entries.empty(); }
-    void Reserve(size_t _Bodies) { m_Entries.reserve(_Bodies); }
+    void Reserve(size_t bodies) { m_Entries.reserve(bodies); }
 
   private:
     friend class BodySolver;
@@ -46,8 +46,8 @@ public:
     };
     std::vector<Entry> m_Entries;
   };
-  static void FindOwners(const std::vector<Rigidbody*>& _Bodies, Owners& _Owners);
-  static Rigidbody* OwnerOf(const Collider& _Collider, const Owners& _Owners);
+  static void FindOwners(const std::vector<Rigidbody*>& bodies, Owners& owners);
+  static Rigidbody* OwnerOf(const Collider& collider, const Owners& owners);
 
   static constexpr float c_MaxSubStep = 1.0f / 60.0f;
   static constexpr int c_MaxSubSteps = 64;
@@ -68,9 +68,9 @@ public:
   // have grown to the scene's bodies and contacts, a step allocates nothing.
   // Reserve sizes them ahead, when bodies, joints and colliders are added
   // rather than at the first step that meets them (a ragdoll's first fall).
-  void Reserve(size_t _Bodies, size_t _Joints, size_t _Colliders);
-  void Step(const std::vector<Rigidbody*>& _Bodies, const std::vector<RagdollJoint*>& _Joints,
-            const std::vector<Collider*>& _Colliders, const Owners& _Owners, float _DeltaTime);
+  void Reserve(size_t bodies, size_t joints, size_t colliders);
+  void Step(const std::vector<Rigidbody*>& bodies, const std::vector<RagdollJoint*>& joints,
+            const std::vector<Collider*>& colliders, const Owners& owners, float deltaTime);
 
 private:
   struct Scratch;

@@ -34,23 +34,23 @@ Camera* Camera::Main() {
   return first;
 }
 
-void Camera::Describe(Fields& _F) {
-  _F.Field("m_FieldOfView", m_FieldOfView);
-  _F.Field("m_NearClipPlane", m_NearClipPlane);
-  _F.Field("m_FarClipPlane", m_FarClipPlane);
-  _F.Field("m_ClearColor", m_ClearColor);
-  _F.Field("m_ClearToSky", m_ClearToSky);
-  _F.Field("m_Depth", m_Depth);
+void Camera::Describe(Fields& f) {
+  f.Field("m_FieldOfView", m_FieldOfView);
+  f.Field("m_NearClipPlane", m_NearClipPlane);
+  f.Field("m_FarClipPlane", m_FarClipPlane);
+  f.Field("m_ClearColor", m_ClearColor);
+  f.Field("m_ClearToSky", m_ClearToSky);
+  f.Field("m_Depth", m_Depth);
   if (!(m_FieldOfView > 0.0f && m_FieldOfView < 180.0f))
-    _F.Fail(_F.Where("m_FieldOfView"), "expected degrees between 0 and 180");
-  if (!(m_NearClipPlane > 0.0f)) _F.Fail(_F.Where("m_NearClipPlane"), "expected a distance above 0");
+    f.Fail(f.Where("m_FieldOfView"), "expected degrees between 0 and 180");
+  if (!(m_NearClipPlane > 0.0f)) f.Fail(f.Where("m_NearClipPlane"), "expected a distance above 0");
   if (!(m_FarClipPlane > m_NearClipPlane))
-    _F.Fail(_F.Where("m_FarClipPlane"), "expected a distance beyond the near plane");
+    f.Fail(f.Where("m_FarClipPlane"), "expected a distance beyond the near plane");
 }
 
-void Camera::SetClipPlanes(float _Near, float _Far) {
-  m_NearClipPlane = std::max(_Near, c_MinNear);
-  m_FarClipPlane = std::max(_Far, m_NearClipPlane * 1.001f);
+void Camera::SetClipPlanes(float near, float far) {
+  m_NearClipPlane = std::max(near, c_MinNear);
+  m_FarClipPlane = std::max(far, m_NearClipPlane * 1.001f);
 }
 
 float Camera::Aspect() const {
@@ -67,9 +67,9 @@ Matrix4 Camera::ProjectionMatrix() const {
   return glm::perspectiveLH_NO(m_FieldOfView * Mathf::Deg2Rad, Aspect(), m_NearClipPlane, m_FarClipPlane);
 }
 
-Vector3 Camera::WorldToScreenPoint(const Vector3& _World) const {
+Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
   const Transform& t = GetTransform();
-  Vector3 local = glm::conjugate(t.Rotation()) * (_World - t.Position());
+  Vector3 local = glm::conjugate(t.Rotation()) * (world - t.Position());
   // A point in the camera's own plane has no projection; keep it finite.
   float depth = std::fabs(local.z) < 1e-6f ? std::copysign(1e-6f, local.z) : local.z;
   float halfHeight = std::tan(m_FieldOfView * 0.5f * Mathf::Deg2Rad) * depth;
@@ -78,21 +78,21 @@ Vector3 Camera::WorldToScreenPoint(const Vector3& _World) const {
   return {(x + 1.0f) * 0.5f * ScreenWidth(), (y + 1.0f) * 0.5f * ScreenHeight(), local.z};
 }
 
-Vector3 Camera::ScreenToCameraSpace(const Vector2& _Screen, float _Distance) const {
-  float x = _Screen.x / ScreenWidth() * 2.0f - 1.0f;
-  float y = _Screen.y / ScreenHeight() * 2.0f - 1.0f;
-  float halfHeight = std::tan(m_FieldOfView * 0.5f * Mathf::Deg2Rad) * _Distance;
-  return {x * halfHeight * Aspect(), y * halfHeight, _Distance};
+Vector3 Camera::ScreenToCameraSpace(const Vector2& screen, float distance) const {
+  float x = screen.x / ScreenWidth() * 2.0f - 1.0f;
+  float y = screen.y / ScreenHeight() * 2.0f - 1.0f;
+  float halfHeight = std::tan(m_FieldOfView * 0.5f * Mathf::Deg2Rad) * distance;
+  return {x * halfHeight * Aspect(), y * halfHeight, distance};
 }
 
-Vector3 Camera::ScreenToWorldPoint(const Vector3& _Screen) const {
+Vector3 Camera::ScreenToWorldPoint(const Vector3& screen) const {
   const Transform& t = GetTransform();
-  return t.Position() + t.Rotation() * ScreenToCameraSpace(Vector2(_Screen), _Screen.z);
+  return t.Position() + t.Rotation() * ScreenToCameraSpace(Vector2(screen), screen.z);
 }
 
-Ray Camera::ScreenPointToRay(const Vector2& _Screen) const {
+Ray Camera::ScreenPointToRay(const Vector2& screen) const {
   const Transform& t = GetTransform();
-  Vector3 through = ScreenToCameraSpace(_Screen, 1.0f);
+  Vector3 through = ScreenToCameraSpace(screen, 1.0f);
   return {t.Position() + t.Rotation() * (through * m_NearClipPlane), glm::normalize(t.Rotation() * through)};
 }
 

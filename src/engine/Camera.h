@@ -30,7 +30,7 @@ struct Ray {
   Vector3 origin{0.0f};
   Vector3 direction{0.0f, 0.0f, 1.0f};  // unit length
 
-  Vector3 GetPoint(float _Distance) const { return origin + direction * _Distance; }
+  Vector3 GetPoint(float distance) const { return origin + direction * distance; }
 };
 
 class Camera : public Component {
@@ -40,24 +40,24 @@ public:
   // nullptr when no camera is active.
   static Camera* Main();
 
-  void Describe(Fields& _F) override;
+  void Describe(Fields& f) override;
 
   float FieldOfView() const { return m_FieldOfView; }
-  void SetFieldOfView(float _Degrees) { m_FieldOfView = Mathf::Clamp(_Degrees, 1.0f, 179.0f); }
+  void SetFieldOfView(float degrees) { m_FieldOfView = Mathf::Clamp(degrees, 1.0f, 179.0f); }
   float NearClipPlane() const { return m_NearClipPlane; }
   float FarClipPlane() const { return m_FarClipPlane; }
   // Keeps 0 < near < far.
-  void SetClipPlanes(float _Near, float _Far);
+  void SetClipPlanes(float near, float far);
   // Width over height of the screen; 1 while the screen has no size.
   float Aspect() const;
 
   const Color& ClearColor() const { return m_ClearColor; }
-  void SetClearColor(const Color& _Color) { m_ClearColor = _Color; }
+  void SetClearColor(const Color& color) { m_ClearColor = color; }
   bool ClearsToSky() const { return m_ClearToSky; }
-  void SetClearToSky(bool _Sky) { m_ClearToSky = _Sky; }
+  void SetClearToSky(bool sky) { m_ClearToSky = sky; }
   // Cameras draw in increasing depth order.
   int Depth() const { return m_Depth; }
-  void SetDepth(int _Depth) { m_Depth = _Depth; }
+  void SetDepth(int depth) { m_Depth = depth; }
 
   // World to camera space (x right, y up, +z forward); the transform's scale
   // does not distort the view.
@@ -65,15 +65,15 @@ public:
   Matrix4 ProjectionMatrix() const;
 
   // z of the result is the distance in front of the camera (negative behind).
-  Vector3 WorldToScreenPoint(const Vector3& _World) const;
-  // _Screen.z is the distance in front of the camera.
-  Vector3 ScreenToWorldPoint(const Vector3& _Screen) const;
+  Vector3 WorldToScreenPoint(const Vector3& world) const;
+  // screen.z is the distance in front of the camera.
+  Vector3 ScreenToWorldPoint(const Vector3& screen) const;
   // From the near plane through the pixel, away from the camera.
-  Ray ScreenPointToRay(const Vector2& _Screen) const;
+  Ray ScreenPointToRay(const Vector2& screen) const;
 
 private:
-  // The camera-space point at _Distance along the line through the pixel.
-  Vector3 ScreenToCameraSpace(const Vector2& _Screen, float _Distance) const;
+  // The camera-space point at distance along the line through the pixel.
+  Vector3 ScreenToCameraSpace(const Vector2& screen, float distance) const;
 
   float m_FieldOfView = 60.0f;
   float m_NearClipPlane = 0.3f;

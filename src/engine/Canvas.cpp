@@ -13,18 +13,18 @@ namespace engine {
 
 STRADDLE_COMPONENT(Canvas);
 
-void Canvas::Describe(Fields& _F) {
-  _F.Field("m_ReferenceResolution", m_ReferenceResolution);
-  _F.Field("m_MatchWidthOrHeight", m_MatchWidthOrHeight);
-  _F.Field("m_SortOrder", m_SortOrder);
+void Canvas::Describe(Fields& f) {
+  f.Field("m_ReferenceResolution", m_ReferenceResolution);
+  f.Field("m_MatchWidthOrHeight", m_MatchWidthOrHeight);
+  f.Field("m_SortOrder", m_SortOrder);
   if (m_ReferenceResolution.x <= 0.0f || m_ReferenceResolution.y <= 0.0f)
-    _F.Fail(_F.Where("m_ReferenceResolution"), "expected a width and a height above 0");
+    f.Fail(f.Where("m_ReferenceResolution"), "expected a width and a height above 0");
   if (m_MatchWidthOrHeight < 0.0f || m_MatchWidthOrHeight > 1.0f)
-    _F.Fail(_F.Where("m_MatchWidthOrHeight"), "expected a number from 0 (width) to 1 (height)");
+    f.Fail(f.Where("m_MatchWidthOrHeight"), "expected a number from 0 (width) to 1 (height)");
 }
 
-void Canvas::SetReferenceResolution(Vector2 _Resolution) {
-  if (_Resolution.x > 0.0f && _Resolution.y > 0.0f) m_ReferenceResolution = _Resolution;
+void Canvas::SetReferenceResolution(Vector2 resolution) {
+  if (resolution.x > 0.0f && resolution.y > 0.0f) m_ReferenceResolution = resolution;
 }
 
 float Canvas::ScaleFactor() const {
@@ -54,9 +54,9 @@ bool Canvas::IsRoot() const {
   return true;
 }
 
-Canvas* Canvas::RootOf(const GameObject& _Object) {
+Canvas* Canvas::RootOf(const GameObject& object) {
   Canvas* root = nullptr;
-  for (const Transform* t = &_Object.GetTransform(); t; t = t->Parent())
+  for (const Transform* t = &object.GetTransform(); t; t = t->Parent())
     if (Canvas* c = t->GetGameObject().GetComponent<Canvas>()) root = c;
   return root;
 }

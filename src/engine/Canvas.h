@@ -22,29 +22,29 @@ namespace engine {
 
 class Canvas : public Component {
 public:
-  void Describe(Fields& _Fields) override;
+  void Describe(Fields& fields) override;
 
   const Vector2& ReferenceResolution() const { return m_ReferenceResolution; }
   // Non-positive sizes are ignored (they would divide by zero).
-  void SetReferenceResolution(Vector2 _Resolution);
+  void SetReferenceResolution(Vector2 resolution);
   float MatchWidthOrHeight() const { return m_MatchWidthOrHeight; }
-  void SetMatchWidthOrHeight(float _Match) { m_MatchWidthOrHeight = Mathf::Clamp01(_Match); }
+  void SetMatchWidthOrHeight(float match) { m_MatchWidthOrHeight = Mathf::Clamp01(match); }
   int SortOrder() const { return m_SortOrder; }
-  void SetSortOrder(int _Order) { m_SortOrder = _Order; }
+  void SetSortOrder(int order) { m_SortOrder = order; }
 
   // Pixels per canvas unit on the current screen (Screen::Width/Height).
   float ScaleFactor() const;
   // The canvas's size in canvas units.
   Vector2 Size() const;
-  Vector2 ScreenToCanvas(Vector2 _Screen) const { return _Screen / ScaleFactor(); }
-  Vector2 CanvasToScreen(Vector2 _Canvas) const { return _Canvas * ScaleFactor(); }
+  Vector2 ScreenToCanvas(Vector2 screen) const { return screen / ScaleFactor(); }
+  Vector2 CanvasToScreen(Vector2 canvas) const { return canvas * ScaleFactor(); }
   // The frame its children lay out in: the screen, in canvas units from the bottom-left.
   UIFrame RootFrame() const;
 
   // No other canvas above it.
   bool IsRoot() const;
-  // The topmost canvas on or above _Object, nullptr if none.
-  static Canvas* RootOf(const GameObject& _Object);
+  // The topmost canvas on or above object, nullptr if none.
+  static Canvas* RootOf(const GameObject& object);
 
 protected:
   void OnEnable() override;

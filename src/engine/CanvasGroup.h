@@ -27,21 +27,21 @@ struct GroupState {
 
 class CanvasGroup : public Component {
 public:
-  void Describe(Fields& _Fields) override;
+  void Describe(Fields& fields) override;
 
   float Alpha() const { return m_Alpha; }
-  void SetAlpha(float _Alpha);
+  void SetAlpha(float alpha);
   bool Interactable() const { return m_Interactable; }
-  void SetInteractable(bool _Interactable) { m_Interactable = _Interactable; }
+  void SetInteractable(bool interactable) { m_Interactable = interactable; }
   bool BlocksRaycasts() const { return m_BlocksRaycasts; }
-  void SetBlocksRaycasts(bool _Blocks) { m_BlocksRaycasts = _Blocks; }
+  void SetBlocksRaycasts(bool blocks) { m_BlocksRaycasts = blocks; }
   bool IgnoreParentGroups() const { return m_IgnoreParentGroups; }
-  void SetIgnoreParentGroups(bool _Ignore) { m_IgnoreParentGroups = _Ignore; }
+  void SetIgnoreParentGroups(bool ignore) { m_IgnoreParentGroups = ignore; }
 
-  // The enabled groups on _Object laid over what the groups above give.
-  static GroupState ApplyGroupsOf(const GameObject& _Object, const GroupState& _Above);
-  // Every enabled group on _Object and above it, up to the first that ignores its parents.
-  static GroupState StateOf(const GameObject& _Object);
+  // The enabled groups on object laid over what the groups above give.
+  static GroupState ApplyGroupsOf(const GameObject& object, const GroupState& above);
+  // Every enabled group on object and above it, up to the first that ignores its parents.
+  static GroupState StateOf(const GameObject& object);
 
   float EffectiveAlpha() const { return StateOf(GetGameObject()).alpha; }
   bool EffectiveInteractable() const { return StateOf(GetGameObject()).interactable; }

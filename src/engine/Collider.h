@@ -23,14 +23,14 @@ class Rigidbody;
 
 class Collider : public Component {
 public:
-  void Describe(Fields& _Fields) override;
+  void Describe(Fields& fields) override;
   void OnEnable() override;
   void OnDisable() override;
 
   const Vector3& Center() const { return m_Center; }
-  void SetCenter(const Vector3& _Center) { m_Center = _Center; }
+  void SetCenter(const Vector3& center) { m_Center = center; }
   bool IsTrigger() const { return m_IsTrigger; }
-  void SetTrigger(bool _IsTrigger) { m_IsTrigger = _IsTrigger; }
+  void SetTrigger(bool isTrigger) { m_IsTrigger = isTrigger; }
   // The GameObject's layer.
   int Layer() const;
 
@@ -48,7 +48,7 @@ protected:
     Quaternion rotation;
     Vector3 scale;
   };
-  virtual Shape BuildShape(const Pose& _Pose) const = 0;
+  virtual Shape BuildShape(const Pose& pose) const = 0;
 
   Vector3 m_Center{0.0f};
   bool m_IsTrigger = false;
@@ -56,38 +56,38 @@ protected:
 
 class SphereCollider final : public Collider {
 public:
-  void Describe(Fields& _Fields) override;
+  void Describe(Fields& fields) override;
   float Radius() const { return m_Radius; }
-  void SetRadius(float _Radius) { m_Radius = _Radius; }
+  void SetRadius(float radius) { m_Radius = radius; }
 
 private:
-  Shape BuildShape(const Pose& _Pose) const override;
+  Shape BuildShape(const Pose& pose) const override;
   float m_Radius = 0.5f;
 };
 
 class BoxCollider final : public Collider {
 public:
-  void Describe(Fields& _Fields) override;
+  void Describe(Fields& fields) override;
   const Vector3& Size() const { return m_Size; }
-  void SetSize(const Vector3& _Size) { m_Size = _Size; }
+  void SetSize(const Vector3& size) { m_Size = size; }
 
 private:
-  Shape BuildShape(const Pose& _Pose) const override;
+  Shape BuildShape(const Pose& pose) const override;
   Vector3 m_Size{1.0f};
 };
 
 class CapsuleCollider final : public Collider {
 public:
-  void Describe(Fields& _Fields) override;
+  void Describe(Fields& fields) override;
   float Radius() const { return m_Radius; }
-  void SetRadius(float _Radius) { m_Radius = _Radius; }
+  void SetRadius(float radius) { m_Radius = radius; }
   float Height() const { return m_Height; }
-  void SetHeight(float _Height) { m_Height = _Height; }
+  void SetHeight(float height) { m_Height = height; }
   int Direction() const { return m_Direction; }
-  void SetDirection(int _Axis) { m_Direction = _Axis; }
+  void SetDirection(int axis) { m_Direction = axis; }
 
 private:
-  Shape BuildShape(const Pose& _Pose) const override;
+  Shape BuildShape(const Pose& pose) const override;
   float m_Radius = 0.5f;
   float m_Height = 2.0f;
   int m_Direction = 1;

@@ -13,37 +13,37 @@ bool Component::IsActiveAndEnabled() const {
   return m_Enabled && m_GameObject != nullptr && m_GameObject->ActiveInHierarchy() && IsAlive();
 }
 
-void Component::SetEnabled(bool _Enabled) {
-  if (m_Enabled == _Enabled) return;
-  m_Enabled = _Enabled;
+void Component::SetEnabled(bool enabled) {
+  if (m_Enabled == enabled) return;
+  m_Enabled = enabled;
   if (!m_GameObject || !IsAlive()) return;
   World& world = m_GameObject->GetWorld();
-  if (_Enabled)
+  if (enabled)
     world.Activate(*this);
   else
     world.Deactivate(*this);
 }
 
-void Component::Describe(Fields& _Fields) { (void)_Fields; }
+void Component::Describe(Fields& fields) { (void)fields; }
 
-RoutineHandle Component::StartRoutine(Routine _Routine) {
+RoutineHandle Component::StartRoutine(Routine routine) {
   if (!IsAlive() || !m_GameObject->ActiveInHierarchy()) {
     Log::Warning("A routine cannot start on the inactive object '" + m_GameObject->Name() + "'");
     return {};
   }
-  return m_GameObject->GetWorld().Routines().Start(this, std::move(_Routine));
+  return m_GameObject->GetWorld().Routines().Start(this, std::move(routine));
 }
 
-void Component::StopRoutine(RoutineHandle _Handle) { m_GameObject->GetWorld().Routines().Stop(_Handle); }
+void Component::StopRoutine(RoutineHandle handle) { m_GameObject->GetWorld().Routines().Stop(handle); }
 
 void Component::StopAllRoutines() { m_GameObject->GetWorld().Routines().StopAll(this); }
 
-bool Component::IsRoutineRunning(RoutineHandle _Handle) const {
-  return _Handle.IsValid() && m_GameObject->GetWorld().Routines().IsRunning(_Handle);
+bool Component::IsRoutineRunning(RoutineHandle handle) const {
+  return handle.IsValid() && m_GameObject->GetWorld().Routines().IsRunning(handle);
 }
 
-void Component::Invoke(std::function<void()> _Call, float _Seconds) {
-  m_GameObject->GetWorld().Routines().Invoke(this, std::move(_Call), _Seconds);
+void Component::Invoke(std::function<void()> call, float seconds) {
+  m_GameObject->GetWorld().Routines().Invoke(this, std::move(call), seconds);
 }
 
 void Component::CancelInvokes() { m_GameObject->GetWorld().Routines().CancelInvokes(this); }

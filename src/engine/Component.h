@@ -40,23 +40,23 @@ public:
   const std::string& Name() const;
 
   bool IsEnabled() const { return m_Enabled; }
-  void SetEnabled(bool _Enabled);
+  void SetEnabled(bool enabled);
   bool IsActiveAndEnabled() const;
 
   template <class T>
   T* GetComponent() const;
 
   // --- Routines and timed calls ---
-  RoutineHandle StartRoutine(Routine _Routine);
-  void StopRoutine(RoutineHandle _Handle);
+  RoutineHandle StartRoutine(Routine routine);
+  void StopRoutine(RoutineHandle handle);
   void StopAllRoutines();
-  bool IsRoutineRunning(RoutineHandle _Handle) const;
-  void Invoke(std::function<void()> _Call, float _Seconds);
+  bool IsRoutineRunning(RoutineHandle handle) const;
+  void Invoke(std::function<void()> call, float seconds);
   void CancelInvokes();
   bool IsInvoking() const;
 
   // Authored fields, read from templates and scenes (see Fields.h).
-  virtual void Describe(Fields& _Fields);
+  virtual void Describe(Fields& fields);
 
   // --- Lifecycle (called by the engine) ---
   virtual void Awake() {}
@@ -68,10 +68,10 @@ public:
   virtual void OnDestroy() {}
   virtual void OnApplicationQuit() {}
   // Going to the background (true) and back (false).
-  virtual void OnApplicationPause(bool _Paused) { (void)_Paused; }
+  virtual void OnApplicationPause(bool paused) { (void)paused; }
   // Trigger contacts between this object's colliders and others.
-  virtual void OnTriggerEnter(Collider& _Other) { (void)_Other; }
-  virtual void OnTriggerExit(Collider& _Other) { (void)_Other; }
+  virtual void OnTriggerEnter(Collider& other) { (void)other; }
+  virtual void OnTriggerExit(Collider& other) { (void)other; }
 
 private:
   friend class GameObject;

@@ -13,17 +13,17 @@ std::map<std::string, ComponentRegistry::Factory, std::less<>>& Table() {
 }
 }  // namespace
 
-bool ComponentRegistry::Add(std::string _Name, Factory _Factory) {
-  Table()[std::move(_Name)] = std::move(_Factory);
+bool ComponentRegistry::Add(std::string name, Factory factory) {
+  Table()[std::move(name)] = std::move(factory);
   return true;
 }
 
-std::unique_ptr<Component> ComponentRegistry::Create(std::string_view _Name) {
-  auto it = Table().find(_Name);
+std::unique_ptr<Component> ComponentRegistry::Create(std::string_view name) {
+  auto it = Table().find(name);
   return it == Table().end() ? nullptr : it->second();
 }
 
-bool ComponentRegistry::Has(std::string_view _Name) { return Table().find(_Name) != Table().end(); }
+bool ComponentRegistry::Has(std::string_view name) { return Table().find(name) != Table().end(); }
 
 std::vector<std::string> ComponentRegistry::Names() {
   std::vector<std::string> names;

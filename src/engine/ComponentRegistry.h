@@ -20,13 +20,13 @@ public:
   using Factory = std::function<std::unique_ptr<Component>()>;
 
   template <class T>
-  static bool Register(const char* _Name) {
-    return Add(_Name, [] { return std::unique_ptr<Component>(std::make_unique<T>()); });
+  static bool Register(const char* name) {
+    return Add(name, [] { return std::unique_ptr<Component>(std::make_unique<T>()); });
   }
-  static bool Add(std::string _Name, Factory _Factory);
+  static bool Add(std::string name, Factory factory);
   // nullptr when no class of that name is registered.
-  static std::unique_ptr<Component> Create(std::string_view _Name);
-  static bool Has(std::string_view _Name);
+  static std::unique_ptr<Component> Create(std::string_view name);
+  static bool Has(std::string_view name);
   static std::vector<std::string> Names();
 };
 

@@ -7,63 +7,63 @@
 namespace engine {
 
 namespace {
-bool EarlierThan(const Keyframe& _A, const Keyframe& _B) { return _A.time < _B.time; }
+bool EarlierThan(const Keyframe& a, const Keyframe& b) { return a.time < b.time; }
 }  // namespace
 
-AnimationCurve::AnimationCurve(std::vector<Keyframe> _Keys) { SetKeys(std::move(_Keys)); }
+AnimationCurve::AnimationCurve(std::vector<Keyframe> keys) { SetKeys(std::move(keys)); }
 
-void AnimationCurve::SetKeys(std::vector<Keyframe> _Keys) {
-  m_Keys = std::move(_Keys);
+void AnimationCurve::SetKeys(std::vector<Keyframe> keys) {
+  m_Keys = std::move(keys);
   // Stable, so authored keys sharing a time keep their order.
   std::stable_sort(m_Keys.begin(), m_Keys.end(), EarlierThan);
 }
 
-int AnimationCurve::AddKey(const Keyframe& _Key) {
-  auto index = std::upper_bound(m_Keys.begin(), m_Keys.end(), _Key, EarlierThan) - m_Keys.begin();
-  m_Keys.insert(m_Keys.begin() + index, _Key);
+int AnimationCurve::AddKey(const Keyframe& key) {
+  auto index = std::upper_bound(m_Keys.begin(), m_Keys.end(), key, EarlierThan) - m_Keys.begin();
+  m_Keys.insert(m_Keys.begin() + index, key);
   return static_cast<int>(index);
 }
 
-float AnimationCurve::Evaluate(float _Time) const {
+float AnimationCurve::Evaluate(float time) const {
   if (m_Keys.empty()) return 0.0f;
   // Written as "not after" so a NaN time also lands on the first key.
-  if (!(_Time > m_Keys.front().time)) return m_Keys.front().value;
-  if (_Time >= m_Keys.back().time) return m_Keys.back().value;
-  // The first key after _Time closes the segment; it has a predecessor since
-  // _Time is past the first key, and lies later than it, so the segment has
+  if (!(time > m_Keys.front().time)) return m_Keys.front().value;
+  if (time >= m_Keys.back().time) return m_Keys.back().value;
+  // The first key after time closes the segment; it has a predecessor since
+  // time is past the first key, and lies later than it, so the segment has
   // a duration even when several keys share a time.
-  auto right = std::upper_bound(m_Keys.begin(), m_Keys.end(), Keyframe{_Time, 0.0f}, EarlierThan);
-  return EvaluateSegment(*(right - 1), *right, _Time);
+  auto right = std::upper_bound(m_Keys.begin(), m_Keys.end(), Keyframe{time, 0.0f}, EarlierThan);
+  return EvaluateSegment(*(right - 1), *right, time);
 }
 
-float AnimationCurve::EvaluateSegment(const Keyframe& _Left, const Keyframe& _Right, float _Time) {
-  if (std::isinf(_Left.outTangent) || std::isinf(_Right.inTangent)) return _Left.value;
-  float duration = _Right.time - _Left.time;
-  float t = (_Time - _Left.time) / duration;
+float AnimationCurve::EvaluateSegment(const Keyframe& left, const Keyframe& right, float time) {
+  if (std::isinf(left.outTangent) || std::isinf(right.inTangent)) return left.value;
+  float duration = right.time - left.time;
+  float t = (time - left.time) / duration;
   float t2 = t * t;
   float t3 = t2 * t;
   float fromLeft = 2.0f * t3 - 3.0f * t2 + 1.0f;
   float fromLeftSlope = t3 - 2.0f * t2 + t;
   float fromRightSlope = t3 - t2;
   float fromRight = -2.0f * t3 + 3.0f * t2;
-  return fromLeft * _Left.value + fromLeftSlope * _Left.outTangent * duration +
-         fromRightSlope * _Right.inTangent * duration + fromRight * _Right.value;
+  return fromLeft * left.value + fromLeftSlope * left.outTangent * duration +
+         fromRightSlope * right.inTangent * duration + fromRight * right.value;
 }
 
-AnimationCurve AnimationCurve::Linear(float _TimeStart, float _ValueStart, float _TimeEnd, float _ValueEnd) {
-  if (_TimeStart == _TimeEnd) return AnimationCurve(std::vector<Keyframe>{{_TimeStart, _ValueStart}});
-  float slope = (_ValueEnd - _ValueStart) / (_TimeEnd - _TimeStart);
+AnimationCurve AnimationCurve::Linear(float timeStart, float valueStart, float timeEnd, float valueEnd) {
+  if (timeStart == timeEnd) return AnimationCurve(std::vector<Keyframe>{{timeStart, valueStart}});
+  float slope = (valueEnd - valueStart) / (timeEnd - timeStart);
   return AnimationCurve(
-      std::vector<Keyframe>{{_TimeStart, _ValueStart, slope, slope}, {_TimeEnd, _ValueEnd, slope, slope}});
+      std::vector<Keyframe>{{timeStart, valueStart, slope, slope}, {timeEnd, valueEnd, slope, slope}});
 }
 
-AnimationCurve AnimationCurve::Constant(float _TimeStart, float _TimeEnd, float _Value) {
-  return Linear(_TimeStart, _Value, _TimeEnd, _Value);
+AnimationCurve AnimationCurve::Constant(float timeStart, float timeEnd, float value) {
+  return Linear(timeStart, value, timeEnd, value);
 }
 
-AnimationCurve AnimationCurve::EaseInOut(float _TimeStart, float _ValueStart, float _TimeEnd, float _ValueEnd) {
-  if (_TimeStart == _TimeEnd) return AnimationCurve(std::vector<Keyframe>{{_TimeStart, _ValueStart}});
-  return AnimationCurve(std::vector<Keyframe>{{_TimeStart, _ValueStart}, {_TimeEnd, _ValueEnd}});
+AnimationCurve AnimationCurve::EaseInOut(float timeStart, float valueStart, float timeEnd, float valueEnd) {
+  if (timeStart == timeEnd) return AnimationCurve(std::vector<Keyframe>{{timeStart, valueStart}});
+  return AnimationCurve(std::vector<Keyframe>{{timeStart, valueStart}, {timeEnd, valueEnd}});
 }
 
 }  // namespace engine

@@ -27,27 +27,27 @@ struct Keyframe {
 class AnimationCurve {
 public:
   AnimationCurve() = default;
-  explicit AnimationCurve(std::vector<Keyframe> _Keys);
+  explicit AnimationCurve(std::vector<Keyframe> keys);
 
   // Empty curve: 0. One key: its value. Before the first / after the last key:
   // that key's value.
-  float Evaluate(float _Time) const;
+  float Evaluate(float time) const;
 
   // A straight line: both tangents are the slope. Equal times give one key.
-  static AnimationCurve Linear(float _TimeStart, float _ValueStart, float _TimeEnd, float _ValueEnd);
-  static AnimationCurve Constant(float _TimeStart, float _TimeEnd, float _Value);
+  static AnimationCurve Linear(float timeStart, float valueStart, float timeEnd, float valueEnd);
+  static AnimationCurve Constant(float timeStart, float timeEnd, float value);
   // Flat at both ends (zero tangents): starts and stops smoothly.
-  static AnimationCurve EaseInOut(float _TimeStart, float _ValueStart, float _TimeEnd, float _ValueEnd);
+  static AnimationCurve EaseInOut(float timeStart, float valueStart, float timeEnd, float valueEnd);
 
   // Inserts after any keys at the same time; returns the new key's index.
-  int AddKey(const Keyframe& _Key);
-  void SetKeys(std::vector<Keyframe> _Keys);
+  int AddKey(const Keyframe& key);
+  void SetKeys(std::vector<Keyframe> keys);
   const std::vector<Keyframe>& Keys() const { return m_Keys; }
   // Number of keys.
   int Length() const { return static_cast<int>(m_Keys.size()); }
 
 private:
-  static float EvaluateSegment(const Keyframe& _Left, const Keyframe& _Right, float _Time);
+  static float EvaluateSegment(const Keyframe& left, const Keyframe& right, float time);
 
   std::vector<Keyframe> m_Keys;
 };

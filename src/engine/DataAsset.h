@@ -13,7 +13,7 @@ class DataAsset {
 public:
   virtual ~DataAsset() = default;
   // Declares the authored fields (see Fields.h).
-  virtual void Describe(Fields& _Fields) { (void)_Fields; }
+  virtual void Describe(Fields& fields) { (void)fields; }
   // Runs once after the fields were read.
   virtual void OnLoaded() {}
 

@@ -33,13 +33,13 @@ public:
   Event& operator=(const Event&) = delete;
   ~Event() { AbandonInvocations(); }
 
-  void Add(const void* _Owner, Handler _Handler) {
-    m_Listeners.push_back(std::make_unique<Listener>(Listener{_Owner, std::move(_Handler), true}));
+  void Add(const void* owner, Handler handler) {
+    m_Listeners.push_back(std::make_unique<Listener>(Listener{owner, std::move(handler), true}));
   }
 
-  void Remove(const void* _Owner) {
+  void Remove(const void* owner) {
     for (auto& l : m_Listeners)
-      if (l->owner == _Owner) l->live = false;
+      if (l->owner == owner) l->live = false;
     DropRemovedUnlessInvoking();
   }
 
@@ -48,14 +48,14 @@ public:
     return static_cast<int>(std::count_if(m_Listeners.begin(), m_Listeners.end(), [](const auto& l) { return l->live; }));
   }
 
-  void Invoke(Args... _Args) {
+  void Invoke(Args... args) {
     Invocation call(*this);
     const size_t count = m_Listeners.size();
     for (size_t i = 0; i < count; ++i) {
       Listener* listener = m_Listeners[i].get();
       if (!listener->live) continue;
       call.calling = listener;
-      listener->handler(_Args...);
+      listener->handler(args...);
       if (call.eventGone) return;  // `this` is gone; touch nothing
     }
   }
@@ -74,7 +74,7 @@ private:
   // One per running Invoke, on its stack, innermost first. Its end (also by
   // an exception out of a handler) unlinks it from a living event.
   struct Invocation {
-    explicit Invocation(Event& _Event) : event(_Event), outer(_Event.m_Invocation) { event.m_Invocation = this; }
+    explicit Invocation(Event& eventIn) : event(eventIn), outer(eventIn.m_Invocation) { event.m_Invocation = this; }
     ~Invocation() {
       if (eventGone) return;
       event.m_Invocation = outer;

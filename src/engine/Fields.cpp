@@ -6,12 +6,12 @@
 
 namespace engine {
 
-Fields::Fields(const Json& _Object, std::string _File, std::string _Where, const FieldResolver* _Resolver)
-    : m_Object(_Object), m_File(std::move(_File)), m_Where(std::move(_Where)), m_Resolver(_Resolver) {}
+Fields::Fields(const Json& object, std::string file, std::string whereIn, const FieldResolver* resolver)
+    : m_Object(object), m_File(std::move(file)), m_Where(std::move(whereIn)), m_Resolver(resolver) {}
 
-const Fields::Json* Fields::Take(const char* _Name) {
-  m_Used.insert(_Name);
-  auto it = m_Object.find(_Name);
+const Fields::Json* Fields::Take(const char* name) {
+  m_Used.insert(name);
+  auto it = m_Object.find(name);
   if (it == m_Object.end() || it->is_null()) return nullptr;
   return &*it;
 }
@@ -21,80 +21,80 @@ void Fields::CheckAllUsed() const {
     if (!m_Used.contains(it.key())) throw AssetError(m_File, Join(it.key()), "is not a field of this kind");
 }
 
-float Fields::ReadFloat(const Json& _J, const std::string& _Where) const {
-  if (!_J.is_number()) Fail(_Where, "expected a number");
-  double v = _J.get<double>();
-  if (!std::isfinite(v)) Fail(_Where, "expected a finite number");
+float Fields::ReadFloat(const Json& j, const std::string& whereIn) const {
+  if (!j.is_number()) Fail(whereIn, "expected a number");
+  double v = j.get<double>();
+  if (!std::isfinite(v)) Fail(whereIn, "expected a finite number");
   return static_cast<float>(v);
 }
 
-long long Fields::ReadInteger(const Json& _J, const std::string& _Where) const {
-  if (!_J.is_number_integer()) Fail(_Where, "expected a whole number");
-  return _J.get<long long>();
+long long Fields::ReadInteger(const Json& j, const std::string& whereIn) const {
+  if (!j.is_number_integer()) Fail(whereIn, "expected a whole number");
+  return j.get<long long>();
 }
 
-void Fields::ReadFloats(const Json& _J, float* _Out, int _Count, const std::string& _Where) const {
+void Fields::ReadFloats(const Json& j, float* out, int count, const std::string& whereIn) const {
   static const char* c_Names[] = {"x", "y", "z", "w"};
-  if (_J.is_array()) {
-    if (static_cast<int>(_J.size()) != _Count) Fail(_Where, "expected " + std::to_string(_Count) + " numbers");
-    for (int i = 0; i < _Count; ++i) _Out[i] = ReadFloat(_J[static_cast<size_t>(i)], _Where + "[" + std::to_string(i) + "]");
+  if (j.is_array()) {
+    if (static_cast<int>(j.size()) != count) Fail(whereIn, "expected " + std::to_string(count) + " numbers");
+    for (int i = 0; i < count; ++i) out[i] = ReadFloat(j[static_cast<size_t>(i)], whereIn + "[" + std::to_string(i) + "]");
     return;
   }
-  if (_J.is_object()) {
-    for (int i = 0; i < _Count; ++i) {
-      auto it = _J.find(c_Names[i]);
-      _Out[i] = it == _J.end() ? 0.0f : ReadFloat(*it, _Where + "." + c_Names[i]);
+  if (j.is_object()) {
+    for (int i = 0; i < count; ++i) {
+      auto it = j.find(c_Names[i]);
+      out[i] = it == j.end() ? 0.0f : ReadFloat(*it, whereIn + "." + c_Names[i]);
     }
     return;
   }
-  Fail(_Where, "expected a list of " + std::to_string(_Count) + " numbers");
+  Fail(whereIn, "expected a list of " + std::to_string(count) + " numbers");
 }
 
-Quaternion Fields::ReadRotation(const Json& _J, const std::string& _Where) const {
-  if (_J.is_array() && _J.size() == 4) {
+Quaternion Fields::ReadRotation(const Json& j, const std::string& whereIn) const {
+  if (j.is_array() && j.size() == 4) {
     float q[4];
-    ReadFloats(_J, q, 4, _Where);
+    ReadFloats(j, q, 4, whereIn);
     return glm::normalize(Quaternion(q[3], q[0], q[1], q[2]));
   }
   Vector3 euler;
-  ReadFloats(_J, &euler.x, 3, _Where);
+  ReadFloats(j, &euler.x, 3, whereIn);
   return Rot::Euler(euler);
 }
 
-Color Fields::ReadColor(const Json& _J, const std::string& _Where) const {
-  if (_J.is_string()) {
-    std::string text = _J.get<std::string>();
-    if (text.size() != 7 && text.size() != 9) Fail(_Where, "expected \"#RRGGBB\" or \"#RRGGBBAA\"");
-    if (text[0] != '#') Fail(_Where, "expected \"#RRGGBB\" or \"#RRGGBBAA\"");
+Color Fields::ReadColor(const Json& j, const std::string& whereIn) const {
+  if (j.is_string()) {
+    std::string text = j.get<std::string>();
+    if (text.size() != 7 && text.size() != 9) Fail(whereIn, "expected \"#RRGGBB\" or \"#RRGGBBAA\"");
+    if (text[0] != '#') Fail(whereIn, "expected \"#RRGGBB\" or \"#RRGGBBAA\"");
     for (size_t i = 1; i < text.size(); ++i)
-      if (!std::isxdigit(static_cast<unsigned char>(text[i]))) Fail(_Where, "not a hexadecimal colour");
+      if (!std::isxdigit(static_cast<unsigned char>(text[i]))) Fail(whereIn, "not a hexadecimal colour");
     unsigned long v = std::stoul(text.substr(1), nullptr, 16);
     if (text.size() == 7) return Color::FromRgb(static_cast<std::uint32_t>(v));
     return Color::FromRgb(static_cast<std::uint32_t>(v >> 8), static_cast<float>(v & 0xFF) / 255.0f);
   }
-  if (_J.is_array() && (_J.size() == 3 || _J.size() == 4)) {
+  if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
     float c[4] = {0, 0, 0, 1};
-    for (size_t i = 0; i < _J.size(); ++i) c[i] = ReadFloat(_J[i], _Where + "[" + std::to_string(i) + "]");
+    for (size_t i = 0; i < j.size(); ++i) c[i] = ReadFloat(j[i], whereIn + "[" + std::to_string(i) + "]");
     return {c[0], c[1], c[2], c[3]};
   }
-  Fail(_Where, "expected \"#RRGGBB\" or [r, g, b, a]");
+  Fail(whereIn, "expected \"#RRGGBB\" or [r, g, b, a]");
 }
 
-AnimationCurve Fields::ReadCurve(const Json& _J, const std::string& _Where) const {
-  if (!_J.is_array()) Fail(_Where, "expected a list of keys");
+AnimationCurve Fields::ReadCurve(const Json& j, const std::string& whereIn) const {
+  if (!j.is_array()) Fail(whereIn, "expected a list of keys");
   std::vector<Keyframe> keys;
-  for (size_t i = 0; i < _J.size(); ++i) {
-    const Json& k = _J[i];
-    std::string where = _Where + "[" + std::to_string(i) + "]";
+  for (size_t i = 0; i < j.size(); ++i) {
+    const Json& k = j[i];
+    std::string where = whereIn + "[" + std::to_string(i) + "]";
     if (!k.is_array() || (k.size() != 2 && k.size() != 4)) Fail(where, "expected [time, value] or [time, value, in, out]");
     Keyframe key{};
     key.time = ReadFloat(k[0], where);
     key.value = ReadFloat(k[1], where);
     if (k.size() == 4) {
       // Tangents may be infinite (a step); written as the string "inf".
-      auto tangent = [&](const Json& _T) {
-        if (_T.is_string() && (_T == "inf" || _T == "-inf")) return _T == "inf" ? INFINITY : -INFINITY;
-        return ReadFloat(_T, where);
+      auto tangent = [&](const Json& t) {
+        if (t.is_string() && (t == "inf" || t == "-inf")) return t == "inf" ? INFINITY : -INFINITY;
+        return ReadFloat(t, where);
       };
       key.inTangent = tangent(k[2]);
       key.outTangent = tangent(k[3]);
@@ -104,32 +104,32 @@ AnimationCurve Fields::ReadCurve(const Json& _J, const std::string& _Where) cons
   return AnimationCurve(std::move(keys));
 }
 
-GameObject* Fields::ReadObject(const Json& _J, const std::string& _Where) const {
-  if (_J.is_null()) return nullptr;
-  if (!_J.is_string()) Fail(_Where, "expected an object path");
-  if (!m_Resolver) Fail(_Where, "object references are only allowed in templates and scenes");
-  GameObject* object = m_Resolver->ResolveObject(_J.get<std::string>());
-  if (!object) Fail(_Where, "no object at the path '" + _J.get<std::string>() + "'");
+GameObject* Fields::ReadObject(const Json& j, const std::string& whereIn) const {
+  if (j.is_null()) return nullptr;
+  if (!j.is_string()) Fail(whereIn, "expected an object path");
+  if (!m_Resolver) Fail(whereIn, "object references are only allowed in templates and scenes");
+  GameObject* object = m_Resolver->ResolveObject(j.get<std::string>());
+  if (!object) Fail(whereIn, "no object at the path '" + j.get<std::string>() + "'");
   return object;
 }
 
-std::shared_ptr<const Template> Fields::ReadTemplate(const Json& _J, const std::string& _Where) const {
-  if (!_J.is_string()) Fail(_Where, "expected a template path");
+std::shared_ptr<const Template> Fields::ReadTemplate(const Json& j, const std::string& whereIn) const {
+  if (!j.is_string()) Fail(whereIn, "expected a template path");
   try {
-    return Assets::Current().LoadTemplateOrThrow(_J.get<std::string>());
+    return Assets::Current().LoadTemplateOrThrow(j.get<std::string>());
   } catch (const AssetError& e) {
-    Fail(_Where, e.what());
+    Fail(whereIn, e.what());
   }
 }
 
-std::shared_ptr<DataAsset> Fields::ReadDataAsset(const Json& _J, const std::string& _Where,
-                                                 std::shared_ptr<DataAsset> (*_Load)(std::string_view)) const {
-  if (!_J.is_string()) Fail(_Where, "expected an asset path");
-  std::string path = _J.get<std::string>();
+std::shared_ptr<DataAsset> Fields::ReadDataAsset(const Json& j, const std::string& whereIn,
+                                                 std::shared_ptr<DataAsset> (*load)(std::string_view)) const {
+  if (!j.is_string()) Fail(whereIn, "expected an asset path");
+  std::string path = j.get<std::string>();
   try {
-    return _Load(path);
+    return load(path);
   } catch (const AssetError& e) {
-    Fail(_Where, e.what());
+    Fail(whereIn, e.what());
   }
 }
 

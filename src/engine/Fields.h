@@ -1,10 +1,10 @@
 #pragma once
 // Fields: how a component or data asset declares its authored fields.
 //
-//   void JumpTile::Describe(Fields& _F) {
-//     _F.Field("m_Width", m_Width);          // optional: absent keeps the default
-//     _F.Field("m_Renderer", m_Renderer);    // a component found by object path
-//     _F.Required("m_Tiles", m_Tiles);       // absent is an error
+//   void JumpTile::Describe(Fields& f) {
+//     f.Field("m_Width", m_Width);          // optional: absent keeps the default
+//     f.Field("m_Renderer", m_Renderer);    // a component found by object path
+//     f.Required("m_Tiles", m_Tiles);       // absent is an error
 //   }
 //
 // Supported values: bool, integers, enums (as integers), floats, strings,
@@ -46,61 +46,61 @@ class Template;
 class FieldResolver {
 public:
   virtual ~FieldResolver() = default;
-  virtual GameObject* ResolveObject(std::string_view _Path) const = 0;
+  virtual GameObject* ResolveObject(std::string_view path) const = 0;
 };
 
 class Fields {
 public:
   using Json = nlohmann::json;
 
-  Fields(const Json& _Object, std::string _File, std::string _Where = "", const FieldResolver* _Resolver = nullptr);
+  Fields(const Json& object, std::string file, std::string where = "", const FieldResolver* resolver = nullptr);
 
   template <class T>
-  void Field(const char* _Name, T& _Value) {
-    if (const Json* j = Take(_Name)) Read(*j, _Value, Join(_Name));
+  void Field(const char* name, T& value) {
+    if (const Json* j = Take(name)) Read(*j, value, Join(name));
   }
   template <class T>
-  void Required(const char* _Name, T& _Value) {
-    const Json* j = Take(_Name);
-    if (!j) throw AssetError(m_File, Join(_Name), "is required");
-    Read(*j, _Value, Join(_Name));
+  void Required(const char* name, T& value) {
+    const Json* j = Take(name);
+    if (!j) throw AssetError(m_File, Join(name), "is required");
+    Read(*j, value, Join(name));
   }
   // Keys the loader itself reads ("type", "enabled") and is not a field.
-  void Skip(const char* _Name) { m_Used.insert(_Name); }
-  bool Has(const char* _Name) const { return m_Object.contains(_Name); }
+  void Skip(const char* name) { m_Used.insert(name); }
+  bool Has(const char* name) const { return m_Object.contains(name); }
   // Throws for the first key that no Field() named: catches typos in assets.
   void CheckAllUsed() const;
 
   const std::string& File() const { return m_File; }
   // The full name of one of this object's fields, for Fail() after reading.
-  std::string Where(std::string_view _Name) const { return Join(_Name); }
-  [[noreturn]] void Fail(const std::string& _Where, const std::string& _Message) const {
-    throw AssetError(m_File, _Where, _Message);
+  std::string Where(std::string_view name) const { return Join(name); }
+  [[noreturn]] void Fail(const std::string& where, const std::string& message) const {
+    throw AssetError(m_File, where, message);
   }
 
 private:
-  const Json* Take(const char* _Name);
-  std::string Join(std::string_view _Name) const {
-    return m_Where.empty() ? std::string(_Name) : m_Where + "." + std::string(_Name);
+  const Json* Take(const char* name);
+  std::string Join(std::string_view name) const {
+    return m_Where.empty() ? std::string(name) : m_Where + "." + std::string(name);
   }
 
   // Non-template parts, in Fields.cpp.
-  float ReadFloat(const Json& _J, const std::string& _Where) const;
-  long long ReadInteger(const Json& _J, const std::string& _Where) const;
-  Color ReadColor(const Json& _J, const std::string& _Where) const;
-  AnimationCurve ReadCurve(const Json& _J, const std::string& _Where) const;
-  Quaternion ReadRotation(const Json& _J, const std::string& _Where) const;
-  void ReadFloats(const Json& _J, float* _Out, int _Count, const std::string& _Where) const;
-  GameObject* ReadObject(const Json& _J, const std::string& _Where) const;
-  std::shared_ptr<const Template> ReadTemplate(const Json& _J, const std::string& _Where) const;
-  std::shared_ptr<DataAsset> ReadDataAsset(const Json& _J, const std::string& _Where,
-                                           std::shared_ptr<DataAsset> (*_Load)(std::string_view)) const;
+  float ReadFloat(const Json& j, const std::string& where) const;
+  long long ReadInteger(const Json& j, const std::string& where) const;
+  Color ReadColor(const Json& j, const std::string& where) const;
+  AnimationCurve ReadCurve(const Json& j, const std::string& where) const;
+  Quaternion ReadRotation(const Json& j, const std::string& where) const;
+  void ReadFloats(const Json& j, float* out, int count, const std::string& where) const;
+  GameObject* ReadObject(const Json& j, const std::string& where) const;
+  std::shared_ptr<const Template> ReadTemplate(const Json& j, const std::string& where) const;
+  std::shared_ptr<DataAsset> ReadDataAsset(const Json& j, const std::string& where,
+                                           std::shared_ptr<DataAsset> (*load)(std::string_view)) const;
 
   template <class T>
-  static std::shared_ptr<DataAsset> LoadDataAs(std::string_view _Path);
+  static std::shared_ptr<DataAsset> LoadDataAs(std::string_view path);
 
   template <class T>
-  static constexpr bool c_IsDescribed = requires(T& _T, Fields& _F) { _T.Describe(_F); };
+  static constexpr bool c_IsDescribed = requires(T& t, Fields& f) { t.Describe(f); };
 
   template <class T>
   struct IsVector : std::false_type {};
@@ -124,7 +124,7 @@ private:
   };
 
   template <class T>
-  void Read(const Json& _J, T& _Value, const std::string& _Where);
+  void Read(const Json& j, T& value, const std::string& where);
 
   const Json& m_Object;
   std::string m_File;
@@ -140,89 +140,89 @@ private:
 namespace engine {
 
 template <class T>
-std::shared_ptr<DataAsset> Fields::LoadDataAs(std::string_view _Path) {
-  return Assets::Current().LoadDataOrThrow<T>(_Path);
+std::shared_ptr<DataAsset> Fields::LoadDataAs(std::string_view path) {
+  return Assets::Current().LoadDataOrThrow<T>(path);
 }
 
 template <class T>
-void Fields::Read(const Json& _J, T& _Value, const std::string& _Where) {
+void Fields::Read(const Json& j, T& value, const std::string& where) {
   if constexpr (std::is_same_v<T, bool>) {
-    if (!_J.is_boolean()) Fail(_Where, "expected true or false");
-    _Value = _J.get<bool>();
+    if (!j.is_boolean()) Fail(where, "expected true or false");
+    value = j.get<bool>();
   } else if constexpr (std::is_enum_v<T>) {
-    _Value = static_cast<T>(ReadInteger(_J, _Where));
+    value = static_cast<T>(ReadInteger(j, where));
   } else if constexpr (std::is_integral_v<T>) {
-    _Value = static_cast<T>(ReadInteger(_J, _Where));
+    value = static_cast<T>(ReadInteger(j, where));
   } else if constexpr (std::is_floating_point_v<T>) {
-    _Value = static_cast<T>(ReadFloat(_J, _Where));
+    value = static_cast<T>(ReadFloat(j, where));
   } else if constexpr (std::is_same_v<T, std::string>) {
-    if (!_J.is_string()) Fail(_Where, "expected a string");
-    _Value = _J.get<std::string>();
+    if (!j.is_string()) Fail(where, "expected a string");
+    value = j.get<std::string>();
   } else if constexpr (std::is_same_v<T, Vector2>) {
-    ReadFloats(_J, &_Value.x, 2, _Where);
+    ReadFloats(j, &value.x, 2, where);
   } else if constexpr (std::is_same_v<T, Vector3>) {
-    ReadFloats(_J, &_Value.x, 3, _Where);
+    ReadFloats(j, &value.x, 3, where);
   } else if constexpr (std::is_same_v<T, Vector4>) {
-    ReadFloats(_J, &_Value.x, 4, _Where);
+    ReadFloats(j, &value.x, 4, where);
   } else if constexpr (std::is_same_v<T, Vector2Int>) {
     float v[2];
-    ReadFloats(_J, v, 2, _Where);
-    _Value = Vector2Int(static_cast<int>(v[0]), static_cast<int>(v[1]));
+    ReadFloats(j, v, 2, where);
+    value = Vector2Int(static_cast<int>(v[0]), static_cast<int>(v[1]));
   } else if constexpr (std::is_same_v<T, Quaternion>) {
-    _Value = ReadRotation(_J, _Where);
+    value = ReadRotation(j, where);
   } else if constexpr (std::is_same_v<T, Color>) {
-    _Value = ReadColor(_J, _Where);
+    value = ReadColor(j, where);
   } else if constexpr (std::is_same_v<T, AnimationCurve>) {
-    _Value = ReadCurve(_J, _Where);
+    value = ReadCurve(j, where);
   } else if constexpr (IsVector<T>::value) {
-    if (!_J.is_array()) Fail(_Where, "expected a list");
+    if (!j.is_array()) Fail(where, "expected a list");
     T list;
-    list.resize(_J.size());
-    for (size_t i = 0; i < _J.size(); ++i) {
+    list.resize(j.size());
+    for (size_t i = 0; i < j.size(); ++i) {
       typename T::value_type item{};
-      Read(_J[i], item, _Where + "[" + std::to_string(i) + "]");
+      Read(j[i], item, where + "[" + std::to_string(i) + "]");
       list[i] = std::move(item);
     }
-    _Value = std::move(list);
+    value = std::move(list);
   } else if constexpr (IsStringMap<T>::value) {
-    if (!_J.is_object()) Fail(_Where, "expected an object of named values");
+    if (!j.is_object()) Fail(where, "expected an object of named values");
     T map;
-    for (auto it = _J.begin(); it != _J.end(); ++it) {
+    for (auto it = j.begin(); it != j.end(); ++it) {
       typename T::mapped_type item{};
-      Read(*it, item, _Where + "." + it.key());
+      Read(*it, item, where + "." + it.key());
       map[it.key()] = std::move(item);
     }
-    _Value = std::move(map);
+    value = std::move(map);
   } else if constexpr (std::is_same_v<T, GameObject*>) {
-    _Value = ReadObject(_J, _Where);
+    value = ReadObject(j, where);
   } else if constexpr (std::is_same_v<T, Transform*>) {
-    GameObject* o = ReadObject(_J, _Where);
-    _Value = o ? &o->GetTransform() : nullptr;
+    GameObject* o = ReadObject(j, where);
+    value = o ? &o->GetTransform() : nullptr;
   } else if constexpr (std::is_pointer_v<T> && std::is_base_of_v<Component, std::remove_pointer_t<T>>) {
-    GameObject* o = ReadObject(_J, _Where);
-    _Value = nullptr;
+    GameObject* o = ReadObject(j, where);
+    value = nullptr;
     if (o) {
-      _Value = o->GetComponent<std::remove_pointer_t<T>>();
-      if (!_Value) Fail(_Where, "the object '" + o->Name() + "' has no such component");
+      value = o->GetComponent<std::remove_pointer_t<T>>();
+      if (!value) Fail(where, "the object '" + o->Name() + "' has no such component");
     }
   } else if constexpr (IsRef<T>::value) {
     typename IsRef<T>::Element* raw = nullptr;
-    Read(_J, raw, _Where);
-    _Value = raw;
+    Read(j, raw, where);
+    value = raw;
   } else if constexpr (IsSharedPtr<T>::value) {
     using Element = std::remove_const_t<typename IsSharedPtr<T>::Element>;
     if constexpr (std::is_same_v<Element, Template>) {
-      _Value = ReadTemplate(_J, _Where);
+      value = ReadTemplate(j, where);
     } else {
       static_assert(std::is_base_of_v<DataAsset, Element>, "shared_ptr fields name templates or data assets");
-      auto asset = ReadDataAsset(_J, _Where, &LoadDataAs<Element>);
-      _Value = std::dynamic_pointer_cast<Element>(asset);
-      if (asset && !_Value) Fail(_Where, "the asset is of another kind");
+      auto asset = ReadDataAsset(j, where, &LoadDataAs<Element>);
+      value = std::dynamic_pointer_cast<Element>(asset);
+      if (asset && !value) Fail(where, "the asset is of another kind");
     }
   } else if constexpr (c_IsDescribed<T>) {
-    if (!_J.is_object()) Fail(_Where, "expected an object");
-    Fields nested(_J, m_File, _Where, m_Resolver);
-    _Value.Describe(nested);
+    if (!j.is_object()) Fail(where, "expected an object");
+    Fields nested(j, m_File, where, m_Resolver);
+    value.Describe(nested);
     nested.CheckAllUsed();
   } else {
     static_assert(sizeof(T) == 0, "this type cannot be an authored field");

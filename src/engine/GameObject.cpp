@@ -8,16 +8,16 @@
 
 namespace engine {
 
-GameObject::GameObject(World& _World, std::string _Name)
-    : m_World(&_World), m_Name(std::move(_Name)), m_Transform(*this) {}
+GameObject::GameObject(World& world, std::string name)
+    : m_World(&world), m_Name(std::move(name)), m_Transform(*this) {}
 
 GameObject::~GameObject() = default;
 
-bool GameObject::IsLive(const Component* _Component) { return _Component->IsAlive(); }
+bool GameObject::IsLive(const Component* component) { return component->IsAlive(); }
 
-void GameObject::SetActive(bool _Active) {
-  if (m_ActiveSelf == _Active) return;
-  m_ActiveSelf = _Active;
+void GameObject::SetActive(bool active) {
+  if (m_ActiveSelf == active) return;
+  m_ActiveSelf = active;
   RefreshActiveInHierarchy();
 }
 
@@ -46,21 +46,21 @@ void GameObject::RefreshActiveInHierarchy() {
   for (size_t i = 0; i < count; ++i) children[i]->GetGameObject().RefreshActiveInHierarchy();
 }
 
-void GameObject::OnHierarchyChanged(bool _WasActiveInHierarchy) {
-  (void)_WasActiveInHierarchy;
+void GameObject::OnHierarchyChanged(bool wasActiveInHierarchy) {
+  (void)wasActiveInHierarchy;
   RefreshActiveInHierarchy();
 }
 
-void GameObject::Attach(std::unique_ptr<Component> _Component) {
-  Component* raw = _Component.get();
+void GameObject::Attach(std::unique_ptr<Component> component) {
+  Component* raw = component.get();
   raw->m_GameObject = this;
-  m_Components.push_back(std::move(_Component));
+  m_Components.push_back(std::move(component));
   m_World->Register(raw);
 }
 
-Component* GameObject::AddComponent(std::unique_ptr<Component> _Component) {
-  Component* raw = _Component.get();
-  Attach(std::move(_Component));
+Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
+  Component* raw = component.get();
+  Attach(std::move(component));
   return raw;
 }
 

@@ -24,33 +24,33 @@ class World;
 
 class GameObject final : public Object {
 public:
-  GameObject(World& _World, std::string _Name);
+  GameObject(World& world, std::string name);
   ~GameObject() override;
 
   const std::string& Name() const { return m_Name; }
-  void SetName(std::string _Name) { m_Name = std::move(_Name); }
+  void SetName(std::string name) { m_Name = std::move(name); }
   Transform& GetTransform() { return m_Transform; }
   const Transform& GetTransform() const { return m_Transform; }
   World& GetWorld() const { return *m_World; }
 
   int Layer() const { return m_Layer; }
-  void SetLayer(int _Layer) { m_Layer = _Layer; }
+  void SetLayer(int layer) { m_Layer = layer; }
   const std::string& Tag() const { return m_Tag; }
-  void SetTag(std::string _Tag) { m_Tag = std::move(_Tag); }
+  void SetTag(std::string tag) { m_Tag = std::move(tag); }
 
   bool ActiveSelf() const { return m_ActiveSelf; }
   bool ActiveInHierarchy() const { return m_ActiveInHierarchy; }
-  void SetActive(bool _Active);
+  void SetActive(bool active);
 
   template <class T, class... Args>
-  T* AddComponent(Args&&... _Args) {
-    auto component = std::make_unique<T>(std::forward<Args>(_Args)...);
+  T* AddComponent(Args&&... args) {
+    auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = component.get();
     Attach(std::move(component));
     return raw;
   }
   // Adopts an already constructed component (the template loader's path).
-  Component* AddComponent(std::unique_ptr<Component> _Component);
+  Component* AddComponent(std::unique_ptr<Component> component);
 
   template <class T>
   T* GetComponent() const {
@@ -67,17 +67,17 @@ public:
   }
   // Depth first, this object first; inactive objects only when asked.
   template <class T>
-  T* GetComponentInChildren(bool _IncludeInactive = false) const {
-    if (!_IncludeInactive && !m_ActiveInHierarchy) return nullptr;
+  T* GetComponentInChildren(bool includeInactive = false) const {
+    if (!includeInactive && !m_ActiveInHierarchy) return nullptr;
     if (T* t = GetComponent<T>()) return t;
     for (Transform* child : m_Transform.Children())
-      if (T* t = child->GetGameObject().GetComponentInChildren<T>(_IncludeInactive)) return t;
+      if (T* t = child->GetGameObject().GetComponentInChildren<T>(includeInactive)) return t;
     return nullptr;
   }
   template <class T>
-  std::vector<T*> GetComponentsInChildren(bool _IncludeInactive = false) const {
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
     std::vector<T*> out;
-    CollectInChildren<T>(out, _IncludeInactive);
+    CollectInChildren<T>(out, includeInactive);
     return out;
   }
   template <class T>
@@ -95,17 +95,17 @@ private:
   friend class World;
 
   template <class T>
-  void CollectInChildren(std::vector<T*>& _Out, bool _IncludeInactive) const {
-    if (!_IncludeInactive && !m_ActiveInHierarchy) return;
-    for (T* t : GetComponents<T>()) _Out.push_back(t);
+  void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+    if (!includeInactive && !m_ActiveInHierarchy) return;
+    for (T* t : GetComponents<T>()) out.push_back(t);
     for (Transform* child : m_Transform.Children())
-      child->GetGameObject().CollectInChildren<T>(_Out, _IncludeInactive);
+      child->GetGameObject().CollectInChildren<T>(out, includeInactive);
   }
 
-  static bool IsLive(const Component* _Component);
-  void Attach(std::unique_ptr<Component> _Component);
+  static bool IsLive(const Component* component);
+  void Attach(std::unique_ptr<Component> component);
   // Called by Transform after a re-parent: the parent's activity may differ.
-  void OnHierarchyChanged(bool _WasActiveInHierarchy);
+  void OnHierarchyChanged(bool wasActiveInHierarchy);
   void RefreshActiveInHierarchy();
   void Kill() { MarkDestroyed(); }
 

@@ -5,9 +5,9 @@
 
 namespace engine {
 
-void Graphic::Describe(Fields& _F) {
-  _F.Field("m_Color", m_Color);
-  _F.Field("m_RaycastTarget", m_RaycastTarget);
+void Graphic::Describe(Fields& f) {
+  f.Field("m_Color", m_Color);
+  f.Field("m_RaycastTarget", m_RaycastTarget);
 }
 
 Color Graphic::TintedColor() const {

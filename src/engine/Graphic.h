@@ -19,14 +19,14 @@ namespace engine {
 
 class Graphic : public Component {
 public:
-  void Describe(Fields& _Fields) override;
+  void Describe(Fields& fields) override;
 
   const Color& GetColor() const { return m_Color; }
-  void SetColor(const Color& _Color) { m_Color = _Color; }
+  void SetColor(const Color& color) { m_Color = color; }
   bool RaycastTarget() const { return m_RaycastTarget; }
-  void SetRaycastTarget(bool _Target) { m_RaycastTarget = _Target; }
+  void SetRaycastTarget(bool target) { m_RaycastTarget = target; }
   const Color& Tint() const { return m_Tint; }
-  void SetTint(const Color& _Tint) { m_Tint = _Tint; }
+  void SetTint(const Color& tint) { m_Tint = tint; }
 
   // Colour × tint, before the canvas groups' alpha.
   Color TintedColor() const;

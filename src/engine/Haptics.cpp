@@ -2,8 +2,8 @@
 
 namespace engine {
 
-const char* HapticPresetName(HapticPreset _Preset) {
-  switch (_Preset) {
+const char* HapticPresetName(HapticPreset preset) {
+  switch (preset) {
     case HapticPreset::LIGHT_IMPACT: return "light impact";
     case HapticPreset::MEDIUM_IMPACT: return "medium impact";
     case HapticPreset::HEAVY_IMPACT: return "heavy impact";
@@ -13,8 +13,8 @@ const char* HapticPresetName(HapticPreset _Preset) {
   return "unknown";
 }
 
-void Haptics::Play(HapticPreset _Preset) {
-  if (s_Output) s_Output->Play(_Preset);
+void Haptics::Play(HapticPreset preset) {
+  if (s_Output) s_Output->Play(preset);
 }
 
 }  // namespace engine

@@ -17,22 +17,22 @@ namespace engine {
 enum class HapticPreset { LIGHT_IMPACT = 0, MEDIUM_IMPACT = 1, HEAVY_IMPACT = 2, SUCCESS = 3, FAILURE = 4 };
 
 // "light impact", "success", ... for logs and test messages.
-const char* HapticPresetName(HapticPreset _Preset);
+const char* HapticPresetName(HapticPreset preset);
 
 // One vibration device. Calls come from the main thread.
 class HapticsOutput {
 public:
   virtual ~HapticsOutput() = default;
-  virtual void Play(HapticPreset _Preset) = 0;
+  virtual void Play(HapticPreset preset) = 0;
 };
 
 class Haptics {
 public:
   // The platform installs its output for as long as it lives; nullptr: none.
-  static void SetOutput(HapticsOutput* _Output) { s_Output = _Output; }
+  static void SetOutput(HapticsOutput* output) { s_Output = output; }
   static HapticsOutput* Output() { return s_Output; }
 
-  static void Play(HapticPreset _Preset);
+  static void Play(HapticPreset preset);
 
 private:
   static inline HapticsOutput* s_Output = nullptr;

@@ -9,24 +9,24 @@ namespace engine {
 
 STRADDLE_COMPONENT(Image);
 
-void Image::Describe(Fields& _F) {
-  Graphic::Describe(_F);
-  _F.Field("m_Sprite", m_Sprite);
-  _F.Field("m_FillMethod", m_FillMethod);
-  _F.Field("m_FillOrigin", m_FillOrigin);
-  _F.Field("m_FillAmount", m_FillAmount);
-  _F.Field("m_FillClockwise", m_FillClockwise);
-  _F.Field("m_PreserveAspect", m_PreserveAspect);
-  if (m_Sprite.empty()) _F.Fail(_F.Where("m_Sprite"), "expected a sprite path or \"white\", \"circle\", \"rounded\"");
+void Image::Describe(Fields& f) {
+  Graphic::Describe(f);
+  f.Field("m_Sprite", m_Sprite);
+  f.Field("m_FillMethod", m_FillMethod);
+  f.Field("m_FillOrigin", m_FillOrigin);
+  f.Field("m_FillAmount", m_FillAmount);
+  f.Field("m_FillClockwise", m_FillClockwise);
+  f.Field("m_PreserveAspect", m_PreserveAspect);
+  if (m_Sprite.empty()) f.Fail(f.Where("m_Sprite"), "expected a sprite path or \"white\", \"circle\", \"rounded\"");
   if (m_FillMethod < FillMethod::NONE || m_FillMethod > FillMethod::RADIAL_360)
-    _F.Fail(_F.Where("m_FillMethod"), "expected 0 (none), 1 (horizontal), 2 (vertical) or 3 (radial360)");
+    f.Fail(f.Where("m_FillMethod"), "expected 0 (none), 1 (horizontal), 2 (vertical) or 3 (radial360)");
   if (m_FillOrigin < 0 || m_FillOrigin >= OriginCount(m_FillMethod))
-    _F.Fail(_F.Where("m_FillOrigin"), "expected 0.." + std::to_string(OriginCount(m_FillMethod) - 1) + " for this fill method");
-  if (!(m_FillAmount >= 0.0f && m_FillAmount <= 1.0f)) _F.Fail(_F.Where("m_FillAmount"), "expected a number from 0 to 1");
+    f.Fail(f.Where("m_FillOrigin"), "expected 0.." + std::to_string(OriginCount(m_FillMethod) - 1) + " for this fill method");
+  if (!(m_FillAmount >= 0.0f && m_FillAmount <= 1.0f)) f.Fail(f.Where("m_FillAmount"), "expected a number from 0 to 1");
 }
 
-int Image::OriginCount(FillMethod _Method) {
-  switch (_Method) {
+int Image::OriginCount(FillMethod method) {
+  switch (method) {
     case FillMethod::HORIZONTAL:
     case FillMethod::VERTICAL: return 2;
     case FillMethod::RADIAL_360: return 4;
@@ -35,9 +35,9 @@ int Image::OriginCount(FillMethod _Method) {
   return 1;
 }
 
-void Image::SetFillOrigin(int _Origin) { m_FillOrigin = Mathf::Clamp(_Origin, 0, OriginCount(m_FillMethod) - 1); }
+void Image::SetFillOrigin(int origin) { m_FillOrigin = Mathf::Clamp(origin, 0, OriginCount(m_FillMethod) - 1); }
 
-void Image::SetFillAmount(float _Amount) { m_FillAmount = std::isnan(_Amount) ? 0.0f : Mathf::Clamp01(_Amount); }
+void Image::SetFillAmount(float amount) { m_FillAmount = std::isnan(amount) ? 0.0f : Mathf::Clamp01(amount); }
 
 Rect Image::FilledScreenRect() const {
   Rect r = ScreenRect();

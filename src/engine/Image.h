@@ -29,28 +29,28 @@ public:
   static constexpr const char* c_Circle = "circle";
   static constexpr const char* c_Rounded = "rounded";
 
-  void Describe(Fields& _Fields) override;
+  void Describe(Fields& fields) override;
 
   const std::string& Sprite() const { return m_Sprite; }
-  void SetSprite(std::string _Sprite) { m_Sprite = std::move(_Sprite); }
+  void SetSprite(std::string sprite) { m_Sprite = std::move(sprite); }
   FillMethod GetFillMethod() const { return m_FillMethod; }
-  void SetFillMethod(FillMethod _Method) { m_FillMethod = _Method; }
+  void SetFillMethod(FillMethod method) { m_FillMethod = method; }
   int FillOrigin() const { return m_FillOrigin; }
   // Clamped to the origins the current method has.
-  void SetFillOrigin(int _Origin);
+  void SetFillOrigin(int origin);
   float FillAmount() const { return m_FillAmount; }
   // Clamped to 0..1; NaN counts as 0.
-  void SetFillAmount(float _Amount);
+  void SetFillAmount(float amount);
   bool FillClockwise() const { return m_FillClockwise; }
-  void SetFillClockwise(bool _Clockwise) { m_FillClockwise = _Clockwise; }
+  void SetFillClockwise(bool clockwise) { m_FillClockwise = clockwise; }
   bool PreserveAspect() const { return m_PreserveAspect; }
-  void SetPreserveAspect(bool _Preserve) { m_PreserveAspect = _Preserve; }
+  void SetPreserveAspect(bool preserve) { m_PreserveAspect = preserve; }
 
   // The part of the rectangle a horizontal or vertical fill covers, in pixels;
   // the whole rectangle for the other methods (a radial fill is a sweep).
   Rect FilledScreenRect() const;
 
-  static int OriginCount(FillMethod _Method);
+  static int OriginCount(FillMethod method);
 
 private:
   std::string m_Sprite = c_White;

@@ -13,18 +13,18 @@ const char* const c_KeyNames[] = {
 static_assert(sizeof(c_KeyNames) / sizeof(c_KeyNames[0]) == static_cast<size_t>(KeyCode::COUNT));
 }  // namespace
 
-const char* KeyName(KeyCode _Key) {
-  int i = static_cast<int>(_Key);
+const char* KeyName(KeyCode key) {
+  int i = static_cast<int>(key);
   return i >= 0 && i < static_cast<int>(KeyCode::COUNT) ? c_KeyNames[i] : "None";
 }
 
-KeyCode KeyFromName(const std::string& _Name) {
+KeyCode KeyFromName(const std::string& name) {
   for (int i = 0; i < static_cast<int>(KeyCode::COUNT); ++i)
-    if (_Name == c_KeyNames[i]) return static_cast<KeyCode>(i);
+    if (name == c_KeyNames[i]) return static_cast<KeyCode>(i);
   return KeyCode::NONE;
 }
 
-std::vector<InputEvent> Input::BeginFrame(std::vector<InputEvent> _Events) {
+std::vector<InputEvent> Input::BeginFrame(std::vector<InputEvent> events) {
   InputState& s = s_State;
   // A press that began last frame and was not released is held now.
   s.pointerHeld = (s.pointerHeld || s.pointerDown) && !s.pointerUp;
@@ -36,7 +36,7 @@ std::vector<InputEvent> Input::BeginFrame(std::vector<InputEvent> _Events) {
     s.keyUp[i] = false;
   }
   std::vector<InputEvent> appEvents;
-  for (const InputEvent& e : _Events) {
+  for (const InputEvent& e : events) {
     switch (e.type) {
       case InputEvent::Type::POINTER_DOWN:
         s.pointerDown = true;

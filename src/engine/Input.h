@@ -25,8 +25,8 @@ enum class KeyCode {
 };
 
 // "R", "Space", "RightArrow" and the like, for logs and command lines.
-const char* KeyName(KeyCode _Key);
-KeyCode KeyFromName(const std::string& _Name);
+const char* KeyName(KeyCode key);
+KeyCode KeyFromName(const std::string& name);
 
 struct InputEvent {
   enum class Type { POINTER_DOWN, POINTER_MOVE, POINTER_UP, KEY_DOWN, KEY_UP, FOCUS_LOST, FOCUS_GAINED, QUIT };
@@ -37,12 +37,12 @@ struct InputEvent {
 
 class InputQueue {
 public:
-  void Push(const InputEvent& _Event) { m_Events.push_back(_Event); }
-  void PointerDown(Vector2 _Position) { Push({InputEvent::Type::POINTER_DOWN, _Position}); }
-  void PointerMove(Vector2 _Position) { Push({InputEvent::Type::POINTER_MOVE, _Position}); }
-  void PointerUp(Vector2 _Position) { Push({InputEvent::Type::POINTER_UP, _Position}); }
-  void KeyDown(KeyCode _Key) { Push({InputEvent::Type::KEY_DOWN, {}, _Key}); }
-  void KeyUp(KeyCode _Key) { Push({InputEvent::Type::KEY_UP, {}, _Key}); }
+  void Push(const InputEvent& event) { m_Events.push_back(event); }
+  void PointerDown(Vector2 position) { Push({InputEvent::Type::POINTER_DOWN, position}); }
+  void PointerMove(Vector2 position) { Push({InputEvent::Type::POINTER_MOVE, position}); }
+  void PointerUp(Vector2 position) { Push({InputEvent::Type::POINTER_UP, position}); }
+  void KeyDown(KeyCode key) { Push({InputEvent::Type::KEY_DOWN, {}, key}); }
+  void KeyUp(KeyCode key) { Push({InputEvent::Type::KEY_UP, {}, key}); }
   std::vector<InputEvent> Take() {
     std::vector<InputEvent> events;
     events.swap(m_Events);
@@ -71,17 +71,17 @@ public:
   static bool GetPointerUp() { return s_State.pointerUp; }
   static Vector2 PointerPosition() { return s_State.pointerPosition; }
 
-  static bool GetKeyDown(KeyCode _Key) { return s_State.keyDown[Index(_Key)]; }
-  static bool GetKey(KeyCode _Key) { return s_State.keyHeld[Index(_Key)] || s_State.keyDown[Index(_Key)]; }
-  static bool GetKeyUp(KeyCode _Key) { return s_State.keyUp[Index(_Key)]; }
+  static bool GetKeyDown(KeyCode key) { return s_State.keyDown[Index(key)]; }
+  static bool GetKey(KeyCode key) { return s_State.keyHeld[Index(key)] || s_State.keyDown[Index(key)]; }
+  static bool GetKeyUp(KeyCode key) { return s_State.keyUp[Index(key)]; }
 
   // Frame-loop side: fold this frame's events into the state. Focus and quit
   // events are returned for the app to act on.
-  static std::vector<InputEvent> BeginFrame(std::vector<InputEvent> _Events);
+  static std::vector<InputEvent> BeginFrame(std::vector<InputEvent> events);
   static void Reset();
 
 private:
-  static int Index(KeyCode _Key) { return static_cast<int>(_Key); }
+  static int Index(KeyCode key) { return static_cast<int>(key); }
   static InputState s_State;
 };
 
@@ -91,10 +91,10 @@ public:
   static int Width() { return s_Width; }
   static int Height() { return s_Height; }
   static float Dpi() { return s_Dpi; }
-  static void SetSize(int _Width, int _Height, float _Dpi = 160.0f) {
-    s_Width = _Width;
-    s_Height = _Height;
-    s_Dpi = _Dpi;
+  static void SetSize(int width, int height, float dpi = 160.0f) {
+    s_Width = width;
+    s_Height = height;
+    s_Dpi = dpi;
   }
 
 private:

@@ -17,17 +17,17 @@ class Fields;
 
 class Light : public Component {
 public:
-  void Describe(Fields& _F) override;
+  void Describe(Fields& f) override;
 
   const Color& GetColor() const { return m_Color; }
-  void SetColor(const Color& _Color) { m_Color = _Color; }
+  void SetColor(const Color& color) { m_Color = color; }
   float Intensity() const { return m_Intensity; }
-  void SetIntensity(float _Intensity) { m_Intensity = std::max(_Intensity, 0.0f); }
+  void SetIntensity(float intensity) { m_Intensity = std::max(intensity, 0.0f); }
   // How dark shadows are: 0 none, 1 full.
   float ShadowStrength() const { return m_ShadowStrength; }
-  void SetShadowStrength(float _Strength) { m_ShadowStrength = Mathf::Clamp01(_Strength); }
+  void SetShadowStrength(float strength) { m_ShadowStrength = Mathf::Clamp01(strength); }
   bool CastsShadows() const { return m_CastShadows; }
-  void SetCastShadows(bool _Cast) { m_CastShadows = _Cast; }
+  void SetCastShadows(bool cast) { m_CastShadows = cast; }
 
   // The way the light travels, in world space.
   Vector3 Direction() const;

@@ -16,47 +16,47 @@ namespace {
 
 constexpr float c_Tiny = 1e-6f;
 
-// Some unit vector at right angles to the unit vector _Axis.
-Vector3 AnyPerpendicular(const Vector3& _Axis) {
-  return glm::normalize(glm::cross(_Axis, std::fabs(_Axis.y) < 0.9f ? Vec::Up : Vec::Right));
+// Some unit vector at right angles to the unit vector axis.
+Vector3 AnyPerpendicular(const Vector3& axis) {
+  return glm::normalize(glm::cross(axis, std::fabs(axis.y) < 0.9f ? Vec::Up : Vec::Right));
 }
 
-// The unit direction of _V across the unit vector _Axis; zero when _V lies
+// The unit direction of v across the unit vector axis; zero when v lies
 // (nearly) along it.
-Vector3 Across(const Vector3& _V, const Vector3& _Axis) {
-  Vector3 across = _V - _Axis * glm::dot(_V, _Axis);
+Vector3 Across(const Vector3& v, const Vector3& axis) {
+  Vector3 across = v - axis * glm::dot(v, axis);
   float length = glm::length(across);
-  return length > 1e-4f * std::max(1.0f, glm::length(_V)) ? across / length : Vec::Zero;
+  return length > 1e-4f * std::max(1.0f, glm::length(v)) ? across / length : Vec::Zero;
 }
 
-// The shortest turn from _From to _To; none when either is (nearly) zero.
-Quaternion TurnBetween(const Vector3& _From, const Vector3& _To) {
-  float from = glm::length(_From), to = glm::length(_To);
+// The shortest turn from fromIn to toIn; none when either is (nearly) zero.
+Quaternion TurnBetween(const Vector3& fromIn, const Vector3& toIn) {
+  float from = glm::length(fromIn), to = glm::length(toIn);
   if (from < c_Tiny || to < c_Tiny) return Rot::Identity;
-  return glm::rotation(_From / from, _To / to);
+  return glm::rotation(fromIn / from, toIn / to);
 }
 
 }  // namespace
 
 // --- The solution -------------------------------------------------------------
 
-TwoBoneSolution LimbIK::SolveTwoBone(const Vector3& _Root, const Vector3& _Mid, const Vector3& _End,
-                                     const Vector3& _Target, const Vector3& _Pole) {
-  return SolveTwoBone(_Root, Vec::Distance(_Root, _Mid), Vec::Distance(_Mid, _End), _Target, _Pole, _Mid - _Root);
+TwoBoneSolution LimbIK::SolveTwoBone(const Vector3& root, const Vector3& mid, const Vector3& end,
+                                     const Vector3& target, const Vector3& pole) {
+  return SolveTwoBone(root, Vec::Distance(root, mid), Vec::Distance(mid, end), target, pole, mid - root);
 }
 
-TwoBoneSolution LimbIK::SolveTwoBone(const Vector3& _Root, float _UpperLength, float _LowerLength,
-                                     const Vector3& _Target, const Vector3& _Pole, const Vector3& _BendHint) {
-  const float upper = std::max(_UpperLength, 0.0f);
-  const float lower = std::max(_LowerLength, 0.0f);
-  Vector3 toTarget = _Target - _Root;
+TwoBoneSolution LimbIK::SolveTwoBone(const Vector3& root, float upperLength, float lowerLength,
+                                     const Vector3& target, const Vector3& pole, const Vector3& bendHint) {
+  const float upper = std::max(upperLength, 0.0f);
+  const float lower = std::max(lowerLength, 0.0f);
+  Vector3 toTarget = target - root;
   float distance = glm::length(toTarget);
   // A target on the root gives no direction: hang the limb down.
   Vector3 along = distance > c_Tiny ? toTarget / distance : Vec::Down;
   float reach = Mathf::Clamp(distance, std::fabs(upper - lower), upper + lower);
 
-  Vector3 bend = Across(_Pole - _Root, along);
-  if (bend == Vec::Zero) bend = Across(_BendHint, along);
+  Vector3 bend = Across(pole - root, along);
+  if (bend == Vec::Zero) bend = Across(bendHint, along);
   if (bend == Vec::Zero) bend = AnyPerpendicular(along);
 
   // The mid joint sits `across` off the root-to-end line at `down` along it.
@@ -70,25 +70,25 @@ TwoBoneSolution LimbIK::SolveTwoBone(const Vector3& _Root, float _UpperLength, f
     across = std::sqrt(product) / (2.0f * reach);
   }
 
-  return {_Root + along * down + bend * across, _Root + along * reach};
+  return {root + along * down + bend * across, root + along * reach};
 }
 
 // --- The component ------------------------------------------------------------
 
-void LimbIK::Link::Bind(Transform* _Transform) {
-  transform = _Transform;
-  object = _Transform ? &_Transform->GetGameObject() : nullptr;
+void LimbIK::Link::Bind(Transform* transformIn) {
+  transform = transformIn;
+  object = transformIn ? &transformIn->GetGameObject() : nullptr;
 }
 
-void LimbIK::Describe(Fields& _F) {
-  _F.Field("m_Root", m_Root.transform);
-  _F.Field("m_Mid", m_Mid.transform);
-  _F.Field("m_End", m_End.transform);
-  _F.Field("m_Target", m_Target.transform);
-  _F.Field("m_Pole", m_Pole.transform);
-  _F.Field("m_Weight", m_Weight);
-  _F.Field("m_MatchTargetRotation", m_MatchTargetRotation);
-  if (m_Weight < 0.0f || m_Weight > 1.0f) _F.Fail(_F.Where("m_Weight"), "expected a weight from 0 to 1");
+void LimbIK::Describe(Fields& f) {
+  f.Field("m_Root", m_Root.transform);
+  f.Field("m_Mid", m_Mid.transform);
+  f.Field("m_End", m_End.transform);
+  f.Field("m_Target", m_Target.transform);
+  f.Field("m_Pole", m_Pole.transform);
+  f.Field("m_Weight", m_Weight);
+  f.Field("m_MatchTargetRotation", m_MatchTargetRotation);
+  if (m_Weight < 0.0f || m_Weight > 1.0f) f.Fail(f.Where("m_Weight"), "expected a weight from 0 to 1");
 }
 
 void LimbIK::Awake() {
@@ -96,10 +96,10 @@ void LimbIK::Awake() {
   MeasureRestPose();
 }
 
-void LimbIK::SetBones(Transform* _Root, Transform* _Mid, Transform* _End) {
-  m_Root.Bind(_Root);
-  m_Mid.Bind(_Mid);
-  m_End.Bind(_End);
+void LimbIK::SetBones(Transform* root, Transform* mid, Transform* end) {
+  m_Root.Bind(root);
+  m_Mid.Bind(mid);
+  m_End.Bind(end);
   MeasureRestPose();
 }
 
@@ -114,26 +114,26 @@ void LimbIK::LateUpdate() { Solve(); }
 
 namespace {
 
-// Turns _Bone about its own joint by the world-space _Turn. The joints below
+// Turns bone about its own joint by the world-space turn. The joints below
 // it follow: through the hierarchy, or carried by hand when they are not
 // descendants of a bone that already moved.
-void TurnBone(Transform& _Bone, const Quaternion& _Turn, std::array<Transform*, 2> _Below) {
-  const Vector3 pivot = _Bone.Position();
+void TurnBone(Transform& bone, const Quaternion& turn, std::array<Transform*, 2> below) {
+  const Vector3 pivot = bone.Position();
   std::array<Vector3, 2> positions{};
   std::array<Quaternion, 2> rotations{};
-  for (size_t i = 0; i < _Below.size(); ++i)
-    if (_Below[i]) {
-      positions[i] = _Below[i]->Position();
-      rotations[i] = _Below[i]->Rotation();
+  for (size_t i = 0; i < below.size(); ++i)
+    if (below[i]) {
+      positions[i] = below[i]->Position();
+      rotations[i] = below[i]->Rotation();
     }
-  _Bone.SetRotation(_Turn * _Bone.Rotation());
-  std::array<const Transform*, 3> moved{&_Bone, nullptr, nullptr};
-  for (size_t i = 0; i < _Below.size(); ++i) {
-    Transform* joint = _Below[i];
+  bone.SetRotation(turn * bone.Rotation());
+  std::array<const Transform*, 3> moved{&bone, nullptr, nullptr};
+  for (size_t i = 0; i < below.size(); ++i) {
+    Transform* joint = below[i];
     if (!joint) continue;
     bool follows =
-        std::any_of(moved.begin(), moved.end(), [&](const Transform* _M) { return _M && joint->IsChildOf(_M); });
-    if (!follows) joint->SetPositionAndRotation(pivot + _Turn * (positions[i] - pivot), _Turn * rotations[i]);
+        std::any_of(moved.begin(), moved.end(), [&](const Transform* m) { return m && joint->IsChildOf(m); });
+    if (!follows) joint->SetPositionAndRotation(pivot + turn * (positions[i] - pivot), turn * rotations[i]);
     moved[i + 1] = joint;
   }
 }

@@ -40,24 +40,24 @@ struct TwoBoneSolution {
 class LimbIK : public Component {
 public:
   // Bone lengths from the given joints.
-  static TwoBoneSolution SolveTwoBone(const Vector3& _Root, const Vector3& _Mid, const Vector3& _End,
-                                      const Vector3& _Target, const Vector3& _Pole);
-  // With given lengths; _BendHint is the side to bend to when the pole gives none.
-  static TwoBoneSolution SolveTwoBone(const Vector3& _Root, float _UpperLength, float _LowerLength,
-                                      const Vector3& _Target, const Vector3& _Pole, const Vector3& _BendHint);
+  static TwoBoneSolution SolveTwoBone(const Vector3& root, const Vector3& mid, const Vector3& end,
+                                      const Vector3& target, const Vector3& pole);
+  // With given lengths; bendHint is the side to bend to when the pole gives none.
+  static TwoBoneSolution SolveTwoBone(const Vector3& root, float upperLength, float lowerLength,
+                                      const Vector3& target, const Vector3& pole, const Vector3& bendHint);
 
-  void Describe(Fields& _F) override;
+  void Describe(Fields& f) override;
   void Awake() override;
   void LateUpdate() override;
 
   // Binds the chain and measures its rest lengths.
-  void SetBones(Transform* _Root, Transform* _Mid, Transform* _End);
-  void SetTarget(Transform* _Target) { m_Target.Bind(_Target); }
-  void SetPole(Transform* _Pole) { m_Pole.Bind(_Pole); }
+  void SetBones(Transform* root, Transform* mid, Transform* end);
+  void SetTarget(Transform* target) { m_Target.Bind(target); }
+  void SetPole(Transform* pole) { m_Pole.Bind(pole); }
   float Weight() const { return m_Weight; }
-  void SetWeight(float _Weight) { m_Weight = Mathf::Clamp01(_Weight); }
+  void SetWeight(float weight) { m_Weight = Mathf::Clamp01(weight); }
   bool MatchesTargetRotation() const { return m_MatchTargetRotation; }
-  void SetMatchTargetRotation(bool _Match) { m_MatchTargetRotation = _Match; }
+  void SetMatchTargetRotation(bool match) { m_MatchTargetRotation = match; }
 
   float UpperLength() const { return m_UpperLength; }
   float LowerLength() const { return m_LowerLength; }
@@ -71,7 +71,7 @@ private:
   struct Link {
     Transform* transform = nullptr;
     Ref<GameObject> object;
-    void Bind(Transform* _Transform);
+    void Bind(Transform* transform);
     Transform* Get() const { return object ? transform : nullptr; }
   };
 

@@ -25,8 +25,8 @@ LogState& State() {
   return s_State;
 }
 
-const char* Prefix(LogLevel _Level) {
-  switch (_Level) {
+const char* Prefix(LogLevel level) {
+  switch (level) {
     case LogLevel::WARNING: return "[warning] ";
     case LogLevel::ERROR: return "[error] ";
     default: return "";
@@ -35,52 +35,52 @@ const char* Prefix(LogLevel _Level) {
 
 }  // namespace
 
-void Log::Info(std::string_view _Text) { Write(LogLevel::INFO, _Text); }
-void Log::Warning(std::string_view _Text) { Write(LogLevel::WARNING, _Text); }
-void Log::Error(std::string_view _Text) { Write(LogLevel::ERROR, _Text); }
+void Log::Info(std::string_view text) { Write(LogLevel::INFO, text); }
+void Log::Warning(std::string_view text) { Write(LogLevel::WARNING, text); }
+void Log::Error(std::string_view text) { Write(LogLevel::ERROR, text); }
 
-void Log::Write(LogLevel _Level, std::string_view _Text) {
+void Log::Write(LogLevel level, std::string_view text) {
   LogState& state = State();
   std::vector<SinkEntry> sinks;
   bool console = false;
   {
     std::lock_guard<std::mutex> lock(state.mutex);
     sinks = state.sinks;
-    console = state.consoleEnabled && _Level >= state.consoleLevel;
+    console = state.consoleEnabled && level >= state.consoleLevel;
   }
-  LogLine line{_Level, std::string(_Text)};
+  LogLine line{level, std::string(text)};
   for (auto it = sinks.rbegin(); it != sinks.rend(); ++it) it->sink(line);
   if (console) {
-    std::FILE* out = _Level == LogLevel::INFO ? stdout : stderr;
-    std::fprintf(out, "%s%s\n", Prefix(_Level), line.text.c_str());
+    std::FILE* out = level == LogLevel::INFO ? stdout : stderr;
+    std::fprintf(out, "%s%s\n", Prefix(level), line.text.c_str());
     std::fflush(out);
   }
 }
 
-int Log::AddSink(Sink _Sink) {
+int Log::AddSink(Sink sink) {
   LogState& state = State();
   std::lock_guard<std::mutex> lock(state.mutex);
   int id = state.nextId++;
-  state.sinks.push_back({id, std::move(_Sink)});
+  state.sinks.push_back({id, std::move(sink)});
   return id;
 }
 
-void Log::RemoveSink(int _Id) {
+void Log::RemoveSink(int id) {
   LogState& state = State();
   std::lock_guard<std::mutex> lock(state.mutex);
-  std::erase_if(state.sinks, [&](const SinkEntry& e) { return e.id == _Id; });
+  std::erase_if(state.sinks, [&](const SinkEntry& e) { return e.id == id; });
 }
 
-void Log::SetConsoleLevel(LogLevel _Level) {
+void Log::SetConsoleLevel(LogLevel level) {
   LogState& state = State();
   std::lock_guard<std::mutex> lock(state.mutex);
-  state.consoleLevel = _Level;
+  state.consoleLevel = level;
 }
 
-void Log::SetConsoleEnabled(bool _Enabled) {
+void Log::SetConsoleEnabled(bool enabled) {
   LogState& state = State();
   std::lock_guard<std::mutex> lock(state.mutex);
-  state.consoleEnabled = _Enabled;
+  state.consoleEnabled = enabled;
 }
 
 LogCapture::LogCapture() {
@@ -90,7 +90,7 @@ LogCapture::LogCapture() {
     m_WasConsoleEnabled = state.consoleEnabled;
   }
   Log::SetConsoleEnabled(false);
-  m_SinkId = Log::AddSink([this](const LogLine& _Line) { m_Lines.push_back(_Line); });
+  m_SinkId = Log::AddSink([this](const LogLine& line) { m_Lines.push_back(line); });
 }
 
 LogCapture::~LogCapture() {
@@ -98,9 +98,9 @@ LogCapture::~LogCapture() {
   Log::SetConsoleEnabled(m_WasConsoleEnabled);
 }
 
-int LogCapture::Count(std::string_view _Text) const {
+int LogCapture::Count(std::string_view text) const {
   return static_cast<int>(std::count_if(m_Lines.begin(), m_Lines.end(), [&](const LogLine& l) {
-    return l.text.find(_Text) != std::string::npos;
+    return l.text.find(text) != std::string::npos;
   }));
 }
 

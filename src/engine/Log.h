@@ -25,19 +25,19 @@ class Log {
 public:
   using Sink = std::function<void(const LogLine&)>;
 
-  static void Info(std::string_view _Text);
-  static void Warning(std::string_view _Text);
-  static void Error(std::string_view _Text);
-  static void Write(LogLevel _Level, std::string_view _Text);
+  static void Info(std::string_view text);
+  static void Warning(std::string_view text);
+  static void Error(std::string_view text);
+  static void Write(LogLevel level, std::string_view text);
 
   // Sinks are kept in a stack: the newest one receives lines first. A sink id
   // is returned so the owner can remove exactly its own sink.
-  static int AddSink(Sink _Sink);
-  static void RemoveSink(int _Id);
+  static int AddSink(Sink sink);
+  static void RemoveSink(int id);
 
   // The console sink prints lines at or above this level (INFO by default).
-  static void SetConsoleLevel(LogLevel _Level);
-  static void SetConsoleEnabled(bool _Enabled);
+  static void SetConsoleLevel(LogLevel level);
+  static void SetConsoleEnabled(bool enabled);
 };
 
 // Collects every line written while it lives. Silences the console meanwhile.
@@ -49,9 +49,9 @@ public:
   LogCapture& operator=(const LogCapture&) = delete;
 
   const std::vector<LogLine>& Lines() const { return m_Lines; }
-  // How many captured lines contain _Text.
-  int Count(std::string_view _Text) const;
-  bool Contains(std::string_view _Text) const { return Count(_Text) > 0; }
+  // How many captured lines contain text.
+  int Count(std::string_view text) const;
+  bool Contains(std::string_view text) const { return Count(text) > 0; }
   void Clear() { m_Lines.clear(); }
 
 private:

@@ -29,17 +29,17 @@ struct Color {
   float r = 0.0f, g = 0.0f, b = 0.0f, a = 1.0f;
 
   constexpr Color() = default;
-  constexpr Color(float _R, float _G, float _B, float _A = 1.0f) : r(_R), g(_G), b(_B), a(_A) {}
+  constexpr Color(float rIn, float gIn, float bIn, float aIn = 1.0f) : r(rIn), g(gIn), b(bIn), a(aIn) {}
 
   static constexpr Color White() { return {1, 1, 1, 1}; }
   static constexpr Color Black() { return {0, 0, 0, 1}; }
   static constexpr Color Clear() { return {0, 0, 0, 0}; }
   // From 0xRRGGBB or 0xRRGGBBAA written as "#RRGGBB" / "#RRGGBBAA" in assets.
-  static Color FromRgb(std::uint32_t _Rgb, float _A = 1.0f);
+  static Color FromRgb(std::uint32_t rgb, float aIn = 1.0f);
 
-  Color operator*(float _S) const { return {r * _S, g * _S, b * _S, a * _S}; }
-  Color operator+(const Color& _O) const { return {r + _O.r, g + _O.g, b + _O.b, a + _O.a}; }
-  Color operator-(const Color& _O) const { return {r - _O.r, g - _O.g, b - _O.b, a - _O.a}; }
+  Color operator*(float s) const { return {r * s, g * s, b * s, a * s}; }
+  Color operator+(const Color& o) const { return {r + o.r, g + o.g, b + o.b, a + o.a}; }
+  Color operator-(const Color& o) const { return {r - o.r, g - o.g, b - o.b, a - o.a}; }
   bool operator==(const Color&) const = default;
 };
 
@@ -49,24 +49,24 @@ inline constexpr float Deg2Rad = PI / 180.0f;
 inline constexpr float Rad2Deg = 180.0f / PI;
 inline constexpr float Epsilon = 1.17549435e-38f;
 
-inline float Clamp(float _V, float _Min, float _Max) { return _V < _Min ? _Min : (_V > _Max ? _Max : _V); }
-inline int Clamp(int _V, int _Min, int _Max) { return _V < _Min ? _Min : (_V > _Max ? _Max : _V); }
-inline float Clamp01(float _V) { return Clamp(_V, 0.0f, 1.0f); }
+inline float Clamp(float v, float min, float max) { return v < min ? min : (v > max ? max : v); }
+inline int Clamp(int v, int min, int max) { return v < min ? min : (v > max ? max : v); }
+inline float Clamp01(float v) { return Clamp(v, 0.0f, 1.0f); }
 // a + (b - a) * t with t clamped to [0, 1].
-inline float Lerp(float _A, float _B, float _T) { return _A + (_B - _A) * Clamp01(_T); }
-inline float LerpUnclamped(float _A, float _B, float _T) { return _A + (_B - _A) * _T; }
-// Where _V lies between _A and _B, clamped to [0, 1]; 0 when _A equals _B.
-float InverseLerp(float _A, float _B, float _V);
+inline float Lerp(float aIn, float bIn, float t) { return aIn + (bIn - aIn) * Clamp01(t); }
+inline float LerpUnclamped(float aIn, float bIn, float t) { return aIn + (bIn - aIn) * t; }
+// Where v lies between aIn and bIn, clamped to [0, 1]; 0 when aIn equals bIn.
+float InverseLerp(float aIn, float bIn, float v);
 // Nearest integer; exact halves go to the even neighbour.
-int RoundToInt(float _V);
-inline int FloorToInt(float _V) { return static_cast<int>(std::floor(_V)); }
-inline int CeilToInt(float _V) { return static_cast<int>(std::ceil(_V)); }
-float MoveTowards(float _Current, float _Target, float _MaxDelta);
-float Repeat(float _T, float _Length);
-float PingPong(float _T, float _Length);
-float SmoothStep(float _From, float _To, float _T);
-inline float Sign(float _V) { return _V >= 0.0f ? 1.0f : -1.0f; }
-bool Approximately(float _A, float _B);
+int RoundToInt(float v);
+inline int FloorToInt(float v) { return static_cast<int>(std::floor(v)); }
+inline int CeilToInt(float v) { return static_cast<int>(std::ceil(v)); }
+float MoveTowards(float current, float target, float maxDelta);
+float Repeat(float t, float length);
+float PingPong(float t, float length);
+float SmoothStep(float from, float to, float t);
+inline float Sign(float v) { return v >= 0.0f ? 1.0f : -1.0f; }
+bool Approximately(float aIn, float bIn);
 }  // namespace Mathf
 
 namespace Vec {
@@ -79,37 +79,37 @@ inline const Vector3 Back{0, 0, -1};
 inline const Vector3 Right{1, 0, 0};
 inline const Vector3 Left{-1, 0, 0};
 
-inline Vector3 Lerp(const Vector3& _A, const Vector3& _B, float _T) { return _A + (_B - _A) * Mathf::Clamp01(_T); }
-inline Vector2 Lerp(const Vector2& _A, const Vector2& _B, float _T) { return _A + (_B - _A) * Mathf::Clamp01(_T); }
-inline Vector3 LerpUnclamped(const Vector3& _A, const Vector3& _B, float _T) { return _A + (_B - _A) * _T; }
-inline float Distance(const Vector3& _A, const Vector3& _B) { return glm::length(_B - _A); }
-inline float Magnitude(const Vector3& _V) { return glm::length(_V); }
-inline float SqrMagnitude(const Vector3& _V) { return glm::dot(_V, _V); }
+inline Vector3 Lerp(const Vector3& aIn, const Vector3& bIn, float t) { return aIn + (bIn - aIn) * Mathf::Clamp01(t); }
+inline Vector2 Lerp(const Vector2& aIn, const Vector2& bIn, float t) { return aIn + (bIn - aIn) * Mathf::Clamp01(t); }
+inline Vector3 LerpUnclamped(const Vector3& aIn, const Vector3& bIn, float t) { return aIn + (bIn - aIn) * t; }
+inline float Distance(const Vector3& aIn, const Vector3& bIn) { return glm::length(bIn - aIn); }
+inline float Magnitude(const Vector3& v) { return glm::length(v); }
+inline float SqrMagnitude(const Vector3& v) { return glm::dot(v, v); }
 // Unit vector, or zero for a (near) zero vector instead of NaNs.
-Vector3 Normalized(const Vector3& _V);
-Vector3 MoveTowards(const Vector3& _Current, const Vector3& _Target, float _MaxDistance);
-Vector3 ClampMagnitude(const Vector3& _V, float _MaxLength);
+Vector3 Normalized(const Vector3& v);
+Vector3 MoveTowards(const Vector3& current, const Vector3& target, float maxDistance);
+Vector3 ClampMagnitude(const Vector3& v, float maxLength);
 }  // namespace Vec
 
-Color Lerp(const Color& _A, const Color& _B, float _T);
+Color Lerp(const Color& aIn, const Color& bIn, float t);
 
 namespace Rot {
 inline const Quaternion Identity{1, 0, 0, 0};
 // From Euler angles in degrees (z, then x, then y).
-Quaternion Euler(const Vector3& _Degrees);
-inline Quaternion Euler(float _X, float _Y, float _Z) { return Euler(Vector3(_X, _Y, _Z)); }
+Quaternion Euler(const Vector3& degrees);
+inline Quaternion Euler(float x, float y, float z) { return Euler(Vector3(x, y, z)); }
 // Euler angles in degrees, each in [0, 360), such that Euler(EulerAngles(q)) == q.
-Vector3 EulerAngles(const Quaternion& _Q);
-Quaternion AngleAxis(float _Degrees, const Vector3& _Axis);
-// Rotation whose forward (+z) is _Forward and whose up is as close to _Up as possible.
-Quaternion LookRotation(const Vector3& _Forward, const Vector3& _Up = Vec::Up);
+Vector3 EulerAngles(const Quaternion& q);
+Quaternion AngleAxis(float degrees, const Vector3& axis);
+// Rotation whose forward (+z) is forward and whose up is as close to up as possible.
+Quaternion LookRotation(const Vector3& forward, const Vector3& up = Vec::Up);
 // Spherical interpolation, normalised, t clamped to [0, 1].
-Quaternion Slerp(const Quaternion& _A, const Quaternion& _B, float _T);
-Quaternion Lerp(const Quaternion& _A, const Quaternion& _B, float _T);
-Quaternion RotateTowards(const Quaternion& _From, const Quaternion& _To, float _MaxDegrees);
+Quaternion Slerp(const Quaternion& aIn, const Quaternion& bIn, float t);
+Quaternion Lerp(const Quaternion& aIn, const Quaternion& bIn, float t);
+Quaternion RotateTowards(const Quaternion& from, const Quaternion& to, float maxDegrees);
 // Angle in degrees between two rotations.
-float Angle(const Quaternion& _A, const Quaternion& _B);
-Quaternion FromToRotation(const Vector3& _From, const Vector3& _To);
+float Angle(const Quaternion& aIn, const Quaternion& bIn);
+Quaternion FromToRotation(const Vector3& from, const Vector3& to);
 }  // namespace Rot
 
 }  // namespace engine

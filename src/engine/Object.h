@@ -34,17 +34,17 @@ private:
 };
 
 // The liveness test: null pointers and destroyed objects both count as absent.
-inline bool IsAlive(const Object* _Object) { return _Object != nullptr && _Object->IsAlive(); }
+inline bool IsAlive(const Object* object) { return object != nullptr && object->IsAlive(); }
 
 template <class T>
 class Ref {
 public:
   Ref() = default;
   Ref(std::nullptr_t) {}
-  Ref(T* _Ptr) : m_Ptr(_Ptr), m_Alive(_Ptr ? _Ptr->AliveToken() : nullptr) {}
+  Ref(T* ptr) : m_Ptr(ptr), m_Alive(ptr ? ptr->AliveToken() : nullptr) {}
   template <class U>
     requires std::is_convertible_v<U*, T*>
-  Ref(const Ref<U>& _Other) : m_Ptr(_Other.Raw()), m_Alive(_Other.Token()) {}
+  Ref(const Ref<U>& other) : m_Ptr(other.Raw()), m_Alive(other.Token()) {}
 
   bool IsAlive() const { return m_Ptr != nullptr && m_Alive && *m_Alive; }
   explicit operator bool() const { return IsAlive(); }
@@ -64,8 +64,8 @@ public:
   }
 
   // Identity comparisons; a destroyed object still compares equal to itself.
-  bool operator==(const Ref& _Other) const { return Get() == _Other.Get(); }
-  bool operator==(const T* _Other) const { return Get() == _Other; }
+  bool operator==(const Ref& other) const { return Get() == other.Get(); }
+  bool operator==(const T* other) const { return Get() == other; }
 
   T* Raw() const { return m_Ptr; }
   const std::shared_ptr<const bool>& Token() const { return m_Alive; }

@@ -21,7 +21,7 @@ constexpr int c_MaxCapacity = 4096;
 // left exactly as it was.
 class SideDraws {
 public:
-  explicit SideDraws(Random::State& _Own) : m_Own(_Own), m_Saved(Random::GetState()) { Random::SetState(_Own); }
+  explicit SideDraws(Random::State& own) : m_Own(own), m_Saved(Random::GetState()) { Random::SetState(own); }
   ~SideDraws() {
     m_Own = Random::GetState();
     Random::SetState(m_Saved);
@@ -37,64 +37,64 @@ private:
 // The shared state as it is (not drawn from), mixed with where and when the
 // system wakes: a seeded game repeats its effects, and two effects woken in
 // one frame at different places still differ.
-Random::State SeedFor(Random::State _Shared, const Vector3& _Position, long _Frame) {
-  auto bits = [](float _F) {
+Random::State SeedFor(Random::State shared, const Vector3& position, long frame) {
+  auto bits = [](float f) {
     std::uint32_t u = 0;
-    std::memcpy(&u, &_F, sizeof u);
+    std::memcpy(&u, &f, sizeof u);
     return u;
   };
-  _Shared.s[0] ^= bits(_Position.x) * 0x9E3779B1u;
-  _Shared.s[1] ^= bits(_Position.y) * 0x85EBCA77u;
-  _Shared.s[2] ^= bits(_Position.z) * 0xC2B2AE3Du;
-  _Shared.s[3] ^= static_cast<std::uint32_t>(_Frame) * 0x27D4EB2Fu;
-  if ((_Shared.s[0] | _Shared.s[1] | _Shared.s[2] | _Shared.s[3]) == 0) _Shared.s[0] = 1;  // xorshift's dead state
-  return _Shared;
+  shared.s[0] ^= bits(position.x) * 0x9E3779B1u;
+  shared.s[1] ^= bits(position.y) * 0x85EBCA77u;
+  shared.s[2] ^= bits(position.z) * 0xC2B2AE3Du;
+  shared.s[3] ^= static_cast<std::uint32_t>(frame) * 0x27D4EB2Fu;
+  if ((shared.s[0] | shared.s[1] | shared.s[2] | shared.s[3]) == 0) shared.s[0] = 1;  // xorshift's dead state
+  return shared;
 }
 
 }  // namespace
 
-void ParticleBurst::Describe(Fields& _F) {
-  _F.Field("time", time);
-  _F.Field("count", count);
-  if (time < 0.0f) _F.Fail(_F.Where("time"), "expected 0 or more seconds");
-  if (count < 0) _F.Fail(_F.Where("count"), "expected 0 or more particles");
+void ParticleBurst::Describe(Fields& f) {
+  f.Field("time", time);
+  f.Field("count", count);
+  if (time < 0.0f) f.Fail(f.Where("time"), "expected 0 or more seconds");
+  if (count < 0) f.Fail(f.Where("count"), "expected 0 or more particles");
 }
 
-void ParticleSystem::Describe(Fields& _F) {
-  _F.Field("m_MaxParticles", m_MaxParticles);
-  _F.Field("m_Duration", m_Duration);
-  _F.Field("m_Loop", m_Loop);
-  _F.Field("m_PlayOnAwake", m_PlayOnAwake);
-  _F.Field("m_RateOverTime", m_RateOverTime);
-  _F.Field("m_Bursts", m_Bursts);
-  _F.Field("m_Lifetime", m_Lifetime);
-  _F.Field("m_StartSpeed", m_StartSpeed);
-  _F.Field("m_StartSize", m_StartSize);
-  _F.Field("m_SizeOverLife", m_SizeOverLife);
-  _F.Field("m_StartColor", m_StartColor);
+void ParticleSystem::Describe(Fields& f) {
+  f.Field("m_MaxParticles", m_MaxParticles);
+  f.Field("m_Duration", m_Duration);
+  f.Field("m_Loop", m_Loop);
+  f.Field("m_PlayOnAwake", m_PlayOnAwake);
+  f.Field("m_RateOverTime", m_RateOverTime);
+  f.Field("m_Bursts", m_Bursts);
+  f.Field("m_Lifetime", m_Lifetime);
+  f.Field("m_StartSpeed", m_StartSpeed);
+  f.Field("m_StartSize", m_StartSize);
+  f.Field("m_SizeOverLife", m_SizeOverLife);
+  f.Field("m_StartColor", m_StartColor);
   m_StartColorAlt = m_StartColor;
-  _F.Field("m_StartColorAlt", m_StartColorAlt);
-  _F.Field("m_EndColor", m_EndColor);
-  _F.Field("m_Gravity", m_Gravity);
-  _F.Field("m_SpeedModifier", m_SpeedModifier);
-  _F.Field("m_Shape", m_Shape);
-  _F.Field("m_Radius", m_Radius);
-  _F.Field("m_BoxSize", m_BoxSize);
-  _F.Field("m_ConeAngle", m_ConeAngle);
-  _F.Field("m_Space", m_Space);
-  _F.Field("m_Blend", m_Blend);
-  _F.Field("m_Stretch", m_Stretch);
+  f.Field("m_StartColorAlt", m_StartColorAlt);
+  f.Field("m_EndColor", m_EndColor);
+  f.Field("m_Gravity", m_Gravity);
+  f.Field("m_SpeedModifier", m_SpeedModifier);
+  f.Field("m_Shape", m_Shape);
+  f.Field("m_Radius", m_Radius);
+  f.Field("m_BoxSize", m_BoxSize);
+  f.Field("m_ConeAngle", m_ConeAngle);
+  f.Field("m_Space", m_Space);
+  f.Field("m_Blend", m_Blend);
+  f.Field("m_Stretch", m_Stretch);
   if (m_MaxParticles < 1 || m_MaxParticles > c_MaxCapacity)
-    _F.Fail(_F.Where("m_MaxParticles"), "expected 1 to " + std::to_string(c_MaxCapacity));
-  if (!(m_Duration > 0.0f)) _F.Fail(_F.Where("m_Duration"), "expected a cycle above 0 seconds");
-  if (m_RateOverTime < 0.0f) _F.Fail(_F.Where("m_RateOverTime"), "expected 0 or more particles a second");
-  if (!(std::min(m_Lifetime.x, m_Lifetime.y) > 0.0f)) _F.Fail(_F.Where("m_Lifetime"), "expected lifetimes above 0");
-  if (std::min(m_StartSize.x, m_StartSize.y) < 0.0f) _F.Fail(_F.Where("m_StartSize"), "expected sizes of 0 or more");
+    f.Fail(f.Where("m_MaxParticles"), "expected 1 to " + std::to_string(c_MaxCapacity));
+  if (!(m_Duration > 0.0f)) f.Fail(f.Where("m_Duration"), "expected a cycle above 0 seconds");
+  if (m_RateOverTime < 0.0f) f.Fail(f.Where("m_RateOverTime"), "expected 0 or more particles a second");
+  if (!(std::min(m_Lifetime.x, m_Lifetime.y) > 0.0f)) f.Fail(f.Where("m_Lifetime"), "expected lifetimes above 0");
+  if (std::min(m_StartSize.x, m_StartSize.y) < 0.0f) f.Fail(f.Where("m_StartSize"), "expected sizes of 0 or more");
   if (static_cast<int>(m_Shape) < 0 || static_cast<int>(m_Shape) > 3)
-    _F.Fail(_F.Where("m_Shape"), "expected 0 point, 1 sphere, 2 box or 3 cone");
-  if (static_cast<int>(m_Space) < 0 || static_cast<int>(m_Space) > 1) _F.Fail(_F.Where("m_Space"), "expected 0 world or 1 local");
+    f.Fail(f.Where("m_Shape"), "expected 0 point, 1 sphere, 2 box or 3 cone");
+  if (static_cast<int>(m_Space) < 0 || static_cast<int>(m_Space) > 1) f.Fail(f.Where("m_Space"), "expected 0 world or 1 local");
   if (static_cast<int>(m_Blend) < 0 || static_cast<int>(m_Blend) > 1)
-    _F.Fail(_F.Where("m_Blend"), "expected 0 alpha or 1 additive");
+    f.Fail(f.Where("m_Blend"), "expected 0 alpha or 1 additive");
 }
 
 void ParticleSystem::Awake() {
@@ -126,36 +126,36 @@ void ParticleSystem::Restart() {
   Play();
 }
 
-void ParticleSystem::Emit(int _Count) {
+void ParticleSystem::Emit(int count) {
   SideDraws draws(m_Random);
-  for (int i = 0; i < _Count; ++i) EmitOne();
+  for (int i = 0; i < count; ++i) EmitOne();
 }
 
-void ParticleSystem::Simulate(float _Seconds) {
-  if (_Seconds <= 0.0f) return;
-  StepParticles(_Seconds);
-  if (m_Playing) StepEmission(_Seconds);
+void ParticleSystem::Simulate(float seconds) {
+  if (seconds <= 0.0f) return;
+  StepParticles(seconds);
+  if (m_Playing) StepEmission(seconds);
 }
 
 // --- Emission ------------------------------------------------------------------
 
-// Moves the cycle clock on by _Seconds and emits what falls in between: the
+// Moves the cycle clock on by seconds and emits what falls in between: the
 // bursts whose time is in (before, after], the rate's share (carried over).
-void ParticleSystem::StepEmission(float _Seconds) {
+void ParticleSystem::StepEmission(float seconds) {
   SideDraws draws(m_Random);
   const float before = m_CycleTime;
-  float after = before + _Seconds;
-  const bool fresh = _Seconds == 0.0f;
-  auto burstsIn = [&](float _From, float _To, bool _Inclusive) {
+  float after = before + seconds;
+  const bool fresh = seconds == 0.0f;
+  auto burstsIn = [&](float from, float to, bool inclusive) {
     for (const ParticleBurst& b : m_Bursts)
-      if ((b.time > _From || (_Inclusive && b.time == _From)) && b.time <= _To)
+      if ((b.time > from || (inclusive && b.time == from)) && b.time <= to)
         for (int i = 0; i < b.count; ++i) EmitOne();
   };
   if (fresh) {
     burstsIn(0.0f, 0.0f, true);
     return;
   }
-  m_RateCarry += m_RateOverTime * _Seconds;
+  m_RateCarry += m_RateOverTime * seconds;
   const int byRate = static_cast<int>(m_RateCarry);
   m_RateCarry -= static_cast<float>(byRate);
   for (int i = 0; i < byRate; ++i) EmitOne();
@@ -194,27 +194,27 @@ void ParticleSystem::EmitOne() {
   m_Particles.push_back(p);
 }
 
-void ParticleSystem::ShapePoint(Vector3& _Position, Vector3& _Direction) const {
+void ParticleSystem::ShapePoint(Vector3& position, Vector3& direction) const {
   switch (m_Shape) {
     case ParticleShape::POINT:
-      _Position = Vector3(0.0f);
-      _Direction = RandomDirection();
+      position = Vector3(0.0f);
+      direction = RandomDirection();
       break;
     case ParticleShape::SPHERE:
-      _Direction = RandomDirection();
-      _Position = _Direction * (m_Radius * std::cbrt(Random::Value()));
+      direction = RandomDirection();
+      position = direction * (m_Radius * std::cbrt(Random::Value()));
       break;
     case ParticleShape::BOX:
-      _Position = Vector3(Random::Range(-0.5f, 0.5f), Random::Range(-0.5f, 0.5f), Random::Range(-0.5f, 0.5f)) * m_BoxSize;
-      _Direction = Vector3(0.0f, 0.0f, 1.0f);
+      position = Vector3(Random::Range(-0.5f, 0.5f), Random::Range(-0.5f, 0.5f), Random::Range(-0.5f, 0.5f)) * m_BoxSize;
+      direction = Vector3(0.0f, 0.0f, 1.0f);
       break;
     case ParticleShape::CONE: {
       // From a disc of m_Radius, spreading up to m_ConeAngle from +z.
       const float angle = Random::Range(0.0f, Mathf::PI * 2.0f);
       const float r = std::sqrt(Random::Value());
       const float tilt = m_ConeAngle * Mathf::Deg2Rad * r;
-      _Position = Vector3(std::cos(angle), std::sin(angle), 0.0f) * (m_Radius * r);
-      _Direction = Vector3(std::cos(angle) * std::sin(tilt), std::sin(angle) * std::sin(tilt), std::cos(tilt));
+      position = Vector3(std::cos(angle), std::sin(angle), 0.0f) * (m_Radius * r);
+      direction = Vector3(std::cos(angle) * std::sin(tilt), std::sin(angle) * std::sin(tilt), std::cos(tilt));
       break;
     }
   }
@@ -228,46 +228,46 @@ Vector3 ParticleSystem::RandomDirection() const {
   return {r * std::cos(angle), r * std::sin(angle), z};
 }
 
-float ParticleSystem::Draw(const Vector2& _Range) const { return Random::Range(_Range.x, _Range.y); }
+float ParticleSystem::Draw(const Vector2& range) const { return Random::Range(range.x, range.y); }
 
 // --- Simulation -------------------------------------------------------------------
 
-void ParticleSystem::StepParticles(float _Seconds) {
+void ParticleSystem::StepParticles(float seconds) {
   // Gravity pulls in world space; a local-space particle feels it in the object's.
   Vector3 gravity = m_Gravity;
   if (m_Space == ParticleSpace::LOCAL) gravity = GetTransform().InverseTransformDirection(m_Gravity);
   for (size_t i = 0; i < m_Particles.size();) {
     Particle& p = m_Particles[i];
-    p.age += _Seconds;
+    p.age += seconds;
     if (p.age >= p.lifetime) {
       p = m_Particles.back();
       m_Particles.pop_back();
       continue;
     }
-    p.velocity += gravity * _Seconds;
-    p.position += p.velocity * (m_SpeedModifier * _Seconds);
+    p.velocity += gravity * seconds;
+    p.position += p.velocity * (m_SpeedModifier * seconds);
     ++i;
   }
 }
 
 // --- Looks --------------------------------------------------------------------------
 
-Vector3 ParticleSystem::WorldPosition(const Particle& _P) const {
-  return m_Space == ParticleSpace::LOCAL ? GetTransform().TransformPoint(_P.position) : _P.position;
+Vector3 ParticleSystem::WorldPosition(const Particle& p) const {
+  return m_Space == ParticleSpace::LOCAL ? GetTransform().TransformPoint(p.position) : p.position;
 }
 
-Vector3 ParticleSystem::WorldVelocity(const Particle& _P) const {
-  const Vector3 v = _P.velocity * m_SpeedModifier;
+Vector3 ParticleSystem::WorldVelocity(const Particle& p) const {
+  const Vector3 v = p.velocity * m_SpeedModifier;
   return m_Space == ParticleSpace::LOCAL ? GetTransform().TransformDirection(v) : v;
 }
 
-float ParticleSystem::SizeOf(const Particle& _P) const {
-  return _P.size * Mathf::Lerp(m_SizeOverLife.x, m_SizeOverLife.y, Mathf::Clamp01(_P.Progress()));
+float ParticleSystem::SizeOf(const Particle& p) const {
+  return p.size * Mathf::Lerp(m_SizeOverLife.x, m_SizeOverLife.y, Mathf::Clamp01(p.Progress()));
 }
 
-Color ParticleSystem::ColorOf(const Particle& _P) const {
-  const float t = Mathf::Clamp01(_P.Progress());
-  const Color& s = _P.startColor;
+Color ParticleSystem::ColorOf(const Particle& p) const {
+  const float t = Mathf::Clamp01(p.Progress());
+  const Color& s = p.startColor;
   return Color(s.r * Mathf::Lerp(1.0f, m_EndColor.r, t), s.g * Mathf::Lerp(1.0f, m_EndColor.g, t),
                s.b * Mathf::Lerp(1.0f, m_EndColor.b, t), s.a * Mathf::Lerp(1.0f, m_EndColor.a, t));
 }

@@ -52,7 +52,7 @@ struct ParticleBurst {
   float time = 0.0f;  // seconds into the cycle
   int count = 1;
 
-  void Describe(Fields& _F);
+  void Describe(Fields& f);
 };
 
 struct Particle {
@@ -68,7 +68,7 @@ struct Particle {
 
 class ParticleSystem : public Component {
 public:
-  void Describe(Fields& _F) override;
+  void Describe(Fields& f) override;
   void Awake() override;
   void Update() override;
 
@@ -76,12 +76,12 @@ public:
   void Play();
   void Stop() { m_Playing = false; }
   void Clear() { m_Particles.clear(); }
-  void Emit(int _Count);
+  void Emit(int count);
   // No particles, the generator seeded afresh for this place and frame, then
   // Play; the first step comes with the next frame, as for a new copy.
   void Restart();
-  // Runs the simulation _Seconds on (what Update does with the frame's time).
-  void Simulate(float _Seconds);
+  // Runs the simulation seconds on (what Update does with the frame's time).
+  void Simulate(float seconds);
 
   bool IsPlaying() const { return m_Playing; }
   // Playing, or particles still alive.
@@ -91,25 +91,25 @@ public:
   const std::vector<Particle>& Particles() const { return m_Particles; }
 
   // --- How a particle looks now (renderers) ---
-  Vector3 WorldPosition(const Particle& _P) const;
-  Vector3 WorldVelocity(const Particle& _P) const;
-  float SizeOf(const Particle& _P) const;
-  Color ColorOf(const Particle& _P) const;
+  Vector3 WorldPosition(const Particle& p) const;
+  Vector3 WorldVelocity(const Particle& p) const;
+  float SizeOf(const Particle& p) const;
+  Color ColorOf(const Particle& p) const;
   ParticleBlend Blend() const { return m_Blend; }
   float Stretch() const { return m_Stretch; }
 
   float SpeedModifier() const { return m_SpeedModifier; }
-  void SetSpeedModifier(float _Modifier) { m_SpeedModifier = _Modifier; }
-  void SetRateOverTime(float _Rate) { m_RateOverTime = _Rate < 0.0f ? 0.0f : _Rate; }
+  void SetSpeedModifier(float modifier) { m_SpeedModifier = modifier; }
+  void SetRateOverTime(float rate) { m_RateOverTime = rate < 0.0f ? 0.0f : rate; }
 
 private:
   void EmitOne();
-  void StepEmission(float _Seconds);
-  void StepParticles(float _Seconds);
+  void StepEmission(float seconds);
+  void StepParticles(float seconds);
   // Start position and direction in the system's own space.
-  void ShapePoint(Vector3& _Position, Vector3& _Direction) const;
+  void ShapePoint(Vector3& position, Vector3& direction) const;
   Vector3 RandomDirection() const;
-  float Draw(const Vector2& _Range) const;
+  float Draw(const Vector2& range) const;
 
   // Authored
   int m_MaxParticles = 64;

@@ -22,80 +22,80 @@ struct PointsWithUps {
   std::vector<Vector3> ups;
 };
 
-Vector3 UnitUp(const Vector3& _Up) {
-  Vector3 up = Vec::Normalized(_Up);
+Vector3 UnitUp(const Vector3& upIn) {
+  Vector3 up = Vec::Normalized(upIn);
   return Vec::SqrMagnitude(up) > 0.0f ? up : Vec::Up;
 }
 
 // Drops repeated neighbours (and, for a loop, a last point repeating the
 // first) so every spline segment has a length.
-PointsWithUps DistinctControlPoints(const std::vector<Vector3>& _Points, const std::vector<Vector3>& _Ups, bool _Loop) {
-  bool hasUps = _Ups.size() == _Points.size();
-  if (!_Ups.empty() && !hasUps) Log::Warning("Path: up count differs from point count, using +y");
+PointsWithUps DistinctControlPoints(const std::vector<Vector3>& points, const std::vector<Vector3>& ups, bool loopIn) {
+  bool hasUps = ups.size() == points.size();
+  if (!ups.empty() && !hasUps) Log::Warning("Path: up count differs from point count, using +y");
   PointsWithUps out;
-  for (std::size_t i = 0; i < _Points.size(); ++i) {
-    if (!out.points.empty() && Vec::Distance(out.points.back(), _Points[i]) < c_SamePointDistance) continue;
-    out.points.push_back(_Points[i]);
-    out.ups.push_back(hasUps ? UnitUp(_Ups[i]) : Vec::Up);
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    if (!out.points.empty() && Vec::Distance(out.points.back(), points[i]) < c_SamePointDistance) continue;
+    out.points.push_back(points[i]);
+    out.ups.push_back(hasUps ? UnitUp(ups[i]) : Vec::Up);
   }
-  if (_Loop && out.points.size() > 1 && Vec::Distance(out.points.back(), out.points.front()) < c_SamePointDistance) {
+  if (loopIn && out.points.size() > 1 && Vec::Distance(out.points.back(), out.points.front()) < c_SamePointDistance) {
     out.points.pop_back();
     out.ups.pop_back();
   }
   return out;
 }
 
-// Control point _Index, wrapping for a loop; an open path's missing end
+// Control point index, wrapping for a loop; an open path's missing end
 // neighbours are mirrored through the end points, so each end heads straight
 // at its neighbour.
-Vector3 ControlPointAt(const std::vector<Vector3>& _Points, int _Index, bool _Loop) {
-  int n = static_cast<int>(_Points.size());
-  if (_Loop) return _Points[static_cast<std::size_t>(((_Index % n) + n) % n)];
-  if (_Index < 0) return 2.0f * _Points[0] - _Points[1];
-  if (_Index >= n) return 2.0f * _Points[n - 1] - _Points[n - 2];
-  return _Points[static_cast<std::size_t>(_Index)];
+Vector3 ControlPointAt(const std::vector<Vector3>& points, int index, bool loopIn) {
+  int n = static_cast<int>(points.size());
+  if (loopIn) return points[static_cast<std::size_t>(((index % n) + n) % n)];
+  if (index < 0) return 2.0f * points[0] - points[1];
+  if (index >= n) return 2.0f * points[n - 1] - points[n - 2];
+  return points[static_cast<std::size_t>(index)];
 }
 
 // Centripetal: knots spaced by the square root of the chord length.
-float KnotStep(const Vector3& _A, const Vector3& _B) { return std::sqrt(Vec::Distance(_A, _B)); }
+float KnotStep(const Vector3& a, const Vector3& b) { return std::sqrt(Vec::Distance(a, b)); }
 
-Vector3 Blend(const Vector3& _A, const Vector3& _B, float _TA, float _TB, float _T) {
-  return (_A * (_TB - _T) + _B * (_T - _TA)) / (_TB - _TA);
+Vector3 Blend(const Vector3& a, const Vector3& b, float ta, float tb, float t) {
+  return (a * (tb - t) + b * (t - ta)) / (tb - ta);
 }
 
-// The point _U (0..1) of the way from _P1 to _P2 (Barry and Goldman's pyramid).
-Vector3 CatmullRom(const Vector3& _P0, const Vector3& _P1, const Vector3& _P2, const Vector3& _P3, float _U) {
+// The point u (0..1) of the way from p1 to p2 (Barry and Goldman's pyramid).
+Vector3 CatmullRom(const Vector3& p0, const Vector3& p1, const Vector3& p2, const Vector3& p3, float u) {
   float t0 = 0.0f;
-  float t1 = t0 + KnotStep(_P0, _P1);
-  float t2 = t1 + KnotStep(_P1, _P2);
-  float t3 = t2 + KnotStep(_P2, _P3);
-  float t = t1 + (t2 - t1) * _U;
-  Vector3 a1 = Blend(_P0, _P1, t0, t1, t);
-  Vector3 a2 = Blend(_P1, _P2, t1, t2, t);
-  Vector3 a3 = Blend(_P2, _P3, t2, t3, t);
+  float t1 = t0 + KnotStep(p0, p1);
+  float t2 = t1 + KnotStep(p1, p2);
+  float t3 = t2 + KnotStep(p2, p3);
+  float t = t1 + (t2 - t1) * u;
+  Vector3 a1 = Blend(p0, p1, t0, t1, t);
+  Vector3 a2 = Blend(p1, p2, t1, t2, t);
+  Vector3 a3 = Blend(p2, p3, t2, t3, t);
   Vector3 b1 = Blend(a1, a2, t0, t2, t);
   Vector3 b2 = Blend(a2, a3, t1, t3, t);
   return Blend(b1, b2, t1, t2, t);
 }
 
-Vector3 BlendUp(const Vector3& _A, const Vector3& _B, float _U) {
-  Vector3 up = Vec::Normalized(Vec::LerpUnclamped(_A, _B, _U));
-  return Vec::SqrMagnitude(up) > 0.0f ? up : _A;
+Vector3 BlendUp(const Vector3& a, const Vector3& b, float u) {
+  Vector3 up = Vec::Normalized(Vec::LerpUnclamped(a, b, u));
+  return Vec::SqrMagnitude(up) > 0.0f ? up : a;
 }
 
 // Positions and ups along the curve; a loop's last sample repeats its first.
-PointsWithUps SampleCurve(const PointsWithUps& _Control, bool _Loop) {
-  const std::vector<Vector3>& points = _Control.points;
+PointsWithUps SampleCurve(const PointsWithUps& control, bool loopIn) {
+  const std::vector<Vector3>& points = control.points;
   int n = static_cast<int>(points.size());
   PointsWithUps out;
   if (n == 0) return out;
-  bool loop = _Loop && n > 1;
+  bool loop = loopIn && n > 1;
   int segments = loop ? n : n - 1;
   // Fewer than three points make no bend, so their segments stay straight.
   int perSegment = n < 3 ? 1 : c_SamplesPerSegment;
   for (int i = 0; i < segments; ++i) {
-    const Vector3& upFrom = _Control.ups[static_cast<std::size_t>(i)];
-    const Vector3& upTo = _Control.ups[static_cast<std::size_t>((i + 1) % n)];
+    const Vector3& upFrom = control.ups[static_cast<std::size_t>(i)];
+    const Vector3& upTo = control.ups[static_cast<std::size_t>((i + 1) % n)];
     for (int k = 0; k < perSegment; ++k) {
       float u = static_cast<float>(k) / static_cast<float>(perSegment);
       out.points.push_back(CatmullRom(ControlPointAt(points, i - 1, loop), ControlPointAt(points, i, loop),
@@ -105,27 +105,27 @@ PointsWithUps SampleCurve(const PointsWithUps& _Control, bool _Loop) {
   }
   std::size_t last = loop ? 0 : static_cast<std::size_t>(n - 1);
   out.points.push_back(points[last]);
-  out.ups.push_back(_Control.ups[last]);
+  out.ups.push_back(control.ups[last]);
   return out;
 }
 
-std::vector<float> RunningLengths(const std::vector<Vector3>& _Positions) {
-  std::vector<float> lengths(_Positions.size(), 0.0f);
-  for (std::size_t i = 1; i < _Positions.size(); ++i)
-    lengths[i] = lengths[i - 1] + Vec::Distance(_Positions[i - 1], _Positions[i]);
+std::vector<float> RunningLengths(const std::vector<Vector3>& positions) {
+  std::vector<float> lengths(positions.size(), 0.0f);
+  for (std::size_t i = 1; i < positions.size(); ++i)
+    lengths[i] = lengths[i - 1] + Vec::Distance(positions[i - 1], positions[i]);
   return lengths;
 }
 
 // Heading at each sample from its neighbours; across a loop's seam the first
 // and last samples (the same point) see each other's neighbours.
-std::vector<Vector3> Directions(const std::vector<Vector3>& _Positions, bool _Loop) {
-  std::size_t n = _Positions.size();
+std::vector<Vector3> Directions(const std::vector<Vector3>& positions, bool loopIn) {
+  std::size_t n = positions.size();
   std::vector<Vector3> directions(n, Vec::Forward);
-  bool seam = _Loop && n > 2;
+  bool seam = loopIn && n > 2;
   for (std::size_t i = 0; i < n; ++i) {
-    const Vector3& here = _Positions[i];
-    const Vector3& before = i > 0 ? _Positions[i - 1] : (seam ? _Positions[n - 2] : here);
-    const Vector3& after = i + 1 < n ? _Positions[i + 1] : (seam ? _Positions[1] : here);
+    const Vector3& here = positions[i];
+    const Vector3& before = i > 0 ? positions[i - 1] : (seam ? positions[n - 2] : here);
+    const Vector3& after = i + 1 < n ? positions[i + 1] : (seam ? positions[1] : here);
     // Central where it has a length; where a straight path turns right back
     // (a two-point loop), the way ahead.
     for (Vector3 chord : {after - before, after - here, here - before}) {
@@ -138,24 +138,24 @@ std::vector<Vector3> Directions(const std::vector<Vector3>& _Positions, bool _Lo
   return directions;
 }
 
-Vector3 AnyPerpendicular(const Vector3& _Direction) {
-  Vector3 n = glm::cross(_Direction, std::fabs(_Direction.x) < 0.9f ? Vec::Right : Vec::Forward);
+Vector3 AnyPerpendicular(const Vector3& direction) {
+  Vector3 n = glm::cross(direction, std::fabs(direction.x) < 0.9f ? Vec::Right : Vec::Forward);
   return Vec::Normalized(n);
 }
 
-Vector3 PerpendicularPart(const Vector3& _V, const Vector3& _Direction) {
-  return Vec::Normalized(_V - _Direction * glm::dot(_V, _Direction));
+Vector3 PerpendicularPart(const Vector3& v, const Vector3& direction) {
+  return Vec::Normalized(v - direction * glm::dot(v, direction));
 }
 
 // Where the direction runs along the up there is no cross product; the
 // previous sample's normal carries on instead so the frame does not flip.
-std::vector<Vector3> Normals(const std::vector<Vector3>& _Directions, const std::vector<Vector3>& _Ups) {
-  std::vector<Vector3> normals(_Directions.size());
-  for (std::size_t i = 0; i < _Directions.size(); ++i) {
-    Vector3 n = glm::cross(_Directions[i], _Ups[i]);
+std::vector<Vector3> Normals(const std::vector<Vector3>& directions, const std::vector<Vector3>& ups) {
+  std::vector<Vector3> normals(directions.size());
+  for (std::size_t i = 0; i < directions.size(); ++i) {
+    Vector3 n = glm::cross(directions[i], ups[i]);
     if (glm::length(n) < c_Degenerate)
-      n = i > 0 ? PerpendicularPart(normals[i - 1], _Directions[i]) : Vector3(0.0f);
-    if (glm::length(n) < c_Degenerate) n = AnyPerpendicular(_Directions[i]);
+      n = i > 0 ? PerpendicularPart(normals[i - 1], directions[i]) : Vector3(0.0f);
+    if (glm::length(n) < c_Degenerate) n = AnyPerpendicular(directions[i]);
     normals[i] = Vec::Normalized(n);
   }
   return normals;
@@ -163,19 +163,19 @@ std::vector<Vector3> Normals(const std::vector<Vector3>& _Directions, const std:
 
 }  // namespace
 
-Path::Path(std::vector<Vector3> _Points, bool _Loop, std::vector<Vector3> _Ups)
-    : m_Points(std::move(_Points)), m_Loop(_Loop) {
-  PointsWithUps samples = SampleCurve(DistinctControlPoints(m_Points, _Ups, m_Loop), m_Loop);
+Path::Path(std::vector<Vector3> points, bool loopIn, std::vector<Vector3> ups)
+    : m_Points(std::move(points)), m_Loop(loopIn) {
+  PointsWithUps samples = SampleCurve(DistinctControlPoints(m_Points, ups, m_Loop), m_Loop);
   m_Positions = std::move(samples.points);
   m_Distances = RunningLengths(m_Positions);
   m_Directions = Directions(m_Positions, m_Loop);
   m_Normals = Normals(m_Directions, samples.ups);
 }
 
-Path::Span Path::Locate(float _Distance) const {
+Path::Span Path::Locate(float distance) const {
   float length = Length();
   if (m_Positions.size() < 2 || !(length > 0.0f)) return {};
-  float d = m_Loop ? Mathf::Repeat(_Distance, length) : Mathf::Clamp(_Distance, 0.0f, length);
+  float d = m_Loop ? Mathf::Repeat(distance, length) : Mathf::Clamp(distance, 0.0f, length);
   auto after = std::upper_bound(m_Distances.begin(), m_Distances.end(), d);
   std::size_t index = static_cast<std::size_t>(std::max<std::ptrdiff_t>(after - m_Distances.begin() - 1, 0));
   index = std::min(index, m_Positions.size() - 2);
@@ -183,9 +183,9 @@ Path::Span Path::Locate(float _Distance) const {
   return {index, span > 0.0f ? Mathf::Clamp01((d - m_Distances[index]) / span) : 0.0f};
 }
 
-Path::Frame Path::FrameAt(float _Distance) const {
+Path::Frame Path::FrameAt(float distance) const {
   if (m_Positions.empty()) return {Vec::Zero, Vec::Forward, Vec::Left};
-  Span at = Locate(_Distance);
+  Span at = Locate(distance);
   std::size_t next = std::min(at.index + 1, m_Positions.size() - 1);
   Frame frame;
   frame.position = Vec::LerpUnclamped(m_Positions[at.index], m_Positions[next], at.fraction);
@@ -197,14 +197,14 @@ Path::Frame Path::FrameAt(float _Distance) const {
   return frame;
 }
 
-Vector3 Path::GetPointAtDistance(float _Distance) const { return FrameAt(_Distance).position; }
+Vector3 Path::GetPointAtDistance(float distance) const { return FrameAt(distance).position; }
 
-Vector3 Path::GetDirectionAtDistance(float _Distance) const { return FrameAt(_Distance).direction; }
+Vector3 Path::GetDirectionAtDistance(float distance) const { return FrameAt(distance).direction; }
 
-Vector3 Path::GetNormalAtDistance(float _Distance) const { return FrameAt(_Distance).normal; }
+Vector3 Path::GetNormalAtDistance(float distance) const { return FrameAt(distance).normal; }
 
-Quaternion Path::GetRotationAtDistance(float _Distance) const {
-  Frame frame = FrameAt(_Distance);
+Quaternion Path::GetRotationAtDistance(float distance) const {
+  Frame frame = FrameAt(distance);
   // The up that the normal implies, exactly perpendicular to the direction.
   return Rot::LookRotation(frame.direction, glm::cross(frame.normal, frame.direction));
 }

@@ -27,20 +27,20 @@ namespace engine {
 class Path {
 public:
   Path() = default;
-  // _Ups: one up per point, blended between points; empty means +y everywhere.
-  explicit Path(std::vector<Vector3> _Points, bool _Loop = false, std::vector<Vector3> _Ups = {});
+  // ups: one up per point, blended between points; empty means +y everywhere.
+  explicit Path(std::vector<Vector3> points, bool loop = false, std::vector<Vector3> ups = {});
 
   float Length() const { return m_Distances.empty() ? 0.0f : m_Distances.back(); }
 
-  Vector3 GetPointAtDistance(float _Distance) const;
-  Vector3 GetDirectionAtDistance(float _Distance) const;
-  Vector3 GetNormalAtDistance(float _Distance) const;
-  Quaternion GetRotationAtDistance(float _Distance) const;
+  Vector3 GetPointAtDistance(float distance) const;
+  Vector3 GetDirectionAtDistance(float distance) const;
+  Vector3 GetNormalAtDistance(float distance) const;
+  Quaternion GetRotationAtDistance(float distance) const;
 
-  Vector3 GetPointAtTime(float _Time) const { return GetPointAtDistance(_Time * Length()); }
-  Vector3 GetDirectionAtTime(float _Time) const { return GetDirectionAtDistance(_Time * Length()); }
-  Vector3 GetNormalAtTime(float _Time) const { return GetNormalAtDistance(_Time * Length()); }
-  Quaternion GetRotationAtTime(float _Time) const { return GetRotationAtDistance(_Time * Length()); }
+  Vector3 GetPointAtTime(float time) const { return GetPointAtDistance(time * Length()); }
+  Vector3 GetDirectionAtTime(float time) const { return GetDirectionAtDistance(time * Length()); }
+  Vector3 GetNormalAtTime(float time) const { return GetNormalAtDistance(time * Length()); }
+  Quaternion GetRotationAtTime(float time) const { return GetRotationAtDistance(time * Length()); }
 
   const std::vector<Vector3>& Points() const { return m_Points; }
   bool IsLoop() const { return m_Loop; }
@@ -56,8 +56,8 @@ private:
     std::size_t index = 0;
     float fraction = 0.0f;
   };
-  Span Locate(float _Distance) const;
-  Frame FrameAt(float _Distance) const;
+  Span Locate(float distance) const;
+  Frame FrameAt(float distance) const;
 
   std::vector<Vector3> m_Points;
   bool m_Loop = false;

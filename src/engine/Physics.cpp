@@ -36,40 +36,40 @@ std::array<std::string, LayerMask::c_LayerCount>& LayerNames() {
   return names;
 }
 
-int LayerBit(int _Layer) { return static_cast<int>(1u << static_cast<unsigned>(_Layer)); }
+int LayerBit(int layer) { return static_cast<int>(1u << static_cast<unsigned>(layer)); }
 
 }  // namespace
 
-int LayerMask::NameToLayer(std::string_view _Name) {
+int LayerMask::NameToLayer(std::string_view name) {
   const auto& names = LayerNames();
-  if (_Name.empty()) return -1;
+  if (name.empty()) return -1;
   for (int i = 0; i < c_LayerCount; ++i)
-    if (names[static_cast<size_t>(i)] == _Name) return i;
+    if (names[static_cast<size_t>(i)] == name) return i;
   return -1;
 }
 
-const std::string& LayerMask::LayerToName(int _Layer) {
+const std::string& LayerMask::LayerToName(int layer) {
   static const std::string c_None;
-  if (_Layer < 0 || _Layer >= c_LayerCount) return c_None;
-  return LayerNames()[static_cast<size_t>(_Layer)];
+  if (layer < 0 || layer >= c_LayerCount) return c_None;
+  return LayerNames()[static_cast<size_t>(layer)];
 }
 
-int LayerMask::GetMask(std::initializer_list<std::string_view> _Names) {
+int LayerMask::GetMask(std::initializer_list<std::string_view> names) {
   int mask = 0;
-  for (std::string_view name : _Names)
+  for (std::string_view name : names)
     if (int layer = NameToLayer(name); layer >= 0) mask |= LayerBit(layer);
   return mask;
 }
 
-int LayerMask::GetMask(const std::vector<std::string>& _Names) {
+int LayerMask::GetMask(const std::vector<std::string>& names) {
   int mask = 0;
-  for (const std::string& name : _Names)
+  for (const std::string& name : names)
     if (int layer = NameToLayer(name); layer >= 0) mask |= LayerBit(layer);
   return mask;
 }
 
-void LayerMask::SetLayerName(int _Layer, std::string _Name) {
-  if (_Layer >= 0 && _Layer < c_LayerCount) LayerNames()[static_cast<size_t>(_Layer)] = std::move(_Name);
+void LayerMask::SetLayerName(int layer, std::string name) {
+  if (layer >= 0 && layer < c_LayerCount) LayerNames()[static_cast<size_t>(layer)] = std::move(name);
 }
 
 // --- Queries ------------------------------------------------------------------------
@@ -82,105 +82,105 @@ const std::vector<Collider*>* CurrentColliders() {
   return scene ? &scene->Colliders() : nullptr;
 }
 
-bool Accepts(const Collider& _Collider, int _LayerMask, bool _HitTriggers) {
-  return _Collider.IsAlive() && (_HitTriggers || !_Collider.IsTrigger()) &&
-         LayerMask::Contains(_LayerMask, _Collider.Layer());
+bool Accepts(const Collider& collider, int layerMask, bool hitTriggers) {
+  return collider.IsAlive() && (hitTriggers || !collider.IsTrigger()) &&
+         LayerMask::Contains(layerMask, collider.Layer());
 }
 
 // A usable query direction, or nothing for a zero or non-finite one.
-std::optional<Vector3> UnitDirection(const Vector3& _Direction) {
-  float length = glm::length(_Direction);
+std::optional<Vector3> UnitDirection(const Vector3& directionIn) {
+  float length = glm::length(directionIn);
   if (!(length > 0.0f) || !std::isfinite(length)) return std::nullopt;
-  return _Direction / length;
+  return directionIn / length;
 }
 
-RaycastHit ToHit(const ShapeHit& _Hit, Collider* _Collider) {
-  return RaycastHit{_Hit.point, _Hit.normal, _Hit.distance, _Collider};
+RaycastHit ToHit(const ShapeHit& hitIn, Collider* collider) {
+  return RaycastHit{hitIn.point, hitIn.normal, hitIn.distance, collider};
 }
 
-// Calls _Visit(collider, hit) for every accepted collider the ray enters.
+// Calls visit(collider, hit) for every accepted collider the ray enters.
 template <class Visit>
-bool ForEachRayHit(const Vector3& _Origin, const Vector3& _Direction, float _MaxDistance, int _LayerMask,
-                   bool _HitTriggers, Visit&& _Visit) {
+bool ForEachRayHit(const Vector3& origin, const Vector3& directionIn, float maxDistance, int layerMask,
+                   bool hitTriggers, Visit&& visit) {
   const auto* colliders = CurrentColliders();
-  auto direction = UnitDirection(_Direction);
-  if (!colliders || !direction || !(_MaxDistance >= 0.0f)) return false;
+  auto direction = UnitDirection(directionIn);
+  if (!colliders || !direction || !(maxDistance >= 0.0f)) return false;
   for (Collider* c : *colliders) {
-    if (!Accepts(*c, _LayerMask, _HitTriggers)) continue;
+    if (!Accepts(*c, layerMask, hitTriggers)) continue;
     Shape shape = c->WorldShape();
-    if (!shape.MayReach(_Origin, *direction, _MaxDistance)) continue;
-    if (auto hit = shape.Raycast(_Origin, *direction, _MaxDistance)) _Visit(*c, *hit);
+    if (!shape.MayReach(origin, *direction, maxDistance)) continue;
+    if (auto hit = shape.Raycast(origin, *direction, maxDistance)) visit(*c, *hit);
   }
   return true;
 }
 
 }  // namespace
 
-bool Physics::Raycast(const Vector3& _Origin, const Vector3& _Direction, RaycastHit& _Hit, float _MaxDistance,
-                      int _LayerMask, bool _HitTriggers) {
+bool Physics::Raycast(const Vector3& origin, const Vector3& directionIn, RaycastHit& hitIn, float maxDistance,
+                      int layerMask, bool hitTriggers) {
   bool found = false;
-  ForEachRayHit(_Origin, _Direction, _MaxDistance, _LayerMask, _HitTriggers, [&](Collider& _C, const ShapeHit& _H) {
-    if (found && _H.distance >= _Hit.distance) return;
-    _Hit = ToHit(_H, &_C);
+  ForEachRayHit(origin, directionIn, maxDistance, layerMask, hitTriggers, [&](Collider& c, const ShapeHit& h) {
+    if (found && h.distance >= hitIn.distance) return;
+    hitIn = ToHit(h, &c);
     found = true;
   });
   return found;
 }
 
-bool Physics::Raycast(const Vector3& _Origin, const Vector3& _Direction, float _MaxDistance, int _LayerMask,
-                      bool _HitTriggers) {
+bool Physics::Raycast(const Vector3& origin, const Vector3& directionIn, float maxDistance, int layerMask,
+                      bool hitTriggers) {
   RaycastHit hit;
-  return Raycast(_Origin, _Direction, hit, _MaxDistance, _LayerMask, _HitTriggers);
+  return Raycast(origin, directionIn, hit, maxDistance, layerMask, hitTriggers);
 }
 
-std::vector<RaycastHit> Physics::RaycastAll(const Vector3& _Origin, const Vector3& _Direction, float _MaxDistance,
-                                            int _LayerMask, bool _HitTriggers) {
+std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3& directionIn, float maxDistance,
+                                            int layerMask, bool hitTriggers) {
   std::vector<RaycastHit> hits;
-  ForEachRayHit(_Origin, _Direction, _MaxDistance, _LayerMask, _HitTriggers,
-                [&](Collider& _C, const ShapeHit& _H) { hits.push_back(ToHit(_H, &_C)); });
+  ForEachRayHit(origin, directionIn, maxDistance, layerMask, hitTriggers,
+                [&](Collider& c, const ShapeHit& h) { hits.push_back(ToHit(h, &c)); });
   std::stable_sort(hits.begin(), hits.end(),
-                   [](const RaycastHit& _A, const RaycastHit& _B) { return _A.distance < _B.distance; });
+                   [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
   return hits;
 }
 
-bool Physics::SphereCast(const Vector3& _Origin, float _Radius, const Vector3& _Direction, RaycastHit& _Hit,
-                         float _MaxDistance, int _LayerMask, bool _HitTriggers) {
+bool Physics::SphereCast(const Vector3& origin, float radius, const Vector3& directionIn, RaycastHit& hitIn,
+                         float maxDistance, int layerMask, bool hitTriggers) {
   const auto* colliders = CurrentColliders();
-  if (!colliders || !(_Radius >= 0.0f) || !(_MaxDistance >= 0.0f)) return false;
-  auto direction = UnitDirection(_Direction);
+  if (!colliders || !(radius >= 0.0f) || !(maxDistance >= 0.0f)) return false;
+  auto direction = UnitDirection(directionIn);
   bool found = false;
   for (Collider* c : *colliders) {
-    if (!Accepts(*c, _LayerMask, _HitTriggers)) continue;
+    if (!Accepts(*c, layerMask, hitTriggers)) continue;
     Shape shape = c->WorldShape();
     std::optional<ShapeHit> hit;
     if (direction) {
-      if (!shape.MayReach(_Origin, *direction, _MaxDistance, _Radius)) continue;
-      hit = shape.SweepSphere(_Origin, _Radius, *direction, _MaxDistance);
+      if (!shape.MayReach(origin, *direction, maxDistance, radius)) continue;
+      hit = shape.SweepSphere(origin, radius, *direction, maxDistance);
     }
-    else if (shape.OverlapsSphere(_Origin, _Radius))
-      hit = ShapeHit{0.0f, _Origin, Vec::Zero};
-    if (!hit || (found && hit->distance >= _Hit.distance)) continue;
-    _Hit = ToHit(*hit, c);
+    else if (shape.OverlapsSphere(origin, radius))
+      hit = ShapeHit{0.0f, origin, Vec::Zero};
+    if (!hit || (found && hit->distance >= hitIn.distance)) continue;
+    hitIn = ToHit(*hit, c);
     found = true;
   }
   return found;
 }
 
-bool Physics::CheckSphere(const Vector3& _Center, float _Radius, int _LayerMask, bool _HitTriggers) {
+bool Physics::CheckSphere(const Vector3& center, float radius, int layerMask, bool hitTriggers) {
   const auto* colliders = CurrentColliders();
-  if (!colliders || !(_Radius >= 0.0f)) return false;
-  return std::any_of(colliders->begin(), colliders->end(), [&](Collider* _C) {
-    return Accepts(*_C, _LayerMask, _HitTriggers) && _C->WorldShape().OverlapsSphere(_Center, _Radius);
+  if (!colliders || !(radius >= 0.0f)) return false;
+  return std::any_of(colliders->begin(), colliders->end(), [&](Collider* c) {
+    return Accepts(*c, layerMask, hitTriggers) && c->WorldShape().OverlapsSphere(center, radius);
   });
 }
 
-std::vector<Collider*> Physics::OverlapSphere(const Vector3& _Center, float _Radius, int _LayerMask,
-                                              bool _HitTriggers) {
+std::vector<Collider*> Physics::OverlapSphere(const Vector3& center, float radius, int layerMask,
+                                              bool hitTriggers) {
   std::vector<Collider*> out;
   const auto* colliders = CurrentColliders();
-  if (!colliders || !(_Radius >= 0.0f)) return out;
+  if (!colliders || !(radius >= 0.0f)) return out;
   for (Collider* c : *colliders)
-    if (Accepts(*c, _LayerMask, _HitTriggers) && c->WorldShape().OverlapsSphere(_Center, _Radius)) out.push_back(c);
+    if (Accepts(*c, layerMask, hitTriggers) && c->WorldShape().OverlapsSphere(center, radius)) out.push_back(c);
   return out;
 }
 
@@ -195,19 +195,19 @@ std::unordered_map<const World*, std::shared_ptr<PhysicsScene>>& Scenes() {
   return scenes;
 }
 
-std::shared_ptr<PhysicsScene> Lookup(const World& _World) {
-  auto it = Scenes().find(&_World);
+std::shared_ptr<PhysicsScene> Lookup(const World& world) {
+  auto it = Scenes().find(&world);
   return it == Scenes().end() ? nullptr : it->second;
 }
 
 template <class T>
-void AddOnce(std::vector<T*>& _List, T* _Item) {
-  if (std::find(_List.begin(), _List.end(), _Item) == _List.end()) _List.push_back(_Item);
+void AddOnce(std::vector<T*>& list, T* item) {
+  if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
 }
 
 template <class T>
-void RemoveKeepingOrder(std::vector<T*>& _List, T* _Item) {
-  _List.erase(std::remove(_List.begin(), _List.end(), _Item), _List.end());
+void RemoveKeepingOrder(std::vector<T*>& list, T* item) {
+  list.erase(std::remove(list.begin(), list.end(), item), list.end());
 }
 
 }  // namespace
@@ -225,42 +225,42 @@ PhysicsScene::PhysicsScene() {
   m_Enters.reserve(c_ReservedContacts);
 }
 
-PhysicsScene* PhysicsScene::Find(const World& _World) { return Lookup(_World).get(); }
+PhysicsScene* PhysicsScene::Find(const World& world) { return Lookup(world).get(); }
 
-std::shared_ptr<PhysicsScene> PhysicsScene::Acquire(World& _World) {
-  auto& slot = Scenes()[&_World];
+std::shared_ptr<PhysicsScene> PhysicsScene::Acquire(World& world) {
+  auto& slot = Scenes()[&world];
   if (!slot) slot = std::make_shared<PhysicsScene>();
   return slot;
 }
 
-void PhysicsScene::ReleaseIfEmpty(World& _World) {
-  auto it = Scenes().find(&_World);
+void PhysicsScene::ReleaseIfEmpty(World& world) {
+  auto it = Scenes().find(&world);
   if (it != Scenes().end() && it->second->IsEmpty() && it->second->m_Contacts.empty()) Scenes().erase(it);
 }
 
-void PhysicsScene::Register(Collider& _Collider) {
-  auto scene = Acquire(_Collider.GetGameObject().GetWorld());
-  AddOnce(scene->m_Colliders, &_Collider);
+void PhysicsScene::Register(Collider& collider) {
+  auto scene = Acquire(collider.GetGameObject().GetWorld());
+  AddOnce(scene->m_Colliders, &collider);
   scene->ReserveWorkingLists();
 }
 
-void PhysicsScene::Unregister(Collider& _Collider) {
-  World& world = _Collider.GetGameObject().GetWorld();
+void PhysicsScene::Unregister(Collider& collider) {
+  World& world = collider.GetGameObject().GetWorld();
   auto scene = Lookup(world);
   if (!scene) return;
-  RemoveKeepingOrder(scene->m_Colliders, &_Collider);
+  RemoveKeepingOrder(scene->m_Colliders, &collider);
   // On the stack for the usual few (a pickup taken by a foot): a callback
   // below may unregister more colliders, so this nests.
   constexpr size_t c_InlineClosed = 8;
   std::array<Contact, c_InlineClosed> few;
   std::vector<Contact> many;
   size_t closed = 0;
-  std::erase_if(scene->m_Contacts, [&](const Contact& _C) {
-    bool involved = _C.firstRaw == &_Collider || _C.secondRaw == &_Collider;
+  std::erase_if(scene->m_Contacts, [&](const Contact& c) {
+    bool involved = c.firstRaw == &collider || c.secondRaw == &collider;
     if (!involved) return false;
     if (closed == c_InlineClosed) many.assign(few.begin(), few.end());
-    if (closed < c_InlineClosed) few[closed] = _C;
-    else many.push_back(_C);
+    if (closed < c_InlineClosed) few[closed] = c;
+    else many.push_back(c);
     ++closed;
     return true;
   });
@@ -269,27 +269,27 @@ void PhysicsScene::Unregister(Collider& _Collider) {
   ReleaseIfEmpty(world);
 }
 
-void PhysicsScene::Register(Rigidbody& _Body) {
-  auto scene = Acquire(_Body.GetGameObject().GetWorld());
-  AddOnce(scene->m_Bodies, &_Body);
+void PhysicsScene::Register(Rigidbody& body) {
+  auto scene = Acquire(body.GetGameObject().GetWorld());
+  AddOnce(scene->m_Bodies, &body);
   scene->ReserveWorkingLists();
 }
 
-void PhysicsScene::Unregister(Rigidbody& _Body) {
-  World& world = _Body.GetGameObject().GetWorld();
-  if (auto scene = Lookup(world)) RemoveKeepingOrder(scene->m_Bodies, &_Body);
+void PhysicsScene::Unregister(Rigidbody& body) {
+  World& world = body.GetGameObject().GetWorld();
+  if (auto scene = Lookup(world)) RemoveKeepingOrder(scene->m_Bodies, &body);
   ReleaseIfEmpty(world);
 }
 
-void PhysicsScene::Register(RagdollJoint& _Joint) {
-  auto scene = Acquire(_Joint.GetGameObject().GetWorld());
-  AddOnce(scene->m_Joints, &_Joint);
+void PhysicsScene::Register(RagdollJoint& joint) {
+  auto scene = Acquire(joint.GetGameObject().GetWorld());
+  AddOnce(scene->m_Joints, &joint);
   scene->ReserveWorkingLists();
 }
 
-void PhysicsScene::Unregister(RagdollJoint& _Joint) {
-  World& world = _Joint.GetGameObject().GetWorld();
-  if (auto scene = Lookup(world)) RemoveKeepingOrder(scene->m_Joints, &_Joint);
+void PhysicsScene::Unregister(RagdollJoint& joint) {
+  World& world = joint.GetGameObject().GetWorld();
+  if (auto scene = Lookup(world)) RemoveKeepingOrder(scene->m_Joints, &joint);
   ReleaseIfEmpty(world);
 }
 
@@ -310,30 +310,30 @@ void PhysicsScene::ReserveWorkingLists() {
 
 // --- The step -----------------------------------------------------------------------
 
-void PhysicsScene::Step(World& _World, float _DeltaTime) {
-  auto scene = Lookup(_World);
+void PhysicsScene::Step(World& world, float deltaTime) {
+  auto scene = Lookup(world);
   if (!scene) return;
   BodySolver::FindOwners(scene->m_Bodies, scene->m_Owners);
-  if (_DeltaTime > 0.0f && std::isfinite(_DeltaTime)) scene->MoveBodies(scene->m_Owners, _DeltaTime);
+  if (deltaTime > 0.0f && std::isfinite(deltaTime)) scene->MoveBodies(scene->m_Owners, deltaTime);
   scene->UpdateContacts(scene->m_Owners);
-  ReleaseIfEmpty(_World);
+  ReleaseIfEmpty(world);
 }
 
-void PhysicsScene::MoveBodies(const BodySolver::Owners& _Owners, float _DeltaTime) {
+void PhysicsScene::MoveBodies(const BodySolver::Owners& owners, float deltaTime) {
   // Copies: nothing below calls game code, but the lists must not move under the solver.
   m_StepBodies.assign(m_Bodies.begin(), m_Bodies.end());
   m_StepJoints.assign(m_Joints.begin(), m_Joints.end());
   m_StepColliders.assign(m_Colliders.begin(), m_Colliders.end());
-  m_Solver.Step(m_StepBodies, m_StepJoints, m_StepColliders, _Owners, _DeltaTime);
+  m_Solver.Step(m_StepBodies, m_StepJoints, m_StepColliders, owners, deltaTime);
 }
 
-bool PhysicsScene::HasContact(const Collider* _A, const Collider* _B) const {
-  return std::any_of(m_Contacts.begin(), m_Contacts.end(), [&](const Contact& _C) {
-    return (_C.firstRaw == _A && _C.secondRaw == _B) || (_C.firstRaw == _B && _C.secondRaw == _A);
+bool PhysicsScene::HasContact(const Collider* a, const Collider* b) const {
+  return std::any_of(m_Contacts.begin(), m_Contacts.end(), [&](const Contact& c) {
+    return (c.firstRaw == a && c.secondRaw == b) || (c.firstRaw == b && c.secondRaw == a);
   });
 }
 
-void PhysicsScene::UpdateContacts(const BodySolver::Owners& _Owners) {
+void PhysicsScene::UpdateContacts(const BodySolver::Owners& owners) {
   std::vector<ContactEntry>& entries = m_Entries;
   entries.clear();
   bool anyTrigger = false;
@@ -351,8 +351,8 @@ void PhysicsScene::UpdateContacts(const BodySolver::Owners& _Owners) {
     std::vector<size_t>& order = m_SweepOrder;
     order.resize(entries.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::sort(order.begin(), order.end(), [&](size_t _A, size_t _B) {
-      return entries[_A].bounds.min.z < entries[_B].bounds.min.z || (entries[_A].bounds.min.z == entries[_B].bounds.min.z && _A < _B);
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+      return entries[a].bounds.min.z < entries[b].bounds.min.z || (entries[a].bounds.min.z == entries[b].bounds.min.z && a < b);
     });
     for (size_t oi = 0; oi < order.size(); ++oi) {
       const ContactEntry& a = entries[order[oi]];
@@ -361,28 +361,28 @@ void PhysicsScene::UpdateContacts(const BodySolver::Owners& _Owners) {
         if (!a.trigger && !b.trigger) continue;
         if (&a.collider->GetGameObject() == &b.collider->GetGameObject()) continue;
         if (!a.bounds.Overlaps(b.bounds) || !a.shape.Overlaps(b.shape)) continue;
-        Rigidbody* bodyA = BodySolver::OwnerOf(*a.collider, _Owners);
-        if (bodyA && bodyA == BodySolver::OwnerOf(*b.collider, _Owners)) continue;  // one body's own parts
+        Rigidbody* bodyA = BodySolver::OwnerOf(*a.collider, owners);
+        if (bodyA && bodyA == BodySolver::OwnerOf(*b.collider, owners)) continue;  // one body's own parts
         touching.emplace_back(std::min(order[oi], order[oj]), std::max(order[oi], order[oj]));
       }
     }
     std::sort(touching.begin(), touching.end());
   }
 
-  auto isTouching = [&](const Contact& _C) {
-    return std::any_of(touching.begin(), touching.end(), [&](const EntryPair& _P) {
-      const Collider* a = entries[_P.first].collider;
-      const Collider* b = entries[_P.second].collider;
-      return (a == _C.firstRaw && b == _C.secondRaw) || (a == _C.secondRaw && b == _C.firstRaw);
+  auto isTouching = [&](const Contact& c) {
+    return std::any_of(touching.begin(), touching.end(), [&](const EntryPair& p) {
+      const Collider* a = entries[p.first].collider;
+      const Collider* b = entries[p.second].collider;
+      return (a == c.firstRaw && b == c.secondRaw) || (a == c.secondRaw && b == c.firstRaw);
     });
   };
   std::vector<Contact>& exits = m_Exits;
   std::vector<Contact>& enters = m_Enters;
   exits.clear();
   enters.clear();
-  std::erase_if(m_Contacts, [&](const Contact& _C) {
-    bool gone = !_C.first || !_C.second || !isTouching(_C);
-    if (gone) exits.push_back(_C);
+  std::erase_if(m_Contacts, [&](const Contact& c) {
+    bool gone = !c.first || !c.second || !isTouching(c);
+    if (gone) exits.push_back(c);
     return gone;
   });
   for (const EntryPair& p : touching) {
@@ -400,15 +400,15 @@ void PhysicsScene::UpdateContacts(const BodySolver::Owners& _Owners) {
 
 namespace {
 
-// Every live component of _Self's object hears about _Other.
-void Notify(const Ref<Collider>& _Self, const Ref<Collider>& _Other, bool _Enter) {
-  if (!_Self || !_Other) return;
+// Every live component of self's object hears about other.
+void Notify(const Ref<Collider>& self, const Ref<Collider>& other, bool enter) {
+  if (!self || !other) return;
   // The listeners are fixed before the first callback, which may add or
   // remove components. On the stack for the usual handful: contacts open and
   // close while the level plays, and a callback may close more contacts, so
   // this nests.
   constexpr size_t c_InlineListeners = 16;
-  const auto& components = _Self->GetGameObject().Components();
+  const auto& components = self->GetGameObject().Components();
   std::array<Ref<Component>, c_InlineListeners> few;
   std::vector<Ref<Component>> many;
   std::span<const Ref<Component>> listeners;
@@ -420,19 +420,19 @@ void Notify(const Ref<Collider>& _Self, const Ref<Collider>& _Other, bool _Enter
     listeners = many;
   }
   for (const Ref<Component>& listener : listeners) {
-    if (!listener || !_Other) continue;
-    if (_Enter)
-      listener->OnTriggerEnter(*_Other);
+    if (!listener || !other) continue;
+    if (enter)
+      listener->OnTriggerEnter(*other);
     else
-      listener->OnTriggerExit(*_Other);
+      listener->OnTriggerExit(*other);
   }
 }
 
 }  // namespace
 
-void PhysicsScene::Deliver(std::span<const Contact> _Contacts, bool _Enter) {
-  for (const Contact& c : _Contacts) {
-    if (_Enter) {
+void PhysicsScene::Deliver(std::span<const Contact> contacts, bool enter) {
+  for (const Contact& c : contacts) {
+    if (enter) {
       // Earlier callbacks may have disabled or destroyed either side: a
       // contact opens only between colliders that are still registered, and
       // only then can it be closed.
@@ -440,15 +440,15 @@ void PhysicsScene::Deliver(std::span<const Contact> _Contacts, bool _Enter) {
       if (HasContact(c.firstRaw, c.secondRaw)) continue;
       m_Contacts.push_back(c);
     }
-    Notify(c.first, c.second, _Enter);
+    Notify(c.first, c.second, enter);
     // The first side's callback may have closed the contact already.
-    if (_Enter && !HasContact(c.firstRaw, c.secondRaw)) continue;
-    Notify(c.second, c.first, _Enter);
+    if (enter && !HasContact(c.firstRaw, c.secondRaw)) continue;
+    Notify(c.second, c.first, enter);
   }
 }
 
-bool PhysicsScene::IsRegistered(const Collider* _Collider) const {
-  return std::find(m_Colliders.begin(), m_Colliders.end(), _Collider) != m_Colliders.end();
+bool PhysicsScene::IsRegistered(const Collider* collider) const {
+  return std::find(m_Colliders.begin(), m_Colliders.end(), collider) != m_Colliders.end();
 }
 
 }  // namespace engine

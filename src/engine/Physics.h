@@ -44,16 +44,16 @@ public:
   static constexpr int c_LayerCount = 32;
 
   // -1 when no layer has that name.
-  static int NameToLayer(std::string_view _Name);
+  static int NameToLayer(std::string_view name);
   // "" for an unnamed or out-of-range layer.
-  static const std::string& LayerToName(int _Layer);
+  static const std::string& LayerToName(int layer);
   // The mask of every named layer; unknown names add nothing.
-  static int GetMask(std::initializer_list<std::string_view> _Names);
-  static int GetMask(const std::vector<std::string>& _Names);
-  static void SetLayerName(int _Layer, std::string _Name);
-  // Whether _Mask includes _Layer; layers outside 0..31 are in no mask.
-  static bool Contains(int _Mask, int _Layer) {
-    return _Layer >= 0 && _Layer < c_LayerCount && ((static_cast<unsigned>(_Mask) >> _Layer) & 1u) != 0;
+  static int GetMask(std::initializer_list<std::string_view> names);
+  static int GetMask(const std::vector<std::string>& names);
+  static void SetLayerName(int layer, std::string name);
+  // Whether mask includes layer; layers outside 0..31 are in no mask.
+  static bool Contains(int mask, int layer) {
+    return layer >= 0 && layer < c_LayerCount && ((static_cast<unsigned>(mask) >> layer) & 1u) != 0;
   }
 };
 
@@ -72,26 +72,26 @@ public:
   static constexpr float c_Infinity = std::numeric_limits<float>::infinity();
   static inline const Vector3 c_Gravity{0.0f, -9.81f, 0.0f};
 
-  // The nearest collider along the ray within _MaxDistance (inclusive).
-  static bool Raycast(const Vector3& _Origin, const Vector3& _Direction, RaycastHit& _Hit,
-                      float _MaxDistance = c_Infinity, int _LayerMask = c_DefaultRaycastLayers,
-                      bool _HitTriggers = false);
-  static bool Raycast(const Vector3& _Origin, const Vector3& _Direction, float _MaxDistance = c_Infinity,
-                      int _LayerMask = c_DefaultRaycastLayers, bool _HitTriggers = false);
+  // The nearest collider along the ray within maxDistance (inclusive).
+  static bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
+                      float maxDistance = c_Infinity, int layerMask = c_DefaultRaycastLayers,
+                      bool hitTriggers = false);
+  static bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance = c_Infinity,
+                      int layerMask = c_DefaultRaycastLayers, bool hitTriggers = false);
   // Every collider along the ray, nearest first.
-  static std::vector<RaycastHit> RaycastAll(const Vector3& _Origin, const Vector3& _Direction,
-                                            float _MaxDistance = c_Infinity,
-                                            int _LayerMask = c_DefaultRaycastLayers, bool _HitTriggers = false);
+  static std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& direction,
+                                            float maxDistance = c_Infinity,
+                                            int layerMask = c_DefaultRaycastLayers, bool hitTriggers = false);
   // A sphere moved along the ray: the first collider it touches. A zero
   // direction tests the sphere where it stands.
-  static bool SphereCast(const Vector3& _Origin, float _Radius, const Vector3& _Direction, RaycastHit& _Hit,
-                         float _MaxDistance = c_Infinity, int _LayerMask = c_DefaultRaycastLayers,
-                         bool _HitTriggers = false);
-  static bool CheckSphere(const Vector3& _Center, float _Radius, int _LayerMask = c_DefaultRaycastLayers,
-                          bool _HitTriggers = false);
+  static bool SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hit,
+                         float maxDistance = c_Infinity, int layerMask = c_DefaultRaycastLayers,
+                         bool hitTriggers = false);
+  static bool CheckSphere(const Vector3& center, float radius, int layerMask = c_DefaultRaycastLayers,
+                          bool hitTriggers = false);
   // In the order the colliders were enabled.
-  static std::vector<Collider*> OverlapSphere(const Vector3& _Center, float _Radius,
-                                              int _LayerMask = c_AllLayers, bool _HitTriggers = false);
+  static std::vector<Collider*> OverlapSphere(const Vector3& center, float radius,
+                                              int layerMask = c_AllLayers, bool hitTriggers = false);
 };
 
 class PhysicsScene {
@@ -106,10 +106,10 @@ public:
   // The frame loop's physics step: bodies move, trigger contacts are reported.
   // A zero delta (time scale 0) moves nothing; contacts still follow objects
   // that game code moved.
-  static void Step(World& _World, float _DeltaTime);
+  static void Step(World& world, float deltaTime);
 
   // The world's scene; nullptr while nothing in it has registered.
-  static PhysicsScene* Find(const World& _World);
+  static PhysicsScene* Find(const World& world);
   // Enabled colliders of the world, in the order they were enabled.
   const std::vector<Collider*>& Colliders() const { return m_Colliders; }
   const std::vector<Rigidbody*>& Bodies() const { return m_Bodies; }
@@ -120,12 +120,12 @@ public:
   // Called by the components from OnEnable / OnDisable. Removing a collider
   // closes its open contacts at once (both sides get OnTriggerExit), while
   // the collider is still alive.
-  static void Register(Collider& _Collider);
-  static void Unregister(Collider& _Collider);
-  static void Register(Rigidbody& _Body);
-  static void Unregister(Rigidbody& _Body);
-  static void Register(RagdollJoint& _Joint);
-  static void Unregister(RagdollJoint& _Joint);
+  static void Register(Collider& collider);
+  static void Unregister(Collider& collider);
+  static void Register(Rigidbody& body);
+  static void Unregister(Rigidbody& body);
+  static void Register(RagdollJoint& joint);
+  static void Unregister(RagdollJoint& joint);
 
 private:
   struct Contact {
@@ -135,8 +135,8 @@ private:
     Collider* secondRaw;
   };
 
-  static std::shared_ptr<PhysicsScene> Acquire(World& _World);
-  static void ReleaseIfEmpty(World& _World);
+  static std::shared_ptr<PhysicsScene> Acquire(World& world);
+  static void ReleaseIfEmpty(World& world);
   bool IsEmpty() const { return m_Colliders.empty() && m_Bodies.empty() && m_Joints.empty(); }
 
   // One collider as the contact pass sees it this step.
@@ -149,11 +149,11 @@ private:
   using EntryPair = std::pair<size_t, size_t>;  // entry indices, in registration order
 
   void ReserveWorkingLists();
-  void MoveBodies(const BodySolver::Owners& _Owners, float _DeltaTime);
-  void UpdateContacts(const BodySolver::Owners& _Owners);
-  void Deliver(std::span<const Contact> _Contacts, bool _Enter);
-  bool HasContact(const Collider* _A, const Collider* _B) const;
-  bool IsRegistered(const Collider* _Collider) const;
+  void MoveBodies(const BodySolver::Owners& owners, float deltaTime);
+  void UpdateContacts(const BodySolver::Owners& owners);
+  void Deliver(std::span<const Contact> contacts, bool enter);
+  bool HasContact(const Collider* a, const Collider* b) const;
+  bool IsRegistered(const Collider* collider) const;
 
   std::vector<Collider*> m_Colliders;
   std::vector<Rigidbody*> m_Bodies;

@@ -11,29 +11,29 @@ namespace engine {
 
 STRADDLE_COMPONENT(ProceduralPose);
 
-void BonePose::Describe(Fields& _F) {
-  _F.Required("bone", bone);
-  _F.Field("rotation", rotation);
-  _F.Field("offset", offset);
-  _F.Field("swing", swing);
-  _F.Field("swingOffset", swingOffset);
-  _F.Field("cycles", cycles);
-  _F.Field("phase", phase);
-  if (!bone) _F.Fail(_F.Where("bone"), "must name a bone");
+void BonePose::Describe(Fields& f) {
+  f.Required("bone", bone);
+  f.Field("rotation", rotation);
+  f.Field("offset", offset);
+  f.Field("swing", swing);
+  f.Field("swingOffset", swingOffset);
+  f.Field("cycles", cycles);
+  f.Field("phase", phase);
+  if (!bone) f.Fail(f.Where("bone"), "must name a bone");
 }
 
-void StatePose::Describe(Fields& _F) {
-  _F.Required("state", state);
-  _F.Field("bones", bones);
+void StatePose::Describe(Fields& f) {
+  f.Required("state", state);
+  f.Field("bones", bones);
 }
 
-void ProceduralPose::Describe(Fields& _F) {
-  _F.Required("m_Animator", m_Animator);
-  _F.Field("m_Poses", m_Poses);
+void ProceduralPose::Describe(Fields& f) {
+  f.Required("m_Animator", m_Animator);
+  f.Field("m_Poses", m_Poses);
   for (size_t i = 0; i < m_Poses.size(); ++i)
     for (size_t j = 0; j < i; ++j)
       if (m_Poses[i].state == m_Poses[j].state)
-        _F.Fail(_F.Where("m_Poses[" + std::to_string(i) + "].state"), "a second pose for '" + m_Poses[i].state + "'");
+        f.Fail(f.Where("m_Poses[" + std::to_string(i) + "].state"), "a second pose for '" + m_Poses[i].state + "'");
 }
 
 void ProceduralPose::Awake() {
@@ -51,7 +51,7 @@ void ProceduralPose::Awake() {
   }
   m_Current.assign(m_Rest.size(), Delta{});
   m_Previous.assign(m_Rest.size(), Delta{});
-  if (m_Animator) m_Animator->onStateEntered.Add(this, [this](const std::string& _State) { OnStateEntered(_State); });
+  if (m_Animator) m_Animator->onStateEntered.Add(this, [this](const std::string& state) { OnStateEntered(state); });
 }
 
 // The animator may have entered its default state before this woke.
@@ -63,9 +63,9 @@ void ProceduralPose::OnDestroy() {
   if (m_Animator) m_Animator->onStateEntered.Remove(this);
 }
 
-void ProceduralPose::OnStateEntered(const std::string& _State) {
+void ProceduralPose::OnStateEntered(const std::string& state) {
   m_PreviousPose = m_CurrentPose;
-  m_CurrentPose = PoseIndex(_State);
+  m_CurrentPose = PoseIndex(state);
 }
 
 void ProceduralPose::LateUpdate() { Apply(); }
@@ -87,34 +87,34 @@ void ProceduralPose::Apply() {
   }
 }
 
-void ProceduralPose::Evaluate(int _Pose, float _Time, std::vector<Delta>& _Out) const {
-  for (Delta& d : _Out) d = Delta{};
-  if (_Pose < 0) return;
-  const StatePose& pose = m_Poses[static_cast<size_t>(_Pose)];
-  const std::vector<int>& restOf = m_RestOf[static_cast<size_t>(_Pose)];
+void ProceduralPose::Evaluate(int poseIn, float time, std::vector<Delta>& out) const {
+  for (Delta& d : out) d = Delta{};
+  if (poseIn < 0) return;
+  const StatePose& pose = m_Poses[static_cast<size_t>(poseIn)];
+  const std::vector<int>& restOf = m_RestOf[static_cast<size_t>(poseIn)];
   for (size_t b = 0; b < pose.bones.size(); ++b) {
     const BonePose& bone = pose.bones[b];
-    const float wave = std::sin(Mathf::PI * 2.0f * (bone.cycles * _Time + bone.phase));
-    Delta& d = _Out[static_cast<size_t>(restOf[b])];
+    const float wave = std::sin(Mathf::PI * 2.0f * (bone.cycles * time + bone.phase));
+    Delta& d = out[static_cast<size_t>(restOf[b])];
     d.rotation = Rot::Euler(bone.rotation + bone.swing * wave);
     d.offset = bone.offset + bone.swingOffset * wave;
   }
 }
 
-const StatePose* ProceduralPose::FindPose(const std::string& _State) const {
-  const int index = PoseIndex(_State);
+const StatePose* ProceduralPose::FindPose(const std::string& state) const {
+  const int index = PoseIndex(state);
   return index < 0 ? nullptr : &m_Poses[static_cast<size_t>(index)];
 }
 
-int ProceduralPose::PoseIndex(const std::string& _State) const {
+int ProceduralPose::PoseIndex(const std::string& state) const {
   for (size_t i = 0; i < m_Poses.size(); ++i)
-    if (m_Poses[i].state == _State) return static_cast<int>(i);
+    if (m_Poses[i].state == state) return static_cast<int>(i);
   return -1;
 }
 
-int ProceduralPose::RestIndex(const Transform* _Bone) const {
+int ProceduralPose::RestIndex(const Transform* bone) const {
   for (size_t i = 0; i < m_Rest.size(); ++i)
-    if (m_Rest[i].bone == _Bone) return static_cast<int>(i);
+    if (m_Rest[i].bone == bone) return static_cast<int>(i);
   return -1;
 }
 

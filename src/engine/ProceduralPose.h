@@ -41,26 +41,26 @@ struct BonePose {
   float cycles = 1.0f;     // sines per play-through of the state
   float phase = 0.0f;      // in cycles
 
-  void Describe(Fields& _F);
+  void Describe(Fields& f);
 };
 
 struct StatePose {
   std::string state;
   std::vector<BonePose> bones;
 
-  void Describe(Fields& _F);
+  void Describe(Fields& f);
 };
 
 class ProceduralPose : public Component {
 public:
-  void Describe(Fields& _F) override;
+  void Describe(Fields& f) override;
   void Awake() override;
   void Start() override;
   void LateUpdate() override;
   void OnDestroy() override;
 
-  // The pose of _State, nullptr when it has none.
-  const StatePose* FindPose(const std::string& _State) const;
+  // The pose of state, nullptr when it has none.
+  const StatePose* FindPose(const std::string& state) const;
   // Writes the pose for the animator's present state and fade now, as
   // LateUpdate does it.
   void Apply();
@@ -76,11 +76,11 @@ private:
     Vector3 offset{0.0f};
   };
 
-  void OnStateEntered(const std::string& _State);
-  int PoseIndex(const std::string& _State) const;
-  int RestIndex(const Transform* _Bone) const;
-  // Fills _Out (one per rest bone) with pose _Pose at normalised time _Time.
-  void Evaluate(int _Pose, float _Time, std::vector<Delta>& _Out) const;
+  void OnStateEntered(const std::string& state);
+  int PoseIndex(const std::string& state) const;
+  int RestIndex(const Transform* bone) const;
+  // Fills out (one per rest bone) with pose pose at normalised time time.
+  void Evaluate(int pose, float time, std::vector<Delta>& out) const;
 
   Animator* m_Animator = nullptr;
   std::vector<StatePose> m_Poses;

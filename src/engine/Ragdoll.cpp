@@ -12,7 +12,7 @@ STRADDLE_COMPONENT(Ragdoll);
 
 // --- RagdollJoint -------------------------------------------------------------------
 
-void RagdollJoint::Describe(Fields& _Fields) { _Fields.Field("m_ConnectedBody", m_ConnectedBody); }
+void RagdollJoint::Describe(Fields& fields) { fields.Field("m_ConnectedBody", m_ConnectedBody); }
 
 void RagdollJoint::OnEnable() { PhysicsScene::Register(*this); }
 void RagdollJoint::OnDisable() { PhysicsScene::Unregister(*this); }
@@ -25,23 +25,23 @@ Rigidbody* RagdollJoint::ConnectedBody() const {
   return parent ? parent->GetGameObject().GetComponentInParent<Rigidbody>() : nullptr;
 }
 
-void RagdollJoint::SetConnectedBody(Rigidbody* _Body) {
-  m_ConnectedBody = _Body;
+void RagdollJoint::SetConnectedBody(Rigidbody* body) {
+  m_ConnectedBody = body;
   ResetDistance();
 }
 
 // --- Ragdoll ------------------------------------------------------------------------
 
-void Ragdoll::Describe(Fields& _Fields) { _Fields.Field("m_Root", m_Root); }
+void Ragdoll::Describe(Fields& fields) { fields.Field("m_Root", m_Root); }
 
 Transform& Ragdoll::Root() const { return m_Root ? *m_Root : GetTransform(); }
 
-void Ragdoll::CopyPose(const Transform& _From, Transform& _To) {
-  _To.SetLocalPosition(_From.LocalPosition());
-  _To.SetLocalRotation(_From.LocalRotation());
-  for (int i = 0; i < _To.ChildCount(); ++i) {
-    Transform& child = *_To.GetChild(i);
-    for (const Transform* source : _From.Children()) {
+void Ragdoll::CopyPose(const Transform& from, Transform& to) {
+  to.SetLocalPosition(from.LocalPosition());
+  to.SetLocalRotation(from.LocalRotation());
+  for (int i = 0; i < to.ChildCount(); ++i) {
+    Transform& child = *to.GetChild(i);
+    for (const Transform* source : from.Children()) {
       if (source->GetGameObject().Name() == child.GetGameObject().Name()) {
         CopyPose(*source, child);
         break;
@@ -50,9 +50,9 @@ void Ragdoll::CopyPose(const Transform& _From, Transform& _To) {
   }
 }
 
-void Ragdoll::CopyPoseFrom(const Transform& _From) {
+void Ragdoll::CopyPoseFrom(const Transform& from) {
   Transform& root = Root();
-  CopyPose(_From, root);
+  CopyPose(from, root);
   for (RagdollJoint* joint : root.GetGameObject().GetComponentsInChildren<RagdollJoint>(true)) joint->ResetDistance();
 }
 
@@ -60,8 +60,8 @@ std::vector<Rigidbody*> Ragdoll::Bodies() const {
   return Root().GetGameObject().GetComponentsInChildren<Rigidbody>(true);
 }
 
-void Ragdoll::SetKinematic(bool _IsKinematic) {
-  for (Rigidbody* body : Bodies()) body->SetKinematic(_IsKinematic);
+void Ragdoll::SetKinematic(bool isKinematic) {
+  for (Rigidbody* body : Bodies()) body->SetKinematic(isKinematic);
 }
 
 }  // namespace engine

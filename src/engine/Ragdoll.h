@@ -25,14 +25,14 @@ class Transform;
 
 class RagdollJoint : public Component {
 public:
-  void Describe(Fields& _Fields) override;
+  void Describe(Fields& fields) override;
   void OnEnable() override;
   void OnDisable() override;
 
   // This bone's body, and the body it hangs from (nullptr: none found).
   Rigidbody* Body() const;
   Rigidbody* ConnectedBody() const;
-  void SetConnectedBody(Rigidbody* _Body);
+  void SetConnectedBody(Rigidbody* body);
 
   // The kept distance; negative until it is measured.
   float Distance() const { return m_Distance; }
@@ -47,21 +47,21 @@ private:
 
 class Ragdoll : public Component {
 public:
-  void Describe(Fields& _Fields) override;
+  void Describe(Fields& fields) override;
 
-  // Copies _From's local position and rotation onto _To, then recursively
-  // onto each child of _To from the direct child of _From with its name.
+  // Copies from's local position and rotation onto to, then recursively
+  // onto each child of to from the direct child of from with its name.
   // Bones without a namesake keep their pose; scale is never copied.
-  static void CopyPose(const Transform& _From, Transform& _To);
+  static void CopyPose(const Transform& from, Transform& to);
 
   // m_Root, or this object when none is set.
   Transform& Root() const;
-  void SetRoot(Transform* _Root) { m_Root = _Root; }
+  void SetRoot(Transform* root) { m_Root = root; }
   // CopyPose onto m_Root, then every joint measures its distance afresh.
-  void CopyPoseFrom(const Transform& _From);
+  void CopyPoseFrom(const Transform& from);
   // Every body under m_Root (m_Root included), depth first.
   std::vector<Rigidbody*> Bodies() const;
-  void SetKinematic(bool _IsKinematic);
+  void SetKinematic(bool isKinematic);
 
 private:
   Transform* m_Root = nullptr;

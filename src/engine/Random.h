@@ -18,13 +18,13 @@ namespace engine {
 
 class Random {
 public:
-  static void InitState(int _Seed);
+  static void InitState(int seed);
   static void InitFromTickCount();
 
-  // Returns _Min when _Max <= _Min (an empty range has nothing else to give).
-  static int Range(int _Min, int _Max);
+  // Returns min when max <= min (an empty range has nothing else to give).
+  static int Range(int min, int max);
   // The bounds may come in either order.
-  static float Range(float _Min, float _Max);
+  static float Range(float min, float max);
   static float Value();
 
   struct State {
@@ -32,7 +32,7 @@ public:
     bool operator==(const State&) const = default;
   };
   static State GetState();
-  static void SetState(const State& _State);
+  static void SetState(const State& state);
 
 private:
   static std::uint32_t NextBits();

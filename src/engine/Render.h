@@ -31,30 +31,30 @@ namespace engine {
 class Material : public DataAsset {
 public:
   Material() = default;
-  Material(const Material& _Other);
+  Material(const Material& other);
   Material& operator=(const Material&) = delete;
 
-  void Describe(Fields& _Fields) override;
+  void Describe(Fields& fields) override;
 
   const std::string& Shader() const { return m_Shader; }
-  void SetShader(std::string _Shader) { m_Shader = std::move(_Shader); }
+  void SetShader(std::string shader) { m_Shader = std::move(shader); }
   int RenderQueue() const { return m_RenderQueue; }
-  void SetRenderQueue(int _Queue) { m_RenderQueue = _Queue; }
+  void SetRenderQueue(int queue) { m_RenderQueue = queue; }
 
   // Unset properties read as the given default.
-  Color GetColor(const std::string& _Name, Color _Default = Color::White()) const;
-  void SetColor(const std::string& _Name, const Color& _Value) { m_Colors[_Name] = _Value; }
-  float GetFloat(const std::string& _Name, float _Default = 0.0f) const;
-  void SetFloat(const std::string& _Name, float _Value) { m_Floats[_Name] = _Value; }
-  Vector4 GetVector(const std::string& _Name, Vector4 _Default = Vector4(0.0f)) const;
-  void SetVector(const std::string& _Name, const Vector4& _Value) { m_Vectors[_Name] = _Value; }
-  int GetInt(const std::string& _Name, int _Default = 0) const;
-  void SetInt(const std::string& _Name, int _Value) { m_Ints[_Name] = _Value; }
-  bool HasProperty(const std::string& _Name) const;
+  Color GetColor(const std::string& name, Color fallback = Color::White()) const;
+  void SetColor(const std::string& name, const Color& value) { m_Colors[name] = value; }
+  float GetFloat(const std::string& name, float fallback = 0.0f) const;
+  void SetFloat(const std::string& name, float value) { m_Floats[name] = value; }
+  Vector4 GetVector(const std::string& name, Vector4 fallback = Vector4(0.0f)) const;
+  void SetVector(const std::string& name, const Vector4& value) { m_Vectors[name] = value; }
+  int GetInt(const std::string& name, int fallback = 0) const;
+  void SetInt(const std::string& name, int value) { m_Ints[name] = value; }
+  bool HasProperty(const std::string& name) const;
 
-  void EnableKeyword(const std::string& _Keyword) { m_Keywords.insert(_Keyword); }
-  void DisableKeyword(const std::string& _Keyword) { m_Keywords.erase(_Keyword); }
-  bool IsKeywordEnabled(const std::string& _Keyword) const { return m_Keywords.contains(_Keyword); }
+  void EnableKeyword(const std::string& keyword) { m_Keywords.insert(keyword); }
+  void DisableKeyword(const std::string& keyword) { m_Keywords.erase(keyword); }
+  bool IsKeywordEnabled(const std::string& keyword) const { return m_Keywords.contains(keyword); }
   const std::set<std::string>& Keywords() const { return m_Keywords; }
 
   const std::map<std::string, Color>& Colors() const { return m_Colors; }
@@ -75,28 +75,28 @@ class World;
 class Renderer : public Component {
 public:
   // In no particular order; valid until a renderer enables or disables.
-  static const std::vector<Renderer*>& EnabledIn(const World& _World);
+  static const std::vector<Renderer*>& EnabledIn(const World& world);
 
-  void Describe(Fields& _Fields) override;
+  void Describe(Fields& fields) override;
   void OnEnable() override;
   void OnDisable() override;
 
   // The mesh by name: a built-in shape ("box", "sphere", "cylinder", "capsule",
   // "quad", "ring", "tile") or a mesh asset path.
   const std::string& Mesh() const { return m_Mesh; }
-  void SetMesh(std::string _Mesh) { m_Mesh = std::move(_Mesh); }
+  void SetMesh(std::string mesh) { m_Mesh = std::move(mesh); }
 
   int MaterialCount() const { return static_cast<int>(m_Materials.size()); }
-  // This renderer's own copy of slot _Index, made on first use.
-  Material* GetMaterial(int _Index = 0);
-  // The shared (authored) material of slot _Index.
-  std::shared_ptr<Material> GetSharedMaterial(int _Index = 0) const;
-  void SetSharedMaterial(int _Index, std::shared_ptr<Material> _Material);
-  // What the backend draws in slot _Index: the own copy if one exists.
-  const Material* DrawnMaterial(int _Index) const;
+  // This renderer's own copy of slot index, made on first use.
+  Material* GetMaterial(int index = 0);
+  // The shared (authored) material of slot index.
+  std::shared_ptr<Material> GetSharedMaterial(int index = 0) const;
+  void SetSharedMaterial(int index, std::shared_ptr<Material> material);
+  // What the backend draws in slot index: the own copy if one exists.
+  const Material* DrawnMaterial(int index) const;
 
   bool IsVisible() const { return m_Visible; }
-  void SetVisible(bool _Visible) { m_Visible = _Visible; }
+  void SetVisible(bool visible) { m_Visible = visible; }
   bool CastsShadows() const { return m_CastShadows; }
 
 private:
@@ -104,7 +104,7 @@ private:
     std::shared_ptr<Material> shared;
     std::unique_ptr<Material> own;
   };
-  Slot* SlotAt(int _Index);
+  Slot* SlotAt(int index);
 
   std::string m_Mesh = "box";
   std::vector<Slot> m_Materials;

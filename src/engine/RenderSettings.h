@@ -26,10 +26,10 @@ class Fields;
 class RenderSettings {
 public:
   static const std::shared_ptr<Material>& Skybox() { return s_Skybox; }
-  static void SetSkybox(std::shared_ptr<Material> _Material) { s_Skybox = std::move(_Material); }
+  static void SetSkybox(std::shared_ptr<Material> material) { s_Skybox = std::move(material); }
 
-  // Linear fog: none before _Start, full at _End (distances from the camera).
-  static void SetFog(bool _Enabled, const Color& _Color, float _Start, float _End);
+  // Linear fog: none before start, full at end (distances from the camera).
+  static void SetFog(bool enabled, const Color& color, float start, float end);
   static bool FogEnabled() { return s_FogEnabled; }
   static const Color& FogColor() { return s_FogColor; }
   static float FogStart() { return s_FogStart; }
@@ -48,7 +48,7 @@ private:
 
 class Sky : public Component {
 public:
-  void Describe(Fields& _F) override;
+  void Describe(Fields& f) override;
   void OnEnable() override { Apply(); }
 
   // Writes this component's settings into RenderSettings.

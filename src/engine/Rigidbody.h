@@ -28,31 +28,31 @@ enum class ForceMode {
 
 class Rigidbody : public Component {
 public:
-  void Describe(Fields& _Fields) override;
+  void Describe(Fields& fields) override;
   void OnEnable() override;
   void OnDisable() override;
 
   bool IsKinematic() const { return m_IsKinematic; }
-  void SetKinematic(bool _IsKinematic);
+  void SetKinematic(bool isKinematic);
   // Dynamic, enabled and active: what the step moves.
   bool IsSimulated() const { return !m_IsKinematic && IsActiveAndEnabled(); }
 
   bool UseGravity() const { return m_UseGravity; }
-  void SetUseGravity(bool _UseGravity) { m_UseGravity = _UseGravity; }
+  void SetUseGravity(bool useGravity) { m_UseGravity = useGravity; }
   float Mass() const { return m_Mass; }
   // Non-positive masses are refused (the mass stays as it was).
-  void SetMass(float _Mass);
+  void SetMass(float mass);
   float Drag() const { return m_Drag; }
-  void SetDrag(float _Drag) { m_Drag = _Drag < 0.0f ? 0.0f : _Drag; }
+  void SetDrag(float drag) { m_Drag = drag < 0.0f ? 0.0f : drag; }
   float AngularDrag() const { return m_AngularDrag; }
-  void SetAngularDrag(float _Drag) { m_AngularDrag = _Drag < 0.0f ? 0.0f : _Drag; }
+  void SetAngularDrag(float drag) { m_AngularDrag = drag < 0.0f ? 0.0f : drag; }
 
   const Vector3& Velocity() const { return m_Velocity; }
-  void SetVelocity(const Vector3& _Velocity) { m_Velocity = _Velocity; }
+  void SetVelocity(const Vector3& velocity) { m_Velocity = velocity; }
   // Radians per second about a world axis.
   const Vector3& AngularVelocity() const { return m_AngularVelocity; }
-  void SetAngularVelocity(const Vector3& _AngularVelocity) { m_AngularVelocity = _AngularVelocity; }
-  void AddForce(const Vector3& _Force, ForceMode _Mode = ForceMode::FORCE);
+  void SetAngularVelocity(const Vector3& angularVelocity) { m_AngularVelocity = angularVelocity; }
+  void AddForce(const Vector3& force, ForceMode mode = ForceMode::FORCE);
   // True when a contact held the body during the last step.
   bool IsTouching() const { return m_Touching; }
 

@@ -9,9 +9,9 @@
 
 namespace engine {
 
-void* Routine::promise_type::operator new(std::size_t _Size) { return BlockPool::Routines().Allocate(_Size); }
+void* Routine::promise_type::operator new(std::size_t size) { return BlockPool::Routines().Allocate(size); }
 
-void Routine::promise_type::operator delete(void* _Frame) noexcept { BlockPool::Free(_Frame); }
+void Routine::promise_type::operator delete(void* frame) noexcept { BlockPool::Free(frame); }
 
 void Routine::promise_type::unhandled_exception() {
   try {
@@ -28,88 +28,88 @@ std::suspend_always Routine::promise_type::await_transform(NextFrame) {
   return {};
 }
 
-std::suspend_always Routine::promise_type::await_transform(WaitSeconds _Wait) {
-  wait = RoutineWait{RoutineWait::Kind::GAME_TIME, Time::FrameCount(), Time::TimeExact() + _Wait.seconds};
+std::suspend_always Routine::promise_type::await_transform(WaitSeconds waitIn) {
+  wait = RoutineWait{RoutineWait::Kind::GAME_TIME, Time::FrameCount(), Time::TimeExact() + waitIn.seconds};
   return {};
 }
 
-std::suspend_always Routine::promise_type::await_transform(WaitRealSeconds _Wait) {
-  wait = RoutineWait{RoutineWait::Kind::REAL_TIME, Time::FrameCount(), Time::RealTimeExact() + _Wait.seconds};
+std::suspend_always Routine::promise_type::await_transform(WaitRealSeconds waitIn) {
+  wait = RoutineWait{RoutineWait::Kind::REAL_TIME, Time::FrameCount(), Time::RealTimeExact() + waitIn.seconds};
   return {};
 }
 
-std::suspend_always Routine::promise_type::await_transform(WaitUntil _Wait) {
-  wait = RoutineWait{RoutineWait::Kind::CONDITION, Time::FrameCount(), 0.0, std::move(_Wait.condition)};
+std::suspend_always Routine::promise_type::await_transform(WaitUntil waitIn) {
+  wait = RoutineWait{RoutineWait::Kind::CONDITION, Time::FrameCount(), 0.0, std::move(waitIn.condition)};
   return {};
 }
 
-std::suspend_always Routine::promise_type::await_transform(RoutineHandle _Other) {
-  wait = RoutineWait{RoutineWait::Kind::ROUTINE, Time::FrameCount(), 0.0, {}, _Other.id};
+std::suspend_always Routine::promise_type::await_transform(RoutineHandle other) {
+  wait = RoutineWait{RoutineWait::Kind::ROUTINE, Time::FrameCount(), 0.0, {}, other.id};
   return {};
 }
 
 RoutineScheduler::~RoutineScheduler() { Clear(); }
 
-RoutineHandle RoutineScheduler::Start(Component* _Owner, Routine _Routine) {
+RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
   std::unique_ptr<Entry> entry = TakeSpare(m_Entries, m_SpareEntries);
   entry->id = m_NextId++;
-  entry->owner = _Owner;
-  entry->handle = _Routine.Release();
+  entry->owner = owner;
+  entry->handle = routine.Release();
   Entry& e = *entry;
   m_Entries.push_back(std::move(entry));
   Resume(e);
   return RoutineHandle{e.id};
 }
 
-void RoutineScheduler::Resume(Entry& _Entry) {
-  _Entry.running = true;
-  _Entry.handle.resume();
-  _Entry.running = false;
-  if (_Entry.stopped || _Entry.handle.done()) EndEntry(_Entry);
+void RoutineScheduler::Resume(Entry& entry) {
+  entry.running = true;
+  entry.handle.resume();
+  entry.running = false;
+  if (entry.stopped || entry.handle.done()) EndEntry(entry);
 }
 
-void RoutineScheduler::EndEntry(Entry& _Entry) {
-  _Entry.stopped = true;
-  if (_Entry.handle) {
-    _Entry.handle.destroy();
-    _Entry.handle = nullptr;
+void RoutineScheduler::EndEntry(Entry& entry) {
+  entry.stopped = true;
+  if (entry.handle) {
+    entry.handle.destroy();
+    entry.handle = nullptr;
   }
 }
 
-void RoutineScheduler::Stop(RoutineHandle _Handle) {
+void RoutineScheduler::Stop(RoutineHandle handle) {
   for (auto& e : m_Entries) {
-    if (e->id != _Handle.id || e->stopped) continue;
+    if (e->id != handle.id || e->stopped) continue;
     e->stopped = true;
     if (!e->running) EndEntry(*e);
   }
 }
 
-void RoutineScheduler::StopAll(const Component* _Owner) {
+void RoutineScheduler::StopAll(const Component* owner) {
   for (auto& e : m_Entries) {
-    if (e->owner != _Owner || e->stopped) continue;
+    if (e->owner != owner || e->stopped) continue;
     e->stopped = true;
     if (!e->running) EndEntry(*e);
   }
 }
 
-const RoutineScheduler::Entry* RoutineScheduler::FindEntry(std::uint64_t _Id) const {
+const RoutineScheduler::Entry* RoutineScheduler::FindEntry(std::uint64_t id) const {
   for (const auto& e : m_Entries)
-    if (e->id == _Id) return e.get();
+    if (e->id == id) return e.get();
   return nullptr;
 }
 
-bool RoutineScheduler::IsRunning(RoutineHandle _Handle) const {
-  const Entry* e = FindEntry(_Handle.id);
+bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
+  const Entry* e = FindEntry(handle.id);
   return e != nullptr && !e->stopped;
 }
 
-int RoutineScheduler::CountRunning(const Component* _Owner) const {
+int RoutineScheduler::CountRunning(const Component* owner) const {
   return static_cast<int>(std::count_if(m_Entries.begin(), m_Entries.end(),
-                                        [&](const auto& e) { return e->owner == _Owner && !e->stopped; }));
+                                        [&](const auto& e) { return e->owner == owner && !e->stopped; }));
 }
 
-bool RoutineScheduler::IsDue(const Entry& _Entry) const {
-  const RoutineWait& w = _Entry.handle.promise().wait;
+bool RoutineScheduler::IsDue(const Entry& entry) const {
+  const RoutineWait& w = entry.handle.promise().wait;
   // Nothing resumes in the frame it suspended in.
   if (w.frame >= Time::FrameCount()) return false;
   switch (w.kind) {
@@ -123,22 +123,22 @@ bool RoutineScheduler::IsDue(const Entry& _Entry) const {
   return true;
 }
 
-void RoutineScheduler::Invoke(Component* _Owner, std::function<void()> _Call, float _Seconds) {
+void RoutineScheduler::Invoke(Component* owner, std::function<void()> callIn, float seconds) {
   std::unique_ptr<TimedCall> call = TakeSpare(m_Calls, m_SpareCalls);
-  call->owner = _Owner;
-  call->due = Time::TimeExact() + _Seconds;
-  call->call = std::move(_Call);
+  call->owner = owner;
+  call->due = Time::TimeExact() + seconds;
+  call->call = std::move(callIn);
   m_Calls.push_back(std::move(call));
 }
 
-void RoutineScheduler::CancelInvokes(const Component* _Owner) {
+void RoutineScheduler::CancelInvokes(const Component* owner) {
   for (auto& c : m_Calls)
-    if (c->owner == _Owner) c->cancelled = true;
+    if (c->owner == owner) c->cancelled = true;
 }
 
-bool RoutineScheduler::IsInvoking(const Component* _Owner) const {
+bool RoutineScheduler::IsInvoking(const Component* owner) const {
   return std::any_of(m_Calls.begin(), m_Calls.end(),
-                     [&](const auto& c) { return c->owner == _Owner && !c->cancelled; });
+                     [&](const auto& c) { return c->owner == owner && !c->cancelled; });
 }
 
 void RoutineScheduler::Step() {
@@ -162,46 +162,46 @@ void RoutineScheduler::Step() {
   Compact();
 }
 
-// Without a spare every one made so far is in _Items: as many again are made
+// Without a spare every one made so far is in items: as many again are made
 // at once (a vector's growth), so the rare frame that needs more routines
 // than ever before is followed by many that need none.
 template <class T>
-std::unique_ptr<T> RoutineScheduler::TakeSpare(std::vector<std::unique_ptr<T>>& _Items,
-                                               std::vector<std::unique_ptr<T>>& _Spares) {
-  if (_Spares.empty()) {
+std::unique_ptr<T> RoutineScheduler::TakeSpare(std::vector<std::unique_ptr<T>>& items,
+                                               std::vector<std::unique_ptr<T>>& spares) {
+  if (spares.empty()) {
     // Either list may come to hold every one there is.
-    const size_t made = std::max<size_t>(c_FirstSpares, _Items.size());
-    _Items.reserve(_Items.size() + made);
-    _Spares.reserve(_Items.size() + made);
-    for (size_t i = 0; i < made; ++i) _Spares.push_back(std::make_unique<T>());
+    const size_t made = std::max<size_t>(c_FirstSpares, items.size());
+    items.reserve(items.size() + made);
+    spares.reserve(items.size() + made);
+    for (size_t i = 0; i < made; ++i) spares.push_back(std::make_unique<T>());
   }
-  std::unique_ptr<T> spare = std::move(_Spares.back());
-  _Spares.pop_back();
+  std::unique_ptr<T> spare = std::move(spares.back());
+  spares.pop_back();
   return spare;
 }
 
-// Moves the finished ones to _Spares, keeping the order of the rest. A spare
+// Moves the finished ones to spares, keeping the order of the rest. A spare
 // is cleared at once: a call's captures go now, not at its reuse.
 template <class T, class Finished>
-void RoutineScheduler::Recycle(std::vector<std::unique_ptr<T>>& _Items, std::vector<std::unique_ptr<T>>& _Spares,
-                               Finished _Finished) {
+void RoutineScheduler::Recycle(std::vector<std::unique_ptr<T>>& items, std::vector<std::unique_ptr<T>>& spares,
+                               Finished finished) {
   size_t kept = 0;
-  for (auto& item : _Items) {
-    if (_Finished(*item)) {
+  for (auto& item : items) {
+    if (finished(*item)) {
       *item = T{};
-      _Spares.push_back(std::move(item));
+      spares.push_back(std::move(item));
     } else {
-      _Items[kept++] = std::move(item);
+      items[kept++] = std::move(item);
     }
   }
-  _Items.resize(kept);
+  items.resize(kept);
 }
 
 // Finished entries and calls are kept for reuse: starting routines and timed
 // calls during play then costs no allocation once the lists have grown.
 void RoutineScheduler::Compact() {
-  Recycle(m_Entries, m_SpareEntries, [](const Entry& _E) { return _E.stopped && !_E.running; });
-  Recycle(m_Calls, m_SpareCalls, [](const TimedCall& _C) { return _C.cancelled; });
+  Recycle(m_Entries, m_SpareEntries, [](const Entry& e) { return e.stopped && !e.running; });
+  Recycle(m_Calls, m_SpareCalls, [](const TimedCall& c) { return c.cancelled; });
 }
 
 void RoutineScheduler::Clear() {

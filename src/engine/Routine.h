@@ -60,8 +60,8 @@ public:
   struct promise_type {
     RoutineWait wait;
 
-    static void* operator new(std::size_t _Size);
-    static void operator delete(void* _Frame) noexcept;
+    static void* operator new(std::size_t size);
+    static void operator delete(void* frame) noexcept;
 
     Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
@@ -70,14 +70,14 @@ public:
     void unhandled_exception();
 
     std::suspend_always await_transform(NextFrame);
-    std::suspend_always await_transform(WaitSeconds _Wait);
-    std::suspend_always await_transform(WaitRealSeconds _Wait);
-    std::suspend_always await_transform(WaitUntil _Wait);
-    std::suspend_always await_transform(RoutineHandle _Other);
+    std::suspend_always await_transform(WaitSeconds wait);
+    std::suspend_always await_transform(WaitRealSeconds wait);
+    std::suspend_always await_transform(WaitUntil wait);
+    std::suspend_always await_transform(RoutineHandle other);
   };
   using Handle = std::coroutine_handle<promise_type>;
 
-  Routine(Routine&& _Other) noexcept : m_Handle(_Other.m_Handle) { _Other.m_Handle = nullptr; }
+  Routine(Routine&& other) noexcept : m_Handle(other.m_Handle) { other.m_Handle = nullptr; }
   Routine& operator=(Routine&&) = delete;
   ~Routine() {
     if (m_Handle) m_Handle.destroy();
@@ -91,7 +91,7 @@ public:
   }
 
 private:
-  explicit Routine(Handle _Handle) : m_Handle(_Handle) {}
+  explicit Routine(Handle handle) : m_Handle(handle) {}
   Handle m_Handle;
 };
 

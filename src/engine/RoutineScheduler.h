@@ -26,16 +26,16 @@ public:
   RoutineScheduler& operator=(const RoutineScheduler&) = delete;
 
   // Runs the first step now; returns a handle even if it already ended.
-  RoutineHandle Start(Component* _Owner, Routine _Routine);
-  void Stop(RoutineHandle _Handle);
-  void StopAll(const Component* _Owner);
-  bool IsRunning(RoutineHandle _Handle) const;
-  int CountRunning(const Component* _Owner) const;
+  RoutineHandle Start(Component* owner, Routine routine);
+  void Stop(RoutineHandle handle);
+  void StopAll(const Component* owner);
+  bool IsRunning(RoutineHandle handle) const;
+  int CountRunning(const Component* owner) const;
 
-  // A call after _Seconds of game time; cancelled with its owner.
-  void Invoke(Component* _Owner, std::function<void()> _Call, float _Seconds);
-  void CancelInvokes(const Component* _Owner);
-  bool IsInvoking(const Component* _Owner) const;
+  // A call after seconds of game time; cancelled with its owner.
+  void Invoke(Component* owner, std::function<void()> call, float seconds);
+  void CancelInvokes(const Component* owner);
+  bool IsInvoking(const Component* owner) const;
 
   // The frame loop's routine step: resumes every routine whose wait is over,
   // then makes the timed calls that have come due.
@@ -60,17 +60,17 @@ private:
   // A level runs a few dozen routines at a time.
   static constexpr size_t c_FirstSpares = 32;
 
-  void Resume(Entry& _Entry);
-  bool IsDue(const Entry& _Entry) const;
-  void EndEntry(Entry& _Entry);
+  void Resume(Entry& entry);
+  bool IsDue(const Entry& entry) const;
+  void EndEntry(Entry& entry);
   void Compact();
-  const Entry* FindEntry(std::uint64_t _Id) const;
+  const Entry* FindEntry(std::uint64_t id) const;
   template <class T>
-  static std::unique_ptr<T> TakeSpare(std::vector<std::unique_ptr<T>>& _Items,
-                                      std::vector<std::unique_ptr<T>>& _Spares);
+  static std::unique_ptr<T> TakeSpare(std::vector<std::unique_ptr<T>>& items,
+                                      std::vector<std::unique_ptr<T>>& spares);
   template <class T, class Finished>
-  static void Recycle(std::vector<std::unique_ptr<T>>& _Items, std::vector<std::unique_ptr<T>>& _Spares,
-                      Finished _Finished);
+  static void Recycle(std::vector<std::unique_ptr<T>>& items, std::vector<std::unique_ptr<T>>& spares,
+                      Finished finished);
 
   std::vector<std::unique_ptr<Entry>> m_Entries;
   std::vector<std::unique_ptr<TimedCall>> m_Calls;

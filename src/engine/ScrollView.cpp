@@ -21,13 +21,13 @@ constexpr float c_VelocitySmoothing = 10.0f;
 constexpr float c_Tolerance = 1e-3f;
 }  // namespace
 
-void ScrollView::Describe(Fields& _F) {
-  _F.Field("m_Viewport", m_Viewport);
-  _F.Field("m_Content", m_Content);
-  _F.Field("m_Inertia", m_Inertia);
-  _F.Field("m_DecelerationRate", m_DecelerationRate);
+void ScrollView::Describe(Fields& f) {
+  f.Field("m_Viewport", m_Viewport);
+  f.Field("m_Content", m_Content);
+  f.Field("m_Inertia", m_Inertia);
+  f.Field("m_DecelerationRate", m_DecelerationRate);
   if (m_DecelerationRate < 0.0f || m_DecelerationRate > 1.0f)
-    _F.Fail(_F.Where("m_DecelerationRate"), "expected a number from 0 (stops at once) to 1 (never slows)");
+    f.Fail(f.Where("m_DecelerationRate"), "expected a number from 0 (stops at once) to 1 (never slows)");
 }
 
 Widget* ScrollView::Viewport() const {
@@ -35,7 +35,7 @@ Widget* ScrollView::Viewport() const {
   return GetComponent<Widget>();
 }
 
-bool ScrollView::Measure(Span& _Span) const {
+bool ScrollView::Measure(Span& span) const {
   Widget* content = m_Content.Get();
   Widget* viewport = Viewport();
   if (!content || !viewport) return false;
@@ -44,9 +44,9 @@ bool ScrollView::Measure(Span& _Span) const {
   if (parentFrame.scale.x == 0.0f) return false;
   const Rect c = content->ScreenRect();
   const Rect v = viewport->ScreenRect();
-  _Span.offset = v.min.x - c.min.x;
-  _Span.scrollable = std::max(0.0f, c.Width() - v.Width());
-  _Span.pixelsPerUnit = parentFrame.scale.x;
+  span.offset = v.min.x - c.min.x;
+  span.scrollable = std::max(0.0f, c.Width() - v.Width());
+  span.pixelsPerUnit = parentFrame.scale.x;
   return true;
 }
 
@@ -61,25 +61,25 @@ float ScrollView::NormalizedPosition() const {
   return Mathf::Clamp01(s.offset / s.scrollable);
 }
 
-void ScrollView::SetNormalizedPosition(float _Position) {
+void ScrollView::SetNormalizedPosition(float position) {
   Span s;
   if (!Measure(s)) return;
-  const float n = std::isnan(_Position) ? 0.0f : Mathf::Clamp01(_Position);
+  const float n = std::isnan(position) ? 0.0f : Mathf::Clamp01(position);
   m_Velocity = 0.0f;
   SetOffset(n * s.scrollable);
 }
 
-bool ScrollView::SetOffset(float _Offset) {
+bool ScrollView::SetOffset(float offset) {
   Span s;
   if (!Measure(s)) return true;
-  const float clamped = Mathf::Clamp(_Offset, 0.0f, s.scrollable);
+  const float clamped = Mathf::Clamp(offset, 0.0f, s.scrollable);
   const float move = s.offset - clamped;
   if (move != 0.0f) {
     Widget& content = *m_Content;
     content.SetAnchoredPosition(content.AnchoredPosition() + Vector2(move / s.pixelsPerUnit, 0.0f));
   }
   NotifyIfChanged();
-  return std::fabs(clamped - _Offset) <= c_Tolerance;
+  return std::fabs(clamped - offset) <= c_Tolerance;
 }
 
 void ScrollView::NotifyIfChanged() {
@@ -89,20 +89,20 @@ void ScrollView::NotifyIfChanged() {
   onValueChanged.Invoke(n);
 }
 
-void ScrollView::BeginDrag(Vector2 _PressPosition) {
+void ScrollView::BeginDrag(Vector2 pressPosition) {
   Span s;
   if (!Measure(s)) return;
   m_Dragging = true;
-  m_DragStartPointer = _PressPosition.x;
+  m_DragStartPointer = pressPosition.x;
   m_DragStartOffset = Mathf::Clamp(s.offset, 0.0f, s.scrollable);
   m_Velocity = 0.0f;
 }
 
-void ScrollView::Drag(Vector2 _Position) {
+void ScrollView::Drag(Vector2 position) {
   Span before;
   if (!m_Dragging || !Measure(before)) return;
   // The content follows the finger: moving right shows more of the left.
-  SetOffset(m_DragStartOffset - (_Position.x - m_DragStartPointer));
+  SetOffset(m_DragStartOffset - (position.x - m_DragStartPointer));
   Span after;
   Measure(after);
   const float dt = Time::UnscaledDeltaTime();

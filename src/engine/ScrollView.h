@@ -32,20 +32,20 @@ class ScrollView : public Component {
 public:
   Event<float> onValueChanged;
 
-  void Describe(Fields& _Fields) override;
+  void Describe(Fields& fields) override;
 
   Widget* Viewport() const;
-  void SetViewport(Widget* _Viewport) { m_Viewport = _Viewport; }
+  void SetViewport(Widget* viewport) { m_Viewport = viewport; }
   Widget* Content() const { return m_Content.Get(); }
-  void SetContent(Widget* _Content) { m_Content = _Content; }
+  void SetContent(Widget* content) { m_Content = content; }
   bool Inertia() const { return m_Inertia; }
-  void SetInertia(bool _Inertia) { m_Inertia = _Inertia; }
+  void SetInertia(bool inertia) { m_Inertia = inertia; }
   float DecelerationRate() const { return m_DecelerationRate; }
-  void SetDecelerationRate(float _Rate) { m_DecelerationRate = Mathf::Clamp01(_Rate); }
+  void SetDecelerationRate(float rate) { m_DecelerationRate = Mathf::Clamp01(rate); }
 
   float NormalizedPosition() const;
   // Clamped to 0..1; stops any movement.
-  void SetNormalizedPosition(float _Position);
+  void SetNormalizedPosition(float position);
   // How far the content can move, in pixels (0 when it fits the viewport).
   float ScrollableWidth() const;
   // Scroll speed in pixels per second, positive towards the content's right edge.
@@ -54,8 +54,8 @@ public:
   bool IsDragging() const { return m_Dragging; }
 
   // --- Drag events (called by the UI system), screen pixels ---
-  void BeginDrag(Vector2 _PressPosition);
-  void Drag(Vector2 _Position);
+  void BeginDrag(Vector2 pressPosition);
+  void Drag(Vector2 position);
   void EndDrag();
 
 protected:
@@ -69,9 +69,9 @@ private:
     float scrollable = 0.0f;  // the largest offset
     float pixelsPerUnit = 1.0f;  // of the content's parent, along x
   };
-  bool Measure(Span& _Span) const;
+  bool Measure(Span& span) const;
   // Moves the content to an offset, clamped; false when the clamp cut it.
-  bool SetOffset(float _Offset);
+  bool SetOffset(float offset);
   void NotifyIfChanged();
 
   Ref<Widget> m_Viewport;

@@ -7,17 +7,17 @@
 
 namespace engine {
 
-void Selectable::Describe(Fields& _F) {
-  _F.Field("m_Interactable", m_Interactable);
-  _F.Field("m_TargetGraphic", m_TargetGraphic);
-  _F.Field("m_NormalColor", m_NormalColor);
-  _F.Field("m_PressedColor", m_PressedColor);
-  _F.Field("m_DisabledColor", m_DisabledColor);
+void Selectable::Describe(Fields& f) {
+  f.Field("m_Interactable", m_Interactable);
+  f.Field("m_TargetGraphic", m_TargetGraphic);
+  f.Field("m_NormalColor", m_NormalColor);
+  f.Field("m_PressedColor", m_PressedColor);
+  f.Field("m_DisabledColor", m_DisabledColor);
 }
 
-void Selectable::SetInteractable(bool _Interactable) {
-  m_Interactable = _Interactable;
-  if (!_Interactable) m_Pressed = false;
+void Selectable::SetInteractable(bool interactable) {
+  m_Interactable = interactable;
+  if (!interactable) m_Pressed = false;
   ApplyTint();
 }
 
@@ -25,16 +25,16 @@ bool Selectable::IsInteractable() const {
   return m_Interactable && IsActiveAndEnabled() && CanvasGroup::StateOf(GetGameObject()).interactable;
 }
 
-void Selectable::SetTargetGraphic(Graphic* _Graphic) {
-  if (Graphic* old = m_TargetGraphic.Get(); old && old != _Graphic) old->SetTint(Color::White());
-  m_TargetGraphic = _Graphic;
+void Selectable::SetTargetGraphic(Graphic* graphic) {
+  if (Graphic* old = m_TargetGraphic.Get(); old && old != graphic) old->SetTint(Color::White());
+  m_TargetGraphic = graphic;
   ApplyTint();
 }
 
-void Selectable::SetColors(const Color& _Normal, const Color& _Pressed, const Color& _Disabled) {
-  m_NormalColor = _Normal;
-  m_PressedColor = _Pressed;
-  m_DisabledColor = _Disabled;
+void Selectable::SetColors(const Color& normal, const Color& pressed, const Color& disabled) {
+  m_NormalColor = normal;
+  m_PressedColor = pressed;
+  m_DisabledColor = disabled;
   ApplyTint();
 }
 
@@ -50,18 +50,18 @@ void Selectable::OnPointerDown() {
   ApplyTint();
 }
 
-void Selectable::OnPointerMove(bool _Over) {
+void Selectable::OnPointerMove(bool over) {
   if (!m_Pressed) return;
-  m_PointerOver = _Over;
+  m_PointerOver = over;
   ApplyTint();
 }
 
-void Selectable::OnPointerUp(bool _Over) {
+void Selectable::OnPointerUp(bool over) {
   if (!m_Pressed) return;
   m_Pressed = false;
   m_PointerOver = false;
   ApplyTint();
-  if (_Over && IsInteractable()) OnClick();
+  if (over && IsInteractable()) OnClick();
 }
 
 void Selectable::CancelPress() {

@@ -25,19 +25,19 @@ enum class SelectionState { NORMAL, PRESSED, DISABLED };
 
 class Selectable : public Component {
 public:
-  void Describe(Fields& _Fields) override;
+  void Describe(Fields& fields) override;
 
   bool Interactable() const { return m_Interactable; }
-  void SetInteractable(bool _Interactable);
+  void SetInteractable(bool interactable);
   // Its own flag, active and enabled, and every canvas group above allows it.
   bool IsInteractable() const;
 
   Graphic* TargetGraphic() const { return m_TargetGraphic.Get(); }
-  void SetTargetGraphic(Graphic* _Graphic);
+  void SetTargetGraphic(Graphic* graphic);
   const Color& NormalColor() const { return m_NormalColor; }
   const Color& PressedColor() const { return m_PressedColor; }
   const Color& DisabledColor() const { return m_DisabledColor; }
-  void SetColors(const Color& _Normal, const Color& _Pressed, const Color& _Disabled);
+  void SetColors(const Color& normal, const Color& pressed, const Color& disabled);
 
   SelectionState State() const;
   // A press is in progress (whether or not the finger is over it now).
@@ -45,10 +45,10 @@ public:
 
   // --- Pointer events (called by the UI system) ---
   void OnPointerDown();
-  // _Over: the finger is over this selectable now.
-  void OnPointerMove(bool _Over);
-  // Ends the press; clicks when _Over and still interactable.
-  void OnPointerUp(bool _Over);
+  // over: the finger is over this selectable now.
+  void OnPointerMove(bool over);
+  // Ends the press; clicks when over and still interactable.
+  void OnPointerUp(bool over);
   // Ends the press without a click (a drag took the pointer over).
   void CancelPress();
 

@@ -10,20 +10,20 @@ namespace {
 constexpr float c_Infinity = std::numeric_limits<float>::infinity();
 constexpr float c_Parallel = 1e-12f;
 
-float MaxAbs(const Vector3& _V) { return std::max({std::fabs(_V.x), std::fabs(_V.y), std::fabs(_V.z)}); }
+float MaxAbs(const Vector3& v) { return std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}); }
 
-Vector3 ClosestOnSegment(const Vector3& _P, const Vector3& _A, const Vector3& _B) {
-  Vector3 ab = _B - _A;
+Vector3 ClosestOnSegment(const Vector3& p, const Vector3& a, const Vector3& b) {
+  Vector3 ab = b - a;
   float len2 = glm::dot(ab, ab);
-  if (len2 <= 0.0f) return _A;
-  float t = Mathf::Clamp01(glm::dot(_P - _A, ab) / len2);
-  return _A + ab * t;
+  if (len2 <= 0.0f) return a;
+  float t = Mathf::Clamp01(glm::dot(p - a, ab) / len2);
+  return a + ab * t;
 }
 
 // Squared distance between segments p1-q1 and p2-q2 (closest points by clamped
 // parameters, handling degenerate segments).
-float SegmentSegmentDistanceSq(const Vector3& _P1, const Vector3& _Q1, const Vector3& _P2, const Vector3& _Q2) {
-  Vector3 d1 = _Q1 - _P1, d2 = _Q2 - _P2, r = _P1 - _P2;
+float SegmentSegmentDistanceSq(const Vector3& p1, const Vector3& q1, const Vector3& p2, const Vector3& q2) {
+  Vector3 d1 = q1 - p1, d2 = q2 - p2, r = p1 - p2;
   float a = glm::dot(d1, d1), e = glm::dot(d2, d2), f = glm::dot(d2, r);
   float s = 0.0f, t = 0.0f;
   if (a <= c_Parallel && e <= c_Parallel) return glm::dot(r, r);
@@ -47,15 +47,15 @@ float SegmentSegmentDistanceSq(const Vector3& _P1, const Vector3& _Q1, const Vec
       }
     }
   }
-  Vector3 diff = (_P1 + d1 * s) - (_P2 + d2 * t);
+  Vector3 diff = (p1 + d1 * s) - (p2 + d2 * t);
   return glm::dot(diff, diff);
 }
 
 // Entry distance of a ray into a sphere whose surface it starts outside of.
-std::optional<float> RaySphereEntry(const Vector3& _O, const Vector3& _D, const Vector3& _C, float _R) {
-  Vector3 oc = _O - _C;
-  float b = glm::dot(oc, _D);
-  float c = glm::dot(oc, oc) - _R * _R;
+std::optional<float> RaySphereEntry(const Vector3& o, const Vector3& d, const Vector3& cIn, float r) {
+  Vector3 oc = o - cIn;
+  float b = glm::dot(oc, d);
+  float c = glm::dot(oc, oc) - r * r;
   float h = b * b - c;
   if (h < 0.0f) return std::nullopt;
   float t = -b - std::sqrt(h);
@@ -65,19 +65,19 @@ std::optional<float> RaySphereEntry(const Vector3& _O, const Vector3& _D, const 
 
 // Entry distance into a capsule, for a ray starting outside it: the nearest
 // of the lateral surface (within the segment) and the two end spheres.
-std::optional<float> RayCapsuleEntry(const Vector3& _O, const Vector3& _D, const Vector3& _A, const Vector3& _B,
-                                     float _R) {
+std::optional<float> RayCapsuleEntry(const Vector3& o, const Vector3& d, const Vector3& a, const Vector3& b,
+                                     float r) {
   float best = c_Infinity;
-  if (auto t = RaySphereEntry(_O, _D, _A, _R)) best = std::min(best, *t);
-  if (auto t = RaySphereEntry(_O, _D, _B, _R)) best = std::min(best, *t);
-  Vector3 ab = _B - _A, ao = _O - _A;
+  if (auto t = RaySphereEntry(o, d, a, r)) best = std::min(best, *t);
+  if (auto t = RaySphereEntry(o, d, b, r)) best = std::min(best, *t);
+  Vector3 ab = b - a, ao = o - a;
   float baba = glm::dot(ab, ab);
   if (baba > 0.0f) {
-    float bard = glm::dot(ab, _D), baoa = glm::dot(ab, ao);
+    float bard = glm::dot(ab, d), baoa = glm::dot(ab, ao);
     float k2 = baba - bard * bard;
     if (k2 > c_Parallel * baba) {
-      float k1 = baba * glm::dot(_D, ao) - baoa * bard;
-      float k0 = baba * glm::dot(ao, ao) - baoa * baoa - _R * _R * baba;
+      float k1 = baba * glm::dot(d, ao) - baoa * bard;
+      float k0 = baba * glm::dot(ao, ao) - baoa * baoa - r * r * baba;
       float h = k1 * k1 - k2 * k0;
       if (h >= 0.0f) {
         float t = (-k1 - std::sqrt(h)) / k2;
@@ -96,17 +96,17 @@ struct SlabResult {
   int axis;  // the axis whose slab the ray entered last; -1 when it started inside all
 };
 
-// Ray against an axis-aligned box centred at the origin, clipped to [_TMin, _TMax].
-std::optional<SlabResult> Slabs(const Vector3& _O, const Vector3& _D, const Vector3& _Half, float _TMin, float _TMax) {
-  SlabResult r{_TMin, _TMax, -1};
+// Ray against an axis-aligned box centred at the origin, clipped to [tMin, tMax].
+std::optional<SlabResult> Slabs(const Vector3& o, const Vector3& d, const Vector3& half, float tMin, float tMax) {
+  SlabResult r{tMin, tMax, -1};
   for (int i = 0; i < 3; ++i) {
-    if (std::fabs(_D[i]) < c_Parallel) {
-      if (_O[i] < -_Half[i] || _O[i] > _Half[i]) return std::nullopt;
+    if (std::fabs(d[i]) < c_Parallel) {
+      if (o[i] < -half[i] || o[i] > half[i]) return std::nullopt;
       continue;
     }
-    float inv = 1.0f / _D[i];
-    float t1 = (-_Half[i] - _O[i]) * inv;
-    float t2 = (_Half[i] - _O[i]) * inv;
+    float inv = 1.0f / d[i];
+    float t1 = (-half[i] - o[i]) * inv;
+    float t2 = (half[i] - o[i]) * inv;
     if (t1 > t2) std::swap(t1, t2);
     if (t1 > r.tMin) {
       r.tMin = t1;
@@ -118,18 +118,18 @@ std::optional<SlabResult> Slabs(const Vector3& _O, const Vector3& _D, const Vect
   return r;
 }
 
-Vector3 ClampToBox(const Vector3& _Local, const Vector3& _Half) { return glm::clamp(_Local, -_Half, _Half); }
+Vector3 ClampToBox(const Vector3& local, const Vector3& half) { return glm::clamp(local, -half, half); }
 
 // Squared distance from a segment (in the box's frame) to the box: zero when
 // it crosses the box, otherwise the minimum of a convex function of the
 // segment parameter, found by golden-section search.
-float SegmentBoxDistanceSq(const Vector3& _A, const Vector3& _B, const Vector3& _Half) {
-  Vector3 ab = _B - _A;
+float SegmentBoxDistanceSq(const Vector3& a, const Vector3& b, const Vector3& half) {
+  Vector3 ab = b - a;
   float len = glm::length(ab);
-  if (len > 0.0f && Slabs(_A, ab / len, _Half, 0.0f, len)) return 0.0f;
-  auto f = [&](float _T) {
-    Vector3 p = _A + ab * _T;
-    Vector3 d = p - ClampToBox(p, _Half);
+  if (len > 0.0f && Slabs(a, ab / len, half, 0.0f, len)) return 0.0f;
+  auto f = [&](float t) {
+    Vector3 p = a + ab * t;
+    Vector3 d = p - ClampToBox(p, half);
     return glm::dot(d, d);
   };
   constexpr float c_Golden = 0.6180339887f;
@@ -155,27 +155,27 @@ float SegmentBoxDistanceSq(const Vector3& _A, const Vector3& _B, const Vector3& 
 }
 
 // Separating-axis test of two oriented boxes (the fifteen candidate axes).
-bool BoxesOverlap(const Shape& _A, const Shape& _B, float _Tolerance) {
-  Vector3 ua[3] = {_A.rotation * Vec::Right, _A.rotation * Vec::Up, _A.rotation * Vec::Forward};
-  Vector3 ub[3] = {_B.rotation * Vec::Right, _B.rotation * Vec::Up, _B.rotation * Vec::Forward};
-  const Vector3& ea = _A.halfExtents;
-  const Vector3& eb = _B.halfExtents;
+bool BoxesOverlap(const Shape& a, const Shape& b, float tolerance) {
+  Vector3 ua[3] = {a.rotation * Vec::Right, a.rotation * Vec::Up, a.rotation * Vec::Forward};
+  Vector3 ub[3] = {b.rotation * Vec::Right, b.rotation * Vec::Up, b.rotation * Vec::Forward};
+  const Vector3& ea = a.halfExtents;
+  const Vector3& eb = b.halfExtents;
   float r[3][3], absR[3][3];
   for (int i = 0; i < 3; ++i)
     for (int j = 0; j < 3; ++j) {
       r[i][j] = glm::dot(ua[i], ub[j]);
       absR[i][j] = std::fabs(r[i][j]) + 1e-6f;  // keeps near-parallel edge axes from misleading
     }
-  Vector3 d = _B.center - _A.center;
+  Vector3 d = b.center - a.center;
   float t[3] = {glm::dot(d, ua[0]), glm::dot(d, ua[1]), glm::dot(d, ua[2])};
   for (int i = 0; i < 3; ++i) {
     float rb = eb[0] * absR[i][0] + eb[1] * absR[i][1] + eb[2] * absR[i][2];
-    if (std::fabs(t[i]) > ea[i] + rb + _Tolerance) return false;
+    if (std::fabs(t[i]) > ea[i] + rb + tolerance) return false;
   }
   for (int j = 0; j < 3; ++j) {
     float ra = ea[0] * absR[0][j] + ea[1] * absR[1][j] + ea[2] * absR[2][j];
     float tj = t[0] * r[0][j] + t[1] * r[1][j] + t[2] * r[2][j];
-    if (std::fabs(tj) > ra + eb[j] + _Tolerance) return false;
+    if (std::fabs(tj) > ra + eb[j] + tolerance) return false;
   }
   for (int i = 0; i < 3; ++i) {
     int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
@@ -184,7 +184,7 @@ bool BoxesOverlap(const Shape& _A, const Shape& _B, float _Tolerance) {
       float ra = ea[i1] * absR[i2][j] + ea[i2] * absR[i1][j];
       float rb = eb[j1] * absR[i][j2] + eb[j2] * absR[i][j1];
       float tl = t[i2] * r[i1][j] - t[i1] * r[i2][j];
-      if (std::fabs(tl) > ra + rb + _Tolerance) return false;
+      if (std::fabs(tl) > ra + rb + tolerance) return false;
     }
   }
   return true;
@@ -192,62 +192,62 @@ bool BoxesOverlap(const Shape& _A, const Shape& _B, float _Tolerance) {
 
 }  // namespace
 
-float TouchTolerance(const Vector3& _Near) { return 1e-6f * (1.0f + MaxAbs(_Near)); }
+float TouchTolerance(const Vector3& near) { return 1e-6f * (1.0f + MaxAbs(near)); }
 
-Shape Shape::Sphere(const Vector3& _Center, float _Radius) {
+Shape Shape::Sphere(const Vector3& centerIn, float radiusIn) {
   Shape s;
   s.kind = Kind::SPHERE;
-  s.center = _Center;
-  s.radius = _Radius;
+  s.center = centerIn;
+  s.radius = radiusIn;
   return s;
 }
 
-Shape Shape::Box(const Vector3& _Center, const Quaternion& _Rotation, const Vector3& _HalfExtents) {
+Shape Shape::Box(const Vector3& centerIn, const Quaternion& rotation, const Vector3& halfExtents) {
   Shape s;
   s.kind = Kind::BOX;
-  s.center = _Center;
-  s.rotation = glm::normalize(_Rotation);
-  s.halfExtents = glm::abs(_HalfExtents);
+  s.center = centerIn;
+  s.rotation = glm::normalize(rotation);
+  s.halfExtents = glm::abs(halfExtents);
   return s;
 }
 
-Shape Shape::Capsule(const Vector3& _A, const Vector3& _B, float _Radius) {
+Shape Shape::Capsule(const Vector3& a, const Vector3& b, float radiusIn) {
   Shape s;
   s.kind = Kind::CAPSULE;
-  s.a = _A;
-  s.b = _B;
-  s.center = (_A + _B) * 0.5f;
-  s.radius = _Radius;
+  s.a = a;
+  s.b = b;
+  s.center = (a + b) * 0.5f;
+  s.radius = radiusIn;
   return s;
 }
 
 // --- Rays -----------------------------------------------------------------------
 
-std::optional<ShapeHit> Shape::Raycast(const Vector3& _Origin, const Vector3& _Direction, float _MaxDistance) const {
+std::optional<ShapeHit> Shape::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance) const {
   switch (kind) {
     case Kind::SPHERE: {
-      if (Vec::SqrMagnitude(_Origin - center) < radius * radius) return std::nullopt;
-      auto t = RaySphereEntry(_Origin, _Direction, center, radius);
-      if (!t || *t > _MaxDistance) return std::nullopt;
-      Vector3 p = _Origin + _Direction * *t;
+      if (Vec::SqrMagnitude(origin - center) < radius * radius) return std::nullopt;
+      auto t = RaySphereEntry(origin, direction, center, radius);
+      if (!t || *t > maxDistance) return std::nullopt;
+      Vector3 p = origin + direction * *t;
       return ShapeHit{*t, p, Vec::Normalized(p - center)};
     }
     case Kind::CAPSULE: {
-      if (Vec::SqrMagnitude(_Origin - ClosestOnSegment(_Origin, a, b)) < radius * radius) return std::nullopt;
-      auto t = RayCapsuleEntry(_Origin, _Direction, a, b, radius);
-      if (!t || *t > _MaxDistance) return std::nullopt;
-      Vector3 p = _Origin + _Direction * *t;
+      if (Vec::SqrMagnitude(origin - ClosestOnSegment(origin, a, b)) < radius * radius) return std::nullopt;
+      auto t = RayCapsuleEntry(origin, direction, a, b, radius);
+      if (!t || *t > maxDistance) return std::nullopt;
+      Vector3 p = origin + direction * *t;
       return ShapeHit{*t, p, Vec::Normalized(p - ClosestOnSegment(p, a, b))};
     }
     case Kind::BOX: {
       Quaternion inv = glm::conjugate(rotation);
-      Vector3 o = inv * (_Origin - center), d = inv * _Direction;
+      Vector3 o = inv * (origin - center), d = inv * direction;
       auto slab = Slabs(o, d, halfExtents, -c_Infinity, c_Infinity);
       // Starting inside (tMin < 0) or facing away: no entry.
-      if (!slab || slab->axis < 0 || slab->tMin < 0.0f || slab->tMin > _MaxDistance) return std::nullopt;
+      if (!slab || slab->axis < 0 || slab->tMin < 0.0f || slab->tMin > maxDistance) return std::nullopt;
       Vector3 n(0.0f);
       n[slab->axis] = d[slab->axis] > 0.0f ? -1.0f : 1.0f;
-      return ShapeHit{slab->tMin, _Origin + _Direction * slab->tMin, rotation * n};
+      return ShapeHit{slab->tMin, origin + direction * slab->tMin, rotation * n};
     }
   }
   return std::nullopt;
@@ -255,18 +255,18 @@ std::optional<ShapeHit> Shape::Raycast(const Vector3& _Origin, const Vector3& _D
 
 // --- Moving spheres -------------------------------------------------------------
 
-std::optional<ShapeHit> Shape::SweepSphere(const Vector3& _Origin, float _Radius, const Vector3& _Direction,
-                                           float _MaxDistance) const {
-  if (OverlapsSphere(_Origin, _Radius)) return ShapeHit{0.0f, _Origin, -_Direction};
-  if (_Radius <= 0.0f) return Raycast(_Origin, _Direction, _MaxDistance);
+std::optional<ShapeHit> Shape::SweepSphere(const Vector3& origin, float radiusIn, const Vector3& direction,
+                                           float maxDistance) const {
+  if (OverlapsSphere(origin, radiusIn)) return ShapeHit{0.0f, origin, -direction};
+  if (radiusIn <= 0.0f) return Raycast(origin, direction, maxDistance);
   switch (kind) {
     case Kind::SPHERE: {
-      auto hit = Sphere(center, radius + _Radius).Raycast(_Origin, _Direction, _MaxDistance);
+      auto hit = Sphere(center, radius + radiusIn).Raycast(origin, direction, maxDistance);
       if (hit) hit->point = center + hit->normal * radius;
       return hit;
     }
     case Kind::CAPSULE: {
-      auto hit = Capsule(a, b, radius + _Radius).Raycast(_Origin, _Direction, _MaxDistance);
+      auto hit = Capsule(a, b, radius + radiusIn).Raycast(origin, direction, maxDistance);
       if (hit) hit->point = ClosestOnSegment(hit->point, a, b) + hit->normal * radius;
       return hit;
     }
@@ -274,9 +274,9 @@ std::optional<ShapeHit> Shape::SweepSphere(const Vector3& _Origin, float _Radius
   }
   // The box grown by the radius, with rounded edges and corners.
   Quaternion inv = glm::conjugate(rotation);
-  Vector3 o = inv * (_Origin - center), d = inv * _Direction;
+  Vector3 o = inv * (origin - center), d = inv * direction;
   const Vector3& h = halfExtents;
-  auto slab = Slabs(o, d, h + Vector3(_Radius), 0.0f, _MaxDistance);
+  auto slab = Slabs(o, d, h + Vector3(radiusIn), 0.0f, maxDistance);
   if (!slab) return std::nullopt;
   Vector3 p = o + d * slab->tMin;
   Vector3 side(0.0f);  // -1 / +1 on the axes where p lies beyond the box, else 0
@@ -295,8 +295,8 @@ std::optional<ShapeHit> Shape::SweepSphere(const Vector3& _Origin, float _Radius
       Vector3 end0 = side * h, end1 = side * h;
       end0[k] = outside == 2 ? -h[k] : side[k] * h[k];
       end1[k] = outside == 2 ? h[k] : -side[k] * h[k];
-      auto e = RayCapsuleEntry(o, d, end0, end1, _Radius);
-      if (e && *e <= _MaxDistance && (!best || *e < *best)) best = e;
+      auto e = RayCapsuleEntry(o, d, end0, end1, radiusIn);
+      if (e && *e <= maxDistance && (!best || *e < *best)) best = e;
     }
     if (!best) return std::nullopt;
     t = *best;
@@ -310,44 +310,44 @@ std::optional<ShapeHit> Shape::SweepSphere(const Vector3& _Origin, float _Radius
 
 // --- Overlaps -------------------------------------------------------------------
 
-bool Shape::OverlapsSphere(const Vector3& _Center, float _Radius) const {
-  float reach = _Radius + TouchTolerance(_Center);
+bool Shape::OverlapsSphere(const Vector3& centerIn, float radiusIn) const {
+  float reach = radiusIn + TouchTolerance(centerIn);
   if (kind != Kind::BOX) reach += radius;
-  return Vec::SqrMagnitude(_Center - ClosestPoint(_Center)) <= reach * reach;
+  return Vec::SqrMagnitude(centerIn - ClosestPoint(centerIn)) <= reach * reach;
 }
 
-bool Shape::Overlaps(const Shape& _Other) const {
-  if (_Other.kind == Kind::SPHERE) return OverlapsSphere(_Other.center, _Other.radius);
-  if (kind == Kind::SPHERE) return _Other.OverlapsSphere(center, radius);
+bool Shape::Overlaps(const Shape& other) const {
+  if (other.kind == Kind::SPHERE) return OverlapsSphere(other.center, other.radius);
+  if (kind == Kind::SPHERE) return other.OverlapsSphere(center, radius);
   float tolerance = TouchTolerance(center);
-  if (kind == Kind::BOX && _Other.kind == Kind::BOX) return BoxesOverlap(*this, _Other, tolerance);
-  if (kind == Kind::CAPSULE && _Other.kind == Kind::CAPSULE) {
-    float reach = radius + _Other.radius + tolerance;
-    return SegmentSegmentDistanceSq(a, b, _Other.a, _Other.b) <= reach * reach;
+  if (kind == Kind::BOX && other.kind == Kind::BOX) return BoxesOverlap(*this, other, tolerance);
+  if (kind == Kind::CAPSULE && other.kind == Kind::CAPSULE) {
+    float reach = radius + other.radius + tolerance;
+    return SegmentSegmentDistanceSq(a, b, other.a, other.b) <= reach * reach;
   }
-  const Shape& box = kind == Kind::BOX ? *this : _Other;
-  const Shape& capsule = kind == Kind::BOX ? _Other : *this;
+  const Shape& box = kind == Kind::BOX ? *this : other;
+  const Shape& capsule = kind == Kind::BOX ? other : *this;
   Quaternion inv = glm::conjugate(box.rotation);
   float reach = capsule.radius + tolerance;
   return SegmentBoxDistanceSq(inv * (capsule.a - box.center), inv * (capsule.b - box.center), box.halfExtents) <=
          reach * reach;
 }
 
-Vector3 Shape::ClosestPoint(const Vector3& _Point) const {
+Vector3 Shape::ClosestPoint(const Vector3& point) const {
   switch (kind) {
     case Kind::SPHERE: return center;
-    case Kind::CAPSULE: return ClosestOnSegment(_Point, a, b);
+    case Kind::CAPSULE: return ClosestOnSegment(point, a, b);
     case Kind::BOX: {
-      Vector3 local = glm::conjugate(rotation) * (_Point - center);
+      Vector3 local = glm::conjugate(rotation) * (point - center);
       return center + rotation * ClampToBox(local, halfExtents);
     }
   }
   return center;
 }
 
-std::optional<ShapePenetration> Shape::PushOut(const Vector3& _Center, float _Radius) const {
+std::optional<ShapePenetration> Shape::PushOut(const Vector3& centerIn, float radiusIn) const {
   if (kind == Kind::BOX) {
-    Vector3 local = glm::conjugate(rotation) * (_Center - center);
+    Vector3 local = glm::conjugate(rotation) * (centerIn - center);
     const Vector3& h = halfExtents;
     bool inside = std::fabs(local.x) <= h.x && std::fabs(local.y) <= h.y && std::fabs(local.z) <= h.z;
     if (inside) {
@@ -363,18 +363,18 @@ std::optional<ShapePenetration> Shape::PushOut(const Vector3& _Center, float _Ra
       }
       Vector3 n(0.0f);
       n[axis] = local[axis] >= 0.0f ? 1.0f : -1.0f;
-      return ShapePenetration{rotation * n, _Radius + least};
+      return ShapePenetration{rotation * n, radiusIn + least};
     }
     Vector3 d = local - ClampToBox(local, h);
     float dist = glm::length(d);
-    if (dist >= _Radius) return std::nullopt;
-    return ShapePenetration{rotation * (d / dist), _Radius - dist};
+    if (dist >= radiusIn) return std::nullopt;
+    return ShapePenetration{rotation * (d / dist), radiusIn - dist};
   }
   // Sphere and capsule: the sphere around the core point.
-  Vector3 core = kind == Kind::SPHERE ? center : ClosestOnSegment(_Center, a, b);
-  Vector3 d = _Center - core;
+  Vector3 core = kind == Kind::SPHERE ? center : ClosestOnSegment(centerIn, a, b);
+  Vector3 d = centerIn - core;
   float dist = glm::length(d);
-  float reach = radius + _Radius;
+  float reach = radius + radiusIn;
   if (dist >= reach) return std::nullopt;
   Vector3 n = dist > 1e-9f ? d / dist : Vec::Up;
   return ShapePenetration{n, reach - dist};
@@ -394,16 +394,16 @@ Aabb Shape::Bounds() const {
   return {center, center};
 }
 
-bool Shape::MayReach(const Vector3& _Origin, const Vector3& _Direction, float _MaxDistance, float _Radius) const {
-  float bound = _Radius + TouchTolerance(_Origin);
+bool Shape::MayReach(const Vector3& origin, const Vector3& direction, float maxDistance, float radiusIn) const {
+  float bound = radiusIn + TouchTolerance(origin);
   switch (kind) {
     case Kind::SPHERE: bound += radius; break;
     case Kind::CAPSULE: bound += radius + 0.5f * Vec::Distance(a, b); break;
     case Kind::BOX: bound += glm::length(halfExtents); break;
   }
-  Vector3 toCenter = center - _Origin;
-  float along = Mathf::Clamp(glm::dot(toCenter, _Direction), 0.0f, _MaxDistance);
-  return Vec::SqrMagnitude(toCenter - _Direction * along) <= bound * bound;
+  Vector3 toCenter = center - origin;
+  float along = Mathf::Clamp(glm::dot(toCenter, direction), 0.0f, maxDistance);
+  return Vec::SqrMagnitude(toCenter - direction * along) <= bound * bound;
 }
 
 }  // namespace engine

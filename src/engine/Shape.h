@@ -35,9 +35,9 @@ struct ShapePenetration {
 struct Aabb {
   Vector3 min{0.0f};
   Vector3 max{0.0f};
-  bool Overlaps(const Aabb& _Other) const {
-    return min.x <= _Other.max.x && max.x >= _Other.min.x && min.y <= _Other.max.y && max.y >= _Other.min.y &&
-           min.z <= _Other.max.z && max.z >= _Other.min.z;
+  bool Overlaps(const Aabb& other) const {
+    return min.x <= other.max.x && max.x >= other.min.x && min.y <= other.max.y && max.y >= other.min.y &&
+           min.z <= other.max.z && max.z >= other.min.z;
   }
 };
 
@@ -51,29 +51,29 @@ struct Shape {
   Vector3 a{0.0f}, b{0.0f};                // capsule segment ends
   float radius = 0.0f;                     // sphere, capsule
 
-  static Shape Sphere(const Vector3& _Center, float _Radius);
-  static Shape Box(const Vector3& _Center, const Quaternion& _Rotation, const Vector3& _HalfExtents);
-  static Shape Capsule(const Vector3& _A, const Vector3& _B, float _Radius);
+  static Shape Sphere(const Vector3& center, float radius);
+  static Shape Box(const Vector3& center, const Quaternion& rotation, const Vector3& halfExtents);
+  static Shape Capsule(const Vector3& a, const Vector3& b, float radius);
 
-  std::optional<ShapeHit> Raycast(const Vector3& _Origin, const Vector3& _Direction, float _MaxDistance) const;
-  std::optional<ShapeHit> SweepSphere(const Vector3& _Origin, float _Radius, const Vector3& _Direction,
-                                      float _MaxDistance) const;
-  bool OverlapsSphere(const Vector3& _Center, float _Radius) const;
-  bool Overlaps(const Shape& _Other) const;
+  std::optional<ShapeHit> Raycast(const Vector3& origin, const Vector3& direction, float maxDistance) const;
+  std::optional<ShapeHit> SweepSphere(const Vector3& origin, float radius, const Vector3& direction,
+                                      float maxDistance) const;
+  bool OverlapsSphere(const Vector3& center, float radius) const;
+  bool Overlaps(const Shape& other) const;
 
-  // The point of the shape (surface or inside) nearest to _Point.
-  Vector3 ClosestPoint(const Vector3& _Point) const;
+  // The point of the shape (surface or inside) nearest to point.
+  Vector3 ClosestPoint(const Vector3& point) const;
   // How to move a sphere so it just touches the shape; nothing if it is clear.
-  std::optional<ShapePenetration> PushOut(const Vector3& _Center, float _Radius) const;
+  std::optional<ShapePenetration> PushOut(const Vector3& center, float radius) const;
   Aabb Bounds() const;
-  // Whether a ray (or, with _Radius, a moving sphere) passes close enough to
-  // the shape's bounding sphere within _MaxDistance to hit it: the cheap test
+  // Whether a ray (or, with radius, a moving sphere) passes close enough to
+  // the shape's bounding sphere within maxDistance to hit it: the cheap test
   // before the exact one.
-  bool MayReach(const Vector3& _Origin, const Vector3& _Direction, float _MaxDistance, float _Radius = 0.0f) const;
+  bool MayReach(const Vector3& origin, const Vector3& direction, float maxDistance, float radius = 0.0f) const;
 };
 
 // "Touching" allows this much float rounding, relative to the coordinates'
 // size: a sphere placed exactly its radius away from a surface overlaps it.
-float TouchTolerance(const Vector3& _Near);
+float TouchTolerance(const Vector3& near);
 
 }  // namespace engine

@@ -35,10 +35,10 @@ constexpr const char* c_InMemoryName = ":memory:";
 constexpr const char* c_SideFileSuffixes[] = {"-wal", "-shm", "-journal"};
 
 struct DatabaseCloser {
-  void operator()(sqlite3* _Db) const { sqlite3_close_v2(_Db); }
+  void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
 };
 struct StatementFinalizer {
-  void operator()(sqlite3_stmt* _Statement) const { sqlite3_finalize(_Statement); }
+  void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
 };
 using Database = std::unique_ptr<sqlite3, DatabaseCloser>;
 using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
@@ -47,7 +47,7 @@ using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 // its bindings, so the next use starts clean and no bound view outlives the call that bound it.
 class StatementUse {
 public:
-  explicit StatementUse(sqlite3_stmt* _Statement) : m_Statement(_Statement) {}
+  explicit StatementUse(sqlite3_stmt* statement) : m_Statement(statement) {}
   ~StatementUse() {
     if (!m_Statement) return;
     sqlite3_reset(m_Statement);
@@ -56,13 +56,13 @@ public:
   StatementUse(const StatementUse&) = delete;
   StatementUse& operator=(const StatementUse&) = delete;
 
-  void BindText(int _Index, std::string_view _Text) {
+  void BindText(int index, std::string_view text) {
     // An empty view may have no data pointer, which SQLite would bind as NULL rather than "".
-    const char* data = _Text.data() ? _Text.data() : "";
-    Remember(sqlite3_bind_text64(m_Statement, _Index, data, _Text.size(), SQLITE_STATIC, SQLITE_UTF8));
+    const char* data = text.data() ? text.data() : "";
+    Remember(sqlite3_bind_text64(m_Statement, index, data, text.size(), SQLITE_STATIC, SQLITE_UTF8));
   }
-  void BindInt(int _Index, sqlite3_int64 _Value) { Remember(sqlite3_bind_int64(m_Statement, _Index, _Value)); }
-  void BindDouble(int _Index, double _Value) { Remember(sqlite3_bind_double(m_Statement, _Index, _Value)); }
+  void BindInt(int index, sqlite3_int64 value) { Remember(sqlite3_bind_int64(m_Statement, index, value)); }
+  void BindDouble(int index, double value) { Remember(sqlite3_bind_double(m_Statement, index, value)); }
 
   // SQLITE_ROW or SQLITE_DONE, else the first error met while binding or stepping.
   int Step() {
@@ -73,34 +73,34 @@ public:
   sqlite3_stmt* Get() const { return m_Statement; }
 
 private:
-  void Remember(int _Result) {
-    if (m_BindResult == SQLITE_OK) m_BindResult = _Result;
+  void Remember(int result) {
+    if (m_BindResult == SQLITE_OK) m_BindResult = result;
   }
 
   sqlite3_stmt* m_Statement;
   int m_BindResult = SQLITE_OK;
 };
 
-std::string Utf8(const std::filesystem::path& _Path) {
-  std::u8string text = _Path.u8string();
+std::string Utf8(const std::filesystem::path& path) {
+  std::u8string text = path.u8string();
   return std::string(reinterpret_cast<const char*>(text.data()), text.size());
 }
 
-std::string Quoted(const std::filesystem::path& _Path) {
+std::string Quoted(const std::filesystem::path& path) {
   std::string quoted = "\"";
-  quoted += Utf8(_Path);
+  quoted += Utf8(path);
   quoted += '"';
   return quoted;
 }
 
-std::filesystem::path WithSuffix(const std::filesystem::path& _Path, std::string_view _Suffix) {
-  std::filesystem::path result = _Path;
-  result += std::string(_Suffix);
+std::filesystem::path WithSuffix(const std::filesystem::path& path, std::string_view suffix) {
+  std::filesystem::path result = path;
+  result += std::string(suffix);
   return result;
 }
 
-std::string ErrorText(sqlite3* _Db, int _Code) {
-  return _Db ? sqlite3_errmsg(_Db) : sqlite3_errstr(_Code);
+std::string ErrorText(sqlite3* db, int code) {
+  return db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
 }
 
 // Why a store could not be opened. Unreadable means the file itself is damaged or foreign, so
@@ -111,44 +111,44 @@ struct OpenFailure {
   std::string reason;
 };
 
-bool IsUnreadableCode(int _Code) {
-  int primary = _Code & 0xFF;
+bool IsUnreadableCode(int code) {
+  int primary = code & 0xFF;
   return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
-OpenFailure FailureOf(sqlite3* _Db, int _Code, std::string_view _Step) {
-  return {IsUnreadableCode(_Code), std::string(_Step) + ": " + ErrorText(_Db, _Code)};
+OpenFailure FailureOf(sqlite3* db, int code, std::string_view step) {
+  return {IsUnreadableCode(code), std::string(step) + ": " + ErrorText(db, code)};
 }
 
-std::optional<OpenFailure> Execute(sqlite3* _Db, const char* _Sql) {
-  int code = sqlite3_exec(_Db, _Sql, nullptr, nullptr, nullptr);
-  if (code != SQLITE_OK) return FailureOf(_Db, code, _Sql);
+std::optional<OpenFailure> Execute(sqlite3* db, const char* sql) {
+  int code = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+  if (code != SQLITE_OK) return FailureOf(db, code, sql);
   return std::nullopt;
 }
 
-std::optional<OpenFailure> Prepare(sqlite3* _Db, const char* _Sql, Statement& _Out) {
+std::optional<OpenFailure> Prepare(sqlite3* db, const char* sql, Statement& out) {
   sqlite3_stmt* raw = nullptr;
-  int code = sqlite3_prepare_v3(_Db, _Sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
-  _Out.reset(raw);
-  if (code != SQLITE_OK) return FailureOf(_Db, code, _Sql);
+  int code = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+  out.reset(raw);
+  if (code != SQLITE_OK) return FailureOf(db, code, sql);
   return std::nullopt;
 }
 
 // quick_check can list every damaged page; the log line keeps the start, on one line.
-std::string OneLine(std::string _Text) {
+std::string OneLine(std::string text) {
   constexpr std::size_t c_MaxLength = 160;
-  std::replace(_Text.begin(), _Text.end(), '\n', ' ');
-  if (_Text.size() > c_MaxLength) _Text = _Text.substr(0, c_MaxLength) + "...";
-  return _Text;
+  std::replace(text.begin(), text.end(), '\n', ' ');
+  if (text.size() > c_MaxLength) text = text.substr(0, c_MaxLength) + "...";
+  return text;
 }
 
 // quick_check answers a single row "ok", or rows that describe the damage.
-std::optional<OpenFailure> CheckIntegrity(sqlite3* _Db) {
+std::optional<OpenFailure> CheckIntegrity(sqlite3* db) {
   Statement check;
-  if (auto failure = Prepare(_Db, "PRAGMA quick_check", check)) return failure;
+  if (auto failure = Prepare(db, "PRAGMA quick_check", check)) return failure;
   StatementUse use(check.get());
   int code = use.Step();
-  if (code != SQLITE_ROW) return FailureOf(_Db, code, "PRAGMA quick_check");
+  if (code != SQLITE_ROW) return FailureOf(db, code, "PRAGMA quick_check");
   const unsigned char* text = sqlite3_column_text(check.get(), 0);
   std::string verdict = text ? reinterpret_cast<const char*>(text) : "";
   if (verdict != "ok") return OpenFailure{true, "PRAGMA quick_check: " + OneLine(verdict)};
@@ -157,9 +157,9 @@ std::optional<OpenFailure> CheckIntegrity(sqlite3* _Db) {
 
 // A file without the table is fine (it is created next); one whose table has other columns was
 // written by something else, and reading it as a store would misread its rows.
-std::optional<OpenFailure> CheckTableShape(sqlite3* _Db) {
+std::optional<OpenFailure> CheckTableShape(sqlite3* db) {
   Statement info;
-  if (auto failure = Prepare(_Db, c_TableInfo, info)) return failure;
+  if (auto failure = Prepare(db, c_TableInfo, info)) return failure;
   StatementUse use(info.get());
   std::vector<std::string> columns;
   bool keyIsPrimary = false;
@@ -169,15 +169,15 @@ std::optional<OpenFailure> CheckTableShape(sqlite3* _Db) {
     columns.emplace_back(name ? reinterpret_cast<const char*>(name) : "");
     if (columns.back() == "key") keyIsPrimary = sqlite3_column_int(info.get(), 5) == 1;
   }
-  if (code != SQLITE_DONE) return FailureOf(_Db, code, c_TableInfo);
+  if (code != SQLITE_DONE) return FailureOf(db, code, c_TableInfo);
   if (columns.empty()) return std::nullopt;
   const std::vector<std::string> expected = {"key", "type", "value"};
   if (columns != expected || !keyIsPrimary) return OpenFailure{true, "table entries has the wrong shape"};
   return std::nullopt;
 }
 
-std::optional<OpenFailure> CreateParentFolders(const std::filesystem::path& _File) {
-  std::filesystem::path parent = _File.parent_path();
+std::optional<OpenFailure> CreateParentFolders(const std::filesystem::path& file) {
+  std::filesystem::path parent = file.parent_path();
   if (parent.empty()) return std::nullopt;
   std::error_code error;
   std::filesystem::create_directories(parent, error);
@@ -185,15 +185,15 @@ std::optional<OpenFailure> CreateParentFolders(const std::filesystem::path& _Fil
   return std::nullopt;
 }
 
-bool PathIsTaken(const std::filesystem::path& _Path) {
+bool PathIsTaken(const std::filesystem::path& path) {
   std::error_code error;
-  return std::filesystem::exists(_Path, error) || std::filesystem::is_symlink(_Path, error);
+  return std::filesystem::exists(path, error) || std::filesystem::is_symlink(path, error);
 }
 
 // "<file>.corrupt-<N>", N the first number for which neither the file nor its side files exist.
-std::filesystem::path FirstFreeAsidePath(const std::filesystem::path& _File) {
+std::filesystem::path FirstFreeAsidePath(const std::filesystem::path& file) {
   for (int n = 1;; ++n) {
-    std::filesystem::path candidate = WithSuffix(_File, ".corrupt-" + std::to_string(n));
+    std::filesystem::path candidate = WithSuffix(file, ".corrupt-" + std::to_string(n));
     bool taken = PathIsTaken(candidate);
     for (const char* suffix : c_SideFileSuffixes) taken = taken || PathIsTaken(WithSuffix(candidate, suffix));
     if (!taken) return candidate;
@@ -202,43 +202,43 @@ std::filesystem::path FirstFreeAsidePath(const std::filesystem::path& _File) {
 
 // Moves the file and its side files to the aside path. Side files go first: if one cannot be
 // moved, the file stays put and nothing is half set aside.
-std::optional<OpenFailure> MoveAside(const std::filesystem::path& _File, const std::filesystem::path& _Aside) {
+std::optional<OpenFailure> MoveAside(const std::filesystem::path& file, const std::filesystem::path& aside) {
   std::error_code error;
   for (const char* suffix : c_SideFileSuffixes) {
-    std::filesystem::path side = WithSuffix(_File, suffix);
+    std::filesystem::path side = WithSuffix(file, suffix);
     if (!PathIsTaken(side)) continue;
-    std::filesystem::rename(side, WithSuffix(_Aside, suffix), error);
+    std::filesystem::rename(side, WithSuffix(aside, suffix), error);
     if (error) return OpenFailure{false, "cannot move " + Quoted(side) + " aside: " + error.message()};
   }
-  std::filesystem::rename(_File, _Aside, error);
-  if (error) return OpenFailure{false, "cannot move " + Quoted(_File) + " aside: " + error.message()};
+  std::filesystem::rename(file, aside, error);
+  if (error) return OpenFailure{false, "cannot move " + Quoted(file) + " aside: " + error.message()};
   return std::nullopt;
 }
 
 }  // namespace
 
 struct KeyValueStore::Impl {
-  explicit Impl(std::filesystem::path _File = {}) : m_File(std::move(_File)) {}
+  explicit Impl(std::filesystem::path file = {}) : m_File(std::move(file)) {}
 
   Database m_Db;  // declared first, so it closes after the statements are finalized
   std::filesystem::path m_File;
   Statement m_Select, m_Exists, m_Upsert, m_Delete, m_DeleteAll, m_Begin, m_Commit;
 
-  std::optional<OpenFailure> Connect(const std::string& _Name);
+  std::optional<OpenFailure> Connect(const std::string& name);
   std::optional<OpenFailure> PrepareStatements();
 
   bool InTransaction() const { return m_Db && !sqlite3_get_autocommit(m_Db.get()); }
   void BeginFrameTransaction();
   void Commit();
-  // Steps a lookup of _Key; true when the key holds a _Type value, then column 1 of the use.
-  bool Lookup(StatementUse& _Use, std::string_view _Key, ValueType _Type) const;
-  void RunWrite(StatementUse& _Use, const char* _What, std::optional<std::string_view> _Key);
-  void LogFailure(const char* _What, std::optional<std::string_view> _Key, int _Code) const;
+  // Steps a lookup of key; true when the key holds a type value, then column 1 of the use.
+  bool Lookup(StatementUse& use, std::string_view key, ValueType type) const;
+  void RunWrite(StatementUse& use, const char* what, std::optional<std::string_view> key);
+  void LogFailure(const char* what, std::optional<std::string_view> key, int code) const;
 };
 
-std::optional<OpenFailure> KeyValueStore::Impl::Connect(const std::string& _Name) {
+std::optional<OpenFailure> KeyValueStore::Impl::Connect(const std::string& name) {
   sqlite3* raw = nullptr;
-  int code = sqlite3_open_v2(_Name.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  int code = sqlite3_open_v2(name.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   m_Db.reset(raw);
   if (code != SQLITE_OK) return FailureOf(raw, code, "open");
   sqlite3_extended_result_codes(raw, 1);
@@ -283,52 +283,52 @@ void KeyValueStore::Impl::Commit() {
   if (code != SQLITE_DONE) LogFailure("commit", std::nullopt, code);
 }
 
-bool KeyValueStore::Impl::Lookup(StatementUse& _Use, std::string_view _Key, ValueType _Type) const {
-  _Use.BindText(1, _Key);
-  int code = _Use.Step();
+bool KeyValueStore::Impl::Lookup(StatementUse& use, std::string_view key, ValueType type) const {
+  use.BindText(1, key);
+  int code = use.Step();
   if (code == SQLITE_DONE) return false;
   if (code != SQLITE_ROW) {
-    LogFailure("read", _Key, code);
+    LogFailure("read", key, code);
     return false;
   }
-  return sqlite3_column_int(_Use.Get(), 0) == static_cast<int>(_Type);
+  return sqlite3_column_int(use.Get(), 0) == static_cast<int>(type);
 }
 
-void KeyValueStore::Impl::RunWrite(StatementUse& _Use, const char* _What, std::optional<std::string_view> _Key) {
-  int code = _Use.Step();
-  if (code != SQLITE_DONE) LogFailure(_What, _Key, code);
+void KeyValueStore::Impl::RunWrite(StatementUse& use, const char* what, std::optional<std::string_view> key) {
+  int code = use.Step();
+  if (code != SQLITE_DONE) LogFailure(what, key, code);
 }
 
-void KeyValueStore::Impl::LogFailure(const char* _What, std::optional<std::string_view> _Key, int _Code) const {
+void KeyValueStore::Impl::LogFailure(const char* what, std::optional<std::string_view> key, int code) const {
   if (!m_Db) return;  // a store left without any database said so once, when it opened
-  std::string text = std::string("Store: ") + _What;
-  if (_Key) text += " \"" + std::string(*_Key) + "\"";
+  std::string text = std::string("Store: ") + what;
+  if (key) text += " \"" + std::string(*key) + "\"";
   text += " failed in " + (m_File.empty() ? std::string("memory") : Quoted(m_File)) + ": " +
-          ErrorText(m_Db.get(), _Code);
+          ErrorText(m_Db.get(), code);
   Log::Error(text);
 }
 
-KeyValueStore::KeyValueStore(std::unique_ptr<Impl> _Impl) : m_Impl(std::move(_Impl)) {}
+KeyValueStore::KeyValueStore(std::unique_ptr<Impl> impl) : m_Impl(std::move(impl)) {}
 
 KeyValueStore::~KeyValueStore() { CommitPending(); }
 
-std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::filesystem::path& _File) {
-  auto impl = std::make_unique<Impl>(_File);
-  std::optional<OpenFailure> failure = CreateParentFolders(_File);
-  if (!failure) failure = impl->Connect(Utf8(_File));
+std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::filesystem::path& file) {
+  auto impl = std::make_unique<Impl>(file);
+  std::optional<OpenFailure> failure = CreateParentFolders(file);
+  if (!failure) failure = impl->Connect(Utf8(file));
   if (failure && failure->unreadable) {
-    impl = std::make_unique<Impl>(_File);  // closes the file before it is moved
-    std::filesystem::path aside = FirstFreeAsidePath(_File);
+    impl = std::make_unique<Impl>(file);  // closes the file before it is moved
+    std::filesystem::path aside = FirstFreeAsidePath(file);
     std::string reason = failure->reason;
-    failure = MoveAside(_File, aside);
+    failure = MoveAside(file, aside);
     if (!failure) {
-      Log::Warning("Store: " + Quoted(_File) + " cannot be read as a store (" + reason + "); moved it aside to " +
+      Log::Warning("Store: " + Quoted(file) + " cannot be read as a store (" + reason + "); moved it aside to " +
                    Quoted(aside) + " and began a fresh store");
-      failure = impl->Connect(Utf8(_File));
+      failure = impl->Connect(Utf8(file));
     }
   }
   if (!failure) return std::unique_ptr<KeyValueStore>(new KeyValueStore(std::move(impl)));
-  Log::Error("Store: cannot open " + Quoted(_File) + " (" + failure->reason +
+  Log::Error("Store: cannot open " + Quoted(file) + " (" + failure->reason +
              "); this session's saves are kept in memory only");
   return OpenInMemory();
 }
@@ -343,68 +343,68 @@ std::unique_ptr<KeyValueStore> KeyValueStore::OpenInMemory() {
   return std::unique_ptr<KeyValueStore>(new KeyValueStore(std::move(impl)));
 }
 
-bool KeyValueStore::HasKey(std::string_view _Key) const {
+bool KeyValueStore::HasKey(std::string_view key) const {
   StatementUse use(m_Impl->m_Exists.get());
-  use.BindText(1, _Key);
+  use.BindText(1, key);
   int code = use.Step();
-  if (code != SQLITE_ROW && code != SQLITE_DONE) m_Impl->LogFailure("read", _Key, code);
+  if (code != SQLITE_ROW && code != SQLITE_DONE) m_Impl->LogFailure("read", key, code);
   return code == SQLITE_ROW;
 }
 
-int KeyValueStore::GetInt(std::string_view _Key, int _Default) const {
+int KeyValueStore::GetInt(std::string_view key, int fallback) const {
   StatementUse use(m_Impl->m_Select.get());
-  if (!m_Impl->Lookup(use, _Key, ValueType::INT)) return _Default;
+  if (!m_Impl->Lookup(use, key, ValueType::INT)) return fallback;
   return static_cast<int>(sqlite3_column_int64(use.Get(), 1));
 }
 
-float KeyValueStore::GetFloat(std::string_view _Key, float _Default) const {
+float KeyValueStore::GetFloat(std::string_view key, float fallback) const {
   StatementUse use(m_Impl->m_Select.get());
-  if (!m_Impl->Lookup(use, _Key, ValueType::FLOAT)) return _Default;
+  if (!m_Impl->Lookup(use, key, ValueType::FLOAT)) return fallback;
   // SQLite stores a NaN as NULL; the type column says it was a float, so NaN is what was written.
   if (sqlite3_column_type(use.Get(), 1) == SQLITE_NULL) return std::numeric_limits<float>::quiet_NaN();
   return static_cast<float>(sqlite3_column_double(use.Get(), 1));
 }
 
-std::string KeyValueStore::GetString(std::string_view _Key, std::string_view _Default) const {
+std::string KeyValueStore::GetString(std::string_view key, std::string_view fallback) const {
   StatementUse use(m_Impl->m_Select.get());
-  if (!m_Impl->Lookup(use, _Key, ValueType::STRING)) return std::string(_Default);
+  if (!m_Impl->Lookup(use, key, ValueType::STRING)) return std::string(fallback);
   const unsigned char* text = sqlite3_column_text(use.Get(), 1);
   int size = sqlite3_column_bytes(use.Get(), 1);  // after column_text, so it counts the UTF-8 bytes
   return text ? std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(size)) : std::string();
 }
 
-void KeyValueStore::SetInt(std::string_view _Key, int _Value) {
+void KeyValueStore::SetInt(std::string_view key, int value) {
   m_Impl->BeginFrameTransaction();
   StatementUse use(m_Impl->m_Upsert.get());
-  use.BindText(1, _Key);
+  use.BindText(1, key);
   use.BindInt(2, static_cast<int>(ValueType::INT));
-  use.BindInt(3, _Value);
-  m_Impl->RunWrite(use, "SetInt", _Key);
+  use.BindInt(3, value);
+  m_Impl->RunWrite(use, "SetInt", key);
 }
 
-void KeyValueStore::SetFloat(std::string_view _Key, float _Value) {
+void KeyValueStore::SetFloat(std::string_view key, float value) {
   m_Impl->BeginFrameTransaction();
   StatementUse use(m_Impl->m_Upsert.get());
-  use.BindText(1, _Key);
+  use.BindText(1, key);
   use.BindInt(2, static_cast<int>(ValueType::FLOAT));
-  use.BindDouble(3, _Value);
-  m_Impl->RunWrite(use, "SetFloat", _Key);
+  use.BindDouble(3, value);
+  m_Impl->RunWrite(use, "SetFloat", key);
 }
 
-void KeyValueStore::SetString(std::string_view _Key, std::string_view _Value) {
+void KeyValueStore::SetString(std::string_view key, std::string_view value) {
   m_Impl->BeginFrameTransaction();
   StatementUse use(m_Impl->m_Upsert.get());
-  use.BindText(1, _Key);
+  use.BindText(1, key);
   use.BindInt(2, static_cast<int>(ValueType::STRING));
-  use.BindText(3, _Value);
-  m_Impl->RunWrite(use, "SetString", _Key);
+  use.BindText(3, value);
+  m_Impl->RunWrite(use, "SetString", key);
 }
 
-void KeyValueStore::DeleteKey(std::string_view _Key) {
+void KeyValueStore::DeleteKey(std::string_view key) {
   m_Impl->BeginFrameTransaction();
   StatementUse use(m_Impl->m_Delete.get());
-  use.BindText(1, _Key);
-  m_Impl->RunWrite(use, "DeleteKey", _Key);
+  use.BindText(1, key);
+  m_Impl->RunWrite(use, "DeleteKey", key);
 }
 
 void KeyValueStore::DeleteAll() {

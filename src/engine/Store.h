@@ -23,22 +23,22 @@ public:
   // cannot be read as a store is moved aside to "<file>.corrupt-<N>" (N the first free number) with a
   // Log::Warning line naming both paths, and a fresh store begins at <file>. Never throws, never crashes:
   // if even the fresh file cannot be made, it logs an error and falls back to an in-memory store.
-  static std::unique_ptr<KeyValueStore> Open(const std::filesystem::path& _File);
+  static std::unique_ptr<KeyValueStore> Open(const std::filesystem::path& file);
   static std::unique_ptr<KeyValueStore> OpenInMemory();
   ~KeyValueStore();  // commits pending writes and closes
 
   KeyValueStore(const KeyValueStore&) = delete;
   KeyValueStore& operator=(const KeyValueStore&) = delete;
 
-  bool HasKey(std::string_view _Key) const;
+  bool HasKey(std::string_view key) const;
   // A key that is absent, or holds another type, reads as the default.
-  int GetInt(std::string_view _Key, int _Default = 0) const;
-  float GetFloat(std::string_view _Key, float _Default = 0.0f) const;
-  std::string GetString(std::string_view _Key, std::string_view _Default = "") const;
-  void SetInt(std::string_view _Key, int _Value);  // a set replaces the key's value and type
-  void SetFloat(std::string_view _Key, float _Value);
-  void SetString(std::string_view _Key, std::string_view _Value);
-  void DeleteKey(std::string_view _Key);
+  int GetInt(std::string_view key, int fallback = 0) const;
+  float GetFloat(std::string_view key, float fallback = 0.0f) const;
+  std::string GetString(std::string_view key, std::string_view fallback = "") const;
+  void SetInt(std::string_view key, int value);  // a set replaces the key's value and type
+  void SetFloat(std::string_view key, float value);
+  void SetString(std::string_view key, std::string_view value);
+  void DeleteKey(std::string_view key);
   void DeleteAll();
 
   // Writes are grouped: the first write of a frame opens a transaction, which
@@ -51,7 +51,7 @@ public:
 
 private:
   struct Impl;  // the SQLite connection and its prepared statements
-  explicit KeyValueStore(std::unique_ptr<Impl> _Impl);
+  explicit KeyValueStore(std::unique_ptr<Impl> impl);
 
   std::unique_ptr<Impl> m_Impl;
 };

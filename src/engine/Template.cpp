@@ -15,10 +15,10 @@ using Json = nlohmann::json;
 class RootResolver : public FieldResolver {
 public:
   GameObject* root = nullptr;
-  GameObject* ResolveObject(std::string_view _Path) const override {
+  GameObject* ResolveObject(std::string_view path) const override {
     if (!root) return nullptr;
-    if (_Path.empty() || _Path == ".") return root;
-    Transform* t = root->GetTransform().Find(_Path);
+    if (path.empty() || path == ".") return root;
+    Transform* t = root->GetTransform().Find(path);
     return t ? &t->GetGameObject() : nullptr;
   }
 };
@@ -27,13 +27,13 @@ public:
 class SceneResolver : public FieldResolver {
 public:
   std::vector<GameObject*> roots;
-  GameObject* ResolveObject(std::string_view _Path) const override {
-    size_t slash = _Path.find('/');
-    std::string_view first = _Path.substr(0, slash);
+  GameObject* ResolveObject(std::string_view path) const override {
+    size_t slash = path.find('/');
+    std::string_view first = path.substr(0, slash);
     for (GameObject* r : roots) {
       if (r->Name() != first) continue;
       if (slash == std::string_view::npos) return r;
-      Transform* t = r->GetTransform().Find(_Path.substr(slash + 1));
+      Transform* t = r->GetTransform().Find(path.substr(slash + 1));
       if (t) return &t->GetGameObject();
     }
     return nullptr;
@@ -43,30 +43,30 @@ public:
 // Builds object trees in one creation group and sets fields once all exist.
 class TreeBuilder {
 public:
-  explicit TreeBuilder(World& _World) : m_World(_World) {}
+  explicit TreeBuilder(World& world) : m_World(world) {}
 
-  GameObject* Build(const Json& _Node, Transform* _Parent, const std::string& _File, const std::string& _Where,
-                    const FieldResolver* _Resolver, RootResolver* _RootSlot) {
-    if (!_Node.is_object()) throw AssetError(_File, _Where, "expected an object");
-    if (_Node.contains("template")) return BuildNested(_Node, _Parent, _File, _Where, _Resolver);
+  GameObject* Build(const Json& node, Transform* parent, const std::string& file, const std::string& where,
+                    const FieldResolver* resolver, RootResolver* rootSlot) {
+    if (!node.is_object()) throw AssetError(file, where, "expected an object");
+    if (node.contains("template")) return BuildNested(node, parent, file, where, resolver);
 
-    std::string name = ReadString(_Node, "name", "Object", _File, _Where);
-    GameObject* object = m_World.CreateGameObject(name, _Parent);
+    std::string name = ReadString(node, "name", "Object", file, where);
+    GameObject* object = m_World.CreateGameObject(name, parent);
     m_Created.push_back(object);
-    if (_RootSlot) _RootSlot->root = object;
-    ApplyPose(*object, _Node, _File, _Where);
+    if (rootSlot) rootSlot->root = object;
+    ApplyPose(*object, node, file, where);
 
-    if (auto it = _Node.find("components"); it != _Node.end()) {
-      if (!it->is_array()) throw AssetError(_File, Join(_Where, "components"), "expected a list");
-      for (size_t i = 0; i < it->size(); ++i) AddComponent(*object, (*it)[i], _File, Join(_Where, "components[" + std::to_string(i) + "]"), _Resolver);
+    if (auto it = node.find("components"); it != node.end()) {
+      if (!it->is_array()) throw AssetError(file, Join(where, "components"), "expected a list");
+      for (size_t i = 0; i < it->size(); ++i) AddComponent(*object, (*it)[i], file, Join(where, "components[" + std::to_string(i) + "]"), resolver);
     }
-    if (auto it = _Node.find("children"); it != _Node.end()) {
-      if (!it->is_array()) throw AssetError(_File, Join(_Where, "children"), "expected a list");
+    if (auto it = node.find("children"); it != node.end()) {
+      if (!it->is_array()) throw AssetError(file, Join(where, "children"), "expected a list");
       for (size_t i = 0; i < it->size(); ++i)
-        Build((*it)[i], &object->GetTransform(), _File, Join(_Where, "children[" + std::to_string(i) + "]"), _Resolver, nullptr);
+        Build((*it)[i], &object->GetTransform(), file, Join(where, "children[" + std::to_string(i) + "]"), resolver, nullptr);
     }
-    for (auto it = _Node.begin(); it != _Node.end(); ++it)
-      if (!IsNodeKey(it.key())) throw AssetError(_File, Join(_Where, it.key()), "is not a key of an object");
+    for (auto it = node.begin(); it != node.end(); ++it)
+      if (!IsNodeKey(it.key())) throw AssetError(file, Join(where, it.key()), "is not a key of an object");
     return object;
   }
 
@@ -98,30 +98,30 @@ private:
     const FieldResolver* resolver;
   };
 
-  static std::string Join(const std::string& _Where, const std::string& _Key) {
-    return _Where.empty() ? _Key : _Where + "." + _Key;
+  static std::string Join(const std::string& where, const std::string& key) {
+    return where.empty() ? key : where + "." + key;
   }
 
-  static bool IsNodeKey(const std::string& _Key) {
+  static bool IsNodeKey(const std::string& key) {
     static const char* c_Keys[] = {"name", "active", "layer", "tag", "position", "rotation", "scale",
                                    "components", "children", "template", "overrides"};
     for (const char* k : c_Keys)
-      if (_Key == k) return true;
+      if (key == k) return true;
     return false;
   }
 
-  static std::string ReadString(const Json& _Node, const char* _Key, const char* _Default, const std::string& _File,
-                                const std::string& _Where) {
-    auto it = _Node.find(_Key);
-    if (it == _Node.end()) return _Default;
-    if (!it->is_string()) throw AssetError(_File, Join(_Where, _Key), "expected a string");
+  static std::string ReadString(const Json& node, const char* key, const char* fallback, const std::string& file,
+                                const std::string& where) {
+    auto it = node.find(key);
+    if (it == node.end()) return fallback;
+    if (!it->is_string()) throw AssetError(file, Join(where, key), "expected a string");
     return it->get<std::string>();
   }
 
-  void ApplyPose(GameObject& _Object, const Json& _Node, const std::string& _File, const std::string& _Where) {
+  void ApplyPose(GameObject& object, const Json& node, const std::string& file, const std::string& where) {
     Json pose = Json::object();
     for (const char* key : {"position", "rotation", "scale", "active", "layer", "tag"})
-      if (_Node.contains(key)) pose[key] = _Node[key];
+      if (node.contains(key)) pose[key] = node[key];
     struct Pose {
       Vector3 position{0.0f};
       Quaternion rotation{1, 0, 0, 0};
@@ -129,85 +129,85 @@ private:
       bool active = true;
       int layer = 0;
       std::string tag;
-      void Describe(Fields& _F) {
-        _F.Field("position", position);
-        _F.Field("rotation", rotation);
-        _F.Field("scale", scale);
-        _F.Field("active", active);
-        _F.Field("layer", layer);
-        _F.Field("tag", tag);
+      void Describe(Fields& f) {
+        f.Field("position", position);
+        f.Field("rotation", rotation);
+        f.Field("scale", scale);
+        f.Field("active", active);
+        f.Field("layer", layer);
+        f.Field("tag", tag);
       }
     } values;
-    values.position = _Object.GetTransform().LocalPosition();
-    values.rotation = _Object.GetTransform().LocalRotation();
-    values.scale = _Object.GetTransform().LocalScale();
-    values.active = _Object.ActiveSelf();
-    values.layer = _Object.Layer();
-    values.tag = _Object.Tag();
-    Fields fields(pose, _File, _Where);
+    values.position = object.GetTransform().LocalPosition();
+    values.rotation = object.GetTransform().LocalRotation();
+    values.scale = object.GetTransform().LocalScale();
+    values.active = object.ActiveSelf();
+    values.layer = object.Layer();
+    values.tag = object.Tag();
+    Fields fields(pose, file, where);
     values.Describe(fields);
-    Transform& t = _Object.GetTransform();
+    Transform& t = object.GetTransform();
     t.SetLocalPosition(values.position);
     t.SetLocalRotation(values.rotation);
     t.SetLocalScale(values.scale);
-    _Object.SetLayer(values.layer);
-    _Object.SetTag(values.tag);
-    _Object.SetActive(values.active);
+    object.SetLayer(values.layer);
+    object.SetTag(values.tag);
+    object.SetActive(values.active);
   }
 
-  void AddComponent(GameObject& _Object, const Json& _Json, const std::string& _File, const std::string& _Where,
-                    const FieldResolver* _Resolver) {
-    if (!_Json.is_object() || !_Json.contains("type") || !_Json["type"].is_string())
-      throw AssetError(_File, Join(_Where, "type"), "a component needs a \"type\" name");
-    std::string type = _Json["type"].get<std::string>();
+  void AddComponent(GameObject& object, const Json& json, const std::string& file, const std::string& where,
+                    const FieldResolver* resolver) {
+    if (!json.is_object() || !json.contains("type") || !json["type"].is_string())
+      throw AssetError(file, Join(where, "type"), "a component needs a \"type\" name");
+    std::string type = json["type"].get<std::string>();
     std::unique_ptr<Component> component = ComponentRegistry::Create(type);
-    if (!component) throw AssetError(_File, Join(_Where, "type"), "unknown component type '" + type + "'");
-    if (auto it = _Json.find("enabled"); it != _Json.end()) {
-      if (!it->is_boolean()) throw AssetError(_File, Join(_Where, "enabled"), "expected true or false");
+    if (!component) throw AssetError(file, Join(where, "type"), "unknown component type '" + type + "'");
+    if (auto it = json.find("enabled"); it != json.end()) {
+      if (!it->is_boolean()) throw AssetError(file, Join(where, "enabled"), "expected true or false");
       component->SetEnabled(it->get<bool>());
     }
-    Component* raw = _Object.AddComponent(std::move(component));
-    m_Pending.push_back({raw, &_Json, _File, _Where, _Resolver});
+    Component* raw = object.AddComponent(std::move(component));
+    m_Pending.push_back({raw, &json, file, where, resolver});
   }
 
-  GameObject* BuildNested(const Json& _Node, Transform* _Parent, const std::string& _File, const std::string& _Where,
-                          const FieldResolver* _OuterResolver) {
-    if (!_Node["template"].is_string()) throw AssetError(_File, Join(_Where, "template"), "expected a template path");
+  GameObject* BuildNested(const Json& node, Transform* parent, const std::string& file, const std::string& where,
+                          const FieldResolver* outerResolver) {
+    if (!node["template"].is_string()) throw AssetError(file, Join(where, "template"), "expected a template path");
     std::shared_ptr<const Template> nested;
     try {
-      nested = Assets::Current().LoadTemplateOrThrow(_Node["template"].get<std::string>());
+      nested = Assets::Current().LoadTemplateOrThrow(node["template"].get<std::string>());
     } catch (const AssetError& e) {
-      throw AssetError(_File, Join(_Where, "template"), e.what());
+      throw AssetError(file, Join(where, "template"), e.what());
     }
-    if (++m_Depth > 32) throw AssetError(_File, Join(_Where, "template"), "templates nest too deep (a cycle?)");
+    if (++m_Depth > 32) throw AssetError(file, Join(where, "template"), "templates nest too deep (a cycle?)");
     m_Templates.push_back(nested);
     auto resolver = std::make_unique<RootResolver>();
     RootResolver* slot = resolver.get();
     m_Resolvers.push_back(std::move(resolver));
-    GameObject* object = Build(nested->Root(), _Parent, nested->Path() + ".json", "", slot, slot);
+    GameObject* object = Build(nested->Root(), parent, nested->Path() + ".json", "", slot, slot);
     --m_Depth;
-    if (_Node.contains("name")) object->SetName(ReadString(_Node, "name", "", _File, _Where));
-    ApplyPose(*object, _Node, _File, _Where);
-    if (auto it = _Node.find("overrides"); it != _Node.end()) ApplyOverrides(*object, *it, _File, Join(_Where, "overrides"), _OuterResolver);
-    for (auto it = _Node.begin(); it != _Node.end(); ++it) {
+    if (node.contains("name")) object->SetName(ReadString(node, "name", "", file, where));
+    ApplyPose(*object, node, file, where);
+    if (auto it = node.find("overrides"); it != node.end()) ApplyOverrides(*object, *it, file, Join(where, "overrides"), outerResolver);
+    for (auto it = node.begin(); it != node.end(); ++it) {
       const std::string& key = it.key();
       if (key != "template" && key != "name" && key != "overrides" && key != "position" && key != "rotation" &&
           key != "scale" && key != "active" && key != "layer" && key != "tag")
-        throw AssetError(_File, Join(_Where, key), "is not a key of a nested template");
+        throw AssetError(file, Join(where, key), "is not a key of a nested template");
     }
     return object;
   }
 
-  void ApplyOverrides(GameObject& _Root, const Json& _Overrides, const std::string& _File, const std::string& _Where,
-                      const FieldResolver* _Resolver) {
-    if (!_Overrides.is_object()) throw AssetError(_File, _Where, "expected an object");
-    for (auto it = _Overrides.begin(); it != _Overrides.end(); ++it) {
+  void ApplyOverrides(GameObject& root, const Json& overrides, const std::string& file, const std::string& where,
+                      const FieldResolver* resolver) {
+    if (!overrides.is_object()) throw AssetError(file, where, "expected an object");
+    for (auto it = overrides.begin(); it != overrides.end(); ++it) {
       const std::string& key = it.key();
       size_t colon = key.rfind(':');
       std::string path = colon == std::string::npos ? "" : key.substr(0, colon);
       std::string type = colon == std::string::npos ? key : key.substr(colon + 1);
-      Transform* target = path.empty() ? &_Root.GetTransform() : _Root.GetTransform().Find(path);
-      if (!target) throw AssetError(_File, Join(_Where, key), "no object at the path '" + path + "'");
+      Transform* target = path.empty() ? &root.GetTransform() : root.GetTransform().Find(path);
+      if (!target) throw AssetError(file, Join(where, key), "no object at the path '" + path + "'");
       Component* found = nullptr;
       for (const auto& c : target->GetGameObject().Components()) {
         for (const Pending& p : m_Pending) {
@@ -218,8 +218,8 @@ private:
         }
         if (found) break;
       }
-      if (!found) throw AssetError(_File, Join(_Where, key), "no component '" + type + "' there");
-      m_Pending.push_back({found, &*it, _File, Join(_Where, key), _Resolver});
+      if (!found) throw AssetError(file, Join(where, key), "no component '" + type + "' there");
+      m_Pending.push_back({found, &*it, file, Join(where, key), resolver});
     }
   }
 
@@ -233,48 +233,48 @@ private:
 
 }  // namespace
 
-Template::Template(std::string _Path, nlohmann::json _Root) : m_Path(std::move(_Path)), m_Root(std::move(_Root)) {}
+Template::Template(std::string path, nlohmann::json root) : m_Path(std::move(path)), m_Root(std::move(root)) {}
 
-const nlohmann::json* Template::RootComponent(std::string_view _Type) const {
+const nlohmann::json* Template::RootComponent(std::string_view type) const {
   auto components = m_Root.find("components");
   if (components == m_Root.end() || !components->is_array()) return nullptr;
   for (const nlohmann::json& entry : *components)
-    if (entry.is_object() && entry.value("type", "") == _Type) return &entry;
+    if (entry.is_object() && entry.value("type", "") == type) return &entry;
   return nullptr;
 }
 
-GameObject* Template::Instantiate(World& _World, Transform* _Parent) const {
-  _World.BeginCreation();
-  TreeBuilder builder(_World);
+GameObject* Template::Instantiate(World& world, Transform* parent) const {
+  world.BeginCreation();
+  TreeBuilder builder(world);
   RootResolver resolver;
   GameObject* root = nullptr;
   try {
-    root = builder.Build(m_Root, _Parent, m_Path + ".json", "", &resolver, &resolver);
+    root = builder.Build(m_Root, parent, m_Path + ".json", "", &resolver, &resolver);
     builder.ApplyFields();
   } catch (const AssetError& e) {
     Log::Error(e.what());
     builder.DestroyCreated();
     root = nullptr;
   }
-  _World.EndCreation();
+  world.EndCreation();
   return root;
 }
 
-GameObject* Template::Instantiate(World& _World, const Vector3& _Position, const Quaternion& _Rotation,
-                                  Transform* _Parent) const {
-  _World.BeginCreation();
-  GameObject* root = Instantiate(_World, _Parent);
-  if (root) root->GetTransform().SetPositionAndRotation(_Position, _Rotation);
-  _World.EndCreation();
+GameObject* Template::Instantiate(World& world, const Vector3& position, const Quaternion& rotation,
+                                  Transform* parent) const {
+  world.BeginCreation();
+  GameObject* root = Instantiate(world, parent);
+  if (root) root->GetTransform().SetPositionAndRotation(position, rotation);
+  world.EndCreation();
   return root;
 }
 
-bool Template::BuildScene(World& _World, std::string_view _ScenePath) {
-  const Json* scene = Assets::Current().LoadJson(_ScenePath);
+bool Template::BuildScene(World& world, std::string_view scenePath) {
+  const Json* scene = Assets::Current().LoadJson(scenePath);
   if (!scene) return false;
-  std::string file = std::string(_ScenePath) + ".json";
-  _World.BeginCreation();
-  TreeBuilder builder(_World);
+  std::string file = std::string(scenePath) + ".json";
+  world.BeginCreation();
+  TreeBuilder builder(world);
   SceneResolver resolver;
   bool ok = true;
   try {
@@ -289,19 +289,19 @@ bool Template::BuildScene(World& _World, std::string_view _ScenePath) {
     builder.DestroyCreated();
     ok = false;
   }
-  _World.EndCreation();
+  world.EndCreation();
   return ok;
 }
 
-GameObject* Instantiate(const std::shared_ptr<const Template>& _Template, const Vector3& _Position,
-                        const Quaternion& _Rotation, Transform* _Parent) {
-  if (!_Template) return nullptr;
-  return _Template->Instantiate(World::Current(), _Position, _Rotation, _Parent);
+GameObject* Instantiate(const std::shared_ptr<const Template>& tmpl, const Vector3& position,
+                        const Quaternion& rotation, Transform* parent) {
+  if (!tmpl) return nullptr;
+  return tmpl->Instantiate(World::Current(), position, rotation, parent);
 }
 
-GameObject* Instantiate(const std::shared_ptr<const Template>& _Template, Transform* _Parent) {
-  if (!_Template) return nullptr;
-  return _Template->Instantiate(World::Current(), _Parent);
+GameObject* Instantiate(const std::shared_ptr<const Template>& tmpl, Transform* parent) {
+  if (!tmpl) return nullptr;
+  return tmpl->Instantiate(World::Current(), parent);
 }
 
 }  // namespace engine

@@ -33,23 +33,23 @@ class World;
 
 class Template {
 public:
-  Template(std::string _Path, nlohmann::json _Root);
+  Template(std::string path, nlohmann::json root);
 
   const std::string& Path() const { return m_Path; }
   const nlohmann::json& Root() const { return m_Root; }
   // The authored fields of the root's component of that type, or null when
   // the root has none (read without creating anything).
-  const nlohmann::json* RootComponent(std::string_view _Type) const;
+  const nlohmann::json* RootComponent(std::string_view type) const;
 
-  // At the template's own local pose under _Parent.
-  GameObject* Instantiate(World& _World, Transform* _Parent = nullptr) const;
+  // At the template's own local pose under parent.
+  GameObject* Instantiate(World& world, Transform* parent = nullptr) const;
   // At a world position and rotation.
-  GameObject* Instantiate(World& _World, const Vector3& _Position, const Quaternion& _Rotation,
-                          Transform* _Parent = nullptr) const;
+  GameObject* Instantiate(World& world, const Vector3& position, const Quaternion& rotation,
+                          Transform* parent = nullptr) const;
 
   // Builds the objects of a scene file ({"objects": [ ... ]}); object paths
   // in a scene start with a root object's name.
-  static bool BuildScene(World& _World, std::string_view _ScenePath);
+  static bool BuildScene(World& world, std::string_view scenePath);
 
 private:
   std::string m_Path;
@@ -57,8 +57,8 @@ private:
 };
 
 // Shorthands on the current world.
-GameObject* Instantiate(const std::shared_ptr<const Template>& _Template, const Vector3& _Position,
-                        const Quaternion& _Rotation, Transform* _Parent = nullptr);
-GameObject* Instantiate(const std::shared_ptr<const Template>& _Template, Transform* _Parent = nullptr);
+GameObject* Instantiate(const std::shared_ptr<const Template>& tmpl, const Vector3& position,
+                        const Quaternion& rotation, Transform* parent = nullptr);
+GameObject* Instantiate(const std::shared_ptr<const Template>& tmpl, Transform* parent = nullptr);
 
 }  // namespace engine

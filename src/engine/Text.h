@@ -23,29 +23,29 @@ enum class VerticalAlign { TOP = 0, MIDDLE = 1, BOTTOM = 2 };
 
 class Text : public Graphic {
 public:
-  void Describe(Fields& _Fields) override;
+  void Describe(Fields& fields) override;
 
   const std::string& GetText() const { return m_Text; }
-  void SetText(std::string _Text) { m_Text = std::move(_Text); }
+  void SetText(std::string text) { m_Text = std::move(text); }
   int FontSize() const { return m_FontSize; }
   // At least 1.
-  void SetFontSize(int _Size) { m_FontSize = _Size < 1 ? 1 : _Size; }
+  void SetFontSize(int size) { m_FontSize = size < 1 ? 1 : size; }
   const std::string& Font() const { return m_Font; }
-  void SetFont(std::string _Font) { m_Font = std::move(_Font); }
+  void SetFont(std::string font) { m_Font = std::move(font); }
   bool Bold() const { return m_Bold; }
-  void SetBold(bool _Bold) { m_Bold = _Bold; }
+  void SetBold(bool bold) { m_Bold = bold; }
   HorizontalAlign GetHorizontalAlign() const { return m_HorizontalAlign; }
   VerticalAlign GetVerticalAlign() const { return m_VerticalAlign; }
-  void SetAlignment(HorizontalAlign _Horizontal, VerticalAlign _Vertical) {
-    m_HorizontalAlign = _Horizontal;
-    m_VerticalAlign = _Vertical;
+  void SetAlignment(HorizontalAlign horizontal, VerticalAlign vertical) {
+    m_HorizontalAlign = horizontal;
+    m_VerticalAlign = vertical;
   }
   bool BestFit() const { return m_BestFit; }
-  void SetBestFit(bool _BestFit) { m_BestFit = _BestFit; }
+  void SetBestFit(bool bestFit) { m_BestFit = bestFit; }
   int MinSize() const { return m_MinSize; }
   int MaxSize() const { return m_MaxSize; }
   // Sizes below 1 become 1; a maximum below the minimum becomes the minimum.
-  void SetBestFitRange(int _Min, int _Max);
+  void SetBestFitRange(int min, int max);
 
 private:
   std::string m_Text;

@@ -4,8 +4,8 @@ namespace engine {
 
 TimeState Time::s_State{};
 
-void Time::BeginFrame(double _UnscaledDelta) {
-  double delta = _UnscaledDelta < 0.0 ? 0.0 : _UnscaledDelta;
+void Time::BeginFrame(double unscaledDelta) {
+  double delta = unscaledDelta < 0.0 ? 0.0 : unscaledDelta;
   s_State.unscaledDeltaTime = delta;
   s_State.deltaTime = delta * s_State.timeScale;
   s_State.realTime += delta;

@@ -35,17 +35,17 @@ public:
   static double RealTimeExact() { return s_State.realTime; }
 
   static float TimeScale() { return s_State.timeScale; }
-  static void SetTimeScale(float _Scale) { s_State.timeScale = _Scale < 0.0f ? 0.0f : _Scale; }
+  static void SetTimeScale(float scale) { s_State.timeScale = scale < 0.0f ? 0.0f : scale; }
 
   static long FrameCount() { return s_State.frameCount; }
   static int TargetFrameRate() { return s_State.targetFrameRate; }
-  static void SetTargetFrameRate(int _Fps) { s_State.targetFrameRate = _Fps; }
+  static void SetTargetFrameRate(int fps) { s_State.targetFrameRate = fps; }
 
   // The longest real frame a window may report; longer stalls are cut to it.
   static constexpr double c_MaxFrameDelta = 1.0 / 10.0;
 
-  // Frame-loop side: start a frame that lasted _UnscaledDelta real seconds.
-  static void BeginFrame(double _UnscaledDelta);
+  // Frame-loop side: start a frame that lasted unscaledDelta real seconds.
+  static void BeginFrame(double unscaledDelta);
   static void Reset();
 
 private:

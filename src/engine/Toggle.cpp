@@ -8,25 +8,25 @@ namespace engine {
 
 STRADDLE_COMPONENT(Toggle);
 
-void Toggle::Describe(Fields& _F) {
-  Selectable::Describe(_F);
-  _F.Field("m_IsOn", m_IsOn);
-  _F.Field("m_Graphic", m_Graphic);
+void Toggle::Describe(Fields& f) {
+  Selectable::Describe(f);
+  f.Field("m_IsOn", m_IsOn);
+  f.Field("m_Graphic", m_Graphic);
 }
 
-void Toggle::SetIsOn(bool _On) {
-  if (_On == m_IsOn) return;
-  SetIsOnWithoutNotify(_On);
+void Toggle::SetIsOn(bool on) {
+  if (on == m_IsOn) return;
+  SetIsOnWithoutNotify(on);
   onValueChanged.Invoke(m_IsOn);
 }
 
-void Toggle::SetIsOnWithoutNotify(bool _On) {
-  m_IsOn = _On;
+void Toggle::SetIsOnWithoutNotify(bool on) {
+  m_IsOn = on;
   ShowGraphic();
 }
 
-void Toggle::SetGraphic(Graphic* _Graphic) {
-  m_Graphic = _Graphic;
+void Toggle::SetGraphic(Graphic* graphic) {
+  m_Graphic = graphic;
   ShowGraphic();
 }
 

@@ -18,14 +18,14 @@ class Toggle : public Selectable {
 public:
   Event<bool> onValueChanged;
 
-  void Describe(Fields& _Fields) override;
+  void Describe(Fields& fields) override;
 
   bool IsOn() const { return m_IsOn; }
-  void SetIsOn(bool _On);
+  void SetIsOn(bool on);
   // For restoring saved settings without running the listeners.
-  void SetIsOnWithoutNotify(bool _On);
+  void SetIsOnWithoutNotify(bool on);
   Graphic* GetGraphic() const { return m_Graphic.Get(); }
-  void SetGraphic(Graphic* _Graphic);
+  void SetGraphic(Graphic* graphic);
 
 protected:
   void OnClick() override { SetIsOn(!m_IsOn); }

@@ -19,7 +19,7 @@ class GameObject;
 
 class Transform {
 public:
-  explicit Transform(GameObject& _Owner) : m_GameObject(&_Owner) {}
+  explicit Transform(GameObject& owner) : m_GameObject(&owner) {}
   Transform(const Transform&) = delete;
   Transform& operator=(const Transform&) = delete;
 
@@ -27,22 +27,22 @@ public:
 
   // --- Local values (relative to the parent) ---
   const Vector3& LocalPosition() const { return m_LocalPosition; }
-  void SetLocalPosition(const Vector3& _Position) { m_LocalPosition = _Position; }
+  void SetLocalPosition(const Vector3& position) { m_LocalPosition = position; }
   const Quaternion& LocalRotation() const { return m_LocalRotation; }
-  void SetLocalRotation(const Quaternion& _Rotation) { m_LocalRotation = glm::normalize(_Rotation); }
+  void SetLocalRotation(const Quaternion& rotation) { m_LocalRotation = glm::normalize(rotation); }
   Vector3 LocalEulerAngles() const { return Rot::EulerAngles(m_LocalRotation); }
-  void SetLocalEulerAngles(const Vector3& _Degrees) { m_LocalRotation = Rot::Euler(_Degrees); }
+  void SetLocalEulerAngles(const Vector3& degrees) { m_LocalRotation = Rot::Euler(degrees); }
   const Vector3& LocalScale() const { return m_LocalScale; }
-  void SetLocalScale(const Vector3& _Scale) { m_LocalScale = _Scale; }
+  void SetLocalScale(const Vector3& scale) { m_LocalScale = scale; }
 
   // --- World values ---
   Vector3 Position() const;
-  void SetPosition(const Vector3& _Position);
+  void SetPosition(const Vector3& position);
   Quaternion Rotation() const;
-  void SetRotation(const Quaternion& _Rotation);
+  void SetRotation(const Quaternion& rotation);
   Vector3 EulerAngles() const { return Rot::EulerAngles(Rotation()); }
-  void SetEulerAngles(const Vector3& _Degrees) { SetRotation(Rot::Euler(_Degrees)); }
-  void SetPositionAndRotation(const Vector3& _Position, const Quaternion& _Rotation);
+  void SetEulerAngles(const Vector3& degrees) { SetRotation(Rot::Euler(degrees)); }
+  void SetPositionAndRotation(const Vector3& position, const Quaternion& rotation);
   Vector3 LossyScale() const;
   Matrix4 LocalToWorldMatrix() const;
   Matrix4 WorldToLocalMatrix() const;
@@ -50,33 +50,33 @@ public:
   Vector3 Forward() const { return Rotation() * Vec::Forward; }
   Vector3 Right() const { return Rotation() * Vec::Right; }
   Vector3 Up() const { return Rotation() * Vec::Up; }
-  void SetForward(const Vector3& _Forward) { SetRotation(Rot::LookRotation(_Forward)); }
+  void SetForward(const Vector3& forward) { SetRotation(Rot::LookRotation(forward)); }
 
-  Vector3 TransformPoint(const Vector3& _Local) const;
-  Vector3 InverseTransformPoint(const Vector3& _World) const;
-  Vector3 TransformDirection(const Vector3& _Local) const { return Rotation() * _Local; }
-  Vector3 InverseTransformDirection(const Vector3& _World) const { return glm::inverse(Rotation()) * _World; }
+  Vector3 TransformPoint(const Vector3& local) const;
+  Vector3 InverseTransformPoint(const Vector3& world) const;
+  Vector3 TransformDirection(const Vector3& local) const { return Rotation() * local; }
+  Vector3 InverseTransformDirection(const Vector3& world) const { return glm::inverse(Rotation()) * world; }
 
-  void Translate(const Vector3& _Delta) { SetPosition(Position() + _Delta); }
+  void Translate(const Vector3& delta) { SetPosition(Position() + delta); }
   // Rotates by Euler degrees about the object's own axes.
-  void Rotate(const Vector3& _Degrees) { m_LocalRotation = glm::normalize(m_LocalRotation * Rot::Euler(_Degrees)); }
-  void LookAt(const Vector3& _Target, const Vector3& _Up = Vec::Up);
+  void Rotate(const Vector3& degrees) { m_LocalRotation = glm::normalize(m_LocalRotation * Rot::Euler(degrees)); }
+  void LookAt(const Vector3& target, const Vector3& up = Vec::Up);
 
   // --- Hierarchy ---
   Transform* Parent() const { return m_Parent; }
-  // With _WorldPositionStays the object keeps its world pose under the new parent.
-  void SetParent(Transform* _Parent, bool _WorldPositionStays = true);
+  // With worldPositionStays the object keeps its world pose under the new parent.
+  void SetParent(Transform* parent, bool worldPositionStays = true);
   Transform& Root();
   int ChildCount() const { return static_cast<int>(m_Children.size()); }
-  Transform* GetChild(int _Index) const;
+  Transform* GetChild(int index) const;
   const std::vector<Transform*>& Children() const { return m_Children; }
   // A direct child by name, or a path of names separated by '/'. nullptr if absent.
-  Transform* Find(std::string_view _Path) const;
+  Transform* Find(std::string_view path) const;
   int GetSiblingIndex() const;
-  void SetSiblingIndex(int _Index);
-  bool IsChildOf(const Transform* _Ancestor) const;
-  // The '/'-separated names from _Ancestor (excluded) down to this object.
-  std::string PathFrom(const Transform* _Ancestor) const;
+  void SetSiblingIndex(int index);
+  bool IsChildOf(const Transform* ancestor) const;
+  // The '/'-separated names from ancestor (excluded) down to this object.
+  std::string PathFrom(const Transform* ancestor) const;
 
 private:
   friend class World;

@@ -37,13 +37,13 @@ std::unordered_map<const World*, WorldUI>& Registry() {
   return s_Registry;
 }
 
-WorldUI* Find(const World& _World) {
-  auto it = Registry().find(&_World);
+WorldUI* Find(const World& world) {
+  auto it = Registry().find(&world);
   return it == Registry().end() ? nullptr : &it->second;
 }
 
-void ForgetIfIdle(const World& _World) {
-  auto it = Registry().find(&_World);
+void ForgetIfIdle(const World& world) {
+  auto it = Registry().find(&world);
   if (it == Registry().end()) return;
   const WorldUI& ui = it->second;
   if (ui.canvases.empty() && !ui.pointer.pressing && !ui.pointer.startedOnUI) Registry().erase(it);
@@ -60,40 +60,40 @@ struct Visit {
 };
 
 template <class T>
-bool HasEnabled(const GameObject& _Object) {
-  for (const auto& c : _Object.Components())
+bool HasEnabled(const GameObject& object) {
+  for (const auto& c : object.Components())
     if (dynamic_cast<const T*>(c.get()) && c->IsAlive() && c->IsEnabled()) return true;
   return false;
 }
 
 // Depth first, parents before children: the draw order.
 template <class F>
-void Walk(const Transform& _Transform, Visit _Visit, bool _IsCanvas, F& _OnGraphic) {
-  const GameObject& object = _Transform.GetGameObject();
+void Walk(const Transform& transform, Visit visit, bool isCanvas, F& onGraphic) {
+  const GameObject& object = transform.GetGameObject();
   if (!object.ActiveInHierarchy()) return;
-  if (!_IsCanvas)
-    if (const Widget* w = object.GetComponent<Widget>()) _Visit.frame = w->FrameIn(_Visit.frame);
-  _Visit.groups = CanvasGroup::ApplyGroupsOf(object, _Visit.groups);
-  if (HasEnabled<RectMask>(object)) _Visit.clip = _Visit.clip.Intersect(_Visit.frame.ScreenRect());
+  if (!isCanvas)
+    if (const Widget* w = object.GetComponent<Widget>()) visit.frame = w->FrameIn(visit.frame);
+  visit.groups = CanvasGroup::ApplyGroupsOf(object, visit.groups);
+  if (HasEnabled<RectMask>(object)) visit.clip = visit.clip.Intersect(visit.frame.ScreenRect());
   for (const auto& c : object.Components())
-    if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->IsAlive() && g->IsEnabled()) _OnGraphic(*g, _Visit);
-  for (const Transform* child : _Transform.Children()) Walk(*child, _Visit, false, _OnGraphic);
+    if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->IsAlive() && g->IsEnabled()) onGraphic(*g, visit);
+  for (const Transform* child : transform.Children()) Walk(*child, visit, false, onGraphic);
 }
 
 // Roots of the enabled canvases by sort order, ties in enabling order. An
 // insertion sort: a handful of canvases, and std::stable_sort would allocate.
-void SortedRoots(const WorldUI& _UI, std::vector<Canvas*>& _Out) {
-  _Out.clear();
-  for (Canvas* c : _UI.canvases)
-    if (c->IsRoot()) _Out.push_back(c);
-  for (size_t i = 1; i < _Out.size(); ++i)
-    for (size_t j = i; j > 0 && _Out[j]->SortOrder() < _Out[j - 1]->SortOrder(); --j) std::swap(_Out[j], _Out[j - 1]);
+void SortedRoots(const WorldUI& ui, std::vector<Canvas*>& out) {
+  out.clear();
+  for (Canvas* c : ui.canvases)
+    if (c->IsRoot()) out.push_back(c);
+  for (size_t i = 1; i < out.size(); ++i)
+    for (size_t j = i; j > 0 && out[j]->SortOrder() < out[j - 1]->SortOrder(); --j) std::swap(out[j], out[j - 1]);
 }
 
 // Not reentrant: the callbacks only collect.
 template <class F>
-void WalkAll(World& _World, F& _OnGraphic) {
-  WorldUI* ui = Find(_World);
+void WalkAll(World& world, F& onGraphic) {
+  WorldUI* ui = Find(world);
   if (!ui) return;
   SortedRoots(*ui, ui->walkOrder);
   for (Canvas* canvas : ui->walkOrder) {
@@ -102,183 +102,183 @@ void WalkAll(World& _World, F& _OnGraphic) {
     if (const Transform* parent = canvas->GetTransform().Parent()) v.groups = CanvasGroup::StateOf(parent->GetGameObject());
     v.clip = UIFrame::FullScreen().ScreenRect();
     v.sortOrder = canvas->SortOrder();
-    Walk(canvas->GetTransform(), v, true, _OnGraphic);
+    Walk(canvas->GetTransform(), v, true, onGraphic);
   }
 }
 
-bool IsHit(const Graphic& _Graphic, const Visit& _Visit, Vector2 _Point) {
-  return _Graphic.RaycastTarget() && _Visit.groups.blocksRaycasts && _Visit.clip.Contains(_Point) &&
-         _Visit.frame.ScreenRect().Contains(_Point);
+bool IsHit(const Graphic& graphic, const Visit& visit, Vector2 point) {
+  return graphic.RaycastTarget() && visit.groups.blocksRaycasts && visit.clip.Contains(point) &&
+         visit.frame.ScreenRect().Contains(point);
 }
 
-// The nearest active and enabled T on _Object or above it: where an event bubbles to.
+// The nearest active and enabled T on object or above it: where an event bubbles to.
 template <class T>
-T* NearestUp(const GameObject& _Object) {
-  for (const Transform* t = &_Object.GetTransform(); t; t = t->Parent())
+T* NearestUp(const GameObject& object) {
+  for (const Transform* t = &object.GetTransform(); t; t = t->Parent())
     for (const auto& c : t->GetGameObject().Components())
       if (auto* found = dynamic_cast<T*>(c.get()); found && found->IsActiveAndEnabled()) return found;
   return nullptr;
 }
 
-Selectable* SelectableUnder(World& _World, Vector2 _Point) {
-  Graphic* top = UISystem::Raycast(_World, _Point);
+Selectable* SelectableUnder(World& world, Vector2 point) {
+  Graphic* top = UISystem::Raycast(world, point);
   return top ? NearestUp<Selectable>(top->GetGameObject()) : nullptr;
 }
 
 // --- The press ----------------------------------------------------------------
 
-void CancelPress(PointerState& _Pointer) {
-  if (Selectable* s = _Pointer.press.Get()) s->CancelPress();
-  if (ScrollView* d = _Pointer.drag.Get(); d && _Pointer.dragging) d->EndDrag();
-  _Pointer = PointerState{};
+void CancelPress(PointerState& pointer) {
+  if (Selectable* s = pointer.press.Get()) s->CancelPress();
+  if (ScrollView* d = pointer.drag.Get(); d && pointer.dragging) d->EndDrag();
+  pointer = PointerState{};
 }
 
-void BeginPress(World& _World, PointerState& _Pointer, Vector2 _Position) {
-  if (_Pointer.pressing) CancelPress(_Pointer);  // its up never came
-  Graphic* top = UISystem::Raycast(_World, _Position);
-  _Pointer.pressing = true;
-  _Pointer.startedOnUI = top != nullptr;
-  _Pointer.pressPosition = _Position;
-  _Pointer.lastPosition = _Position;
+void BeginPress(World& world, PointerState& pointer, Vector2 position) {
+  if (pointer.pressing) CancelPress(pointer);  // its up never came
+  Graphic* top = UISystem::Raycast(world, position);
+  pointer.pressing = true;
+  pointer.startedOnUI = top != nullptr;
+  pointer.pressPosition = position;
+  pointer.lastPosition = position;
   if (!top) return;
   // The nearest selectable takes the press, or swallows it when it is not interactable.
   Selectable* selectable = NearestUp<Selectable>(top->GetGameObject());
   if (selectable && selectable->IsInteractable()) {
-    _Pointer.press = selectable;
+    pointer.press = selectable;
     selectable->OnPointerDown();
   }
-  _Pointer.drag = NearestUp<ScrollView>(top->GetGameObject());
+  pointer.drag = NearestUp<ScrollView>(top->GetGameObject());
 }
 
-void MovePress(World& _World, PointerState& _Pointer, Vector2 _Position, bool _Releasing) {
-  ScrollView* drag = _Pointer.drag.Get();
-  if (drag && !_Pointer.dragging && glm::distance(_Position, _Pointer.pressPosition) >= UISystem::DragThreshold()) {
-    _Pointer.dragging = true;
-    drag->BeginDrag(_Pointer.pressPosition);
-    if (Selectable* s = _Pointer.press.Get()) s->CancelPress();
-    _Pointer.press.Reset();
+void MovePress(World& world, PointerState& pointer, Vector2 position, bool releasing) {
+  ScrollView* drag = pointer.drag.Get();
+  if (drag && !pointer.dragging && glm::distance(position, pointer.pressPosition) >= UISystem::DragThreshold()) {
+    pointer.dragging = true;
+    drag->BeginDrag(pointer.pressPosition);
+    if (Selectable* s = pointer.press.Get()) s->CancelPress();
+    pointer.press.Reset();
   }
   // Every held frame, so the release velocity falls while the finger rests;
   // the release itself repeats the last position and would only damp it.
-  if (drag && _Pointer.dragging && (!_Releasing || _Position != _Pointer.lastPosition)) drag->Drag(_Position);
-  if (Selectable* s = _Pointer.press.Get()) s->OnPointerMove(SelectableUnder(_World, _Position) == s);
-  _Pointer.lastPosition = _Position;
+  if (drag && pointer.dragging && (!releasing || position != pointer.lastPosition)) drag->Drag(position);
+  if (Selectable* s = pointer.press.Get()) s->OnPointerMove(SelectableUnder(world, position) == s);
+  pointer.lastPosition = position;
 }
 
-void EndPress(World& _World, PointerState& _Pointer, Vector2 _Position) {
-  MovePress(_World, _Pointer, _Position, true);
-  if (ScrollView* d = _Pointer.drag.Get(); d && _Pointer.dragging) d->EndDrag();
+void EndPress(World& world, PointerState& pointer, Vector2 position) {
+  MovePress(world, pointer, position, true);
+  if (ScrollView* d = pointer.drag.Get(); d && pointer.dragging) d->EndDrag();
   // Listeners of the click may destroy objects or load scenes: the state is
   // cleared before the selectable hears about the release.
-  Ref<Selectable> press = _Pointer.press;
-  const bool startedOnUI = _Pointer.startedOnUI;
-  _Pointer = PointerState{};
-  _Pointer.startedOnUI = startedOnUI;  // game code reads it in this frame's updates
-  if (Selectable* s = press.Get()) s->OnPointerUp(SelectableUnder(_World, _Position) == s);
+  Ref<Selectable> press = pointer.press;
+  const bool startedOnUI = pointer.startedOnUI;
+  pointer = PointerState{};
+  pointer.startedOnUI = startedOnUI;  // game code reads it in this frame's updates
+  if (Selectable* s = press.Get()) s->OnPointerUp(SelectableUnder(world, position) == s);
 }
 
 }  // namespace
 
 // --- Frame step ----------------------------------------------------------------
 
-void UISystem::ProcessInput(World& _World) {
-  PointerState& pointer = Registry()[&_World].pointer;
+void UISystem::ProcessInput(World& world) {
+  PointerState& pointer = Registry()[&world].pointer;
   const Vector2 position = Input::PointerPosition();
   if (Input::GetPointerDown())
-    BeginPress(_World, pointer, position);
+    BeginPress(world, pointer, position);
   else if (pointer.pressing && Input::GetPointer())
-    MovePress(_World, pointer, position, false);
+    MovePress(world, pointer, position, false);
 
   if (Input::GetPointerUp()) {
-    if (pointer.pressing) EndPress(_World, pointer, position);
+    if (pointer.pressing) EndPress(world, pointer, position);
   } else if (!Input::GetPointer()) {
     CancelPress(pointer);  // no finger: nothing to remember (also after a lost focus)
   }
   // `pointer` may dangle from here on: a click may have removed canvases.
-  ForgetIfIdle(_World);
+  ForgetIfIdle(world);
 }
 
 // --- Hit tests -------------------------------------------------------------------
 
 bool UISystem::IsPointerOverUI() { return IsPointerOverWidget(Input::PointerPosition()); }
 
-bool UISystem::IsPointerOverWidget(Vector2 _ScreenPos) {
-  return World::HasCurrent() && IsPointerOverWidget(World::Current(), _ScreenPos);
+bool UISystem::IsPointerOverWidget(Vector2 screenPos) {
+  return World::HasCurrent() && IsPointerOverWidget(World::Current(), screenPos);
 }
 
 bool UISystem::PressStartedOnUI() { return World::HasCurrent() && PressStartedOnUI(World::Current()); }
 
-std::vector<Graphic*> UISystem::RaycastAll(Vector2 _ScreenPos) {
-  return World::HasCurrent() ? RaycastAll(World::Current(), _ScreenPos) : std::vector<Graphic*>{};
+std::vector<Graphic*> UISystem::RaycastAll(Vector2 screenPos) {
+  return World::HasCurrent() ? RaycastAll(World::Current(), screenPos) : std::vector<Graphic*>{};
 }
 
-bool UISystem::IsPointerOverWidget(World& _World, Vector2 _ScreenPos) { return Raycast(_World, _ScreenPos) != nullptr; }
+bool UISystem::IsPointerOverWidget(World& world, Vector2 screenPos) { return Raycast(world, screenPos) != nullptr; }
 
-bool UISystem::PressStartedOnUI(World& _World) {
-  const WorldUI* ui = Find(_World);
+bool UISystem::PressStartedOnUI(World& world) {
+  const WorldUI* ui = Find(world);
   return ui && ui->pointer.startedOnUI && (Input::GetPointer() || Input::GetPointerUp());
 }
 
-std::vector<Graphic*> UISystem::RaycastAll(World& _World, Vector2 _ScreenPos) {
+std::vector<Graphic*> UISystem::RaycastAll(World& world, Vector2 screenPos) {
   std::vector<Graphic*> hits;
-  auto collect = [&](Graphic& _G, const Visit& _V) {
-    if (IsHit(_G, _V, _ScreenPos)) hits.push_back(&_G);
+  auto collect = [&](Graphic& g, const Visit& v) {
+    if (IsHit(g, v, screenPos)) hits.push_back(&g);
   };
-  WalkAll(_World, collect);
+  WalkAll(world, collect);
   std::reverse(hits.begin(), hits.end());
   return hits;
 }
 
-Graphic* UISystem::Raycast(World& _World, Vector2 _ScreenPos) {
+Graphic* UISystem::Raycast(World& world, Vector2 screenPos) {
   Graphic* top = nullptr;
-  auto keepLast = [&](Graphic& _G, const Visit& _V) {
-    if (IsHit(_G, _V, _ScreenPos)) top = &_G;
+  auto keepLast = [&](Graphic& g, const Visit& v) {
+    if (IsHit(g, v, screenPos)) top = &g;
   };
-  WalkAll(_World, keepLast);
+  WalkAll(world, keepLast);
   return top;
 }
 
 // --- Drawing -----------------------------------------------------------------------
 
-std::vector<UIDrawItem> UISystem::DrawList(World& _World) {
+std::vector<UIDrawItem> UISystem::DrawList(World& world) {
   std::vector<UIDrawItem> items;
-  DrawList(_World, items);
+  DrawList(world, items);
   return items;
 }
 
-void UISystem::DrawList(World& _World, std::vector<UIDrawItem>& _Out) {
-  _Out.clear();
-  auto add = [&](Graphic& _G, const Visit& _V) {
-    Color color = _G.TintedColor();
-    color.a *= _V.groups.alpha;
-    _Out.push_back({&_G, _V.frame.ScreenRect(), _V.clip, color, _V.sortOrder});
+void UISystem::DrawList(World& world, std::vector<UIDrawItem>& out) {
+  out.clear();
+  auto add = [&](Graphic& g, const Visit& v) {
+    Color color = g.TintedColor();
+    color.a *= v.groups.alpha;
+    out.push_back({&g, v.frame.ScreenRect(), v.clip, color, v.sortOrder});
   };
-  WalkAll(_World, add);
+  WalkAll(world, add);
 }
 
-std::vector<Canvas*> UISystem::Canvases(World& _World) {
+std::vector<Canvas*> UISystem::Canvases(World& world) {
   std::vector<Canvas*> roots;
-  Canvases(_World, roots);
+  Canvases(world, roots);
   return roots;
 }
 
-void UISystem::Canvases(World& _World, std::vector<Canvas*>& _Out) {
-  _Out.clear();
-  if (const WorldUI* ui = Find(_World)) SortedRoots(*ui, _Out);
+void UISystem::Canvases(World& world, std::vector<Canvas*>& out) {
+  out.clear();
+  if (const WorldUI* ui = Find(world)) SortedRoots(*ui, out);
 }
 
 float UISystem::DragThreshold() { return 10.0f * std::max(1.0f, Screen::Dpi() / 160.0f); }
 
 // --- Registry --------------------------------------------------------------------------
 
-void UISystem::AddCanvas(Canvas& _Canvas) {
-  auto& list = Registry()[&_Canvas.GetGameObject().GetWorld()].canvases;
-  if (std::find(list.begin(), list.end(), &_Canvas) == list.end()) list.push_back(&_Canvas);
+void UISystem::AddCanvas(Canvas& canvas) {
+  auto& list = Registry()[&canvas.GetGameObject().GetWorld()].canvases;
+  if (std::find(list.begin(), list.end(), &canvas) == list.end()) list.push_back(&canvas);
 }
 
-void UISystem::RemoveCanvas(Canvas& _Canvas) {
-  const World& world = _Canvas.GetGameObject().GetWorld();
-  if (WorldUI* ui = Find(world)) std::erase(ui->canvases, &_Canvas);
+void UISystem::RemoveCanvas(Canvas& canvas) {
+  const World& world = canvas.GetGameObject().GetWorld();
+  if (WorldUI* ui = Find(world)) std::erase(ui->canvases, &canvas);
   ForgetIfIdle(world);
 }
 

@@ -48,35 +48,35 @@ struct UIDrawItem {
 class UISystem {
 public:
   // The frame loop's UI step: pointer events reach buttons and scroll views.
-  static void ProcessInput(World& _World);
+  static void ProcessInput(World& world);
 
   // --- The pointer over UI (on the current world) ---
   static bool IsPointerOverUI();
-  static bool IsPointerOverWidget(Vector2 _ScreenPos);
+  static bool IsPointerOverWidget(Vector2 screenPos);
   static bool PressStartedOnUI();
-  static std::vector<Graphic*> RaycastAll(Vector2 _ScreenPos);
+  static std::vector<Graphic*> RaycastAll(Vector2 screenPos);
 
   // --- The same on a given world ---
-  static bool IsPointerOverWidget(World& _World, Vector2 _ScreenPos);
-  static bool PressStartedOnUI(World& _World);
-  static std::vector<Graphic*> RaycastAll(World& _World, Vector2 _ScreenPos);
-  // The topmost raycast target under _ScreenPos, nullptr if none.
-  static Graphic* Raycast(World& _World, Vector2 _ScreenPos);
+  static bool IsPointerOverWidget(World& world, Vector2 screenPos);
+  static bool PressStartedOnUI(World& world);
+  static std::vector<Graphic*> RaycastAll(World& world, Vector2 screenPos);
+  // The topmost raycast target under screenPos, nullptr if none.
+  static Graphic* Raycast(World& world, Vector2 screenPos);
 
   // --- Drawing ---
-  static std::vector<UIDrawItem> DrawList(World& _World);
-  static void DrawList(World& _World, std::vector<UIDrawItem>& _Out);
+  static std::vector<UIDrawItem> DrawList(World& world);
+  static void DrawList(World& world, std::vector<UIDrawItem>& out);
   // Enabled root canvases in draw order.
-  static std::vector<Canvas*> Canvases(World& _World);
-  static void Canvases(World& _World, std::vector<Canvas*>& _Out);
+  static std::vector<Canvas*> Canvases(World& world);
+  static void Canvases(World& world, std::vector<Canvas*>& out);
 
   // How far (pixels) a press moves before a scroll view takes it as a drag:
   // ten pixels at 160 dpi, more on denser screens.
   static float DragThreshold();
 
   // --- Registry (Canvas calls these) ---
-  static void AddCanvas(Canvas& _Canvas);
-  static void RemoveCanvas(Canvas& _Canvas);
+  static void AddCanvas(Canvas& canvas);
+  static void RemoveCanvas(Canvas& canvas);
 };
 
 }  // namespace engine

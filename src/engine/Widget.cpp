@@ -12,10 +12,10 @@ namespace engine {
 
 STRADDLE_COMPONENT(Widget);
 
-Vector2 UIFrame::ToLocal(Vector2 _Screen) const {
+Vector2 UIFrame::ToLocal(Vector2 screen) const {
   // A zero scale collapses the frame to its origin; every point maps to it.
   Vector2 safe(scale.x == 0.0f ? 1.0f : scale.x, scale.y == 0.0f ? 1.0f : scale.y);
-  return (_Screen - origin) / safe;
+  return (screen - origin) / safe;
 }
 
 Rect UIFrame::ScreenRect() const {
@@ -31,12 +31,12 @@ UIFrame UIFrame::FullScreen() {
   return f;
 }
 
-void Widget::Describe(Fields& _F) {
-  _F.Field("m_AnchorMin", m_AnchorMin);
-  _F.Field("m_AnchorMax", m_AnchorMax);
-  _F.Field("m_Pivot", m_Pivot);
-  _F.Field("m_AnchoredPosition", m_AnchoredPosition);
-  _F.Field("m_SizeDelta", m_SizeDelta);
+void Widget::Describe(Fields& f) {
+  f.Field("m_AnchorMin", m_AnchorMin);
+  f.Field("m_AnchorMax", m_AnchorMax);
+  f.Field("m_Pivot", m_Pivot);
+  f.Field("m_AnchoredPosition", m_AnchoredPosition);
+  f.Field("m_SizeDelta", m_SizeDelta);
 }
 
 void Widget::Stretch() {
@@ -46,18 +46,18 @@ void Widget::Stretch() {
   m_AnchoredPosition = Vector2(0.0f);
 }
 
-UIFrame Widget::FrameIn(const UIFrame& _Parent) const {
-  const Vector2 parentSize = _Parent.rect.Size();
-  const Vector2 anchorMin = _Parent.rect.min + m_AnchorMin * parentSize;
-  const Vector2 anchorMax = _Parent.rect.min + m_AnchorMax * parentSize;
+UIFrame Widget::FrameIn(const UIFrame& parent) const {
+  const Vector2 parentSize = parent.rect.Size();
+  const Vector2 anchorMin = parent.rect.min + m_AnchorMin * parentSize;
+  const Vector2 anchorMax = parent.rect.min + m_AnchorMax * parentSize;
   const Vector2 size = (anchorMax - anchorMin) + m_SizeDelta;
   const Vector2 pivotInParent = anchorMin + (anchorMax - anchorMin) * m_Pivot + m_AnchoredPosition;
   const Vector3& scale = GetTransform().LocalScale();
 
   UIFrame f;
   f.rect = {-m_Pivot * size, (Vector2(1.0f) - m_Pivot) * size};
-  f.origin = _Parent.ToScreen(pivotInParent);
-  f.scale = _Parent.scale * Vector2(scale.x, scale.y);
+  f.origin = parent.ToScreen(pivotInParent);
+  f.scale = parent.scale * Vector2(scale.x, scale.y);
   return f;
 }
 
@@ -67,23 +67,23 @@ Canvas* Widget::GetCanvas() const { return Canvas::RootOf(GetGameObject()); }
 
 namespace {
 
-// The frame of _Transform's rectangle: _Top's frame with every widget below it
+// The frame of transform's rectangle: top's frame with every widget below it
 // applied on the way down. Walks the parent chain on the stack, so asking for a
 // rectangle every frame builds no list.
-UIFrame FrameBelow(const Transform* _Transform, const Transform* _Top, const UIFrame& _TopFrame) {
-  if (_Transform == _Top) return _TopFrame;
-  const UIFrame parent = FrameBelow(_Transform->Parent(), _Top, _TopFrame);
-  const Widget* widget = _Transform->GetGameObject().GetComponent<Widget>();
+UIFrame FrameBelow(const Transform* transform, const Transform* top, const UIFrame& topFrame) {
+  if (transform == top) return topFrame;
+  const UIFrame parent = FrameBelow(transform->Parent(), top, topFrame);
+  const Widget* widget = transform->GetGameObject().GetComponent<Widget>();
   return widget ? widget->FrameIn(parent) : parent;
 }
 
 }  // namespace
 
-UIFrame Widget::FrameOf(const GameObject& _Object) {
+UIFrame Widget::FrameOf(const GameObject& object) {
   // The root canvas decides its own object's rectangle: any Widget there is ignored.
-  if (const Canvas* canvas = Canvas::RootOf(_Object))
-    return FrameBelow(&_Object.GetTransform(), &canvas->GetTransform(), canvas->RootFrame());
-  return FrameBelow(&_Object.GetTransform(), nullptr, UIFrame::FullScreen());
+  if (const Canvas* canvas = Canvas::RootOf(object))
+    return FrameBelow(&object.GetTransform(), &canvas->GetTransform(), canvas->RootFrame());
+  return FrameBelow(&object.GetTransform(), nullptr, UIFrame::FullScreen());
 }
 
 }  // namespace engine

@@ -34,11 +34,11 @@ struct Rect {
   float Width() const { return max.x - min.x; }
   float Height() const { return max.y - min.y; }
   Vector2 Center() const { return (min + max) * 0.5f; }
-  bool Contains(Vector2 _Point) const {
-    return _Point.x >= min.x && _Point.x < max.x && _Point.y >= min.y && _Point.y < max.y;
+  bool Contains(Vector2 point) const {
+    return point.x >= min.x && point.x < max.x && point.y >= min.y && point.y < max.y;
   }
   // The overlap; empty (max <= min) when the two do not meet.
-  Rect Intersect(const Rect& _Other) const { return {glm::max(min, _Other.min), glm::min(max, _Other.max)}; }
+  Rect Intersect(const Rect& other) const { return {glm::max(min, other.min), glm::min(max, other.max)}; }
   bool operator==(const Rect&) const = default;
 };
 
@@ -49,8 +49,8 @@ struct UIFrame {
   Vector2 origin{0.0f};   // screen position of the local origin (the pivot)
   Vector2 scale{1.0f};    // pixels per local unit
 
-  Vector2 ToScreen(Vector2 _Local) const { return origin + scale * _Local; }
-  Vector2 ToLocal(Vector2 _Screen) const;
+  Vector2 ToScreen(Vector2 local) const { return origin + scale * local; }
+  Vector2 ToLocal(Vector2 screen) const;
   // Pixels, bottom-left origin; a mirroring scale still gives min <= max.
   Rect ScreenRect() const;
   // The whole screen, one pixel per unit (for widgets outside any canvas).
@@ -59,38 +59,38 @@ struct UIFrame {
 
 class Widget : public Component {
 public:
-  void Describe(Fields& _Fields) override;
+  void Describe(Fields& fields) override;
 
   const Vector2& AnchorMin() const { return m_AnchorMin; }
-  void SetAnchorMin(Vector2 _Anchor) { m_AnchorMin = _Anchor; }
+  void SetAnchorMin(Vector2 anchor) { m_AnchorMin = anchor; }
   const Vector2& AnchorMax() const { return m_AnchorMax; }
-  void SetAnchorMax(Vector2 _Anchor) { m_AnchorMax = _Anchor; }
-  void SetAnchors(Vector2 _Min, Vector2 _Max) {
-    m_AnchorMin = _Min;
-    m_AnchorMax = _Max;
+  void SetAnchorMax(Vector2 anchor) { m_AnchorMax = anchor; }
+  void SetAnchors(Vector2 min, Vector2 max) {
+    m_AnchorMin = min;
+    m_AnchorMax = max;
   }
   const Vector2& Pivot() const { return m_Pivot; }
-  void SetPivot(Vector2 _Pivot) { m_Pivot = _Pivot; }
+  void SetPivot(Vector2 pivot) { m_Pivot = pivot; }
   const Vector2& AnchoredPosition() const { return m_AnchoredPosition; }
-  void SetAnchoredPosition(Vector2 _Position) { m_AnchoredPosition = _Position; }
+  void SetAnchoredPosition(Vector2 position) { m_AnchoredPosition = position; }
   const Vector2& SizeDelta() const { return m_SizeDelta; }
-  void SetSizeDelta(Vector2 _Size) { m_SizeDelta = _Size; }
+  void SetSizeDelta(Vector2 size) { m_SizeDelta = size; }
   // Anchors at the parent's corners and no size delta: fills the parent.
   void Stretch();
 
   // --- Computed from the parent chain, on demand ---
   // This widget's frame inside a parent frame.
-  UIFrame FrameIn(const UIFrame& _Parent) const;
+  UIFrame FrameIn(const UIFrame& parent) const;
   UIFrame Frame() const;
   // Own units, relative to the pivot (the size after anchors).
   Rect LocalRect() const { return Frame().rect; }
   Rect ScreenRect() const { return Frame().ScreenRect(); }
-  bool ContainsScreenPoint(Vector2 _Screen) const { return ScreenRect().Contains(_Screen); }
+  bool ContainsScreenPoint(Vector2 screen) const { return ScreenRect().Contains(screen); }
   // The root canvas above (or on) this object, nullptr outside any canvas.
   Canvas* GetCanvas() const;
 
   // The frame of any object: its own Widget's, else the nearest one above.
-  static UIFrame FrameOf(const GameObject& _Object);
+  static UIFrame FrameOf(const GameObject& object);
 
 private:
   Vector2 m_AnchorMin{0.5f};

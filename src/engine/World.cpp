@@ -28,59 +28,59 @@ bool World::HasCurrent() { return s_Current != nullptr; }
 
 // --- Objects -----------------------------------------------------------------
 
-GameObject* World::CreateGameObject(std::string _Name, Transform* _Parent) {
-  auto object = std::make_unique<GameObject>(*this, std::move(_Name));
+GameObject* World::CreateGameObject(std::string name, Transform* parent) {
+  auto object = std::make_unique<GameObject>(*this, std::move(name));
   GameObject* raw = object.get();
   raw->m_WorldIndex = m_Objects.size();
   m_Objects.push_back(std::move(object));
-  if (_Parent) raw->GetTransform().SetParent(_Parent, false);
+  if (parent) raw->GetTransform().SetParent(parent, false);
   return raw;
 }
 
-void World::Register(Component* _Component) {
-  m_Components.push_back(_Component);
+void World::Register(Component* component) {
+  m_Components.push_back(component);
   if (IsCreating()) {
-    _Component->m_InCreationGroup = true;
-    m_CreatedInGroup.push_back(_Component);
+    component->m_InCreationGroup = true;
+    m_CreatedInGroup.push_back(component);
   } else {
-    Wake(*_Component);
+    Wake(*component);
   }
 }
 
-void World::Wake(Component& _Component) {
-  if (_Component.m_InCreationGroup || !_Component.IsAlive()) return;
-  GameObject& object = *_Component.m_GameObject;
+void World::Wake(Component& component) {
+  if (component.m_InCreationGroup || !component.IsAlive()) return;
+  GameObject& object = *component.m_GameObject;
   if (!object.ActiveInHierarchy()) return;
-  if (!_Component.m_Awoken) {
-    _Component.m_Awoken = true;
-    _Component.Awake();
-    if (!_Component.IsAlive() || !object.ActiveInHierarchy()) return;
+  if (!component.m_Awoken) {
+    component.m_Awoken = true;
+    component.Awake();
+    if (!component.IsAlive() || !object.ActiveInHierarchy()) return;
   }
-  if (_Component.m_Enabled && !_Component.m_EnabledCalled) {
-    _Component.m_EnabledCalled = true;
-    _Component.OnEnable();
+  if (component.m_Enabled && !component.m_EnabledCalled) {
+    component.m_EnabledCalled = true;
+    component.OnEnable();
   }
-  if (_Component.m_Enabled && !_Component.m_Started && !_Component.m_StartQueued) {
-    _Component.m_StartQueued = true;
-    m_PendingStart.push_back(&_Component);
+  if (component.m_Enabled && !component.m_Started && !component.m_StartQueued) {
+    component.m_StartQueued = true;
+    m_PendingStart.push_back(&component);
   }
 }
 
-void World::Activate(Component& _Component) { Wake(_Component); }
+void World::Activate(Component& component) { Wake(component); }
 
-void World::Deactivate(Component& _Component) {
-  if (!_Component.m_EnabledCalled) return;
-  _Component.m_EnabledCalled = false;
-  _Component.OnDisable();
+void World::Deactivate(Component& component) {
+  if (!component.m_EnabledCalled) return;
+  component.m_EnabledCalled = false;
+  component.OnDisable();
 }
 
-void World::OnObjectActivityChanged(GameObject& _Object) {
+void World::OnObjectActivityChanged(GameObject& object) {
   // Components added by a callback below are woken by their own AddComponent.
-  const size_t count = _Object.m_Components.size();
-  for (size_t i = 0; i < count && i < _Object.m_Components.size(); ++i) {
-    Component& c = *_Object.m_Components[i];
+  const size_t count = object.m_Components.size();
+  for (size_t i = 0; i < count && i < object.m_Components.size(); ++i) {
+    Component& c = *object.m_Components[i];
     if (!c.IsAlive()) continue;
-    if (_Object.ActiveInHierarchy()) {
+    if (object.ActiveInHierarchy()) {
       Wake(c);
     } else {
       Deactivate(c);
@@ -89,62 +89,62 @@ void World::OnObjectActivityChanged(GameObject& _Object) {
   }
 }
 
-void World::Destroy(GameObject* _Object) {
-  if (!IsAlive(_Object) || _Object->m_PendingDestroy) return;
-  _Object->m_PendingDestroy = true;
-  m_DestroyQueue.push_back(_Object);
+void World::Destroy(GameObject* object) {
+  if (!IsAlive(object) || object->m_PendingDestroy) return;
+  object->m_PendingDestroy = true;
+  m_DestroyQueue.push_back(object);
 }
 
-void World::Destroy(Component* _Component) {
-  if (!IsAlive(_Component) || _Component->m_PendingDestroy) return;
-  _Component->m_PendingDestroy = true;
-  m_ComponentDestroyQueue.push_back(_Component);
+void World::Destroy(Component* component) {
+  if (!IsAlive(component) || component->m_PendingDestroy) return;
+  component->m_PendingDestroy = true;
+  m_ComponentDestroyQueue.push_back(component);
 }
 
-void World::DestroyImmediate(GameObject* _Object) {
-  if (!IsAlive(_Object)) return;
-  DestroyObjectTree(*_Object);
+void World::DestroyImmediate(GameObject* object) {
+  if (!IsAlive(object)) return;
+  DestroyObjectTree(*object);
 }
 
-void World::DestroyImmediate(Component* _Component) {
-  if (!IsAlive(_Component)) return;
-  DestroyComponentNow(*_Component);
-  auto& list = _Component->m_GameObject->m_Components;
-  auto it = std::find_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == _Component; });
+void World::DestroyImmediate(Component* component) {
+  if (!IsAlive(component)) return;
+  DestroyComponentNow(*component);
+  auto& list = component->m_GameObject->m_Components;
+  auto it = std::find_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == component; });
   if (it != list.end()) {
     m_DeadComponents.push_back(std::move(*it));
     list.erase(it);
   }
 }
 
-void World::DestroyComponentNow(Component& _Component) {
-  if (!_Component.IsAlive()) return;
+void World::DestroyComponentNow(Component& component) {
+  if (!component.IsAlive()) return;
   // Queued by Destroy but going now (with its object, or a scene load's
   // teardown): the queue must not keep a pointer to what is freed first.
-  if (_Component.m_PendingDestroy) std::erase(m_ComponentDestroyQueue, &_Component);
-  if (_Component.m_EnabledCalled) {
-    _Component.m_EnabledCalled = false;
-    _Component.OnDisable();
+  if (component.m_PendingDestroy) std::erase(m_ComponentDestroyQueue, &component);
+  if (component.m_EnabledCalled) {
+    component.m_EnabledCalled = false;
+    component.OnDisable();
   }
-  if (_Component.m_Awoken) _Component.OnDestroy();
-  m_Routines.StopAll(&_Component);
-  m_Routines.CancelInvokes(&_Component);
-  _Component.Kill();
+  if (component.m_Awoken) component.OnDestroy();
+  m_Routines.StopAll(&component);
+  m_Routines.CancelInvokes(&component);
+  component.Kill();
   m_HasDeadComponents = true;
 }
 
-void World::DestroyObjectTree(GameObject& _Object) {
-  if (!_Object.IsAlive()) return;
+void World::DestroyObjectTree(GameObject& object) {
+  if (!object.IsAlive()) return;
   // Queued by Destroy but going now (a scene load's teardown, a destroyed
   // parent): the queue must not keep a pointer to what is freed first.
-  if (_Object.m_PendingDestroy) std::erase(m_DestroyQueue, &_Object);
+  if (object.m_PendingDestroy) std::erase(m_DestroyQueue, &object);
   // Mark first so that callbacks below see the object as going away.
-  _Object.m_PendingDestroy = true;
-  for (size_t i = 0; i < _Object.m_Components.size(); ++i) DestroyComponentNow(*_Object.m_Components[i]);
+  object.m_PendingDestroy = true;
+  for (size_t i = 0; i < object.m_Components.size(); ++i) DestroyComponentNow(*object.m_Components[i]);
   // The children as they are now (each one detaches itself), on the stack for
   // the usual few: a pickup's destruction at the end of a frame builds no list.
   constexpr size_t c_InlineChildren = 16;
-  const std::vector<Transform*>& now = _Object.GetTransform().Children();
+  const std::vector<Transform*>& now = object.GetTransform().Children();
   std::array<Transform*, c_InlineChildren> few;
   std::vector<Transform*> many;
   std::span<Transform* const> children;
@@ -156,21 +156,21 @@ void World::DestroyObjectTree(GameObject& _Object) {
     children = many;
   }
   for (Transform* child : children) DestroyObjectTree(child->GetGameObject());
-  _Object.GetTransform().DetachFromParent();
-  _Object.Kill();
-  size_t index = _Object.m_WorldIndex;
-  if (index < m_Objects.size() && m_Objects[index].get() == &_Object) m_DeadObjects.push_back(std::move(m_Objects[index]));
+  object.GetTransform().DetachFromParent();
+  object.Kill();
+  size_t index = object.m_WorldIndex;
+  if (index < m_Objects.size() && m_Objects[index].get() == &object) m_DeadObjects.push_back(std::move(m_Objects[index]));
 }
 
-void World::DontDestroyOnLoad(GameObject* _Object) {
-  if (!IsAlive(_Object)) return;
-  Transform& root = _Object->GetTransform().Root();
+void World::DontDestroyOnLoad(GameObject* object) {
+  if (!IsAlive(object)) return;
+  Transform& root = object->GetTransform().Root();
   root.GetGameObject().m_Persistent = true;
 }
 
-GameObject* World::Find(std::string_view _Name) const {
+GameObject* World::Find(std::string_view name) const {
   for (const auto& o : m_Objects)
-    if (o && o->IsAlive() && o->ActiveInHierarchy() && o->Name() == _Name) return o.get();
+    if (o && o->IsAlive() && o->ActiveInHierarchy() && o->Name() == name) return o.get();
   return nullptr;
 }
 
@@ -200,36 +200,36 @@ void World::EndCreation() {
 
 // --- Scenes --------------------------------------------------------------------
 
-void World::RegisterScene(const std::string& _Name, SceneBuilder _Builder) {
+void World::RegisterScene(const std::string& name, SceneBuilder builder) {
   for (auto& s : m_Scenes) {
-    if (s.name == _Name) {
-      s.builder = std::move(_Builder);
+    if (s.name == name) {
+      s.builder = std::move(builder);
       return;
     }
   }
-  m_Scenes.push_back({_Name, std::move(_Builder)});
+  m_Scenes.push_back({name, std::move(builder)});
 }
 
-void World::SetBuildOrder(std::vector<std::string> _Names) { m_BuildOrder = std::move(_Names); }
+void World::SetBuildOrder(std::vector<std::string> names) { m_BuildOrder = std::move(names); }
 
-bool World::HasScene(const std::string& _Name) const {
-  return std::any_of(m_Scenes.begin(), m_Scenes.end(), [&](const auto& s) { return s.name == _Name; });
+bool World::HasScene(const std::string& name) const {
+  return std::any_of(m_Scenes.begin(), m_Scenes.end(), [&](const auto& s) { return s.name == name; });
 }
 
-void World::LoadScene(const std::string& _Name) {
-  if (!HasScene(_Name)) {
-    Log::Error("Scene '" + _Name + "' is not registered");
+void World::LoadScene(const std::string& name) {
+  if (!HasScene(name)) {
+    Log::Error("Scene '" + name + "' is not registered");
     return;
   }
-  m_PendingScene = _Name;
+  m_PendingScene = name;
 }
 
-void World::LoadScene(int _BuildIndex) {
-  if (_BuildIndex < 0 || _BuildIndex >= static_cast<int>(m_BuildOrder.size())) {
-    Log::Error("No scene at build index " + std::to_string(_BuildIndex));
+void World::LoadScene(int buildIndex) {
+  if (buildIndex < 0 || buildIndex >= static_cast<int>(m_BuildOrder.size())) {
+    Log::Error("No scene at build index " + std::to_string(buildIndex));
     return;
   }
-  LoadScene(m_BuildOrder[static_cast<size_t>(_BuildIndex)]);
+  LoadScene(m_BuildOrder[static_cast<size_t>(buildIndex)]);
 }
 
 int World::ActiveSceneIndex() const {
@@ -237,23 +237,23 @@ int World::ActiveSceneIndex() const {
   return it == m_BuildOrder.end() ? -1 : static_cast<int>(it - m_BuildOrder.begin());
 }
 
-bool World::LoadSceneNow(const std::string& _Name) {
-  if (!HasScene(_Name)) {
-    Log::Error("Scene '" + _Name + "' is not registered");
+bool World::LoadSceneNow(const std::string& name) {
+  if (!HasScene(name)) {
+    Log::Error("Scene '" + name + "' is not registered");
     return false;
   }
-  PerformSceneLoad(_Name);
+  PerformSceneLoad(name);
   CompactLists();
   m_DeadObjects.clear();
   m_DeadComponents.clear();
   return true;
 }
 
-void World::PerformSceneLoad(const std::string& _Name) {
+void World::PerformSceneLoad(const std::string& name) {
   for (GameObject* root : RootObjects())
     if (!root->m_Persistent) DestroyObjectTree(*root);
-  m_ActiveScene = _Name;
-  auto it = std::find_if(m_Scenes.begin(), m_Scenes.end(), [&](const auto& s) { return s.name == _Name; });
+  m_ActiveScene = name;
+  auto it = std::find_if(m_Scenes.begin(), m_Scenes.end(), [&](const auto& s) { return s.name == name; });
   SceneBuilder builder = it->builder;  // a copy: the builder may register scenes
   BeginCreation();
   builder(*this);
@@ -330,10 +330,10 @@ void World::CompactLists() {
   }
 }
 
-void World::BroadcastPause(bool _Paused) {
+void World::BroadcastPause(bool paused) {
   const size_t count = m_Components.size();
   for (size_t i = 0; i < count; ++i)
-    if (m_Components[i]->IsAlive()) m_Components[i]->OnApplicationPause(_Paused);
+    if (m_Components[i]->IsAlive()) m_Components[i]->OnApplicationPause(paused);
 }
 
 void World::Shutdown() {

@@ -38,12 +38,12 @@ public:
   static bool HasCurrent();
 
   // --- Objects ---
-  GameObject* CreateGameObject(std::string _Name, Transform* _Parent = nullptr);
-  void Destroy(GameObject* _Object);
-  void Destroy(Component* _Component);
-  void DestroyImmediate(GameObject* _Object);
-  void DestroyImmediate(Component* _Component);
-  void DontDestroyOnLoad(GameObject* _Object);
+  GameObject* CreateGameObject(std::string name, Transform* parent = nullptr);
+  void Destroy(GameObject* object);
+  void Destroy(Component* component);
+  void DestroyImmediate(GameObject* object);
+  void DestroyImmediate(Component* component);
+  void DontDestroyOnLoad(GameObject* object);
 
   template <class T>
   T* FindObjectOfType() const {
@@ -60,9 +60,9 @@ public:
   }
   // The same as FindObjectsOfType without the list: what a frame loop uses.
   template <class T, class F>
-  void ForEachObjectOfType(F&& _Visit) const {
+  void ForEachObjectOfType(F&& visit) const {
     for (size_t i = 0; i < m_Components.size(); ++i)
-      if (auto* t = dynamic_cast<T*>(m_Components[i]); t && IsFindable(*m_Components[i])) _Visit(*t);
+      if (auto* t = dynamic_cast<T*>(m_Components[i]); t && IsFindable(*m_Components[i])) visit(*t);
   }
   template <class T>
   std::vector<T*> FindObjectsOfType() const {
@@ -72,7 +72,7 @@ public:
     return out;
   }
   // The first active object with this name.
-  GameObject* Find(std::string_view _Name) const;
+  GameObject* Find(std::string_view name) const;
   // Objects without a parent, in creation order.
   std::vector<GameObject*> RootObjects() const;
   int ObjectCount() const;
@@ -84,15 +84,15 @@ public:
   // --- Scenes ---
   using SceneBuilder = std::function<void(World&)>;
   // Registers a scene by name; the build order gives scenes their index.
-  void RegisterScene(const std::string& _Name, SceneBuilder _Builder);
-  void SetBuildOrder(std::vector<std::string> _Names);
-  void LoadScene(const std::string& _Name);
-  void LoadScene(int _BuildIndex);
+  void RegisterScene(const std::string& name, SceneBuilder builder);
+  void SetBuildOrder(std::vector<std::string> names);
+  void LoadScene(const std::string& name);
+  void LoadScene(int buildIndex);
   // Loads now, outside the frame loop (start-up, tests).
-  bool LoadSceneNow(const std::string& _Name);
+  bool LoadSceneNow(const std::string& name);
   const std::string& ActiveSceneName() const { return m_ActiveScene; }
   int ActiveSceneIndex() const;
-  bool HasScene(const std::string& _Name) const;
+  bool HasScene(const std::string& name) const;
 
   RoutineScheduler& Routines() { return m_Routines; }
 
@@ -103,26 +103,26 @@ public:
   void EndFrame();
   // Tells every component the app is quitting, then tears the world down.
   void Shutdown();
-  void BroadcastPause(bool _Paused);
+  void BroadcastPause(bool paused);
 
 private:
   friend class GameObject;
   friend class Component;
 
-  bool IsFindable(const Component& _Component) const {
-    return _Component.IsAlive() && _Component.m_GameObject->ActiveInHierarchy();
+  bool IsFindable(const Component& component) const {
+    return component.IsAlive() && component.m_GameObject->ActiveInHierarchy();
   }
   bool IsCreating() const { return m_CreationDepth > 0; }
 
-  void Register(Component* _Component);
+  void Register(Component* component);
   // Runs Awake/OnEnable as the object's activity allows.
-  void Wake(Component& _Component);
-  void Activate(Component& _Component);
-  void Deactivate(Component& _Component);
-  void OnObjectActivityChanged(GameObject& _Object);
-  void DestroyObjectTree(GameObject& _Object);
-  void DestroyComponentNow(Component& _Component);
-  void PerformSceneLoad(const std::string& _Name);
+  void Wake(Component& component);
+  void Activate(Component& component);
+  void Deactivate(Component& component);
+  void OnObjectActivityChanged(GameObject& object);
+  void DestroyObjectTree(GameObject& object);
+  void DestroyComponentNow(Component& component);
+  void PerformSceneLoad(const std::string& name);
   void CompactLists();
 
   std::vector<std::unique_ptr<GameObject>> m_Objects;  // nullptr holes until the end of frame

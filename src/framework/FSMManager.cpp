@@ -6,9 +6,9 @@ namespace straddle {
 
 STRADDLE_COMPONENT(FSMManager);
 
-void FSMManager::ChangePhase(GamePhase _GamePhase) {
-  if (onGamePhaseChanged.HasListeners()) onGamePhaseChanged.Invoke(m_CurrentPhase, _GamePhase);
-  m_CurrentPhase = _GamePhase;
+void FSMManager::ChangePhase(GamePhase gamePhase) {
+  if (onGamePhaseChanged.HasListeners()) onGamePhaseChanged.Invoke(m_CurrentPhase, gamePhase);
+  m_CurrentPhase = gamePhase;
 }
 
 void FSMManager::Start() { ChangePhase(GamePhase::MAIN_MENU); }

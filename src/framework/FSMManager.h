@@ -22,7 +22,7 @@ public:
 
   // Notifies first (listeners still read the old phase), then sets the phase.
   // No guard: the current phase may be set again and notifies again.
-  void ChangePhase(GamePhase _GamePhase);
+  void ChangePhase(GamePhase gamePhase);
 
   // The scene's first notification: MAIN_MENU as both old and new phase.
   void Start() override;

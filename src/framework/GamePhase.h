@@ -14,8 +14,8 @@ enum class GamePhase : std::int32_t {
   CHEST = 5,
 };
 
-inline const char* GamePhaseName(GamePhase _Phase) {
-  switch (_Phase) {
+inline const char* GamePhaseName(GamePhase phase) {
+  switch (phase) {
     case GamePhase::MAIN_MENU: return "MAIN_MENU";
     case GamePhase::SHOP: return "SHOP";
     case GamePhase::GAME: return "GAME";

@@ -12,9 +12,9 @@ namespace {
 KeyValueStore& Store() { return App::Current().Store(); }
 }  // namespace
 
-void SaveManager::Describe(Fields& _Fields) {
-  _Fields.Field("m_OverrideLevelIndex", m_OverrideLevelIndex);
-  _Fields.Field("m_DebugLevelIndex", m_DebugLevelIndex);
+void SaveManager::Describe(Fields& fields) {
+  fields.Field("m_OverrideLevelIndex", m_OverrideLevelIndex);
+  fields.Field("m_DebugLevelIndex", m_DebugLevelIndex);
 }
 
 int SaveManager::GetLevel() const {
@@ -32,51 +32,51 @@ bool SaveManager::IsSoundEnabled() const {
   return !Store().HasKey(c_SoundSaveKey) || Store().GetInt(c_SoundSaveKey) == 1;
 }
 
-void SaveManager::SetSoundEnabled(bool _Enabled) { Store().SetInt(c_SoundSaveKey, _Enabled ? 1 : 0); }
+void SaveManager::SetSoundEnabled(bool enabled) { Store().SetInt(c_SoundSaveKey, enabled ? 1 : 0); }
 
 bool SaveManager::IsVibrationEnabled() const {
   if (Application::GetPlatform() == Platform::ANDROID) return false;
   return !Store().HasKey(c_VibrationSaveKey) || Store().GetInt(c_VibrationSaveKey) == 1;
 }
 
-void SaveManager::SetVibrationEnabled(bool _Enabled) { Store().SetInt(c_VibrationSaveKey, _Enabled ? 1 : 0); }
+void SaveManager::SetVibrationEnabled(bool enabled) { Store().SetInt(c_VibrationSaveKey, enabled ? 1 : 0); }
 
 std::string SaveManager::GetLastPattern() const { return Store().GetString(c_LastPatternKey, ""); }
 
-void SaveManager::SetLastPattern(const std::string& _Name) { Store().SetString(c_LastPatternKey, _Name); }
+void SaveManager::SetLastPattern(const std::string& name) { Store().SetString(c_LastPatternKey, name); }
 
 int SaveManager::GetCurrency() const { return Store().GetInt(c_CurrencyKey, 0); }
 
-void SaveManager::AddCurrency(int _Currency) { Store().SetInt(c_CurrencyKey, GetCurrency() + _Currency); }
+void SaveManager::AddCurrency(int currency) { Store().SetInt(c_CurrencyKey, GetCurrency() + currency); }
 
-void SaveManager::SetCurrency(int _Currency) { Store().SetInt(c_CurrencyKey, _Currency); }
+void SaveManager::SetCurrency(int currency) { Store().SetInt(c_CurrencyKey, currency); }
 
-bool SaveManager::GetCurrentSkin(std::string& _CurrentSkin) const {
+bool SaveManager::GetCurrentSkin(std::string& currentSkin) const {
   if (!Store().HasKey(c_CurrentSkin)) return false;
-  _CurrentSkin = Store().GetString(c_CurrentSkin);
+  currentSkin = Store().GetString(c_CurrentSkin);
   return true;
 }
 
-void SaveManager::SetCurrentSkin(const std::string& _SkinName) { Store().SetString(c_CurrentSkin, _SkinName); }
+void SaveManager::SetCurrentSkin(const std::string& skinName) { Store().SetString(c_CurrentSkin, skinName); }
 
-std::string SaveManager::SkinStepKey(int _Category) { return std::string(c_SkinStep) + "_" + std::to_string(_Category); }
+std::string SaveManager::SkinStepKey(int category) { return std::string(c_SkinStep) + "_" + std::to_string(category); }
 
-int SaveManager::GetSkinStep(int _Category) const { return Store().GetInt(SkinStepKey(_Category), 0); }
+int SaveManager::GetSkinStep(int category) const { return Store().GetInt(SkinStepKey(category), 0); }
 
-void SaveManager::AddSkinStep(int _Category) { Store().SetInt(SkinStepKey(_Category), GetSkinStep(_Category) + 1); }
+void SaveManager::AddSkinStep(int category) { Store().SetInt(SkinStepKey(category), GetSkinStep(category) + 1); }
 
-void SaveManager::ActivateBonus(const std::string& _BonusKey, int _RemainingCount) {
-  Store().SetInt(_BonusKey, _RemainingCount);
+void SaveManager::ActivateBonus(const std::string& bonusKey, int remainingCount) {
+  Store().SetInt(bonusKey, remainingCount);
 }
 
-void SaveManager::DecrementBonus(const std::string& _BonusKey) {
-  if (Store().HasKey(_BonusKey)) Store().SetInt(_BonusKey, Store().GetInt(_BonusKey) - 1);
+void SaveManager::DecrementBonus(const std::string& bonusKey) {
+  if (Store().HasKey(bonusKey)) Store().SetInt(bonusKey, Store().GetInt(bonusKey) - 1);
 }
 
-bool SaveManager::IsBonusActive(const std::string& _BonusKey, int& _Remaining) const {
-  if (!Store().HasKey(_BonusKey)) return false;
-  _Remaining = Store().GetInt(_BonusKey);
-  return _Remaining > 0;
+bool SaveManager::IsBonusActive(const std::string& bonusKey, int& remaining) const {
+  if (!Store().HasKey(bonusKey)) return false;
+  remaining = Store().GetInt(bonusKey);
+  return remaining > 0;
 }
 
 }  // namespace straddle

@@ -31,7 +31,7 @@ public:
   static constexpr const char* c_CurrentSkin = "CurrentSkin";
   static constexpr const char* c_SkinStep = "SkinStep";
 
-  void Describe(Fields& _Fields) override;
+  void Describe(Fields& fields) override;
 
   int GetLevel() const;
   void LevelUp();
@@ -40,38 +40,38 @@ public:
   void SetTutoDone();
 
   bool IsSoundEnabled() const;
-  void SetSoundEnabled(bool _Enabled);
+  void SetSoundEnabled(bool enabled);
   // Always false on Android, whatever is stored.
   bool IsVibrationEnabled() const;
-  void SetVibrationEnabled(bool _Enabled);
+  void SetVibrationEnabled(bool enabled);
 
   std::string GetLastPattern() const;
-  void SetLastPattern(const std::string& _Name);
+  void SetLastPattern(const std::string& name);
 
   int GetCurrency() const;
-  void AddCurrency(int _Currency);
-  void SetCurrency(int _Currency);
+  void AddCurrency(int currency);
+  void SetCurrency(int currency);
 
-  // True and the skin name when one is stored; else false, _CurrentSkin untouched.
-  bool GetCurrentSkin(std::string& _CurrentSkin) const;
-  void SetCurrentSkin(const std::string& _SkinName);
+  // True and the skin name when one is stored; else false, currentSkin untouched.
+  bool GetCurrentSkin(std::string& currentSkin) const;
+  void SetCurrentSkin(const std::string& skinName);
 
-  int GetSkinStep(int _Category) const;
-  void AddSkinStep(int _Category);
+  int GetSkinStep(int category) const;
+  void AddSkinStep(int category);
 
-  void ActivateBonus(const std::string& _BonusKey, int _RemainingCount);
+  void ActivateBonus(const std::string& bonusKey, int remainingCount);
   // Present keys count down by one; absent keys stay absent.
-  void DecrementBonus(const std::string& _BonusKey);
-  // True when present and above 0, with the count in _Remaining; absent keys
-  // return false and leave _Remaining as the caller set it.
-  bool IsBonusActive(const std::string& _BonusKey, int& _Remaining) const;
+  void DecrementBonus(const std::string& bonusKey);
+  // True when present and above 0, with the count in remaining; absent keys
+  // return false and leave remaining as the caller set it.
+  bool IsBonusActive(const std::string& bonusKey, int& remaining) const;
 
   // Development aids set in the scene.
   bool m_OverrideLevelIndex = false;
   int m_DebugLevelIndex = 1;
 
 private:
-  static std::string SkinStepKey(int _Category);
+  static std::string SkinStepKey(int category);
 };
 
 }  // namespace straddle

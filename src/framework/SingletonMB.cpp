@@ -7,10 +7,10 @@
 
 namespace straddle {
 
-std::string DemangledName(const std::type_info& _Type) {
+std::string DemangledName(const std::type_info& type) {
   int status = 0;
-  std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(_Type.name(), nullptr, nullptr, &status), std::free);
-  std::string full = status == 0 && name ? name.get() : _Type.name();
+  std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+  std::string full = status == 0 && name ? name.get() : type.name();
   // Drop namespaces: the log names the class as it is known in the game.
   size_t colon = full.rfind("::");
   return colon == std::string::npos ? full : full.substr(colon + 2);

@@ -20,7 +20,7 @@
 namespace straddle {
 
 // Readable class names for the log ("GameManager", not a mangled name).
-std::string DemangledName(const std::type_info& _Type);
+std::string DemangledName(const std::type_info& type);
 
 template <class T>
 class SingletonMB : public Component {
@@ -35,8 +35,8 @@ public:
     return _instance.Get();
   }
 
-  static void SetActive(bool _Active) {
-    if (T* instance = Instance()) instance->GetGameObject().SetActive(_Active);
+  static void SetActive(bool active) {
+    if (T* instance = Instance()) instance->GetGameObject().SetActive(active);
   }
 
   static bool IsQuitting() { return _isQuitting; }

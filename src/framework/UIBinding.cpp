@@ -22,18 +22,18 @@ namespace straddle {
 STRADDLE_COMPONENT(UIBinding);
 
 void UIBinding::Awake() {
-  FSMManager::onGamePhaseChanged.Add(this, [this](GamePhase _Old, GamePhase _New) { OnGamePhaseChanged(_Old, _New); });
+  FSMManager::onGamePhaseChanged.Add(this, [this](GamePhase old, GamePhase newValue) { OnGamePhaseChanged(old, newValue); });
 }
 
 void UIBinding::OnDestroy() { FSMManager::onGamePhaseChanged.Remove(this); }
 
-void UIBinding::OnGamePhaseChanged(GamePhase _OldPhase, GamePhase _NewPhase) {
-  switch (_NewPhase) {
+void UIBinding::OnGamePhaseChanged(GamePhase oldPhase, GamePhase newPhase) {
+  switch (newPhase) {
     case GamePhase::MAIN_MENU:
       ShowMainMenu();
       break;
     case GamePhase::GAME:
-      EnterGame(_OldPhase);
+      EnterGame(oldPhase);
       break;
     case GamePhase::SUCCESS:
       Invoke([this] { DelaySuccessView(); }, c_SuccessViewDelay);
@@ -67,9 +67,9 @@ void UIBinding::ShowMainMenu() {
   }
 }
 
-void UIBinding::EnterGame(GamePhase _OldPhase) {
+void UIBinding::EnterGame(GamePhase oldPhase) {
   if (TutoView* tuto = TutoView::Instance()) tuto->Hide();
-  if (_OldPhase != GamePhase::MAIN_MENU) return;
+  if (oldPhase != GamePhase::MAIN_MENU) return;
   if (MainMenuView* menu = MainMenuView::Instance()) menu->Hide();
   if (SettingsView* settings = SettingsView::Instance()) settings->Hide();
   if (ShopButtonView* shopButton = ShopButtonView::Instance()) shopButton->Hide();

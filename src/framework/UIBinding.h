@@ -33,9 +33,9 @@ public:
   void DelaySuccessView();
 
 private:
-  void OnGamePhaseChanged(GamePhase _OldPhase, GamePhase _NewPhase);
+  void OnGamePhaseChanged(GamePhase oldPhase, GamePhase newPhase);
   void ShowMainMenu();
-  void EnterGame(GamePhase _OldPhase);
+  void EnterGame(GamePhase oldPhase);
   void EnterChest();
 };
 

@@ -41,10 +41,10 @@ public:
   float m_Duration = 0.0f;
   bool m_InTransition = false;
 
-  void Describe(Fields& _Fields) override {
-    _Fields.Field("m_FadeInDuration", m_FadeInDuration);
-    _Fields.Field("m_FadeOutDuration", m_FadeOutDuration);
-    _Fields.Required("m_Group", m_Group);
+  void Describe(Fields& fields) override {
+    fields.Field("m_FadeInDuration", m_FadeInDuration);
+    fields.Field("m_FadeOutDuration", m_FadeOutDuration);
+    fields.Required("m_Group", m_Group);
   }
 
   void Awake() override { Init(); }
@@ -68,11 +68,11 @@ public:
 
   bool IsVisible() const { return m_Visible; }
 
-  void Transition(bool _Visible) {
-    m_Visible = _Visible;
+  void Transition(bool visible) {
+    m_Visible = visible;
     m_StartTime = Time::TimeSinceStart();
     m_InTransition = true;
-    m_Duration = _Visible ? m_FadeInDuration : m_FadeOutDuration;
+    m_Duration = visible ? m_FadeInDuration : m_FadeOutDuration;
     SetTakesInput(false);
   }
 
@@ -97,9 +97,9 @@ private:
     return m_Duration > 0.0f ? elapsed / m_Duration : 1.0f;
   }
 
-  void SetTakesInput(bool _TakesInput) {
-    m_Group->SetInteractable(_TakesInput);
-    m_Group->SetBlocksRaycasts(_TakesInput);
+  void SetTakesInput(bool takesInput) {
+    m_Group->SetInteractable(takesInput);
+    m_Group->SetBlocksRaycasts(takesInput);
   }
 };
 

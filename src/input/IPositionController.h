@@ -11,9 +11,9 @@ class IPositionController {
 public:
   virtual ~IPositionController() = default;
 
-  virtual void OnStartMove(engine::Vector3 _Pos) = 0;
-  virtual void OnMove(engine::Vector3 _Offset) = 0;
-  virtual void OnEndMove(engine::Vector3 _Pos) = 0;
+  virtual void OnStartMove(engine::Vector3 pos) = 0;
+  virtual void OnMove(engine::Vector3 offset) = 0;
+  virtual void OnEndMove(engine::Vector3 pos) = 0;
 };
 
 }  // namespace straddle

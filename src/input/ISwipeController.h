@@ -10,9 +10,9 @@ class ISwipeController {
 public:
   virtual ~ISwipeController() = default;
 
-  virtual void OnStartMove(float _Pos) = 0;
-  virtual void OnMove(float _Offset) = 0;
-  virtual void OnEndMove(float _Pos) = 0;
+  virtual void OnStartMove(float pos) = 0;
+  virtual void OnMove(float offset) = 0;
+  virtual void OnEndMove(float pos) = 0;
 };
 
 }  // namespace straddle

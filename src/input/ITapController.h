@@ -10,7 +10,7 @@ class ITapController {
 public:
   virtual ~ITapController() = default;
 
-  virtual void OnTap(engine::Vector3 _Pos) = 0;
+  virtual void OnTap(engine::Vector3 pos) = 0;
 };
 
 }  // namespace straddle

@@ -10,7 +10,7 @@
 
 namespace straddle {
 
-void InputController::Describe(Fields& _Fields) { _Fields.Field("m_PositionType", m_PositionType); }
+void InputController::Describe(Fields& fields) { fields.Field("m_PositionType", m_PositionType); }
 
 void InputController::Awake() {
   m_InputManager = InputManager::Instance();
@@ -40,9 +40,9 @@ Vector3 InputController::TouchPixels() const {
   return m_InputManager ? m_InputManager->touchPosition() : Vector3(Input::PointerPosition(), 0.0f);
 }
 
-Vector3 InputController::ScreenToWorld(float _X, float _Y) const {
-  if (!m_Camera) return Vector3(_X, _Y, 0.0f);
-  return m_Camera->ScreenToWorldPoint(Vector3(_X, _Y, GetDepth()));
+Vector3 InputController::ScreenToWorld(float x, float y) const {
+  if (!m_Camera) return Vector3(x, y, 0.0f);
+  return m_Camera->ScreenToWorldPoint(Vector3(x, y, GetDepth()));
 }
 
 }  // namespace straddle

@@ -33,7 +33,7 @@ public:
   Camera* m_Camera = nullptr;
   Transform* m_CameraTr = nullptr;
 
-  void Describe(Fields& _Fields) override;
+  void Describe(Fields& fields) override;
   void Awake() override;
   void OnDestroy() override;
 
@@ -48,8 +48,8 @@ public:
 protected:
   // The pointer in pixels, from the InputManager.
   Vector3 TouchPixels() const;
-  // The world point under the pixel (_X, _Y) at this object's depth.
-  Vector3 ScreenToWorld(float _X, float _Y) const;
+  // The world point under the pixel (x, y) at this object's depth.
+  Vector3 ScreenToWorld(float x, float y) const;
 };
 
 }  // namespace straddle

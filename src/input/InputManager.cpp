@@ -27,9 +27,9 @@ Vector3 InputManager::touchPosition() {
   return m_TouchPosition;
 }
 
-void InputManager::touchPosition(const Vector3& _Position) { m_TouchPosition = _Position; }
+void InputManager::touchPosition(const Vector3& position) { m_TouchPosition = position; }
 
-void InputManager::EnableInputs(bool _Enabled) { m_InputEnabled = _Enabled; }
+void InputManager::EnableInputs(bool enabled) { m_InputEnabled = enabled; }
 
 void InputManager::TriggerTouchDown() {
   if (IsPointerOverUIObject()) return;

@@ -34,9 +34,9 @@ public:
   // The pointer position in pixels: refreshed from the pointer first while
   // input is enabled, else the last one read or written.
   Vector3 touchPosition();
-  void touchPosition(const Vector3& _Position);
+  void touchPosition(const Vector3& position);
 
-  void EnableInputs(bool _Enabled);
+  void EnableInputs(bool enabled);
   void TriggerTouchDown();
   void TriggerTouch();
   void TriggerTouchUp();

@@ -27,8 +27,8 @@ void InputRecordManager::OnDestroy() { DetachFromInputManager(); }
 
 bool InputRecordManager::IsLaterCopy() const {
   bool other = false;
-  World::Current().ForEachObjectOfType<InputRecordManager>([&](InputRecordManager& _Manager) {
-    if (&_Manager != this) other = true;
+  World::Current().ForEachObjectOfType<InputRecordManager>([&](InputRecordManager& manager) {
+    if (&manager != this) other = true;
   });
   return other;
 }
@@ -83,9 +83,9 @@ void InputRecordManager::OnTouchUp() {
   if (m_RecordState == ERecordState::RECORD && !m_InputSnapshots.empty()) Record(ETouchState::TouchUp);
 }
 
-void InputRecordManager::Record(ETouchState _State) {
+void InputRecordManager::Record(ETouchState state) {
   const Vector3 position = m_InputManager->touchPosition();
-  m_InputSnapshots.push_back(InputSnapshot{m_Time, _State, Vector2(position.x, position.y)});
+  m_InputSnapshots.push_back(InputSnapshot{m_Time, state, Vector2(position.x, position.y)});
 }
 
 // --- Replay --------------------------------------------------------------------
@@ -129,9 +129,9 @@ void InputRecordManager::ReplayStep() {
   EndReplay();
 }
 
-void InputRecordManager::Dispatch(const InputSnapshot& _Snapshot) {
+void InputRecordManager::Dispatch(const InputSnapshot& snapshot) {
   InputManager& manager = *m_InputManager.Get();
-  switch (_Snapshot.m_TouchState) {
+  switch (snapshot.m_TouchState) {
     case ETouchState::TouchUp:
       manager.m_IsTouching = false;
       manager.OnTouchUp.Invoke();

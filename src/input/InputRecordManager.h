@@ -67,10 +67,10 @@ private:
   void OnTouchDown();
   void OnTouch();
   void OnTouchUp();
-  void Record(ETouchState _State);
+  void Record(ETouchState state);
 
   void ReplayStep();
-  void Dispatch(const InputSnapshot& _Snapshot);
+  void Dispatch(const InputSnapshot& snapshot);
   void EndReplay();
 };
 

@@ -15,7 +15,7 @@ using Json = nlohmann::json;
 
 KeyValueStore& Store() { return App::Current().Store(); }
 
-bool IsWithin(double _Value, float _Limit) { return std::isfinite(_Value) && std::fabs(_Value) <= _Limit; }
+bool IsWithin(double value, float limit) { return std::isfinite(value) && std::fabs(value) <= limit; }
 
 // Reads the stored text as it streams past, keeping only the events: memory
 // grows with the events kept, never with what a hostile text nests or
@@ -28,18 +28,18 @@ public:
   // --- The SAX interface ---
   bool null() { return Unexpected("null"); }
   bool boolean(bool) { return Unexpected("a flag"); }
-  bool number_integer(Json::number_integer_t _Value) { return Number(static_cast<double>(_Value), true); }
-  bool number_unsigned(Json::number_unsigned_t _Value) { return Number(static_cast<double>(_Value), true); }
-  bool number_float(Json::number_float_t _Value, const std::string&) { return Number(_Value, false); }
+  bool number_integer(Json::number_integer_t value) { return Number(static_cast<double>(value), true); }
+  bool number_unsigned(Json::number_unsigned_t value) { return Number(static_cast<double>(value), true); }
+  bool number_float(Json::number_float_t value, const std::string&) { return Number(value, false); }
   bool string(std::string&) { return Unexpected("text"); }
   bool binary(Json::binary_t&) { return Unexpected("binary data"); }
   bool start_object(size_t);
-  bool key(std::string& _Key);
+  bool key(std::string& key);
   bool end_object();
   bool start_array(size_t);
   bool end_array();
-  bool parse_error(size_t _Byte, const std::string&, const nlohmann::detail::exception&) {
-    if (m_Error.empty()) m_Error = "the text is not JSON (at byte " + std::to_string(_Byte) + ")";
+  bool parse_error(size_t byte, const std::string&, const nlohmann::detail::exception&) {
+    if (m_Error.empty()) m_Error = "the text is not JSON (at byte " + std::to_string(byte) + ")";
     return false;
   }
 
@@ -50,14 +50,14 @@ private:
   // Which keys of the open snapshot were read.
   enum Seen : unsigned { SEEN_TIME = 1, SEEN_STATE = 2, SEEN_POSITION = 4, SEEN_X = 8, SEEN_Y = 16 };
 
-  bool Fail(const std::string& _Error) {
-    m_Error = _Error;
+  bool Fail(const std::string& error) {
+    m_Error = error;
     return false;
   }
   std::string Where() const { return "snapshot " + std::to_string(m_Snapshots.size()); }
-  bool Unexpected(const char* _What);
-  bool Number(double _Value, bool _Integer);
-  bool TakeKey(Seen _Key, State _Next);
+  bool Unexpected(const char* what);
+  bool Number(double value, bool integer);
+  bool TakeKey(Seen key, State next);
   bool CloseSnapshot();
 
   State m_State = State::ROOT;
@@ -66,7 +66,7 @@ private:
   InputSnapshot m_Open;
 };
 
-bool SnapshotReader::Unexpected(const char* _What) {
+bool SnapshotReader::Unexpected(const char* what) {
   switch (m_State) {
     case State::LIST: return Fail("m_InputSnapShots must be an array");
     case State::IN_LIST: return Fail(Where() + " must be an object");
@@ -75,28 +75,28 @@ bool SnapshotReader::Unexpected(const char* _What) {
     case State::X:
     case State::Y: return Number(std::nan(""), false);
     case State::POSITION: return Fail(Where() + ": m_TouchPosition must be an object with x and y");
-    default: return Fail(std::string("the text must be one object holding m_InputSnapShots, not ") + _What);
+    default: return Fail(std::string("the text must be one object holding m_InputSnapShots, not ") + what);
   }
 }
 
-bool SnapshotReader::Number(double _Value, bool _Integer) {
+bool SnapshotReader::Number(double value, bool integer) {
   switch (m_State) {
     case State::TIME:
-      if (!std::isfinite(_Value) || _Value < 0.0 || _Value > InputRecordSave::c_MaxTimeFrame)
+      if (!std::isfinite(value) || value < 0.0 || value > InputRecordSave::c_MaxTimeFrame)
         return Fail(Where() + ": m_TimeFrame must be a number of seconds from 0 to " +
                     std::to_string(static_cast<int>(InputRecordSave::c_MaxTimeFrame)));
-      m_Open.m_TimeFrame = static_cast<float>(_Value);
+      m_Open.m_TimeFrame = static_cast<float>(value);
       break;
     case State::TOUCH_STATE:
-      if (!_Integer || !(_Value >= 0.0 && _Value <= 2.0)) return Fail(Where() + ": m_TouchState must be 0, 1 or 2");
-      m_Open.m_TouchState = static_cast<ETouchState>(static_cast<int>(_Value));
+      if (!integer || !(value >= 0.0 && value <= 2.0)) return Fail(Where() + ": m_TouchState must be 0, 1 or 2");
+      m_Open.m_TouchState = static_cast<ETouchState>(static_cast<int>(value));
       break;
     case State::X:
     case State::Y:
-      if (!IsWithin(_Value, InputRecordSave::c_MaxCoordinate))
+      if (!IsWithin(value, InputRecordSave::c_MaxCoordinate))
         return Fail(Where() + ": m_TouchPosition." + (m_State == State::X ? "x" : "y") + " must be a number within " +
                     std::to_string(static_cast<int>(InputRecordSave::c_MaxCoordinate)) + " pixels");
-      (m_State == State::X ? m_Open.m_TouchPosition.x : m_Open.m_TouchPosition.y) = static_cast<float>(_Value);
+      (m_State == State::X ? m_Open.m_TouchPosition.x : m_Open.m_TouchPosition.y) = static_cast<float>(value);
       m_State = State::IN_POSITION;
       return true;
     default: return Unexpected("a number");
@@ -120,30 +120,30 @@ bool SnapshotReader::start_object(size_t) {
   }
 }
 
-bool SnapshotReader::key(std::string& _Key) {
-  if (m_State == State::IN_ROOT && _Key == "m_InputSnapShots" && !m_HasList) {
+bool SnapshotReader::key(std::string& key) {
+  if (m_State == State::IN_ROOT && key == "m_InputSnapShots" && !m_HasList) {
     m_HasList = true;
     m_State = State::LIST;
     return true;
   }
   if (m_State == State::IN_SNAPSHOT) {
-    if (_Key == "m_TimeFrame") return TakeKey(SEEN_TIME, State::TIME);
-    if (_Key == "m_TouchState") return TakeKey(SEEN_STATE, State::TOUCH_STATE);
-    if (_Key == "m_TouchPosition") return TakeKey(SEEN_POSITION, State::POSITION);
-    return Fail(Where() + ": unknown key \"" + _Key + "\"");
+    if (key == "m_TimeFrame") return TakeKey(SEEN_TIME, State::TIME);
+    if (key == "m_TouchState") return TakeKey(SEEN_STATE, State::TOUCH_STATE);
+    if (key == "m_TouchPosition") return TakeKey(SEEN_POSITION, State::POSITION);
+    return Fail(Where() + ": unknown key \"" + key + "\"");
   }
   if (m_State == State::IN_POSITION) {
-    if (_Key == "x") return TakeKey(SEEN_X, State::X);
-    if (_Key == "y") return TakeKey(SEEN_Y, State::Y);
-    return Fail(Where() + ": m_TouchPosition has an unknown key \"" + _Key + "\"");
+    if (key == "x") return TakeKey(SEEN_X, State::X);
+    if (key == "y") return TakeKey(SEEN_Y, State::Y);
+    return Fail(Where() + ": m_TouchPosition has an unknown key \"" + key + "\"");
   }
-  return Fail("unknown or repeated key \"" + _Key + "\"");
+  return Fail("unknown or repeated key \"" + key + "\"");
 }
 
-bool SnapshotReader::TakeKey(Seen _Key, State _Next) {
-  if (m_Seen & _Key) return Fail(Where() + ": a key is repeated");
-  m_Seen |= _Key;
-  m_State = _Next;
+bool SnapshotReader::TakeKey(Seen key, State next) {
+  if (m_Seen & key) return Fail(Where() + ": a key is repeated");
+  m_Seen |= key;
+  m_State = next;
   return true;
 }
 
@@ -187,8 +187,8 @@ bool SnapshotReader::end_array() {
 
 }  // namespace
 
-void InputRecordSave::SaveReplay(const InputSnapshotsList& _Snapshots) {
-  Store().SetString(c_KeyInputSave, ToJson(_Snapshots));
+void InputRecordSave::SaveReplay(const InputSnapshotsList& snapshots) {
+  Store().SetString(c_KeyInputSave, ToJson(snapshots));
   Store().Save();
 }
 
@@ -211,25 +211,25 @@ std::vector<InputSnapshot> InputRecordSave::GetReplay() {
   return std::move(*snapshots);
 }
 
-std::string InputRecordSave::ToJson(const InputSnapshotsList& _Snapshots) {
+std::string InputRecordSave::ToJson(const InputSnapshotsList& snapshots) {
   Json list = Json::array();
-  for (const InputSnapshot& snapshot : _Snapshots.m_InputSnapShots)
+  for (const InputSnapshot& snapshot : snapshots.m_InputSnapShots)
     list.push_back({{"m_TimeFrame", snapshot.m_TimeFrame},
                     {"m_TouchState", static_cast<int>(snapshot.m_TouchState)},
                     {"m_TouchPosition", {{"x", snapshot.m_TouchPosition.x}, {"y", snapshot.m_TouchPosition.y}}}});
   return Json{{"m_InputSnapShots", std::move(list)}}.dump();
 }
 
-std::optional<std::vector<InputSnapshot>> InputRecordSave::FromJson(std::string_view _Text, std::string& _Error) {
-  if (_Text.empty()) return std::vector<InputSnapshot>{};
-  if (_Text.size() > c_MaxTextLength) {
-    _Error = "the text is " + std::to_string(_Text.size()) + " bytes, more than " + std::to_string(c_MaxTextLength);
+std::optional<std::vector<InputSnapshot>> InputRecordSave::FromJson(std::string_view text, std::string& error) {
+  if (text.empty()) return std::vector<InputSnapshot>{};
+  if (text.size() > c_MaxTextLength) {
+    error = "the text is " + std::to_string(text.size()) + " bytes, more than " + std::to_string(c_MaxTextLength);
     return std::nullopt;
   }
   SnapshotReader reader;
-  const bool read = nlohmann::json::sax_parse(_Text, &reader);
+  const bool read = nlohmann::json::sax_parse(text, &reader);
   if (!read || !reader.Finished()) {
-    _Error = reader.m_Error.empty() ? "the text must be one object holding m_InputSnapShots" : reader.m_Error;
+    error = reader.m_Error.empty() ? "the text must be one object holding m_InputSnapShots" : reader.m_Error;
     return std::nullopt;
   }
   return std::move(reader.m_Snapshots);

@@ -36,15 +36,15 @@ public:
   static constexpr float c_MaxTimeFrame = 24.0f * 3600.0f;  // seconds
   static constexpr float c_MaxCoordinate = 100000.0f;       // pixels, either sign
 
-  static void SaveReplay(const InputSnapshotsList& _Snapshots);
+  static void SaveReplay(const InputSnapshotsList& snapshots);
   static bool HasReplay();
   static std::vector<InputSnapshot> GetReplay();
 
   // --- The text, without the store ---
-  static std::string ToJson(const InputSnapshotsList& _Snapshots);
-  // The events of a stored text, or nothing with the reason in _Error.
+  static std::string ToJson(const InputSnapshotsList& snapshots);
+  // The events of a stored text, or nothing with the reason in error.
   // An empty text is an empty recording.
-  static std::optional<std::vector<InputSnapshot>> FromJson(std::string_view _Text, std::string& _Error);
+  static std::optional<std::vector<InputSnapshot>> FromJson(std::string_view text, std::string& error);
 };
 
 }  // namespace straddle

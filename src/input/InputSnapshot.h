@@ -21,9 +21,9 @@ struct InputSnapshot {
   ETouchState m_TouchState = ETouchState::TouchDown;
   Vector2 m_TouchPosition{0.0f};  // pixels, x right, y up
 
-  bool operator==(const InputSnapshot& _Other) const {
-    return m_TimeFrame == _Other.m_TimeFrame && m_TouchState == _Other.m_TouchState &&
-           m_TouchPosition.x == _Other.m_TouchPosition.x && m_TouchPosition.y == _Other.m_TouchPosition.y;
+  bool operator==(const InputSnapshot& other) const {
+    return m_TimeFrame == other.m_TimeFrame && m_TouchState == other.m_TouchState &&
+           m_TouchPosition.x == other.m_TouchPosition.x && m_TouchPosition.y == other.m_TouchPosition.y;
   }
 };
 

@@ -9,7 +9,7 @@ STRADDLE_COMPONENT(Player_InputRecorder);
 
 void Player_InputRecorder::OnStartMove(Vector3) {}
 
-void Player_InputRecorder::OnMove(Vector3 _Offset) { GetTransform().Translate(_Offset); }
+void Player_InputRecorder::OnMove(Vector3 offset) { GetTransform().Translate(offset); }
 
 void Player_InputRecorder::OnEndMove(Vector3) {}
 

@@ -10,9 +10,9 @@ namespace straddle {
 
 class Player_InputRecorder : public Component, public IPositionController {
 public:
-  void OnStartMove(Vector3 _Pos) override;
-  void OnMove(Vector3 _Offset) override;
-  void OnEndMove(Vector3 _Pos) override;
+  void OnStartMove(Vector3 pos) override;
+  void OnMove(Vector3 offset) override;
+  void OnEndMove(Vector3 pos) override;
 };
 
 }  // namespace straddle

@@ -9,10 +9,10 @@ STRADDLE_COMPONENT(Player_Position);
 
 void Player_Position::Awake() { m_Transform = &GetTransform(); }
 
-void Player_Position::OnStartMove(Vector3 _Pos) { m_Transform->SetPosition(_Pos); }
+void Player_Position::OnStartMove(Vector3 pos) { m_Transform->SetPosition(pos); }
 
-void Player_Position::OnMove(Vector3 _Offset) { m_Transform->Translate(_Offset); }
+void Player_Position::OnMove(Vector3 offset) { m_Transform->Translate(offset); }
 
-void Player_Position::OnEndMove(Vector3 _Pos) { m_Transform->SetPosition(_Pos); }
+void Player_Position::OnEndMove(Vector3 pos) { m_Transform->SetPosition(pos); }
 
 }  // namespace straddle

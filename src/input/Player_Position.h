@@ -13,9 +13,9 @@ public:
   Transform* m_Transform = nullptr;
 
   void Awake() override;
-  void OnStartMove(Vector3 _Pos) override;
-  void OnMove(Vector3 _Offset) override;
-  void OnEndMove(Vector3 _Pos) override;
+  void OnStartMove(Vector3 pos) override;
+  void OnMove(Vector3 offset) override;
+  void OnEndMove(Vector3 pos) override;
 };
 
 }  // namespace straddle

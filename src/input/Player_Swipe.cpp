@@ -14,8 +14,8 @@ void Player_Swipe::Awake() {
 
 void Player_Swipe::OnStartMove(float) {}
 
-void Player_Swipe::OnMove(float _Offset) {
-  m_Position.x += _Offset;
+void Player_Swipe::OnMove(float offset) {
+  m_Position.x += offset;
   m_Transform->SetPosition(m_Position);
 }
 

@@ -14,9 +14,9 @@ public:
   Vector3 m_Position{0.0f};
 
   void Awake() override;
-  void OnStartMove(float _Pos) override;
-  void OnMove(float _Offset) override;
-  void OnEndMove(float _Pos) override;
+  void OnStartMove(float pos) override;
+  void OnMove(float offset) override;
+  void OnEndMove(float pos) override;
 };
 
 }  // namespace straddle

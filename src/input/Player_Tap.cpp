@@ -9,6 +9,6 @@ STRADDLE_COMPONENT(Player_Tap);
 
 void Player_Tap::Awake() { m_Transform = &GetTransform(); }
 
-void Player_Tap::OnTap(Vector3 _Pos) { m_Transform->SetPosition(_Pos); }
+void Player_Tap::OnTap(Vector3 pos) { m_Transform->SetPosition(pos); }
 
 }  // namespace straddle

@@ -12,7 +12,7 @@ public:
   Transform* m_Transform = nullptr;
 
   void Awake() override;
-  void OnTap(Vector3 _Pos) override;
+  void OnTap(Vector3 pos) override;
 };
 
 }  // namespace straddle

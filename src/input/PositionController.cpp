@@ -12,9 +12,9 @@ namespace straddle {
 
 STRADDLE_COMPONENT(PositionController);
 
-void PositionController::Describe(Fields& _Fields) {
-  InputController::Describe(_Fields);
-  _Fields.Field("m_Sensitivity", m_Sensitivity);
+void PositionController::Describe(Fields& fields) {
+  InputController::Describe(fields);
+  fields.Field("m_Sensitivity", m_Sensitivity);
 }
 
 void PositionController::Awake() {

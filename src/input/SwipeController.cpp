@@ -11,9 +11,9 @@ namespace straddle {
 
 STRADDLE_COMPONENT(SwipeController);
 
-void SwipeController::Describe(Fields& _Fields) {
-  InputController::Describe(_Fields);
-  _Fields.Field("m_Sensitivity", m_Sensitivity);
+void SwipeController::Describe(Fields& fields) {
+  InputController::Describe(fields);
+  fields.Field("m_Sensitivity", m_Sensitivity);
 }
 
 void SwipeController::Awake() {

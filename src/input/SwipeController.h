@@ -17,7 +17,7 @@ public:
   float m_Pos = 0.0f;
   Vector3 m_PosBuffer{0.0f};
 
-  void Describe(Fields& _Fields) override;
+  void Describe(Fields& fields) override;
   void Awake() override;
   void OnTouchDown() override;
   void OnTouch() override;

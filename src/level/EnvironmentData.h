@@ -27,7 +27,7 @@ enum class EGroundType { Water = 0, Fog = 1, Nothing = 2 };
 
 class EnvironmentData : public DataAsset {
 public:
-  void Describe(Fields& _Fields) override;
+  void Describe(Fields& fields) override;
 
   // Tiles before and after the player has passed them.
   Color m_PlatformColor = Color::White();

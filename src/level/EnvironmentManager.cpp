@@ -12,21 +12,21 @@ namespace straddle {
 
 STRADDLE_COMPONENT(EnvironmentManager);
 
-void EnvironmentManager::Describe(Fields& _Fields) {
-  _Fields.Required("m_EnvironmentData", m_EnvironmentData);
-  _Fields.Field("m_StartEndMaterial", m_StartEndMaterial);
-  _Fields.Field("m_WaterPivot", m_WaterPivot);
-  _Fields.Field("m_FogPivot", m_FogPivot);
-  _Fields.Field("m_FogMat", m_FogMat);
-  _Fields.Field("m_Mountains", m_Mountains);
-  _Fields.Field("m_Buildings", m_Buildings);
-  _Fields.Field("m_GreenTowers", m_GreenTowers);
-  _Fields.Field("m_MountainsMat", m_MountainsMat);
-  _Fields.Field("m_BuildingsMat", m_BuildingsMat);
-  _Fields.Field("m_SkateMat", m_SkateMat);
-  _Fields.Field("m_HoverboardMat", m_HoverboardMat);
+void EnvironmentManager::Describe(Fields& fields) {
+  fields.Required("m_EnvironmentData", m_EnvironmentData);
+  fields.Field("m_StartEndMaterial", m_StartEndMaterial);
+  fields.Field("m_WaterPivot", m_WaterPivot);
+  fields.Field("m_FogPivot", m_FogPivot);
+  fields.Field("m_FogMat", m_FogMat);
+  fields.Field("m_Mountains", m_Mountains);
+  fields.Field("m_Buildings", m_Buildings);
+  fields.Field("m_GreenTowers", m_GreenTowers);
+  fields.Field("m_MountainsMat", m_MountainsMat);
+  fields.Field("m_BuildingsMat", m_BuildingsMat);
+  fields.Field("m_SkateMat", m_SkateMat);
+  fields.Field("m_HoverboardMat", m_HoverboardMat);
   // Every passed repaint of the track reads it.
-  if (!m_EnvironmentData) _Fields.Fail(_Fields.Where("m_EnvironmentData"), "must name an environment look");
+  if (!m_EnvironmentData) fields.Fail(fields.Where("m_EnvironmentData"), "must name an environment look");
 }
 
 Color EnvironmentManager::GetPassedTileAlbedoColor() const { return m_EnvironmentData->m_PassedPlatformColor; }
@@ -34,11 +34,11 @@ Color EnvironmentManager::GetPassedTileEmissionColor() const {
   return m_EnvironmentData->m_PassedPlatformEmissionColor;
 }
 
-void EnvironmentManager::PaintPassed(Renderer& _Renderer, int _MatIndex) const {
+void EnvironmentManager::PaintPassed(Renderer& renderer, int matIndex) const {
   // Asking for a slot the renderer lacks would add one; the first slot is
   // always drawn, even on a renderer authored without materials.
-  if (_MatIndex > 0 && _MatIndex >= _Renderer.MaterialCount()) return;
-  if (Material* material = _Renderer.GetMaterial(_MatIndex))
+  if (matIndex > 0 && matIndex >= renderer.MaterialCount()) return;
+  if (Material* material = renderer.GetMaterial(matIndex))
     Paint(*material, GetPassedTileAlbedoColor(), GetPassedTileEmissionColor());
 }
 
@@ -82,14 +82,14 @@ void EnvironmentManager::SetProps() {
   if (m_HoverboardMat) Paint(*m_HoverboardMat, data.m_HoverboardColor, data.m_HoverboardEmissionColor);
 }
 
-void EnvironmentManager::Paint(Material& _Material, Color _Albedo, Color _Emission) {
-  _Material.SetColor(c_ColorProperty, _Albedo);
-  _Material.SetColor(c_EmissionProperty, _Emission);
+void EnvironmentManager::Paint(Material& material, Color albedo, Color emission) {
+  material.SetColor(c_ColorProperty, albedo);
+  material.SetColor(c_EmissionProperty, emission);
 }
 
-void EnvironmentManager::PlaceAndShow(GameObject& _Pivot, float _Height) {
-  _Pivot.GetTransform().SetPosition(Vec::Up * _Height);
-  _Pivot.SetActive(true);
+void EnvironmentManager::PlaceAndShow(GameObject& pivot, float height) {
+  pivot.GetTransform().SetPosition(Vec::Up * height);
+  pivot.SetActive(true);
 }
 
 }  // namespace straddle

@@ -40,11 +40,11 @@ public:
   static constexpr const char* c_EmissionProperty = "_EmissionColor";
   static constexpr const char* c_IntensityProperty = "_Intensity";
 
-  void Describe(Fields& _Fields) override;
+  void Describe(Fields& fields) override;
 
   Color GetPassedTileAlbedoColor() const;
   Color GetPassedTileEmissionColor() const;
-  void PaintPassed(Renderer& _Renderer, int _MatIndex = 0) const;
+  void PaintPassed(Renderer& renderer, int matIndex = 0) const;
   Color GetTileAlbedoColor() const;
   Color GetTileEmissionColor() const;
   Color GetBumperColor() const;
@@ -72,8 +72,8 @@ public:
   std::shared_ptr<Material> m_Skybox;  // the scene's copy set by SetSkybox
 
 private:
-  static void Paint(Material& _Material, Color _Albedo, Color _Emission);
-  static void PlaceAndShow(GameObject& _Pivot, float _Height);
+  static void Paint(Material& material, Color albedo, Color emission);
+  static void PlaceAndShow(GameObject& pivot, float height);
 };
 
 }  // namespace straddle

@@ -48,27 +48,27 @@ constexpr float c_TutoInsideOffsetMax = 1.25f;
 
 }  // namespace
 
-void GameManager::Describe(Fields& _Fields) {
-  _Fields.Field("m_LevelLengthRange", m_LevelLengthRange);
-  _Fields.Field("m_LevelLengthCurve", m_LevelLengthCurve);
-  _Fields.Field("m_LevelLengthCap", m_LevelLengthCap);
-  _Fields.Field("m_StartZ", m_StartZ);
-  _Fields.Field("m_PatternCategories", m_PatternCategories);
-  _Fields.Field("m_FirstPattern", m_FirstPattern);
-  _Fields.Field("m_SafeStartPattern", m_SafeStartPattern);
-  _Fields.Field("m_EndMiniGamePattern", m_EndMiniGamePattern);
-  _Fields.Field("m_EndPrefab", m_EndPrefab);
-  _Fields.Field("m_SkyboxRotStartRange", m_SkyboxRotStartRange);
-  _Fields.Field("m_SkyboxRotSpeed", m_SkyboxRotSpeed);
-  _Fields.Field("m_SpidermanPlayer", m_SpidermanPlayer);
-  _Fields.Field("m_Currency", m_Currency);
-  _Fields.Field("m_GoldenCurrency", m_GoldenCurrency);
-  _Fields.Field("m_CurrencySprite", m_CurrencySprite);
-  _Fields.Field("m_TutoPattern", m_TutoPattern);
-  _Fields.Field("m_TutoFrontCount", m_TutoFrontCount);
-  _Fields.Field("m_TutoCountToWin", m_TutoCountToWin);
-  _Fields.Field("m_DebugLevel", m_DebugLevel);
-  if (m_LevelLengthCap <= 0) _Fields.Fail(_Fields.Where("m_LevelLengthCap"), "must be above 0");
+void GameManager::Describe(Fields& fields) {
+  fields.Field("m_LevelLengthRange", m_LevelLengthRange);
+  fields.Field("m_LevelLengthCurve", m_LevelLengthCurve);
+  fields.Field("m_LevelLengthCap", m_LevelLengthCap);
+  fields.Field("m_StartZ", m_StartZ);
+  fields.Field("m_PatternCategories", m_PatternCategories);
+  fields.Field("m_FirstPattern", m_FirstPattern);
+  fields.Field("m_SafeStartPattern", m_SafeStartPattern);
+  fields.Field("m_EndMiniGamePattern", m_EndMiniGamePattern);
+  fields.Field("m_EndPrefab", m_EndPrefab);
+  fields.Field("m_SkyboxRotStartRange", m_SkyboxRotStartRange);
+  fields.Field("m_SkyboxRotSpeed", m_SkyboxRotSpeed);
+  fields.Field("m_SpidermanPlayer", m_SpidermanPlayer);
+  fields.Field("m_Currency", m_Currency);
+  fields.Field("m_GoldenCurrency", m_GoldenCurrency);
+  fields.Field("m_CurrencySprite", m_CurrencySprite);
+  fields.Field("m_TutoPattern", m_TutoPattern);
+  fields.Field("m_TutoFrontCount", m_TutoFrontCount);
+  fields.Field("m_TutoCountToWin", m_TutoCountToWin);
+  fields.Field("m_DebugLevel", m_DebugLevel);
+  if (m_LevelLengthCap <= 0) fields.Fail(fields.Where("m_LevelLengthCap"), "must be above 0");
 }
 
 // ---------------------------------------------------------------------------
@@ -98,7 +98,7 @@ void GameManager::Awake() {
     InitIntroPattern();
     GenerateLevel();
   }
-  FSMManager::onGamePhaseChanged.Add(this, [this](GamePhase _Old, GamePhase _New) { OnGamePhaseChanged(_Old, _New); });
+  FSMManager::onGamePhaseChanged.Add(this, [this](GamePhase old, GamePhase newValue) { OnGamePhaseChanged(old, newValue); });
 }
 
 void GameManager::OnDestroy() { FSMManager::onGamePhaseChanged.Remove(this); }
@@ -197,37 +197,37 @@ void GameManager::GenerateLevel() {
   m_EndPos = m_GenPos + Vector3(0.0f, 0.0f, 1.0f);
 }
 
-std::shared_ptr<const Template> GameManager::PickRandomPattern(std::shared_ptr<PatternGroup>& _Prev, bool& _NameStored) {
+std::shared_ptr<const Template> GameManager::PickRandomPattern(std::shared_ptr<PatternGroup>& prev, bool& nameStored) {
   m_ElligibleGroups.clear();
   if (m_PatternGroups.size() >= 2) {
     for (const std::shared_ptr<PatternGroup>& group : m_PatternGroups)
-      if (group != _Prev) m_ElligibleGroups.push_back(group);
+      if (group != prev) m_ElligibleGroups.push_back(group);
   } else if (m_PatternGroups.size() == 1) {
     m_ElligibleGroups.push_back(m_PatternGroups.front());
   }
   if (m_ElligibleGroups.empty()) return nullptr;
   const int g = Random::Range(0, static_cast<int>(m_ElligibleGroups.size()));
-  _Prev = m_ElligibleGroups[g];
-  if (!_NameStored) {
-    m_SaveManager->SetLastPattern(_Prev->m_GroupName);
-    _NameStored = true;
+  prev = m_ElligibleGroups[g];
+  if (!nameStored) {
+    m_SaveManager->SetLastPattern(prev->m_GroupName);
+    nameStored = true;
   }
-  const int p = Random::Range(0, static_cast<int>(_Prev->m_Patterns.size()));
-  return _Prev->m_Patterns[p];
+  const int p = Random::Range(0, static_cast<int>(prev->m_Patterns.size()));
+  return prev->m_Patterns[p];
 }
 
 std::shared_ptr<GameManager::PatternGroup> GameManager::FindGroupHolding(
-    const std::shared_ptr<const Template>& _Pattern) const {
+    const std::shared_ptr<const Template>& patternIn) const {
   for (const std::shared_ptr<PatternGroup>& group : m_PatternGroups)
-    if (std::find(group->m_Patterns.begin(), group->m_Patterns.end(), _Pattern) != group->m_Patterns.end()) return group;
+    if (std::find(group->m_Patterns.begin(), group->m_Patterns.end(), patternIn) != group->m_Patterns.end()) return group;
   return nullptr;
 }
 
-Pattern* GameManager::PlacePattern(const std::shared_ptr<const Template>& _Pattern) {
-  GameObject* created = _Pattern ? Instantiate(_Pattern, m_GenPos, Rot::Identity) : nullptr;
+Pattern* GameManager::PlacePattern(const std::shared_ptr<const Template>& patternIn) {
+  GameObject* created = patternIn ? Instantiate(patternIn, m_GenPos, Rot::Identity) : nullptr;
   Pattern* pattern = created ? created->GetComponent<Pattern>() : nullptr;
   if (!pattern) {
-    Log::Error("GameManager: could not place the pattern " + (_Pattern ? _Pattern->Path() : std::string("(none)")));
+    Log::Error("GameManager: could not place the pattern " + (patternIn ? patternIn->Path() : std::string("(none)")));
     return nullptr;
   }
   m_GenPos.z += pattern->m_Length;
@@ -311,16 +311,16 @@ void GameManager::Start() {
     ChangePlayer(skin->AssetName(), skin->m_PlayerPrefab);
 }
 
-void GameManager::ChangePlayer(const std::shared_ptr<const Template>& _Prefab) {
+void GameManager::ChangePlayer(const std::shared_ptr<const Template>& prefab) {
   if (Player* current = Player::Instance()) World::Current().DestroyImmediate(&current->GetGameObject());
-  GameObject* created = Instantiate(_Prefab, Vector3(0.0f), Rot::Identity);
+  GameObject* created = Instantiate(prefab, Vector3(0.0f), Rot::Identity);
   Player* player = created ? created->GetComponent<Player>() : nullptr;
   if (onPlayerChanged.HasListeners()) onPlayerChanged.Invoke(player);
 }
 
-void GameManager::ChangePlayer(const std::string& _Name, const std::shared_ptr<const Template>& _Prefab) {
-  m_SaveManager->SetCurrentSkin(_Name);
-  ChangePlayer(_Prefab);
+void GameManager::ChangePlayer(const std::string& name, const std::shared_ptr<const Template>& prefab) {
+  m_SaveManager->SetCurrentSkin(name);
+  ChangePlayer(prefab);
 }
 
 // ---------------------------------------------------------------------------
@@ -342,10 +342,10 @@ Vector3 GameManager::GetEndPos() {
 // ---------------------------------------------------------------------------
 // Currency
 
-void GameManager::CreateCurrency(Vector3 _Position, Transform* _Parent) {
+void GameManager::CreateCurrency(Vector3 position, Transform* parent) {
   const std::shared_ptr<const Template>& prefab =
       m_BonusManager->IsBonusActive("GoldenCharacter") ? m_GoldenCurrency : m_Currency;
-  GameObject* created = prefab ? Instantiate(prefab, _Position, Rot::Identity, _Parent) : nullptr;
+  GameObject* created = prefab ? Instantiate(prefab, position, Rot::Identity, parent) : nullptr;
   Currency* currency = created ? created->GetComponent<Currency>() : nullptr;
   if (!currency) {
     Log::Error("GameManager: could not create a pickup from " + (prefab ? prefab->Path() : std::string("(none)")));
@@ -354,37 +354,37 @@ void GameManager::CreateCurrency(Vector3 _Position, Transform* _Parent) {
   currency->Play(m_BonusManager->IsBonusActive("Magnet"));
 }
 
-void GameManager::CollectCurrency(int _Amount) {
-  const int amount = m_BonusManager->IsBonusActive("Clones") ? _Amount * c_CloneCurrencyFactor : _Amount;
+void GameManager::CollectCurrency(int amountIn) {
+  const int amount = m_BonusManager->IsBonusActive("Clones") ? amountIn * c_CloneCurrencyFactor : amountIn;
   m_LevelCurrency += amount;
   SetBalance(m_SaveManager->GetCurrency() + amount);
   if (SoundManager* sound = SoundManager::Instance()) sound->PlayDiamond();
 }
 
-void GameManager::EarnCurrency(int _Amount, bool _Immediately, std::function<void()> _OnEnded) {
-  if (_Immediately) {
-    SetBalance(m_SaveManager->GetCurrency() + _Amount);
+void GameManager::EarnCurrency(int amountIn, bool immediately, std::function<void()> onEnded) {
+  if (immediately) {
+    SetBalance(m_SaveManager->GetCurrency() + amountIn);
     return;
   }
   // The balance changes only once the coins have arrived.
   if (!m_MainCamera) {
-    PayBurstReward(_Amount, _OnEnded);
+    PayBurstReward(amountIn, onEnded);
     return;
   }
-  m_MainCamera->BlastCurrency(_Amount, [this, _Amount, _OnEnded] { PayBurstReward(_Amount, _OnEnded); });
+  m_MainCamera->BlastCurrency(amountIn, [this, amountIn, onEnded] { PayBurstReward(amountIn, onEnded); });
 }
 
-void GameManager::PayBurstReward(int _Amount, const std::function<void()>& _OnEnded) {
+void GameManager::PayBurstReward(int amountIn, const std::function<void()>& onEnded) {
   // Read again: pickups may have changed the balance while the burst played.
-  SetBalance(m_SaveManager->GetCurrency() + _Amount);
-  if (_OnEnded) _OnEnded();
+  SetBalance(m_SaveManager->GetCurrency() + amountIn);
+  if (onEnded) onEnded();
 }
 
-void GameManager::LoseCurrency(int _Amount) { SetBalance(m_SaveManager->GetCurrency() - _Amount); }
+void GameManager::LoseCurrency(int amountIn) { SetBalance(m_SaveManager->GetCurrency() - amountIn); }
 
-void GameManager::SetBalance(int _Balance) {
-  m_SaveManager->SetCurrency(_Balance);
-  if (CurrencyView* counter = CurrencyView::Instance()) counter->SetCurrency(_Balance);
+void GameManager::SetBalance(int balance) {
+  m_SaveManager->SetCurrency(balance);
+  if (CurrencyView* counter = CurrencyView::Instance()) counter->SetCurrency(balance);
 }
 
 // ---------------------------------------------------------------------------
@@ -399,9 +399,9 @@ void GameManager::OnLevelFinished() {
   m_FSMManager->ChangePhase(GamePhase::CHEST);
 }
 
-void GameManager::OnGamePhaseChanged(GamePhase _OldPhase, GamePhase _NewPhase) {
-  (void)_OldPhase;
-  switch (_NewPhase) {
+void GameManager::OnGamePhaseChanged(GamePhase oldPhase, GamePhase newPhase) {
+  (void)oldPhase;
+  switch (newPhase) {
     case GamePhase::MAIN_MENU:
       ShowProgression(false);
       break;
@@ -425,7 +425,7 @@ void GameManager::OnGamePhaseChanged(GamePhase _OldPhase, GamePhase _NewPhase) {
 
 // The milestone ahead (or just reached, after a win) and the row of levels
 // leading to it; nothing past the last milestone.
-void GameManager::ShowProgression(bool _IsSuccess) {
+void GameManager::ShowProgression(bool isSuccess) {
   ProgressionView* view = ProgressionView::Instance();
   if (!view || !m_ProgressionData) return;
   const std::vector<ProgressionStep>& steps = m_ProgressionData->m_Steps;
@@ -435,7 +435,7 @@ void GameManager::ShowProgression(bool _IsSuccess) {
   const ProgressionStep& step = steps[i];
   const int prev = i > 0 ? steps[i - 1].m_Level : 0;
   const ProgressionStep* next = i + 1 < steps.size() ? &steps[i + 1] : nullptr;
-  if (!_IsSuccess) {
+  if (!isSuccess) {
     view->EnableLeftUnlock(false);
     view->EnableRightUnlock(false);
   } else if (m_LevelIndex == step.m_Level) {
@@ -448,7 +448,7 @@ void GameManager::ShowProgression(bool _IsSuccess) {
     view->EnableRightUnlock(true);
     view->InitRightUnlock(step.m_Title, false, step.m_Sprite, step.m_Level - m_LevelIndex);
   }
-  view->InitDots(m_LevelIndex - prev - 1, step.m_Level - prev, _IsSuccess);
+  view->InitDots(m_LevelIndex - prev - 1, step.m_Level - prev, isSuccess);
   view->Show();
 }
 

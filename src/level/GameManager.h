@@ -72,7 +72,7 @@ public:
   };
   using OnPlayerChanged = Event<Player*>;
 
-  void Describe(Fields& _Fields) override;
+  void Describe(Fields& fields) override;
   void Awake() override;
   void Start() override;
   void Update() override;
@@ -93,22 +93,22 @@ public:
   void FailTutoElement();
 
   // --- Player character ---
-  // Replaces the scene's player by a new one from _Prefab at the origin.
-  void ChangePlayer(const std::shared_ptr<const Template>& _Prefab);
-  // The same, wearing the skin _Name from now on.
-  void ChangePlayer(const std::string& _Name, const std::shared_ptr<const Template>& _Prefab);
+  // Replaces the scene's player by a new one from prefab at the origin.
+  void ChangePlayer(const std::shared_ptr<const Template>& prefab);
+  // The same, wearing the skin name from now on.
+  void ChangePlayer(const std::string& name, const std::shared_ptr<const Template>& prefab);
 
   // --- Currency ---
-  // A pickup under _Parent at _Position, golden with the "GoldenCharacter"
+  // A pickup under parent at position, golden with the "GoldenCharacter"
   // bonus, pulled in with "Magnet"; the pickup layouts call it.
-  void CreateCurrency(Vector3 _Position, Transform* _Parent);
+  void CreateCurrency(Vector3 position, Transform* parent);
   // A pickup was collected: counts five times with the "Clones" bonus.
-  void CollectCurrency(int _Amount);
+  void CollectCurrency(int amount);
   // Pays a reward into the balance, at once or when the currency burst ends.
-  void EarnCurrency(int _Amount, bool _Immediately, std::function<void()> _OnEnded);
-  void LoseCurrency(int _Amount);
+  void EarnCurrency(int amount, bool immediately, std::function<void()> onEnded);
+  void LoseCurrency(int amount);
   int GetLevelCurrency() const { return m_LevelCurrency; }
-  void SetEndMultiplier(int _Multiplier) { m_EndMultiplier = _Multiplier; }
+  void SetEndMultiplier(int multiplier) { m_EndMultiplier = multiplier; }
   int GetEndMultiplier() const { return m_EndMultiplier; }
 
   // --- Level end ---
@@ -116,7 +116,7 @@ public:
   void OnLevelFinished();
   // Fills and shows the progression display: the coming milestone, and after
   // a win the one just reached. Called before the stored level is raised.
-  void ShowProgression(bool _IsSuccess);
+  void ShowProgression(bool isSuccess);
 
   // Raised after the player character has been replaced.
   OnPlayerChanged onPlayerChanged;
@@ -173,11 +173,11 @@ private:
   void InitIntroPattern();
   void GenerateLevel();
   float TargetLength() const;
-  // Picks the next random pattern; _Prev is the group to avoid and becomes the chosen one.
-  std::shared_ptr<const Template> PickRandomPattern(std::shared_ptr<PatternGroup>& _Prev, bool& _NameStored);
-  std::shared_ptr<PatternGroup> FindGroupHolding(const std::shared_ptr<const Template>& _Pattern) const;
+  // Picks the next random pattern; prev is the group to avoid and becomes the chosen one.
+  std::shared_ptr<const Template> PickRandomPattern(std::shared_ptr<PatternGroup>& prev, bool& nameStored);
+  std::shared_ptr<PatternGroup> FindGroupHolding(const std::shared_ptr<const Template>& pattern) const;
   // Creates a pattern at m_GenPos, advances z and enqueues its elements.
-  Pattern* PlacePattern(const std::shared_ptr<const Template>& _Pattern);
+  Pattern* PlacePattern(const std::shared_ptr<const Template>& pattern);
   void GenerateScripted();
 
   // --- Tutorial level ---
@@ -196,13 +196,13 @@ private:
   std::shared_ptr<ChestReward> CreateBonusReward() const;
 
   // --- Play ---
-  void OnGamePhaseChanged(GamePhase _OldPhase, GamePhase _NewPhase);
+  void OnGamePhaseChanged(GamePhase oldPhase, GamePhase newPhase);
   void UpdateDebugKeys();
   void UpdateSkybox();
   void WriteSkyboxRotation() const;
-  // The end of an animated reward: credits it, then calls _OnEnded.
-  void PayBurstReward(int _Amount, const std::function<void()>& _OnEnded);
-  void SetBalance(int _Balance);
+  // The end of an animated reward: credits it, then calls onEnded.
+  void PayBurstReward(int amount, const std::function<void()>& onEnded);
+  void SetBalance(int balance);
 };
 
 }  // namespace straddle

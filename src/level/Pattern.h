@@ -28,13 +28,13 @@ class PatternElement;
 
 // The first and last level a pattern may be chosen at; a negative bound
 // leaves that side open. Both bounds are inclusive.
-bool LevelRangeAdmits(const Vector2Int& _LevelRange, int _Level);
+bool LevelRangeAdmits(const Vector2Int& levelRange, int level);
 
 class Pattern : public Component {
 public:
-  void Describe(Fields& _Fields) override;
+  void Describe(Fields& fields) override;
 
-  bool AdmitsLevel(int _Level) const { return LevelRangeAdmits(m_LevelRange, _Level); }
+  bool AdmitsLevel(int level) const { return LevelRangeAdmits(m_LevelRange, level); }
 
   Vector2Int m_LevelRange{-1, -1};
   // How far the generation position advances along z after this pattern.
@@ -47,11 +47,11 @@ struct PatternDescription {
   Vector2Int m_LevelRange{-1, -1};
   float m_Length = 0.0f;
 
-  bool AdmitsLevel(int _Level) const { return LevelRangeAdmits(m_LevelRange, _Level); }
+  bool AdmitsLevel(int level) const { return LevelRangeAdmits(m_LevelRange, level); }
 
   // The template's root "Pattern" entry; nullopt (and one log line) when the
   // root carries none or its numbers do not read.
-  static std::optional<PatternDescription> Read(const Template& _Template);
+  static std::optional<PatternDescription> Read(const Template& tmpl);
 };
 
 }  // namespace straddle

@@ -5,13 +5,13 @@
 
 namespace straddle {
 
-void ProgressionStep::Describe(Fields& _Fields) {
-  _Fields.Required("m_Level", m_Level);
-  _Fields.Field("m_Title", m_Title);
-  _Fields.Field("m_Sprite", m_Sprite);
-  _Fields.Field("m_IntroPattern", m_IntroPattern);
+void ProgressionStep::Describe(Fields& fields) {
+  fields.Required("m_Level", m_Level);
+  fields.Field("m_Title", m_Title);
+  fields.Field("m_Sprite", m_Sprite);
+  fields.Field("m_IntroPattern", m_IntroPattern);
 }
 
-void ProgressionData::Describe(Fields& _Fields) { _Fields.Required("m_Steps", m_Steps); }
+void ProgressionData::Describe(Fields& fields) { fields.Required("m_Steps", m_Steps); }
 
 }  // namespace straddle

@@ -30,12 +30,12 @@ struct ProgressionStep {
   // May be none.
   std::shared_ptr<const Template> m_IntroPattern;
 
-  void Describe(Fields& _Fields);
+  void Describe(Fields& fields);
 };
 
 class ProgressionData : public DataAsset {
 public:
-  void Describe(Fields& _Fields) override;
+  void Describe(Fields& fields) override;
 
   std::vector<ProgressionStep> m_Steps;
 };

@@ -21,7 +21,7 @@ namespace straddle {
 
 class ScriptedLevel : public DataAsset {
 public:
-  void Describe(Fields& _Fields) override;
+  void Describe(Fields& fields) override;
 
   // In play order; each has at least one element.
   std::vector<std::shared_ptr<const Template>> m_Patterns;

@@ -7,10 +7,10 @@
 
 namespace straddle {
 
-void SeedData::Describe(Fields& _Fields) {
-  _Fields.Field("m_SeedCount", m_SeedCount);
-  _Fields.Required("m_LevelSeeds", m_LevelSeeds);
-  if (m_LevelSeeds.empty()) _Fields.Fail(_Fields.Where("m_LevelSeeds"), "needs at least one seed");
+void SeedData::Describe(Fields& fields) {
+  fields.Field("m_SeedCount", m_SeedCount);
+  fields.Required("m_LevelSeeds", m_LevelSeeds);
+  if (m_LevelSeeds.empty()) fields.Fail(fields.Where("m_LevelSeeds"), "needs at least one seed");
 }
 
 void SeedData::RandomizeSeeds() {

@@ -20,7 +20,7 @@ namespace straddle {
 class SeedData : public DataAsset {
 public:
   // The seed list must not be empty.
-  void Describe(Fields& _Fields) override;
+  void Describe(Fields& fields) override;
 
   // Authoring action, never called in play: replaces the list with
   // m_SeedCount seeds drawn from the shared generator in [0, 2147483646].

@@ -8,14 +8,14 @@ namespace straddle {
 
 STRADDLE_COMPONENT(SeedManager);
 
-void SeedManager::Describe(Fields& _Fields) { _Fields.Required("m_SeedData", m_SeedData); }
+void SeedManager::Describe(Fields& fields) { fields.Required("m_SeedData", m_SeedData); }
 
 void SeedManager::Reset() { Random::InitFromTickCount(); }
 
-void SeedManager::Init(int _Level) {
+void SeedManager::Init(int level) {
   const int count = static_cast<int>(m_SeedData->m_LevelSeeds.size());
   // A floored remainder, so a level below 1 (a debug override) still names a slot.
-  const int slot = ((_Level % count) + count) % count;
+  const int slot = ((level % count) + count) % count;
   Random::InitState(m_SeedData->m_LevelSeeds[slot]);
 }
 

@@ -11,12 +11,12 @@ namespace straddle {
 
 class SeedManager : public SingletonMB<SeedManager> {
 public:
-  void Describe(Fields& _Fields) override;
+  void Describe(Fields& fields) override;
 
   // From the tick count: draws that need not repeat.
   void Reset();
   // From the level's slot of m_SeedData: the same level, the same draws.
-  void Init(int _Level);
+  void Init(int level);
 
   std::shared_ptr<SeedData> m_SeedData;
 };

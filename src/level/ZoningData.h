@@ -24,7 +24,7 @@ namespace straddle {
 
 class ZoningData : public DataAsset {
 public:
-  void Describe(Fields& _Fields) override;
+  void Describe(Fields& fields) override;
 
   int m_Index = 0;  // the zoning's place in the sequence
   std::shared_ptr<Material> m_SkyboxMaterial;

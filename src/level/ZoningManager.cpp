@@ -28,12 +28,12 @@ void ZoningManager::LoadZonings() {
   // The folder comes sorted by asset name, so equal indices keep that order.
   m_Zonings = Assets::Current().LoadAllData<ZoningData>(c_ZoningsPath);
   std::stable_sort(m_Zonings.begin(), m_Zonings.end(),
-                   [](const auto& _A, const auto& _B) { return _A->m_Index < _B->m_Index; });
+                   [](const auto& a, const auto& b) { return a->m_Index < b->m_Index; });
 }
 
-int ZoningManager::ZoningIndex(int _Level, int _Count) {
-  const int index = (_Level - 1) % _Count;
-  return index < 0 ? index + _Count : index;
+int ZoningManager::ZoningIndex(int level, int count) {
+  const int index = (level - 1) % count;
+  return index < 0 ? index + count : index;
 }
 
 void ZoningManager::LoadZoning() {

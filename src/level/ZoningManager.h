@@ -45,7 +45,7 @@ public:
   void Awake() override;
 
   void LoadZoning();
-  static int ZoningIndex(int _Level, int _Count);
+  static int ZoningIndex(int level, int count);
 
   // --- Run time ---
   std::vector<std::shared_ptr<ZoningData>> m_Zonings;  // sorted by m_Index

@@ -9,14 +9,14 @@ namespace straddle {
 
 STRADDLE_COMPONENT(CloneManager);
 
-void CloneManager::RegisterClone(PlayerClone* _PlayerClone) { m_Clones.push_back(_PlayerClone); }
+void CloneManager::RegisterClone(PlayerClone* playerClone) { m_Clones.push_back(playerClone); }
 
-void CloneManager::UnregisterClone(PlayerClone* _PlayerClone) {
-  m_Clones.erase(std::remove(m_Clones.begin(), m_Clones.end(), _PlayerClone), m_Clones.end());
+void CloneManager::UnregisterClone(PlayerClone* playerClone) {
+  m_Clones.erase(std::remove(m_Clones.begin(), m_Clones.end(), playerClone), m_Clones.end());
 }
 
-void CloneManager::SnapshotPlayer(bool _HasAnimTrigger, const std::string& _AnimTrigger) {
-  for (PlayerClone* clone : m_Clones) clone->SnapshotPlayer(_HasAnimTrigger, _AnimTrigger);
+void CloneManager::SnapshotPlayer(bool hasAnimTrigger, const std::string& animTrigger) {
+  for (PlayerClone* clone : m_Clones) clone->SnapshotPlayer(hasAnimTrigger, animTrigger);
 }
 
 }  // namespace straddle

@@ -16,12 +16,12 @@ class CloneManager : public SingletonMB<CloneManager> {
 public:
   std::vector<PlayerClone*> m_Clones;  // in registration order
 
-  void RegisterClone(PlayerClone* _PlayerClone);
-  void UnregisterClone(PlayerClone* _PlayerClone);
+  void RegisterClone(PlayerClone* playerClone);
+  void UnregisterClone(PlayerClone* playerClone);
 
   // Every registered clone records one state of the player, in list order.
   // Called by the player's after-frame update while it plays with clones.
-  void SnapshotPlayer(bool _HasAnimTrigger, const std::string& _AnimTrigger);
+  void SnapshotPlayer(bool hasAnimTrigger, const std::string& animTrigger);
 };
 
 }  // namespace straddle

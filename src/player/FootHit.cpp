@@ -12,9 +12,9 @@ namespace straddle {
 
 STRADDLE_COMPONENT(FootHit);
 
-void FootHit::Describe(Fields& _Fields) {
-  _Fields.Field("m_BigShoeFactor", m_BigShoeFactor);
-  if (!(m_BigShoeFactor > 0.0f)) _Fields.Fail(_Fields.Where("m_BigShoeFactor"), "must be above 0");
+void FootHit::Describe(Fields& fields) {
+  fields.Field("m_BigShoeFactor", m_BigShoeFactor);
+  if (!(m_BigShoeFactor > 0.0f)) fields.Fail(fields.Where("m_BigShoeFactor"), "must be above 0");
 }
 
 void FootHit::Awake() {
@@ -25,9 +25,9 @@ void FootHit::Awake() {
   m_CurrencyLayer = LayerMask::NameToLayer(c_CurrencyLayerName);
 }
 
-void FootHit::OnTriggerEnter(Collider& _Other) {
-  if (_Other.Layer() != m_CurrencyLayer) return;
-  Currency* currency = _Other.GetComponent<Currency>();
+void FootHit::OnTriggerEnter(Collider& other) {
+  if (other.Layer() != m_CurrencyLayer) return;
+  Currency* currency = other.GetComponent<Currency>();
   if (currency && !currency->HasBeenHit()) currency->Collect();
 }
 

@@ -20,9 +20,9 @@ class FootHit : public Component {
 public:
   static constexpr const char* c_CurrencyLayerName = "Currency";
 
-  void Describe(Fields& _Fields) override;
+  void Describe(Fields& fields) override;
   void Awake() override;
-  void OnTriggerEnter(Collider& _Other) override;
+  void OnTriggerEnter(Collider& other) override;
 
   // --- Authored ---
   float m_BigShoeFactor = 1.0f;  // radius multiplier with big shoes

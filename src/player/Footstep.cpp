@@ -10,23 +10,23 @@ namespace straddle {
 
 STRADDLE_COMPONENT(Footstep);
 
-void Footstep::Describe(Fields& _F) {
-  _F.Required("m_DotTr", m_DotTr);
-  _F.Required("m_Renderer", m_Renderer);
-  if (!m_DotTr) _F.Fail(_F.Where("m_DotTr"), "must name an object");
-  if (!m_Renderer) _F.Fail(_F.Where("m_Renderer"), "must name an object");
-  _F.Required("m_Curve", m_Curve);
-  _F.Required("m_Duration", m_Duration);
-  _F.Required("m_ScaleRange", m_ScaleRange);
+void Footstep::Describe(Fields& f) {
+  f.Required("m_DotTr", m_DotTr);
+  f.Required("m_Renderer", m_Renderer);
+  if (!m_DotTr) f.Fail(f.Where("m_DotTr"), "must name an object");
+  if (!m_Renderer) f.Fail(f.Where("m_Renderer"), "must name an object");
+  f.Required("m_Curve", m_Curve);
+  f.Required("m_Duration", m_Duration);
+  f.Required("m_ScaleRange", m_ScaleRange);
   // The pulse advances by the frame time over the duration.
-  if (!(m_Duration > 0.0f)) _F.Fail(_F.Where("m_Duration"), "must be above 0");
+  if (!(m_Duration > 0.0f)) f.Fail(f.Where("m_Duration"), "must be above 0");
 }
 
 void Footstep::Awake() { StartRoutine(PlayCoroutine()); }
 
-void Footstep::SetVisible(bool _Visible) { m_Renderer->SetEnabled(_Visible); }
+void Footstep::SetVisible(bool visible) { m_Renderer->SetEnabled(visible); }
 
-void Footstep::SetMaterial(std::shared_ptr<Material> _Material) { m_Renderer->SetSharedMaterial(0, std::move(_Material)); }
+void Footstep::SetMaterial(std::shared_ptr<Material> material) { m_Renderer->SetSharedMaterial(0, std::move(material)); }
 
 Routine Footstep::PlayCoroutine() {
   for (;;) {
@@ -46,6 +46,6 @@ Routine Footstep::PlayCoroutine() {
   }
 }
 
-void Footstep::SetDotScale(float _Scale) { m_DotTr->SetLocalScale(Vector3(_Scale)); }
+void Footstep::SetDotScale(float scale) { m_DotTr->SetLocalScale(Vector3(scale)); }
 
 }  // namespace straddle

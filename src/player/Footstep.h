@@ -28,16 +28,16 @@ public:
   float m_Duration = 1.0f;       // seconds of one half of the pulse
   Vector2 m_ScaleRange{1.0f};    // smallest (x) and largest (y) dot scale
 
-  void Describe(Fields& _Fields) override;
+  void Describe(Fields& fields) override;
   void Awake() override;
 
-  void SetVisible(bool _Visible);
-  void SetMaterial(std::shared_ptr<Material> _Material);
+  void SetVisible(bool visible);
+  void SetMaterial(std::shared_ptr<Material> material);
 
   Routine PlayCoroutine();
 
 private:
-  void SetDotScale(float _Scale);
+  void SetDotScale(float scale);
 };
 
 }  // namespace straddle

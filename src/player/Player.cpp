@@ -48,76 +48,76 @@ const Color c_GlowColor{1.0f, 0.0f, 0.0f, 1.0f};
 
 // A reference the player cannot do without: absent or null fails the load.
 template <class T>
-void RequirePresent(Fields& _Fields, const char* _Name, T& _Value) {
-  _Fields.Required(_Name, _Value);
-  if (!_Value) _Fields.Fail(_Fields.Where(_Name), "must name an object");
+void RequirePresent(Fields& fields, const char* name, T& value) {
+  fields.Required(name, value);
+  if (!value) fields.Fail(fields.Where(name), "must name an object");
 }
 
 template <class T>
-void RequireAllPresent(Fields& _Fields, const char* _Name, std::vector<T*>& _Values) {
-  _Fields.Required(_Name, _Values);
-  for (size_t i = 0; i < _Values.size(); ++i)
-    if (!_Values[i]) _Fields.Fail(_Fields.Where(_Name) + "[" + std::to_string(i) + "]", "must name an object");
+void RequireAllPresent(Fields& fields, const char* name, std::vector<T*>& values) {
+  fields.Required(name, values);
+  for (size_t i = 0; i < values.size(); ++i)
+    if (!values[i]) fields.Fail(fields.Where(name) + "[" + std::to_string(i) + "]", "must name an object");
 }
 
 // The reference pairs are divided by their span: equal ends would give NaNs.
-void RequireDistinctEnds(Fields& _Fields, const char* _Name, const Vector2& _Pair) {
-  if (_Pair.x == _Pair.y) _Fields.Fail(_Fields.Where(_Name), "needs two distinct ends");
+void RequireDistinctEnds(Fields& fields, const char* name, const Vector2& pair) {
+  if (pair.x == pair.y) fields.Fail(fields.Where(name), "needs two distinct ends");
 }
 
-// Where _Value lies between the pair's ends, after clamping it to them.
-float FractionWithin(float _Value, const Vector2& _Ref) {
-  return (Mathf::Clamp(_Value, _Ref.x, _Ref.y) - _Ref.x) / (_Ref.y - _Ref.x);
+// Where value lies between the pair's ends, after clamping it to them.
+float FractionWithin(float value, const Vector2& ref) {
+  return (Mathf::Clamp(value, ref.x, ref.y) - ref.x) / (ref.y - ref.x);
 }
 
 }  // namespace
 
 // --- Lifecycle ---------------------------------------------------------------
 
-void Player::Describe(Fields& _F) {
-  RequirePresent(_F, "m_LeftHandIK", m_LeftHandIK);
-  RequirePresent(_F, "m_RightHandIK", m_RightHandIK);
-  RequirePresent(_F, "m_LeftHandTr", m_LeftHandTr);
-  RequirePresent(_F, "m_RightHandTr", m_RightHandTr);
-  RequirePresent(_F, "m_LeftHandPoleTr", m_LeftHandPoleTr);
-  RequirePresent(_F, "m_RightHandPoleTr", m_RightHandPoleTr);
-  _F.Required("m_HandGrabJumpCurve", m_HandGrabJumpCurve);
+void Player::Describe(Fields& f) {
+  RequirePresent(f, "m_LeftHandIK", m_LeftHandIK);
+  RequirePresent(f, "m_RightHandIK", m_RightHandIK);
+  RequirePresent(f, "m_LeftHandTr", m_LeftHandTr);
+  RequirePresent(f, "m_RightHandTr", m_RightHandTr);
+  RequirePresent(f, "m_LeftHandPoleTr", m_LeftHandPoleTr);
+  RequirePresent(f, "m_RightHandPoleTr", m_RightHandPoleTr);
+  f.Required("m_HandGrabJumpCurve", m_HandGrabJumpCurve);
 
-  RequirePresent(_F, "m_Animator", m_Animator);
-  RequirePresent(_F, "m_LeftFootTr", m_LeftFootTr);
-  RequirePresent(_F, "m_RightFootTr", m_RightFootTr);
-  RequirePresent(_F, "m_LeftFootPoleTr", m_LeftFootPoleTr);
-  RequirePresent(_F, "m_RightFootPoleTr", m_RightFootPoleTr);
-  RequirePresent(_F, "m_LeftFootStep", m_LeftFootStep);
-  RequirePresent(_F, "m_RightFootStep", m_RightFootStep);
-  RequirePresent(_F, "m_Ragdoll", m_Ragdoll);
-  RequirePresent(_F, "m_ParentHips", m_ParentHips);
-  RequireAllPresent(_F, "m_Renderers", m_Renderers);
-  RequireAllPresent(_F, "m_FootIKs", m_FootIKs);
+  RequirePresent(f, "m_Animator", m_Animator);
+  RequirePresent(f, "m_LeftFootTr", m_LeftFootTr);
+  RequirePresent(f, "m_RightFootTr", m_RightFootTr);
+  RequirePresent(f, "m_LeftFootPoleTr", m_LeftFootPoleTr);
+  RequirePresent(f, "m_RightFootPoleTr", m_RightFootPoleTr);
+  RequirePresent(f, "m_LeftFootStep", m_LeftFootStep);
+  RequirePresent(f, "m_RightFootStep", m_RightFootStep);
+  RequirePresent(f, "m_Ragdoll", m_Ragdoll);
+  RequirePresent(f, "m_ParentHips", m_ParentHips);
+  RequireAllPresent(f, "m_Renderers", m_Renderers);
+  RequireAllPresent(f, "m_FootIKs", m_FootIKs);
 
-  _F.Field("m_CloneCount", m_CloneCount);
-  _F.Field("m_ClonePrefab", m_ClonePrefab);
+  f.Field("m_CloneCount", m_CloneCount);
+  f.Field("m_ClonePrefab", m_ClonePrefab);
   if (m_ClonePrefab && !m_ClonePrefab->RootComponent("PlayerClone"))
-    _F.Fail(_F.Where("m_ClonePrefab"), "must be a template with a PlayerClone at its root");
-  _F.Field("m_LeftBigShoe", m_LeftBigShoe);
-  _F.Field("m_RightBigShoe", m_RightBigShoe);
+    f.Fail(f.Where("m_ClonePrefab"), "must be a template with a PlayerClone at its root");
+  f.Field("m_LeftBigShoe", m_LeftBigShoe);
+  f.Field("m_RightBigShoe", m_RightBigShoe);
 
-  _F.Required("m_MoveSpeed", m_MoveSpeed);
-  _F.Required("m_JumpSpeedRange", m_JumpSpeedRange);
-  _F.Required("m_JumpSpeedDistanceRef", m_JumpSpeedDistanceRef);
-  _F.Required("m_JumpHeightDistanceRef", m_JumpHeightDistanceRef);
-  _F.Required("m_JumpHeightRange", m_JumpHeightRange);
-  _F.Required("m_JumpHeightReduction", m_JumpHeightReduction);
-  _F.Required("m_JumpMaxFootXAngle", m_JumpMaxFootXAngle);
-  _F.Required("m_JumpFootsHeight", m_JumpFootsHeight);
-  _F.Required("m_JumpCurve", m_JumpCurve);
-  _F.Required("m_StartFootOffset", m_StartFootOffset);
-  _F.Required("m_FootOffsetRange", m_FootOffsetRange);
-  _F.Required("m_MaxFootZAngle", m_MaxFootZAngle);
+  f.Required("m_MoveSpeed", m_MoveSpeed);
+  f.Required("m_JumpSpeedRange", m_JumpSpeedRange);
+  f.Required("m_JumpSpeedDistanceRef", m_JumpSpeedDistanceRef);
+  f.Required("m_JumpHeightDistanceRef", m_JumpHeightDistanceRef);
+  f.Required("m_JumpHeightRange", m_JumpHeightRange);
+  f.Required("m_JumpHeightReduction", m_JumpHeightReduction);
+  f.Required("m_JumpMaxFootXAngle", m_JumpMaxFootXAngle);
+  f.Required("m_JumpFootsHeight", m_JumpFootsHeight);
+  f.Required("m_JumpCurve", m_JumpCurve);
+  f.Required("m_StartFootOffset", m_StartFootOffset);
+  f.Required("m_FootOffsetRange", m_FootOffsetRange);
+  f.Required("m_MaxFootZAngle", m_MaxFootZAngle);
 
-  RequireDistinctEnds(_F, "m_JumpSpeedDistanceRef", m_JumpSpeedDistanceRef);
-  RequireDistinctEnds(_F, "m_JumpHeightDistanceRef", m_JumpHeightDistanceRef);
-  RequireDistinctEnds(_F, "m_FootOffsetRange", m_FootOffsetRange);
+  RequireDistinctEnds(f, "m_JumpSpeedDistanceRef", m_JumpSpeedDistanceRef);
+  RequireDistinctEnds(f, "m_JumpHeightDistanceRef", m_JumpHeightDistanceRef);
+  RequireDistinctEnds(f, "m_FootOffsetRange", m_FootOffsetRange);
 }
 
 void Player::Awake() {
@@ -147,7 +147,7 @@ void Player::Awake() {
   SetUpBigShoes();
   PrepareRagdoll();
 
-  FSMManager::onGamePhaseChanged.Add(this, [this](GamePhase _Old, GamePhase _New) { OnGamePhaseChanged(_Old, _New); });
+  FSMManager::onGamePhaseChanged.Add(this, [this](GamePhase old, GamePhase newValue) { OnGamePhaseChanged(old, newValue); });
 }
 
 void Player::SetUpExtraLife() {
@@ -221,9 +221,9 @@ void Player::OnDestroy() {
   FSMManager::onGamePhaseChanged.Remove(this);
 }
 
-void Player::OnGamePhaseChanged(GamePhase _OldPhase, GamePhase _NewPhase) {
-  (void)_OldPhase;
-  switch (_NewPhase) {
+void Player::OnGamePhaseChanged(GamePhase oldPhase, GamePhase newPhase) {
+  (void)oldPhase;
+  switch (newPhase) {
     case GamePhase::FAILURE:
       m_IsPlaying = false;
       if (m_SoundManager) m_SoundManager->PlayFailure();
@@ -287,7 +287,7 @@ void Player::GoToNextElement() {
 void Player::StartFinalJump() {
   m_EndPos = m_GameManager->GetEndPos();
   StartRoutine(JumpAutoCoroutine(m_EndPos, nullptr,
-                                 [this](Vector3 _FootPos, float _JumpHeight) { OnFinalJumpEnded(_FootPos, _JumpHeight); },
+                                 [this](Vector3 footPos, float jumpHeight) { OnFinalJumpEnded(footPos, jumpHeight); },
                                  true, c_FinalJumpRotation));
 }
 
@@ -306,15 +306,15 @@ void Player::FailTutoElement() {
 
 // --- The automatic jump ------------------------------------------------------
 
-void Player::JumpAuto(Vector3 _TargetPos, OnJump _OnJump, OnJumpEnded _OnJumpEnded, bool _HasRotation,
-                      float _Rotation) {
-  StartRoutine(JumpAutoCoroutine(_TargetPos, std::move(_OnJump), std::move(_OnJumpEnded), _HasRotation, _Rotation));
+void Player::JumpAuto(Vector3 targetPos, OnJump onJump, OnJumpEnded onJumpEnded, bool hasRotation,
+                      float rotation) {
+  StartRoutine(JumpAutoCoroutine(targetPos, std::move(onJump), std::move(onJumpEnded), hasRotation, rotation));
 }
 
-Routine Player::JumpAutoCoroutine(Vector3 _TargetPos, OnJump _OnJump, OnJumpEnded _OnJumpEnded, bool _HasRotation,
-                                  float _Rotation) {
+Routine Player::JumpAutoCoroutine(Vector3 targetPos, OnJump onJump, OnJumpEnded onJumpEnded, bool hasRotation,
+                                  float rotation) {
   const Vector3 from = GetTransform().Position();
-  const Vector3 to = _TargetPos;
+  const Vector3 to = targetPos;
   const float distance = to.z - from.z;
   const float halfDistance = distance * 0.5f;
   const Vector3 inter{from.x + (to.x - from.x) * 0.5f, from.y + (to.y - from.y) * 0.5f, from.z + halfDistance};
@@ -331,7 +331,7 @@ Routine Player::JumpAutoCoroutine(Vector3 _TargetPos, OnJump _OnJump, OnJumpEnde
     return halfDistance == 0.0f ? 1.0f : Mathf::Clamp01(elapsedDistance / halfDistance);
   };
   auto report = [&] {
-    if (_OnJump) _OnJump(m_RightFootTr->Position(), jumpHeight);
+    if (onJump) onJump(m_RightFootTr->Position(), jumpHeight);
   };
 
   float percent = 0.0f;
@@ -339,7 +339,7 @@ Routine Player::JumpAutoCoroutine(Vector3 _TargetPos, OnJump _OnJump, OnJumpEnde
     percent = advance();
     const float h = m_JumpCurve.Evaluate(percent);
     UpdateJumpAutoPos(from, inter, jumpHeight, h, percent);
-    if (_HasRotation) UpdateJumpAutoRot(0.0f, _Rotation, h);
+    if (hasRotation) UpdateJumpAutoRot(0.0f, rotation, h);
     UpdateJumpAutoFeets(h);
     UpdateJumpAutoPoles(h, jumpHeight);
     report();
@@ -360,22 +360,22 @@ Routine Player::JumpAutoCoroutine(Vector3 _TargetPos, OnJump _OnJump, OnJumpEnde
   UpdateJumpAutoPos(inter, to, jumpHeight, 0.0f, 1.0f);
   UpdateJumpAutoFeets(0.0f);
   UpdateJumpAutoPoles(0.0f, jumpHeight);
-  if (_OnJumpEnded) _OnJumpEnded(m_RightFootTr->Position(), jumpHeight);
+  if (onJumpEnded) onJumpEnded(m_RightFootTr->Position(), jumpHeight);
 }
 
-void Player::UpdateJumpAutoPos(Vector3 _From, Vector3 _To, float _JumpHeight, float _HeightPercent, float _Percent) {
-  const float p = Mathf::Clamp01(_Percent);
-  const float height = Mathf::Lerp(0.0f, _JumpHeight, _HeightPercent) - m_JumpHeightReduction * SpreadFraction();
-  GetTransform().SetPosition(_From + (_To - _From) * p + Vector3(0.0f, height, 0.0f));
+void Player::UpdateJumpAutoPos(Vector3 from, Vector3 to, float jumpHeight, float heightPercent, float percent) {
+  const float p = Mathf::Clamp01(percent);
+  const float height = Mathf::Lerp(0.0f, jumpHeight, heightPercent) - m_JumpHeightReduction * SpreadFraction();
+  GetTransform().SetPosition(from + (to - from) * p + Vector3(0.0f, height, 0.0f));
 }
 
-void Player::UpdateJumpAutoRot(float _FromRot, float _ToRot, float _Percent) {
-  GetTransform().SetEulerAngles({0.0f, _FromRot + (_ToRot - _FromRot) * Mathf::Clamp01(_Percent), 0.0f});
+void Player::UpdateJumpAutoRot(float fromRot, float toRot, float percent) {
+  GetTransform().SetEulerAngles({0.0f, fromRot + (toRot - fromRot) * Mathf::Clamp01(percent), 0.0f});
 }
 
-void Player::UpdateJumpAutoFeets(float _Percent) {
-  const float lift = Mathf::Lerp(0.0f, m_JumpFootsHeight, _Percent);
-  const float pitch = Mathf::Lerp(0.0f, m_JumpMaxFootXAngle, _Percent);
+void Player::UpdateJumpAutoFeets(float percent) {
+  const float lift = Mathf::Lerp(0.0f, m_JumpFootsHeight, percent);
+  const float pitch = Mathf::Lerp(0.0f, m_JumpMaxFootXAngle, percent);
   const float roll = Mathf::Lerp(0.0f, m_MaxFootZAngle, SpreadFraction());
   const float x = m_FootOffset * m_ScaleFactor;
   const float y = m_BaseFootY + lift;
@@ -386,16 +386,16 @@ void Player::UpdateJumpAutoFeets(float _Percent) {
   m_RightFootTr->SetLocalEulerAngles({pitch, m_RightFootTr->LocalEulerAngles().y, roll});
 }
 
-void Player::UpdateJumpAutoPoles(float _Percent, float _JumpHeight) {
+void Player::UpdateJumpAutoPoles(float percent, float jumpHeight) {
   const float c = Mathf::Clamp(m_FootOffset * 0.5f, m_FootOffsetRange.x, m_FootOffsetRange.y);
-  const float y = m_BasePoleY + _Percent * _JumpHeight * m_LocalScaleFactor;
+  const float y = m_BasePoleY + percent * jumpHeight * m_LocalScaleFactor;
   m_LeftFootPoleTr->SetLocalPosition({-c * m_ScaleFactor, y, m_LeftFootPoleTr->LocalPosition().z});
   m_RightFootPoleTr->SetLocalPosition({c * m_ScaleFactor, y, m_RightFootPoleTr->LocalPosition().z});
 }
 
-void Player::UpdateMoveFeets(float _YOffset) {
+void Player::UpdateMoveFeets(float yOffset) {
   const float x = m_FootOffset * m_ScaleFactor;
-  const float y = m_BaseFootY + _YOffset;
+  const float y = m_BaseFootY + yOffset;
   m_LeftFootTr->SetLocalPosition({-x, y, m_LeftFootTr->LocalPosition().z});
   m_RightFootTr->SetLocalPosition({x, y, m_RightFootTr->LocalPosition().z});
 }
@@ -404,14 +404,14 @@ float Player::SpreadFraction() const {
   return (m_FootOffset - m_FootOffsetRange.x) / (m_FootOffsetRange.y - m_FootOffsetRange.x);
 }
 
-void Player::SetAnimTrigger(const std::string& _Trigger, bool _ForClones) {
-  m_Animator->SetTrigger(_Trigger);
-  if (_ForClones) m_LastAnimTrigger = _Trigger;
+void Player::SetAnimTrigger(const std::string& trigger, bool forClones) {
+  m_Animator->SetTrigger(trigger);
+  if (forClones) m_LastAnimTrigger = trigger;
 }
 
-void Player::SetFootstepsVisible(bool _Visible) {
-  m_LeftFootStep->SetVisible(_Visible);
-  m_RightFootStep->SetVisible(_Visible);
+void Player::SetFootstepsVisible(bool visible) {
+  m_LeftFootStep->SetVisible(visible);
+  m_RightFootStep->SetVisible(visible);
 }
 
 // --- Feet and swipe ----------------------------------------------------------
@@ -422,36 +422,36 @@ Vector3 Player::GetLeftFootPos() const { return m_LeftFootTr->Position(); }
 
 Vector3 Player::GetRightFootPos() const { return m_RightFootTr->Position(); }
 
-void Player::OnStartMove(float _Pos) { (void)_Pos; }
+void Player::OnStartMove(float pos) { (void)pos; }
 
-void Player::OnMove(float _Offset) {
+void Player::OnMove(float offset) {
   if (!m_IsInputing) return;
-  m_FootOffset = Mathf::Clamp(m_FootOffset + _Offset, m_FootOffsetRange.x, m_FootOffsetRange.y);
+  m_FootOffset = Mathf::Clamp(m_FootOffset + offset, m_FootOffsetRange.x, m_FootOffsetRange.y);
 }
 
-void Player::OnEndMove(float _Pos) { (void)_Pos; }
+void Player::OnEndMove(float pos) { (void)pos; }
 
 // --- Renderer colours --------------------------------------------------------
 
-void Player::GetRendererColors(Renderer& _Renderer, std::vector<Color>& _Albedos, std::vector<Color>& _Emissions) {
-  for (int i = 0; i < _Renderer.MaterialCount(); ++i) {
-    const Material& material = *_Renderer.GetMaterial(i);
+void Player::GetRendererColors(Renderer& renderer, std::vector<Color>& albedos, std::vector<Color>& emissions) {
+  for (int i = 0; i < renderer.MaterialCount(); ++i) {
+    const Material& material = *renderer.GetMaterial(i);
     const size_t slot = static_cast<size_t>(i);
-    if (material.HasProperty("_Color") && slot < _Albedos.size()) _Albedos[slot] = material.GetColor("_Color");
-    if (material.HasProperty("_EmissionColor") && slot < _Emissions.size())
-      _Emissions[slot] = material.GetColor("_EmissionColor");
+    if (material.HasProperty("_Color") && slot < albedos.size()) albedos[slot] = material.GetColor("_Color");
+    if (material.HasProperty("_EmissionColor") && slot < emissions.size())
+      emissions[slot] = material.GetColor("_EmissionColor");
   }
 }
 
-void Player::SetRendererEmission(Renderer& _Renderer, const std::vector<Color>& _Albedos,
-                                 const std::vector<Color>& _Emissions, Color _ToColor, float _Percent) {
-  for (int i = 0; i < _Renderer.MaterialCount(); ++i) {
-    Material& material = *_Renderer.GetMaterial(i);
+void Player::SetRendererEmission(Renderer& renderer, const std::vector<Color>& albedos,
+                                 const std::vector<Color>& emissions, Color toColor, float percent) {
+  for (int i = 0; i < renderer.MaterialCount(); ++i) {
+    Material& material = *renderer.GetMaterial(i);
     const size_t slot = static_cast<size_t>(i);
-    if (material.HasProperty("_Color") && slot < _Albedos.size())
-      material.SetColor("_Color", Lerp(_Albedos[slot], _ToColor, _Percent));
-    if (material.HasProperty("_EmissionColor") && slot < _Emissions.size())
-      material.SetColor("_EmissionColor", Lerp(_Emissions[slot], _ToColor, _Percent));
+    if (material.HasProperty("_Color") && slot < albedos.size())
+      material.SetColor("_Color", Lerp(albedos[slot], toColor, percent));
+    if (material.HasProperty("_EmissionColor") && slot < emissions.size())
+      material.SetColor("_EmissionColor", Lerp(emissions[slot], toColor, percent));
   }
 }
 
@@ -464,9 +464,9 @@ Routine Player::GlowCoroutine() {
     matEmissionColors.emplace_back(count);
     GetRendererColors(*renderer, matColors.back(), matEmissionColors.back());
   }
-  auto paint = [&](float _Percent) {
+  auto paint = [&](float percent) {
     for (size_t i = 0; i < m_Renderers.size(); ++i)
-      SetRendererEmission(*m_Renderers[i], matColors[i], matEmissionColors[i], c_GlowColor, _Percent);
+      SetRendererEmission(*m_Renderers[i], matColors[i], matEmissionColors[i], c_GlowColor, percent);
   };
 
   float time = 0.0f;
@@ -480,60 +480,60 @@ Routine Player::GlowCoroutine() {
 
 // --- Straight moves ----------------------------------------------------------
 
-void Player::MoveAuto(Vector3 _FromPos, Vector3 _ToPos, bool _EnableInput, float _SpeedFactor, MoveCallback _OnMove,
-                      MoveCallback _OnMoveEnded) {
-  m_IsInputing = _EnableInput;
+void Player::MoveAuto(Vector3 fromPos, Vector3 toPos, bool enableInput, float speedFactor, MoveCallback onMove,
+                      MoveCallback onMoveEnded) {
+  m_IsInputing = enableInput;
   SetAnimTrigger("Balance", true);
-  StartRoutine(MoveAutoCoroutine(_FromPos, _ToPos, _SpeedFactor, std::move(_OnMove), std::move(_OnMoveEnded)));
+  StartRoutine(MoveAutoCoroutine(fromPos, toPos, speedFactor, std::move(onMove), std::move(onMoveEnded)));
 }
 
-void Player::MoveAccel(Vector3 _FromPos, Vector3 _ToPos, bool _EnableInput, float _AccelFactor, MoveCallback _OnMove,
-                       MoveCallback _OnMoveEnded) {
-  m_IsInputing = _EnableInput;
+void Player::MoveAccel(Vector3 fromPos, Vector3 toPos, bool enableInput, float accelFactor, MoveCallback onMove,
+                       MoveCallback onMoveEnded) {
+  m_IsInputing = enableInput;
   SetAnimTrigger("Crouch", true);
-  StartRoutine(MoveAccelCoroutine(_FromPos, _ToPos, _AccelFactor, std::move(_OnMove), std::move(_OnMoveEnded)));
+  StartRoutine(MoveAccelCoroutine(fromPos, toPos, accelFactor, std::move(onMove), std::move(onMoveEnded)));
 }
 
-void Player::MoveEndMiniGame(Vector3 _FromPos, Vector3 _ToPos, bool _EnableInput, float _AccelFactor,
-                             MoveCallback _OnMove, MoveCallback _OnMoveEnded) {
-  m_IsInputing = _EnableInput;
+void Player::MoveEndMiniGame(Vector3 fromPos, Vector3 toPos, bool enableInput, float accelFactor,
+                             MoveCallback onMove, MoveCallback onMoveEnded) {
+  m_IsInputing = enableInput;
   SetAnimTrigger("Balance", true);
   StartRoutine(
-      MoveEndMiniGameCoroutine(_FromPos, _ToPos, _AccelFactor, std::move(_OnMove), std::move(_OnMoveEnded)));
+      MoveEndMiniGameCoroutine(fromPos, toPos, accelFactor, std::move(onMove), std::move(onMoveEnded)));
 }
 
-Routine Player::MoveAutoCoroutine(Vector3 _FromPos, Vector3 _ToPos, float _SpeedFactor, MoveCallback _OnMove,
-                                  MoveCallback _OnMoveEnded) {
-  const float distance = Vec::Distance(_FromPos, _ToPos);
-  const Vector3 dir = Vec::Normalized(_ToPos - _FromPos);
+Routine Player::MoveAutoCoroutine(Vector3 fromPos, Vector3 toPos, float speedFactor, MoveCallback onMove,
+                                  MoveCallback onMoveEnded) {
+  const float distance = Vec::Distance(fromPos, toPos);
+  const Vector3 dir = Vec::Normalized(toPos - fromPos);
   SetFootstepsVisible(false);
   float elapsedDistance = 0.0f;
   while (elapsedDistance < distance) {
-    GetTransform().SetPosition(_FromPos + dir * elapsedDistance);
+    GetTransform().SetPosition(fromPos + dir * elapsedDistance);
     UpdateMoveFeets(0.0f);
-    if (_OnMove) _OnMove(m_RightFootTr->Position());
+    if (onMove) onMove(m_RightFootTr->Position());
     co_await NextFrame{};
-    elapsedDistance += m_MoveSpeed * _SpeedFactor * Time::DeltaTime();
+    elapsedDistance += m_MoveSpeed * speedFactor * Time::DeltaTime();
   }
-  EndStraightMove(_ToPos, _OnMoveEnded);
+  EndStraightMove(toPos, onMoveEnded);
 }
 
-Routine Player::MoveAccelCoroutine(Vector3 _FromPos, Vector3 _ToPos, float _AccelFactor, MoveCallback _OnMove,
-                                   MoveCallback _OnMoveEnded) {
-  return AccelCoroutine(_FromPos, _ToPos, _AccelFactor, true, std::move(_OnMove), std::move(_OnMoveEnded));
+Routine Player::MoveAccelCoroutine(Vector3 fromPos, Vector3 toPos, float accelFactor, MoveCallback onMove,
+                                   MoveCallback onMoveEnded) {
+  return AccelCoroutine(fromPos, toPos, accelFactor, true, std::move(onMove), std::move(onMoveEnded));
 }
 
-Routine Player::MoveEndMiniGameCoroutine(Vector3 _FromPos, Vector3 _ToPos, float _AccelFactor, MoveCallback _OnMove,
-                                         MoveCallback _OnMoveEnded) {
-  return AccelCoroutine(_FromPos, _ToPos, _AccelFactor, false, std::move(_OnMove), std::move(_OnMoveEnded));
+Routine Player::MoveEndMiniGameCoroutine(Vector3 fromPos, Vector3 toPos, float accelFactor, MoveCallback onMove,
+                                         MoveCallback onMoveEnded) {
+  return AccelCoroutine(fromPos, toPos, accelFactor, false, std::move(onMove), std::move(onMoveEnded));
 }
 
-Routine Player::AccelCoroutine(Vector3 _FromPos, Vector3 _ToPos, float _AccelFactor, bool _LiftFeet,
-                               MoveCallback _OnMove, MoveCallback _OnMoveEnded) {
-  const float distance = Vec::Distance(_FromPos, _ToPos);
-  const Vector3 dir = Vec::Normalized(_ToPos - _FromPos);
+Routine Player::AccelCoroutine(Vector3 fromPos, Vector3 toPos, float accelFactor, bool liftFeet,
+                               MoveCallback onMove, MoveCallback onMoveEnded) {
+  const float distance = Vec::Distance(fromPos, toPos);
+  const Vector3 dir = Vec::Normalized(toPos - fromPos);
   const float startSpeed = m_MoveSpeed;
-  const float endSpeed = m_MoveSpeed * _AccelFactor;
+  const float endSpeed = m_MoveSpeed * accelFactor;
   float speed = startSpeed;
   SetFootstepsVisible(false);
   float elapsedDistance = 0.0f;
@@ -541,48 +541,48 @@ Routine Player::AccelCoroutine(Vector3 _FromPos, Vector3 _ToPos, float _AccelFac
     // The speed grows with the distance covered, not with time.
     const float f = Mathf::Clamp01(elapsedDistance / distance);
     speed = Mathf::Lerp(startSpeed, endSpeed, f);
-    GetTransform().SetPosition(_FromPos + dir * elapsedDistance);
-    UpdateMoveFeets(_LiftFeet ? Mathf::Lerp(0.0f, c_AccelFootLift, Mathf::Clamp01(f * 4.0f)) : 0.0f);
-    if (_OnMove) _OnMove(m_RightFootTr->Position());
+    GetTransform().SetPosition(fromPos + dir * elapsedDistance);
+    UpdateMoveFeets(liftFeet ? Mathf::Lerp(0.0f, c_AccelFootLift, Mathf::Clamp01(f * 4.0f)) : 0.0f);
+    if (onMove) onMove(m_RightFootTr->Position());
     co_await NextFrame{};
     elapsedDistance += speed * Time::DeltaTime();
   }
-  EndStraightMove(_ToPos, _OnMoveEnded);
+  EndStraightMove(toPos, onMoveEnded);
 }
 
-void Player::EndStraightMove(Vector3 _ToPos, const MoveCallback& _OnMoveEnded) {
-  GetTransform().SetPosition(_ToPos);
+void Player::EndStraightMove(Vector3 toPos, const MoveCallback& onMoveEnded) {
+  GetTransform().SetPosition(toPos);
   SetFootstepsVisible(true);
   m_IsInputing = true;
-  if (_OnMoveEnded) _OnMoveEnded(m_RightFootTr->Position());
+  if (onMoveEnded) onMoveEnded(m_RightFootTr->Position());
 }
 
 // --- Hand grab ---------------------------------------------------------------
 
-void Player::JumpHandGrab(const Path& _Path, float _JumpSpeed, float _HandOffset, OnJumpEnded _OnJumpEnded) {
+void Player::JumpHandGrab(const Path& path, float jumpSpeed, float handOffset, OnJumpEnded onJumpEnded) {
   SetFootstepsVisible(false);
   SetAnimTrigger("Idle", true);
-  StartRoutine(JumpHandGrabCoroutine(_Path, _JumpSpeed, _HandOffset, std::move(_OnJumpEnded)));
+  StartRoutine(JumpHandGrabCoroutine(path, jumpSpeed, handOffset, std::move(onJumpEnded)));
 }
 
-void Player::MoveHandGrab(const Path& _Path, bool _EnableInput, MoveCallback _OnMove, MoveCallback _OnMoveEnded) {
-  m_IsInputing = _EnableInput;
-  StartRoutine(MoveHandGrabCoroutine(_Path, std::move(_OnMove), std::move(_OnMoveEnded)));
+void Player::MoveHandGrab(const Path& path, bool enableInput, MoveCallback onMove, MoveCallback onMoveEnded) {
+  m_IsInputing = enableInput;
+  StartRoutine(MoveHandGrabCoroutine(path, std::move(onMove), std::move(onMoveEnded)));
 }
 
 void Player::FinishHandGrab() { StartRoutine(FinishHandGrabCoroutine()); }
 
-Vector3 Player::HangingPosition(const Vector3& _GrabPoint, const Vector3& _Normal) {
-  return _GrabPoint - _Normal * c_HangDistance;
+Vector3 Player::HangingPosition(const Vector3& grabPoint, const Vector3& normal) {
+  return grabPoint - normal * c_HangDistance;
 }
 
-Quaternion Player::HangingRotation(const Vector3& _Normal) {
-  return Rot::LookRotation(glm::cross(Vec::Right, _Normal), Vec::Up);
+Quaternion Player::HangingRotation(const Vector3& normal) {
+  return Rot::LookRotation(glm::cross(Vec::Right, normal), Vec::Up);
 }
 
-Routine Player::JumpHandGrabCoroutine(Path _Path, float _JumpSpeed, float _HandOffset, OnJumpEnded _OnJumpEnded) {
-  const Vector3 grab = _Path.GetPointAtDistance(0.0f);
-  const Vector3 normal = _Path.GetNormalAtDistance(0.0f);
+Routine Player::JumpHandGrabCoroutine(Path path, float jumpSpeed, float handOffset, OnJumpEnded onJumpEnded) {
+  const Vector3 grab = path.GetPointAtDistance(0.0f);
+  const Vector3 normal = path.GetNormalAtDistance(0.0f);
   const Vector3 targetFeetPos = HangingPosition(grab, normal);
   const Quaternion fromRot = GetTransform().Rotation();
   const Quaternion toRot = HangingRotation(normal);
@@ -590,10 +590,10 @@ Routine Player::JumpHandGrabCoroutine(Path _Path, float _JumpSpeed, float _HandO
   m_LeftHandIK->SetEnabled(true);
   m_RightHandIK->SetEnabled(true);
   const Vector3 leftTargetFrom = m_LeftHandIK->GetTransform().Position();
-  const Vector3 leftTargetTo = grab + Vec::Left * _HandOffset;
+  const Vector3 leftTargetTo = grab + Vec::Left * handOffset;
   m_LeftHandTr->SetLocalRotation(Rot::Euler(0.0f, 90.0f, -90.0f));
   const Vector3 rightTargetFrom = m_RightHandIK->GetTransform().Position();
-  const Vector3 rightTargetTo = grab + Vec::Right * _HandOffset;
+  const Vector3 rightTargetTo = grab + Vec::Right * handOffset;
   m_RightHandTr->SetLocalRotation(Rot::Euler(0.0f, -90.0f, 90.0f));
 
   const Vector3 from = GetTransform().Position();
@@ -601,7 +601,7 @@ Routine Player::JumpHandGrabCoroutine(Path _Path, float _JumpSpeed, float _HandO
   float percent = 0.0f;
   float elapsedDistance = 0.0f;
   do {
-    elapsedDistance += Time::DeltaTime() * _JumpSpeed;
+    elapsedDistance += Time::DeltaTime() * jumpSpeed;
     percent = distance == 0.0f ? 1.0f : Mathf::Clamp01(elapsedDistance / distance);
     const float a = m_HandGrabJumpCurve.Evaluate(percent);
     m_LeftHandTr->SetPosition(Vec::Lerp(leftTargetFrom, leftTargetTo, a));
@@ -612,21 +612,21 @@ Routine Player::JumpHandGrabCoroutine(Path _Path, float _JumpSpeed, float _HandO
   } while (percent < 1.0f);
 
   GetTransform().SetPositionAndRotation(targetFeetPos, toRot);
-  _OnJumpEnded(m_RightFootTr->Position(), 0.0f);
+  onJumpEnded(m_RightFootTr->Position(), 0.0f);
 }
 
-Routine Player::MoveHandGrabCoroutine(Path _Path, MoveCallback _OnMove, MoveCallback _OnMoveEnded) {
+Routine Player::MoveHandGrabCoroutine(Path path, MoveCallback onMove, MoveCallback onMoveEnded) {
   float elapsedDistance = 0.0f;
-  while (elapsedDistance < _Path.Length()) {
-    const Vector3 handPos = _Path.GetPointAtDistance(elapsedDistance);
-    const Vector3 normal = _Path.GetNormalAtDistance(elapsedDistance);
+  while (elapsedDistance < path.Length()) {
+    const Vector3 handPos = path.GetPointAtDistance(elapsedDistance);
+    const Vector3 normal = path.GetNormalAtDistance(elapsedDistance);
     GetTransform().SetPositionAndRotation(HangingPosition(handPos, normal), HangingRotation(normal));
     UpdateMoveFeets(c_HandGrabFootLift);
     co_await NextFrame{};
     elapsedDistance += Time::DeltaTime() * c_HangSpeed;
-    if (_OnMove) _OnMove(handPos);
+    if (onMove) onMove(handPos);
   }
-  if (_OnMoveEnded) _OnMoveEnded(m_RightFootTr->Position());
+  if (onMoveEnded) onMoveEnded(m_RightFootTr->Position());
 }
 
 Routine Player::FinishHandGrabCoroutine() {
@@ -666,8 +666,8 @@ bool Player::Die() {
   return true;
 }
 
-bool Player::DieEndMiniGame(int _Multiplier) {
-  Log::Info("Die with x" + std::to_string(_Multiplier));
+bool Player::DieEndMiniGame(int multiplier) {
+  Log::Info("Die with x" + std::to_string(multiplier));
   if (AbsorbFailure()) return false;
   LeaveBody();
   m_FSMManager->ChangePhase(GamePhase::SUCCESS);
@@ -700,20 +700,20 @@ void Player::PrepareRagdoll() {
   m_ReadyRagdoll = copy;
 }
 
-GameObject* Player::PlaceRagdoll(const Vector3& _Position, const Quaternion& _Rotation) {
+GameObject* Player::PlaceRagdoll(const Vector3& position, const Quaternion& rotation) {
   GameObject* ready = m_ReadyRagdoll.Get();
   m_ReadyRagdoll.Reset();
-  if (!ready) return Instantiate(m_Ragdoll, _Position, _Rotation);
-  ready->GetTransform().SetPosition(_Position);
-  ready->GetTransform().SetRotation(_Rotation);
+  if (!ready) return Instantiate(m_Ragdoll, position, rotation);
+  ready->GetTransform().SetPosition(position);
+  ready->GetTransform().SetRotation(rotation);
   // Its components wake now, at the body's place, as a new copy's would.
   ready->SetActive(true);
   return ready;
 }
 
-void Player::OnFinalJumpEnded(Vector3 _FootPos, float _JumpHeight) {
-  (void)_FootPos;
-  (void)_JumpHeight;
+void Player::OnFinalJumpEnded(Vector3 footPos, float jumpHeight) {
+  (void)footPos;
+  (void)jumpHeight;
   SetFootstepsVisible(false);
   for (LimbIK* ik : m_FootIKs) ik->SetEnabled(false);
   m_Animator->SetApplyRootMotion(true);

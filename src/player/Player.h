@@ -65,11 +65,11 @@ class VibrationManager;
 // Jump callbacks: the world position of the right foot target and the jump
 // height in world units. OnJump runs on every step of a jump, OnJumpEnded once
 // at the landing. An empty function is skipped.
-using OnJump = std::function<void(Vector3 _FootPos, float _JumpHeight)>;
-using OnJumpEnded = std::function<void(Vector3 _FootPos, float _JumpHeight)>;
+using OnJump = std::function<void(Vector3 footPos, float jumpHeight)>;
+using OnJumpEnded = std::function<void(Vector3 footPos, float jumpHeight)>;
 // Move callbacks: the right foot target's world position (a hand-grab ride
 // reports the point of the path the hands hang from instead).
-using MoveCallback = std::function<void(Vector3 _Pos)>;
+using MoveCallback = std::function<void(Vector3 pos)>;
 
 class Player : public SingletonMB<Player>, public ISwipeController {
 public:
@@ -149,7 +149,7 @@ public:
   Ref<GameObject> m_ReadyRagdoll;
 
   // --- Lifecycle ---
-  void Describe(Fields& _Fields) override;
+  void Describe(Fields& fields) override;
   void Awake() override;
   void LateUpdate() override;
   void OnDestroy() override;
@@ -160,31 +160,31 @@ public:
   void FailTutoElement();
 
   // --- The automatic jump ---
-  void JumpAuto(Vector3 _TargetPos, OnJump _OnJump, OnJumpEnded _OnJumpEnded, bool _HasRotation = false,
-                float _Rotation = 0.0f);
-  Routine JumpAutoCoroutine(Vector3 _TargetPos, OnJump _OnJump, OnJumpEnded _OnJumpEnded, bool _HasRotation,
-                            float _Rotation);
+  void JumpAuto(Vector3 targetPos, OnJump onJump, OnJumpEnded onJumpEnded, bool hasRotation = false,
+                float rotation = 0.0f);
+  Routine JumpAutoCoroutine(Vector3 targetPos, OnJump onJump, OnJumpEnded onJumpEnded, bool hasRotation,
+                            float rotation);
 
   // --- Straight moves ---
-  void MoveAuto(Vector3 _FromPos, Vector3 _ToPos, bool _EnableInput, float _SpeedFactor, MoveCallback _OnMove,
-                MoveCallback _OnMoveEnded);
-  void MoveAccel(Vector3 _FromPos, Vector3 _ToPos, bool _EnableInput, float _AccelFactor, MoveCallback _OnMove,
-                 MoveCallback _OnMoveEnded);
-  void MoveEndMiniGame(Vector3 _FromPos, Vector3 _ToPos, bool _EnableInput, float _AccelFactor,
-                       MoveCallback _OnMove, MoveCallback _OnMoveEnded);
-  Routine MoveAutoCoroutine(Vector3 _FromPos, Vector3 _ToPos, float _SpeedFactor, MoveCallback _OnMove,
-                            MoveCallback _OnMoveEnded);
-  Routine MoveAccelCoroutine(Vector3 _FromPos, Vector3 _ToPos, float _AccelFactor, MoveCallback _OnMove,
-                             MoveCallback _OnMoveEnded);
-  Routine MoveEndMiniGameCoroutine(Vector3 _FromPos, Vector3 _ToPos, float _AccelFactor, MoveCallback _OnMove,
-                                   MoveCallback _OnMoveEnded);
+  void MoveAuto(Vector3 fromPos, Vector3 toPos, bool enableInput, float speedFactor, MoveCallback onMove,
+                MoveCallback onMoveEnded);
+  void MoveAccel(Vector3 fromPos, Vector3 toPos, bool enableInput, float accelFactor, MoveCallback onMove,
+                 MoveCallback onMoveEnded);
+  void MoveEndMiniGame(Vector3 fromPos, Vector3 toPos, bool enableInput, float accelFactor,
+                       MoveCallback onMove, MoveCallback onMoveEnded);
+  Routine MoveAutoCoroutine(Vector3 fromPos, Vector3 toPos, float speedFactor, MoveCallback onMove,
+                            MoveCallback onMoveEnded);
+  Routine MoveAccelCoroutine(Vector3 fromPos, Vector3 toPos, float accelFactor, MoveCallback onMove,
+                             MoveCallback onMoveEnded);
+  Routine MoveEndMiniGameCoroutine(Vector3 fromPos, Vector3 toPos, float accelFactor, MoveCallback onMove,
+                                   MoveCallback onMoveEnded);
 
   // --- Hand grab (the path is copied into the routine) ---
-  void JumpHandGrab(const Path& _Path, float _JumpSpeed, float _HandOffset, OnJumpEnded _OnJumpEnded);
-  void MoveHandGrab(const Path& _Path, bool _EnableInput, MoveCallback _OnMove, MoveCallback _OnMoveEnded);
+  void JumpHandGrab(const Path& path, float jumpSpeed, float handOffset, OnJumpEnded onJumpEnded);
+  void MoveHandGrab(const Path& path, bool enableInput, MoveCallback onMove, MoveCallback onMoveEnded);
   void FinishHandGrab();
-  Routine JumpHandGrabCoroutine(Path _Path, float _JumpSpeed, float _HandOffset, OnJumpEnded _OnJumpEnded);
-  Routine MoveHandGrabCoroutine(Path _Path, MoveCallback _OnMove, MoveCallback _OnMoveEnded);
+  Routine JumpHandGrabCoroutine(Path path, float jumpSpeed, float handOffset, OnJumpEnded onJumpEnded);
+  Routine MoveHandGrabCoroutine(Path path, MoveCallback onMove, MoveCallback onMoveEnded);
   Routine FinishHandGrabCoroutine();
 
   // --- Failure and the end ---
@@ -192,8 +192,8 @@ public:
   // period absorbed the failure, and the caller carries on.
   bool Die();
   // The end ride's fall: same result, but the level is won.
-  bool DieEndMiniGame(int _Multiplier);
-  void OnFinalJumpEnded(Vector3 _FootPos, float _JumpHeight);
+  bool DieEndMiniGame(int multiplier);
+  void OnFinalJumpEnded(Vector3 footPos, float jumpHeight);
   Routine GlowCoroutine();
 
   // --- Feet ---
@@ -203,18 +203,18 @@ public:
   Vector3 GetRightFootPos() const;
 
   // --- Swipe receiver ---
-  void OnStartMove(float _Pos) override;
-  void OnMove(float _Offset) override;
-  void OnEndMove(float _Pos) override;
+  void OnStartMove(float pos) override;
+  void OnMove(float offset) override;
+  void OnEndMove(float pos) override;
 
   // --- Renderer colours, over the renderer's own material copies ---
   // The arrays are sized by the caller to the renderer's material count.
-  static void GetRendererColors(Renderer& _Renderer, std::vector<Color>& _Albedos, std::vector<Color>& _Emissions);
-  static void SetRendererEmission(Renderer& _Renderer, const std::vector<Color>& _Albedos,
-                                  const std::vector<Color>& _Emissions, Color _ToColor, float _Percent);
+  static void GetRendererColors(Renderer& renderer, std::vector<Color>& albedos, std::vector<Color>& emissions);
+  static void SetRendererEmission(Renderer& renderer, const std::vector<Color>& albedos,
+                                  const std::vector<Color>& emissions, Color toColor, float percent);
 
 private:
-  void OnGamePhaseChanged(GamePhase _OldPhase, GamePhase _NewPhase);
+  void OnGamePhaseChanged(GamePhase oldPhase, GamePhase newPhase);
   void StartFinalJump();
 
   // Awake's bonus set-up.
@@ -228,29 +228,29 @@ private:
 
   // The stance: 0 at the narrowest spread, 1 at the widest (not clamped).
   float SpreadFraction() const;
-  void SetAnimTrigger(const std::string& _Trigger, bool _ForClones);
-  void SetFootstepsVisible(bool _Visible);
-  void EndStraightMove(Vector3 _ToPos, const MoveCallback& _OnMoveEnded);
-  // The accelerating moves; _LiftFeet raises the feet over the first quarter.
-  Routine AccelCoroutine(Vector3 _FromPos, Vector3 _ToPos, float _AccelFactor, bool _LiftFeet,
-                         MoveCallback _OnMove, MoveCallback _OnMoveEnded);
+  void SetAnimTrigger(const std::string& trigger, bool forClones);
+  void SetFootstepsVisible(bool visible);
+  void EndStraightMove(Vector3 toPos, const MoveCallback& onMoveEnded);
+  // The accelerating moves; liftFeet raises the feet over the first quarter.
+  Routine AccelCoroutine(Vector3 fromPos, Vector3 toPos, float accelFactor, bool liftFeet,
+                         MoveCallback onMove, MoveCallback onMoveEnded);
   // Where the body hangs from a path, and facing which way.
-  static Vector3 HangingPosition(const Vector3& _GrabPoint, const Vector3& _Normal);
-  static Quaternion HangingRotation(const Vector3& _Normal);
+  static Vector3 HangingPosition(const Vector3& grabPoint, const Vector3& normal);
+  static Quaternion HangingRotation(const Vector3& normal);
   // Spends the second life, or ignores the failure in its grace period.
   bool AbsorbFailure();
   void LeaveBody();  // death: markers and body hidden, a ragdoll left in its pose
   void PrepareRagdoll();
   // The ready ragdoll switched on at the body's place, or a new copy when it is gone.
-  GameObject* PlaceRagdoll(const Vector3& _Position, const Quaternion& _Rotation);
+  GameObject* PlaceRagdoll(const Vector3& position, const Quaternion& rotation);
   void UpdateGroundHeight();
   void PlaceFootsteps();
 
-  void UpdateJumpAutoPos(Vector3 _From, Vector3 _To, float _JumpHeight, float _HeightPercent, float _Percent);
-  void UpdateJumpAutoRot(float _FromRot, float _ToRot, float _Percent);
-  void UpdateJumpAutoFeets(float _Percent);
-  void UpdateJumpAutoPoles(float _Percent, float _JumpHeight);
-  void UpdateMoveFeets(float _YOffset);
+  void UpdateJumpAutoPos(Vector3 from, Vector3 to, float jumpHeight, float heightPercent, float percent);
+  void UpdateJumpAutoRot(float fromRot, float toRot, float percent);
+  void UpdateJumpAutoFeets(float percent);
+  void UpdateJumpAutoPoles(float percent, float jumpHeight);
+  void UpdateMoveFeets(float yOffset);
 };
 
 }  // namespace straddle

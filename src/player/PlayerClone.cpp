@@ -27,30 +27,30 @@ constexpr float c_ExitHeight = 3.0f;    // above the player, where the clone fli
 constexpr float c_ExitScale = 0.01f;    // of its size, when it is removed
 
 template <class T>
-void RequirePresent(Fields& _Fields, const char* _Name, T& _Value) {
-  _Fields.Required(_Name, _Value);
-  if (!_Value) _Fields.Fail(_Fields.Where(_Name), "must name an object");
+void RequirePresent(Fields& fields, const char* name, T& value) {
+  fields.Required(name, value);
+  if (!value) fields.Fail(fields.Where(name), "must name an object");
 }
 
 }  // namespace
 
 // --- Lifecycle ---------------------------------------------------------------
 
-void PlayerClone::Describe(Fields& _F) {
-  RequirePresent(_F, "m_Animator", m_Animator);
-  _F.Required("m_Renderers", m_Renderers);
+void PlayerClone::Describe(Fields& f) {
+  RequirePresent(f, "m_Animator", m_Animator);
+  f.Required("m_Renderers", m_Renderers);
   for (size_t i = 0; i < m_Renderers.size(); ++i)
-    if (!m_Renderers[i]) _F.Fail(_F.Where("m_Renderers") + "[" + std::to_string(i) + "]", "must name an object");
-  RequirePresent(_F, "m_LeftHandIK", m_LeftHandIK);
-  RequirePresent(_F, "m_RightHandIK", m_RightHandIK);
-  RequirePresent(_F, "m_LeftHandTarget", m_LeftHandTarget);
-  RequirePresent(_F, "m_RightHandTarget", m_RightHandTarget);
-  RequirePresent(_F, "m_LeftHandPole", m_LeftHandPole);
-  RequirePresent(_F, "m_RightHandPole", m_RightHandPole);
-  RequirePresent(_F, "m_LeftFootTarget", m_LeftFootTarget);
-  RequirePresent(_F, "m_RightFootTarget", m_RightFootTarget);
-  RequirePresent(_F, "m_LeftFootPole", m_LeftFootPole);
-  RequirePresent(_F, "m_RightFootPole", m_RightFootPole);
+    if (!m_Renderers[i]) f.Fail(f.Where("m_Renderers") + "[" + std::to_string(i) + "]", "must name an object");
+  RequirePresent(f, "m_LeftHandIK", m_LeftHandIK);
+  RequirePresent(f, "m_RightHandIK", m_RightHandIK);
+  RequirePresent(f, "m_LeftHandTarget", m_LeftHandTarget);
+  RequirePresent(f, "m_RightHandTarget", m_RightHandTarget);
+  RequirePresent(f, "m_LeftHandPole", m_LeftHandPole);
+  RequirePresent(f, "m_RightHandPole", m_RightHandPole);
+  RequirePresent(f, "m_LeftFootTarget", m_LeftFootTarget);
+  RequirePresent(f, "m_RightFootTarget", m_RightFootTarget);
+  RequirePresent(f, "m_LeftFootPole", m_LeftFootPole);
+  RequirePresent(f, "m_RightFootPole", m_RightFootPole);
 }
 
 void PlayerClone::Awake() {
@@ -59,7 +59,7 @@ void PlayerClone::Awake() {
   m_States.Clear();
   m_CloneManager = CloneManager::Instance();
   if (m_CloneManager) m_CloneManager->RegisterClone(this);
-  FSMManager::onGamePhaseChanged.Add(this, [this](GamePhase _Old, GamePhase _New) { OnGamePhaseChanged(_Old, _New); });
+  FSMManager::onGamePhaseChanged.Add(this, [this](GamePhase old, GamePhase newValue) { OnGamePhaseChanged(old, newValue); });
 }
 
 void PlayerClone::OnDestroy() {
@@ -67,35 +67,35 @@ void PlayerClone::OnDestroy() {
   FSMManager::onGamePhaseChanged.Remove(this);
 }
 
-void PlayerClone::OnGamePhaseChanged(GamePhase _OldPhase, GamePhase _NewPhase) {
-  (void)_OldPhase;
-  if (_NewPhase != GamePhase::SUCCESS && _NewPhase != GamePhase::FAILURE) return;
+void PlayerClone::OnGamePhaseChanged(GamePhase oldPhase, GamePhase newPhase) {
+  (void)oldPhase;
+  if (newPhase != GamePhase::SUCCESS && newPhase != GamePhase::FAILURE) return;
   m_IsPlaying = false;  // the replay stops where it is
   StartRoutine(DescaleAndDestroy());
 }
 
 // --- Set-up and start --------------------------------------------------------
 
-void PlayerClone::Init(float _Delay, float _Alpha) {
-  m_Delay = _Delay;
+void PlayerClone::Init(float delay, float alpha) {
+  m_Delay = delay;
   for (Renderer* renderer : m_Renderers)
-    for (int i = 0; i < renderer->MaterialCount(); ++i) ToFadeMode(renderer->GetMaterial(i), _Alpha);
+    for (int i = 0; i < renderer->MaterialCount(); ++i) ToFadeMode(renderer->GetMaterial(i), alpha);
 }
 
 // The renderer blends every queue from 2500 up, with depth writes off; the
 // blend and depth properties are kept for materials that read them.
-Material* PlayerClone::ToFadeMode(Material* _Material, float _Alpha) {
-  Color color = _Material->GetColor("_Color");
-  color.a = _Alpha;
-  _Material->SetColor("_Color", color);
-  _Material->SetInt("_SrcBlend", c_BlendSrcAlpha);
-  _Material->SetInt("_DstBlend", c_BlendOneMinusSrcAlpha);
-  _Material->SetInt("_ZWrite", 0);
-  _Material->DisableKeyword("_ALPHATEST_ON");
-  _Material->EnableKeyword("_ALPHABLEND_ON");
-  _Material->DisableKeyword("_ALPHAPREMULTIPLY_ON");
-  _Material->SetRenderQueue(c_TransparentQueue);
-  return _Material;
+Material* PlayerClone::ToFadeMode(Material* material, float alpha) {
+  Color color = material->GetColor("_Color");
+  color.a = alpha;
+  material->SetColor("_Color", color);
+  material->SetInt("_SrcBlend", c_BlendSrcAlpha);
+  material->SetInt("_DstBlend", c_BlendOneMinusSrcAlpha);
+  material->SetInt("_ZWrite", 0);
+  material->DisableKeyword("_ALPHATEST_ON");
+  material->EnableKeyword("_ALPHABLEND_ON");
+  material->DisableKeyword("_ALPHAPREMULTIPLY_ON");
+  material->SetRenderQueue(c_TransparentQueue);
+  return material;
 }
 
 void PlayerClone::Play() { StartRoutine(WaitAndPlay()); }
@@ -107,7 +107,7 @@ Routine PlayerClone::WaitAndPlay() {
 
 // --- Recording and replay ----------------------------------------------------
 
-void PlayerClone::SnapshotPlayer(bool _HasAnimTrigger, const std::string& _AnimTrigger) {
+void PlayerClone::SnapshotPlayer(bool hasAnimTrigger, const std::string& animTrigger) {
   const Player& player = *Player::Instance();
   PlayerState state;
   state.m_Position = player.GetTransform().Position();
@@ -117,8 +117,8 @@ void PlayerClone::SnapshotPlayer(bool _HasAnimTrigger, const std::string& _AnimT
   state.m_HasHandIK = player.m_RightHandIK->IsEnabled();
   state.m_HandTargetPos = player.m_RightHandTr->Position();
   state.m_HandPolePos = player.m_RightHandPoleTr->Position();
-  state.m_HasAnimTrigger = _HasAnimTrigger;
-  if (_HasAnimTrigger) state.m_AnimTrigger = _AnimTrigger;
+  state.m_HasAnimTrigger = hasAnimTrigger;
+  if (hasAnimTrigger) state.m_AnimTrigger = animTrigger;
   m_States.Enqueue(state);
 }
 
@@ -128,35 +128,35 @@ void PlayerClone::LateUpdate() {
   m_States.Dequeue();
 }
 
-void PlayerClone::Replay(const PlayerState& _State) {
-  GetTransform().SetPositionAndRotation(_State.m_Position, _State.m_Rotation);
-  PlaceFeet(_State);
-  SetHandIKEnabled(_State.m_HasHandIK);
+void PlayerClone::Replay(const PlayerState& state) {
+  GetTransform().SetPositionAndRotation(state.m_Position, state.m_Rotation);
+  PlaceFeet(state);
+  SetHandIKEnabled(state.m_HasHandIK);
   // Without hand IK the hand targets stay where the last grab left them.
-  if (_State.m_HasHandIK) PlaceHands(_State);
-  if (_State.m_HasAnimTrigger) m_Animator->SetTrigger(_State.m_AnimTrigger);
+  if (state.m_HasHandIK) PlaceHands(state);
+  if (state.m_HasAnimTrigger) m_Animator->SetTrigger(state.m_AnimTrigger);
 }
 
-void PlayerClone::PlaceFeet(const PlayerState& _State) {
-  m_RightFootTarget->SetPosition(_State.m_FootTargetPos);
-  m_LeftFootTarget->SetPosition(Mirrored(_State.m_FootTargetPos));
-  m_RightFootPole->SetPosition(_State.m_FootPolePos);
-  m_LeftFootPole->SetPosition(Mirrored(_State.m_FootPolePos));
+void PlayerClone::PlaceFeet(const PlayerState& state) {
+  m_RightFootTarget->SetPosition(state.m_FootTargetPos);
+  m_LeftFootTarget->SetPosition(Mirrored(state.m_FootTargetPos));
+  m_RightFootPole->SetPosition(state.m_FootPolePos);
+  m_LeftFootPole->SetPosition(Mirrored(state.m_FootPolePos));
 }
 
-void PlayerClone::PlaceHands(const PlayerState& _State) {
-  m_RightHandTarget->SetPosition(_State.m_HandTargetPos);
-  m_LeftHandTarget->SetPosition(Mirrored(_State.m_HandTargetPos));
-  m_RightHandPole->SetPosition(_State.m_HandPolePos);
-  m_LeftHandPole->SetPosition(Mirrored(_State.m_HandPolePos));
+void PlayerClone::PlaceHands(const PlayerState& state) {
+  m_RightHandTarget->SetPosition(state.m_HandTargetPos);
+  m_LeftHandTarget->SetPosition(Mirrored(state.m_HandTargetPos));
+  m_RightHandPole->SetPosition(state.m_HandPolePos);
+  m_LeftHandPole->SetPosition(Mirrored(state.m_HandPolePos));
 }
 
-void PlayerClone::SetHandIKEnabled(bool _Enabled) {
-  m_LeftHandIK->SetEnabled(_Enabled);
-  m_RightHandIK->SetEnabled(_Enabled);
+void PlayerClone::SetHandIKEnabled(bool enabled) {
+  m_LeftHandIK->SetEnabled(enabled);
+  m_RightHandIK->SetEnabled(enabled);
 }
 
-Vector3 PlayerClone::Mirrored(const Vector3& _Point) { return {-_Point.x, _Point.y, _Point.z}; }
+Vector3 PlayerClone::Mirrored(const Vector3& point) { return {-point.x, point.y, point.z}; }
 
 // --- The exit ----------------------------------------------------------------
 

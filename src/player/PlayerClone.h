@@ -60,27 +60,27 @@ public:
   CloneManager* m_CloneManager = nullptr;
 
   // --- Lifecycle ---
-  void Describe(Fields& _Fields) override;
+  void Describe(Fields& fields) override;
   void Awake() override;
   void LateUpdate() override;
   void OnDestroy() override;
 
-  void Init(float _Delay, float _Alpha);
+  void Init(float delay, float alpha);
   void Play();
   Routine WaitAndPlay();
-  void SnapshotPlayer(bool _HasAnimTrigger, const std::string& _AnimTrigger);
+  void SnapshotPlayer(bool hasAnimTrigger, const std::string& animTrigger);
 
-  static Material* ToFadeMode(Material* _Material, float _Alpha);
+  static Material* ToFadeMode(Material* material, float alpha);
   Routine DescaleAndDestroy();
 
 private:
-  void OnGamePhaseChanged(GamePhase _OldPhase, GamePhase _NewPhase);
-  void Replay(const PlayerState& _State);
-  void PlaceFeet(const PlayerState& _State);
-  void PlaceHands(const PlayerState& _State);
-  void SetHandIKEnabled(bool _Enabled);
+  void OnGamePhaseChanged(GamePhase oldPhase, GamePhase newPhase);
+  void Replay(const PlayerState& state);
+  void PlaceFeet(const PlayerState& state);
+  void PlaceHands(const PlayerState& state);
+  void SetHandIKEnabled(bool enabled);
   // The left limb's twin of a right limb's point: reflected about x = 0.
-  static Vector3 Mirrored(const Vector3& _Point);
+  static Vector3 Mirrored(const Vector3& point);
 };
 
 }  // namespace straddle

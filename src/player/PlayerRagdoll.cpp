@@ -9,15 +9,15 @@ namespace straddle {
 
 STRADDLE_COMPONENT(PlayerRagdoll);
 
-void PlayerRagdoll::Describe(Fields& _F) {
-  _F.Required("m_ParentHips", m_ParentHips);
-  if (!m_ParentHips) _F.Fail(_F.Where("m_ParentHips"), "must name an object");
+void PlayerRagdoll::Describe(Fields& f) {
+  f.Required("m_ParentHips", m_ParentHips);
+  if (!m_ParentHips) f.Fail(f.Where("m_ParentHips"), "must name an object");
 }
 
-void PlayerRagdoll::Init(Transform* _ParentHips) { CopyBoneRecursive(m_ParentHips, _ParentHips); }
+void PlayerRagdoll::Init(Transform* parentHips) { CopyBoneRecursive(m_ParentHips, parentHips); }
 
-void PlayerRagdoll::CopyBoneRecursive(Transform* _LocalBone, Transform* _OriginBone) {
-  Ragdoll::CopyPose(*_OriginBone, *_LocalBone);
+void PlayerRagdoll::CopyBoneRecursive(Transform* localBone, Transform* originBone) {
+  Ragdoll::CopyPose(*originBone, *localBone);
 }
 
 }  // namespace straddle

@@ -17,14 +17,14 @@ public:
   // Authored: the root bone of the ragdoll's skeleton.
   Transform* m_ParentHips = nullptr;
 
-  void Describe(Fields& _Fields) override;
+  void Describe(Fields& fields) override;
 
-  // Copies the pose of the skeleton under _ParentHips onto this ragdoll's.
-  void Init(Transform* _ParentHips);
-  // Local position and rotation of _OriginBone and its namesake descendants
-  // onto _LocalBone's hierarchy; bones without a namesake keep their pose,
+  // Copies the pose of the skeleton under parentHips onto this ragdoll's.
+  void Init(Transform* parentHips);
+  // Local position and rotation of originBone and its namesake descendants
+  // onto localBone's hierarchy; bones without a namesake keep their pose,
   // scale is never copied.
-  static void CopyBoneRecursive(Transform* _LocalBone, Transform* _OriginBone);
+  static void CopyBoneRecursive(Transform* localBone, Transform* originBone);
 };
 
 }  // namespace straddle

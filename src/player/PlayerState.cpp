@@ -4,11 +4,11 @@
 
 namespace straddle {
 
-PlayerStateQueue::PlayerStateQueue(size_t _Capacity) : m_Slots(_Capacity > 0 ? _Capacity : 1) {}
+PlayerStateQueue::PlayerStateQueue(size_t capacity) : m_Slots(capacity > 0 ? capacity : 1) {}
 
-void PlayerStateQueue::Enqueue(const PlayerState& _State) {
+void PlayerStateQueue::Enqueue(const PlayerState& state) {
   if (m_Count == m_Slots.size()) Grow();
-  m_Slots[(m_Head + m_Count) % m_Slots.size()] = _State;
+  m_Slots[(m_Head + m_Count) % m_Slots.size()] = state;
   ++m_Count;
 }
 

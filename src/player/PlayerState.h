@@ -31,14 +31,14 @@ struct PlayerState {
 
 class PlayerStateQueue {
 public:
-  explicit PlayerStateQueue(size_t _Capacity = c_StartCapacity);
+  explicit PlayerStateQueue(size_t capacity = c_StartCapacity);
 
   bool IsEmpty() const { return m_Count == 0; }
   size_t Count() const { return m_Count; }
   size_t Capacity() const { return m_Slots.size(); }
 
   // Copies the state into the next free slot; grows (doubling) only when full.
-  void Enqueue(const PlayerState& _State);
+  void Enqueue(const PlayerState& state);
   // The oldest state; only while not empty.
   const PlayerState& Front() const { return m_Slots[m_Head]; }
   void Dequeue();

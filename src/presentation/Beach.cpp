@@ -9,20 +9,20 @@ namespace straddle {
 
 STRADDLE_COMPONENT(Beach);
 
-void Beach::Describe(Fields& _Fields) {
-  _Fields.Field("m_Lights", m_Lights);
-  _Fields.Field("m_BeachRenderer", m_BeachRenderer);
-  if (!m_BeachRenderer) _Fields.Fail(_Fields.Where("m_BeachRenderer"), "must name the sand's renderer");
+void Beach::Describe(Fields& fields) {
+  fields.Field("m_Lights", m_Lights);
+  fields.Field("m_BeachRenderer", m_BeachRenderer);
+  if (!m_BeachRenderer) fields.Fail(fields.Where("m_BeachRenderer"), "must name the sand's renderer");
 }
 
-void Beach::SetColors(Color _Albedo, Color _Emissive) {
+void Beach::SetColors(Color albedo, Color emissive) {
   Material* material = m_BeachRenderer->GetMaterial();
-  material->SetColor(c_ColorProperty, _Albedo);
-  material->SetColor(c_EmissionProperty, _Emissive);
+  material->SetColor(c_ColorProperty, albedo);
+  material->SetColor(c_EmissionProperty, emissive);
 }
 
-void Beach::EnableLights(bool _Enable) {
-  if (m_Lights) m_Lights->SetActive(_Enable);
+void Beach::EnableLights(bool enable) {
+  if (m_Lights) m_Lights->SetActive(enable);
 }
 
 }  // namespace straddle

@@ -20,10 +20,10 @@ public:
   static constexpr const char* c_ColorProperty = "_Color";
   static constexpr const char* c_EmissionProperty = "_EmissionColor";
 
-  void Describe(Fields& _Fields) override;
+  void Describe(Fields& fields) override;
 
-  void SetColors(Color _Albedo, Color _Emissive);
-  void EnableLights(bool _Enable);
+  void SetColors(Color albedo, Color emissive);
+  void EnableLights(bool enable);
 
   // --- Authored ---
   GameObject* m_Lights = nullptr;  // may be absent

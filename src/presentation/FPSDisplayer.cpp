@@ -48,10 +48,10 @@ void FPSDisplayer::ShowDeltaTime() {
   if (m_Style && m_Style->GetText() != m_Buffer) m_Style->SetText(m_Buffer);
 }
 
-void FPSDisplayer::Format(float _DeltaTime, char* _Out, std::size_t _Size) {
-  const double seconds = _DeltaTime;
+void FPSDisplayer::Format(float deltaTime, char* out, std::size_t size) {
+  const double seconds = deltaTime;
   const double fps = seconds > 0.0 ? 1.0 / seconds : 0.0;
-  std::snprintf(_Out, _Size, "%.1f ms (%.0f fps)", seconds * 1000.0, fps);
+  std::snprintf(out, size, "%.1f ms (%.0f fps)", seconds * 1000.0, fps);
 }
 
 }  // namespace straddle

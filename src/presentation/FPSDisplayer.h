@@ -35,16 +35,16 @@ public:
   static constexpr std::size_t c_BufferSize = 48;
 
   // The development switch: whether scenes that carry a read-out show it.
-  static void SetEnabledInRuns(bool _Enabled) { s_EnabledInRuns = _Enabled; }
+  static void SetEnabledInRuns(bool enabled) { s_EnabledInRuns = enabled; }
   static bool EnabledInRuns() { return s_EnabledInRuns; }
 
   void Awake() override;
   void Update() override;
 
   // Writes "{ms:0.0} ms ({fps:0.} fps)" for a smoothed frame time in seconds
-  // into _Out (always terminated). A frame time of 0, before any frame was
+  // into out (always terminated). A frame time of 0, before any frame was
   // measured, reads "0.0 ms (0 fps)".
-  static void Format(float _DeltaTime, char* _Out, std::size_t _Size);
+  static void Format(float deltaTime, char* out, std::size_t size);
 
   // --- Run time ---
   float m_DeltaTime = 0.0f;  // the smoothed frame time, seconds

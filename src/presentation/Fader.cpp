@@ -18,14 +18,14 @@ const std::string c_Emission = Fader::c_EmissionProperty;
 
 STRADDLE_COMPONENT(Fader);
 
-void Fader::Describe(Fields& _Fields) {
-  _Fields.Required("m_Renderer", m_Renderer);
-  _Fields.Field("m_FadeCurve", m_FadeCurve);
-  _Fields.Field("m_ZDiff", m_ZDiff);
-  _Fields.Field("m_ZRange", m_ZRange);
-  _Fields.Field("m_MinAlpha", m_MinAlpha);
-  if (!m_Renderer) _Fields.Fail(_Fields.Where("m_Renderer"), "must name the renderer to fade");
-  if (!(m_ZRange > 0.0f)) _Fields.Fail(_Fields.Where("m_ZRange"), "must be above 0");
+void Fader::Describe(Fields& fields) {
+  fields.Required("m_Renderer", m_Renderer);
+  fields.Field("m_FadeCurve", m_FadeCurve);
+  fields.Field("m_ZDiff", m_ZDiff);
+  fields.Field("m_ZRange", m_ZRange);
+  fields.Field("m_MinAlpha", m_MinAlpha);
+  if (!m_Renderer) fields.Fail(fields.Where("m_Renderer"), "must name the renderer to fade");
+  if (!(m_ZRange > 0.0f)) fields.Fail(fields.Where("m_ZRange"), "must be above 0");
 }
 
 void Fader::Awake() {
@@ -34,8 +34,8 @@ void Fader::Awake() {
   m_EmissiveColor = m_Material->GetColor(c_Emission, Color::Black());
 }
 
-float Fader::FadeAt(float _Distance) const {
-  return m_FadeCurve.Evaluate(Mathf::Clamp01((_Distance - m_ZDiff) / m_ZRange));
+float Fader::FadeAt(float distance) const {
+  return m_FadeCurve.Evaluate(Mathf::Clamp01((distance - m_ZDiff) / m_ZRange));
 }
 
 void Fader::LateUpdate() {

@@ -30,13 +30,13 @@ public:
   static constexpr const char* c_ColorProperty = "_Color";
   static constexpr const char* c_EmissionProperty = "_EmissionColor";
 
-  void Describe(Fields& _Fields) override;
+  void Describe(Fields& fields) override;
   void Awake() override;
   void LateUpdate() override;
 
-  // The fade for an object _Distance along z from the camera: 0 faded out as
+  // The fade for an object distance along z from the camera: 0 faded out as
   // far as it goes, 1 not at all.
-  float FadeAt(float _Distance) const;
+  float FadeAt(float distance) const;
 
   // --- Authored ---
   Renderer* m_Renderer = nullptr;

@@ -16,19 +16,19 @@ namespace straddle {
 
 STRADDLE_COMPONENT(MainCamera);
 
-void MainCamera::Describe(Fields& _Fields) {
-  _Fields.Required("m_Camera", m_Camera);
-  _Fields.Field("m_CurrencyBlaster", m_CurrencyBlaster);
-  _Fields.Field("m_TransitionDuration", m_TransitionDuration);
-  _Fields.Field("m_TransitionCurve", m_TransitionCurve);
-  _Fields.Field("m_MainMenuOffset", m_MainMenuOffset);
-  _Fields.Field("m_MainMenuRot", m_MainMenuRot);
-  _Fields.Field("m_ShopOffset", m_ShopOffset);
-  _Fields.Field("m_ShopRot", m_ShopRot);
-  _Fields.Field("m_InGameOffset", m_InGameOffset);
-  _Fields.Field("m_InGameRot", m_InGameRot);
-  _Fields.Field("m_EndOffset", m_EndOffset);
-  _Fields.Field("m_EndRot", m_EndRot);
+void MainCamera::Describe(Fields& fields) {
+  fields.Required("m_Camera", m_Camera);
+  fields.Field("m_CurrencyBlaster", m_CurrencyBlaster);
+  fields.Field("m_TransitionDuration", m_TransitionDuration);
+  fields.Field("m_TransitionCurve", m_TransitionCurve);
+  fields.Field("m_MainMenuOffset", m_MainMenuOffset);
+  fields.Field("m_MainMenuRot", m_MainMenuRot);
+  fields.Field("m_ShopOffset", m_ShopOffset);
+  fields.Field("m_ShopRot", m_ShopRot);
+  fields.Field("m_InGameOffset", m_InGameOffset);
+  fields.Field("m_InGameRot", m_InGameRot);
+  fields.Field("m_EndOffset", m_EndOffset);
+  fields.Field("m_EndRot", m_EndRot);
 }
 
 void MainCamera::Awake() {
@@ -40,7 +40,7 @@ void MainCamera::Awake() {
   m_FOVLerpSpeed = 1.0f;
   m_Height = 0.0f;
   m_TargetHeight = 0.0f;
-  if (m_GameManager) m_GameManager->onPlayerChanged.Add(this, [this](Player* _Player) { OnPlayerChanged(_Player); });
+  if (m_GameManager) m_GameManager->onPlayerChanged.Add(this, [this](Player* player) { OnPlayerChanged(player); });
 }
 
 void MainCamera::OnDestroy() {
@@ -57,8 +57,8 @@ void MainCamera::LateUpdate() {
   UpdateFieldOfView();
 }
 
-bool MainCamera::UpdateFraming(GamePhase _Phase) {
-  switch (_Phase) {
+bool MainCamera::UpdateFraming(GamePhase phase) {
+  switch (phase) {
     case GamePhase::MAIN_MENU:
       m_PosOffset = m_MainMenuOffset;
       m_Rot = m_MainMenuRot;
@@ -117,38 +117,38 @@ void MainCamera::InGameToSuccess() {
 
 // The offsets are world positions here: in the menu and the shop the player
 // stands at the origin. The phase changes once the camera has arrived.
-Routine MainCamera::Transition(Vector3 _FromOffset, Vector3 _ToOffset, Vector3 _FromRot, Vector3 _ToRot,
-                               GamePhase _GamePhase) {
+Routine MainCamera::Transition(Vector3 fromOffset, Vector3 toOffset, Vector3 fromRot, Vector3 toRot,
+                               GamePhase gamePhase) {
   m_HasTransition = true;
   float time = 0.0f;
   Transform& camera = m_Camera->GetTransform();
   do {
     time += Time::DeltaTime() / m_TransitionDuration;
     const float a = m_TransitionCurve.Evaluate(time);
-    camera.SetPosition(Vec::Lerp(_FromOffset, _ToOffset, a));
-    camera.SetRotation(Rot::Euler(Vec::Lerp(_FromRot, _ToRot, a)));
+    camera.SetPosition(Vec::Lerp(fromOffset, toOffset, a));
+    camera.SetRotation(Rot::Euler(Vec::Lerp(fromRot, toRot, a)));
     co_await NextFrame{};
   } while (time < 1.0f);
   m_HasTransition = false;
-  m_FSMManager->ChangePhase(_GamePhase);
+  m_FSMManager->ChangePhase(gamePhase);
 }
 
-void MainCamera::SetFOVFactor(float _Factor, float _LerpSpeed) {
-  m_FOVFactor = _Factor;
-  m_FOVLerpSpeed = _LerpSpeed;
+void MainCamera::SetFOVFactor(float factor, float lerpSpeed) {
+  m_FOVFactor = factor;
+  m_FOVLerpSpeed = lerpSpeed;
 }
 
-void MainCamera::SetHeight(float _Height) { m_TargetHeight = _Height; }
+void MainCamera::SetHeight(float height) { m_TargetHeight = height; }
 
-void MainCamera::OnPlayerChanged(Player* _NewPlayer) { m_Player = _NewPlayer; }
+void MainCamera::OnPlayerChanged(Player* newPlayer) { m_Player = newPlayer; }
 
-void MainCamera::BlastCurrency(int _Amount, std::function<void()> _OnEnded) {
+void MainCamera::BlastCurrency(int amount, std::function<void()> onEnded) {
   // Without the effect the reward still arrives.
   if (!m_CurrencyBlaster) {
-    if (_OnEnded) _OnEnded();
+    if (onEnded) onEnded();
     return;
   }
-  m_CurrencyBlaster->Blast(_Amount, std::move(_OnEnded));
+  m_CurrencyBlaster->Blast(amount, std::move(onEnded));
 }
 
 }  // namespace straddle

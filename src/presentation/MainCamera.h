@@ -65,7 +65,7 @@ public:
   float m_Height = 0.0f;
   float m_TargetHeight = 0.0f;  // written by the player as it leaves each element
 
-  void Describe(Fields& _Fields) override;
+  void Describe(Fields& fields) override;
   void Awake() override;
   void LateUpdate() override;
   void OnDestroy() override;
@@ -74,23 +74,23 @@ public:
   void MainMenuToShop();
   void ShopToMainMenu();
   void InGameToSuccess();
-  Routine Transition(Vector3 _FromOffset, Vector3 _ToOffset, Vector3 _FromRot, Vector3 _ToRot,
-                     GamePhase _GamePhase);
+  Routine Transition(Vector3 fromOffset, Vector3 toOffset, Vector3 fromRot, Vector3 toRot,
+                     GamePhase gamePhase);
 
   // --- Requests ---
-  // The field of view eases towards _Factor times the start value at rate _LerpSpeed.
-  void SetFOVFactor(float _Factor, float _LerpSpeed);
-  void SetHeight(float _Height);
-  // Plays the currency burst of _Amount coins; _OnEnded runs once they arrived.
-  void BlastCurrency(int _Amount, std::function<void()> _OnEnded);
+  // The field of view eases towards factor times the start value at rate lerpSpeed.
+  void SetFOVFactor(float factor, float lerpSpeed);
+  void SetHeight(float height);
+  // Plays the currency burst of amount coins; onEnded runs once they arrived.
+  void BlastCurrency(int amount, std::function<void()> onEnded);
 
   // The level manager replaced the player.
-  void OnPlayerChanged(Player* _NewPlayer);
+  void OnPlayerChanged(Player* newPlayer);
 
 private:
   // Chooses m_PosOffset and m_Rot for the phase; false when the camera must
   // stay exactly where it is.
-  bool UpdateFraming(GamePhase _Phase);
+  bool UpdateFraming(GamePhase phase);
   void FollowPlayer();
   void UpdateFieldOfView();
 };

@@ -10,24 +10,24 @@ namespace straddle {
 
 STRADDLE_COMPONENT(PNJ);
 
-void PNJ::Describe(Fields& _Fields) {
-  _Fields.Field("m_IdleCount", m_IdleCount);
-  if (m_IdleCount < 1) _Fields.Fail(_Fields.Where("m_IdleCount"), "must be at least 1");
+void PNJ::Describe(Fields& fields) {
+  fields.Field("m_IdleCount", m_IdleCount);
+  if (m_IdleCount < 1) fields.Fail(fields.Where("m_IdleCount"), "must be at least 1");
 }
 
 void PNJ::Awake() {
   m_Animator = GetGameObject().GetComponentInChildren<Animator>(true);
   if (m_Animator) m_Animator->SetInteger(c_IdlePickParameter, Random::Range(0, m_IdleCount));
-  FSMManager::onGamePhaseChanged.Add(this, [this](GamePhase _Old, GamePhase _New) { OnGamePhaseChanged(_Old, _New); });
+  FSMManager::onGamePhaseChanged.Add(this, [this](GamePhase old, GamePhase newValue) { OnGamePhaseChanged(old, newValue); });
 }
 
 void PNJ::OnDestroy() { FSMManager::onGamePhaseChanged.Remove(this); }
 
-void PNJ::OnGamePhaseChanged(GamePhase _Old, GamePhase _New) {
-  (void)_Old;
+void PNJ::OnGamePhaseChanged(GamePhase old, GamePhase newValue) {
+  (void)old;
   if (!m_Animator) return;
-  if (_New == GamePhase::FAILURE) m_Animator->SetTrigger(c_DefeatTrigger);
-  else if (_New == GamePhase::SUCCESS) m_Animator->SetTrigger(c_VictoryTrigger);
+  if (newValue == GamePhase::FAILURE) m_Animator->SetTrigger(c_DefeatTrigger);
+  else if (newValue == GamePhase::SUCCESS) m_Animator->SetTrigger(c_VictoryTrigger);
 }
 
 }  // namespace straddle

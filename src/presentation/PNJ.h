@@ -20,7 +20,7 @@ public:
   static constexpr const char* c_VictoryTrigger = "Victory";
   static constexpr const char* c_DefeatTrigger = "Defeat";
 
-  void Describe(Fields& _Fields) override;
+  void Describe(Fields& fields) override;
   void Awake() override;
   void OnDestroy() override;
 
@@ -31,7 +31,7 @@ public:
   Animator* m_Animator = nullptr;  // on this object or below it
 
 private:
-  void OnGamePhaseChanged(GamePhase _Old, GamePhase _New);
+  void OnGamePhaseChanged(GamePhase old, GamePhase newValue);
 };
 
 }  // namespace straddle

@@ -19,17 +19,17 @@ void ProgressiveColor::Awake() {
   for (int i = 0; i < count; ++i) m_Materials.push_back(m_Renderer->GetMaterial(i));
 }
 
-void ProgressiveColor::UpdatePosition(Vector3 _Position) {
-  for (Material* material : m_Materials) material->SetFloat(c_ZPositionProperty, _Position.z);
+void ProgressiveColor::UpdatePosition(Vector3 position) {
+  for (Material* material : m_Materials) material->SetFloat(c_ZPositionProperty, position.z);
 }
 
-void ProgressiveColor::SortRenderers(const std::vector<Renderer*>& _Renderers, std::vector<Renderer*>& _Normal,
-                                     std::vector<ProgressiveColor*>& _Progressive) {
-  for (Renderer* renderer : _Renderers) {
+void ProgressiveColor::SortRenderers(const std::vector<Renderer*>& renderers, std::vector<Renderer*>& normal,
+                                     std::vector<ProgressiveColor*>& progressiveIn) {
+  for (Renderer* renderer : renderers) {
     if (auto* progressive = renderer->GetComponent<ProgressiveColor>())
-      _Progressive.push_back(progressive);
+      progressiveIn.push_back(progressive);
     else
-      _Normal.push_back(renderer);
+      normal.push_back(renderer);
   }
 }
 

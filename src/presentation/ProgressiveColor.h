@@ -27,14 +27,14 @@ public:
 
   void Awake() override;
 
-  // Only the z of _Position is read.
-  void UpdatePosition(Vector3 _Position);
+  // Only the z of position is read.
+  void UpdatePosition(Vector3 position);
 
-  // Walks _Renderers in order: a renderer's ProgressiveColor goes to
-  // _Progressive when it has one, the renderer itself to _Normal otherwise.
+  // Walks renderers in order: a renderer's ProgressiveColor goes to
+  // progressive when it has one, the renderer itself to normal otherwise.
   // Appends to both lists.
-  static void SortRenderers(const std::vector<Renderer*>& _Renderers, std::vector<Renderer*>& _Normal,
-                            std::vector<ProgressiveColor*>& _Progressive);
+  static void SortRenderers(const std::vector<Renderer*>& renderers, std::vector<Renderer*>& normal,
+                            std::vector<ProgressiveColor*>& progressive);
 
   // --- Found at creation ---
   Renderer* m_Renderer = nullptr;

@@ -9,7 +9,7 @@ namespace straddle {
 
 STRADDLE_COMPONENT(SelfDestroy);
 
-void SelfDestroy::Describe(Fields& _Fields) { _Fields.Field("m_Delay", m_Delay); }
+void SelfDestroy::Describe(Fields& fields) { fields.Field("m_Delay", m_Delay); }
 
 void SelfDestroy::Awake() { m_Time = Time::TimeSinceStart(); }
 

@@ -10,7 +10,7 @@ namespace straddle {
 
 class SelfDestroy : public Component {
 public:
-  void Describe(Fields& _Fields) override;
+  void Describe(Fields& fields) override;
   void Awake() override;
   void Update() override;
 

@@ -23,7 +23,7 @@ class Fields;
 namespace straddle {
 
 struct SoundEffect {
-  void Describe(Fields& _Fields);
+  void Describe(Fields& fields);
 
   std::shared_ptr<AudioClip> m_AudioClip;
   float m_Volume = 0.0f;

@@ -38,7 +38,7 @@ class VibrationManager;
 
 class SoundManager : public SingletonMB<SoundManager> {
 public:
-  void Describe(Fields& _Fields) override;
+  void Describe(Fields& fields) override;
   void Awake() override;
   void OnDestroy() override;
 
@@ -72,11 +72,11 @@ public:
 
 private:
   bool IsSoundEnabled() const;
-  void PlayHaptic(EHapticType _HapticType) const;
-  void PlayInternal(const SoundEffect& _SF);
-  void PlayInternalRoll(const SoundEffect& _SF);
-  Routine LoopRoll(SoundEffect _SF);
-  void OnGamePhaseChanged(GamePhase _OldPhase, GamePhase _NewPhase);
+  void PlayHaptic(EHapticType hapticType) const;
+  void PlayInternal(const SoundEffect& sf);
+  void PlayInternalRoll(const SoundEffect& sf);
+  Routine LoopRoll(SoundEffect sf);
+  void OnGamePhaseChanged(GamePhase oldPhase, GamePhase newPhase);
 };
 
 }  // namespace straddle

@@ -13,16 +13,16 @@ namespace straddle {
 
 STRADDLE_COMPONENT(Speedlines);
 
-void Speedlines::Describe(Fields& _Fields) {
-  _Fields.Required("m_Effect", m_Effect);
-  _Fields.Field("m_SpeedModifier", m_SpeedModifier);
+void Speedlines::Describe(Fields& fields) {
+  fields.Required("m_Effect", m_Effect);
+  fields.Field("m_SpeedModifier", m_SpeedModifier);
 }
 
 void Speedlines::Awake() {
   m_Particles = m_Effect->GetGameObject().GetComponentsInChildren<ParticleSystem>(true);
   m_GameManager = GameManager::Instance();
   m_Player = Player::Instance();
-  if (m_GameManager) m_GameManager->onPlayerChanged.Add(this, [this](Player* _Player) { m_Player = _Player; });
+  if (m_GameManager) m_GameManager->onPlayerChanged.Add(this, [this](Player* player) { m_Player = player; });
 }
 
 void Speedlines::OnDestroy() {
@@ -50,18 +50,18 @@ void Speedlines::Stop() {
   for (ParticleSystem* particles : m_Particles) particles->Stop();
 }
 
-void Speedlines::SetSpeed(float _Speed, float _Duration) {
+void Speedlines::SetSpeed(float speed, float duration) {
   StopRoutine(m_SpeedRoutine);
-  m_SpeedRoutine = StartRoutine(SetSpeedCoroutine(_Speed, _Duration));
+  m_SpeedRoutine = StartRoutine(SetSpeedCoroutine(speed, duration));
 }
 
 // The first step always runs, so a zero duration jumps to the new speed.
-Routine Speedlines::SetSpeedCoroutine(float _Speed, float _Duration) {
+Routine Speedlines::SetSpeedCoroutine(float speed, float duration) {
   const float from = m_SpeedModifier;
   float t = 0.0f;
   do {
-    t += _Duration > 0.0f ? Time::DeltaTime() / _Duration : 1.0f;
-    m_SpeedModifier = Mathf::Lerp(from, _Speed, t);
+    t += duration > 0.0f ? Time::DeltaTime() / duration : 1.0f;
+    m_SpeedModifier = Mathf::Lerp(from, speed, t);
     co_await NextFrame{};
   } while (t < 1.0f);
 }

@@ -30,14 +30,14 @@ class Player;
 
 class Speedlines : public SingletonMB<Speedlines> {
 public:
-  void Describe(Fields& _Fields) override;
+  void Describe(Fields& fields) override;
   void Awake() override;
   void LateUpdate() override;
   void OnDestroy() override;
 
   void Play();
   void Stop();
-  void SetSpeed(float _Speed, float _Duration);
+  void SetSpeed(float speed, float duration);
 
   bool IsPlaying() const { return m_IsPlaying; }
   float SpeedModifier() const { return m_SpeedModifier; }
@@ -53,7 +53,7 @@ public:
   std::vector<ParticleSystem*> m_Particles;  // found under m_Effect at creation
 
 private:
-  Routine SetSpeedCoroutine(float _Speed, float _Duration);
+  Routine SetSpeedCoroutine(float speed, float duration);
 
   RoutineHandle m_SpeedRoutine;
 };

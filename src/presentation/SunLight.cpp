@@ -9,15 +9,15 @@ namespace straddle {
 
 STRADDLE_COMPONENT(SunLight);
 
-void SunLight::Describe(Fields& _Fields) {
-  _Fields.Field("m_Light", m_Light);
-  if (!m_Light) _Fields.Fail(_Fields.Where("m_Light"), "must name the directional light");
+void SunLight::Describe(Fields& fields) {
+  fields.Field("m_Light", m_Light);
+  if (!m_Light) fields.Fail(fields.Where("m_Light"), "must name the directional light");
 }
 
-void SunLight::Init(float _Intensity, Color _Color, Vector3 _Rotation) {
-  m_Light->SetColor(_Color);
-  m_Light->SetIntensity(_Intensity);
-  GetTransform().SetRotation(Rot::Euler(_Rotation));
+void SunLight::Init(float intensity, Color color, Vector3 rotation) {
+  m_Light->SetColor(color);
+  m_Light->SetIntensity(intensity);
+  GetTransform().SetRotation(Rot::Euler(rotation));
 }
 
 }  // namespace straddle

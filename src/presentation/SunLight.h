@@ -16,9 +16,9 @@ namespace straddle {
 
 class SunLight : public SingletonMB<SunLight> {
 public:
-  void Describe(Fields& _Fields) override;
+  void Describe(Fields& fields) override;
 
-  void Init(float _Intensity, Color _Color, Vector3 _Rotation);
+  void Init(float intensity, Color color, Vector3 rotation);
 
   // --- Authored ---
   Light* m_Light = nullptr;

@@ -9,7 +9,7 @@ namespace straddle {
 
 STRADDLE_COMPONENT(UIRotate);
 
-void UIRotate::Describe(Fields& _Fields) { _Fields.Field("m_Speed", m_Speed); }
+void UIRotate::Describe(Fields& fields) { fields.Field("m_Speed", m_Speed); }
 
 void UIRotate::Update() { GetTransform().Rotate({0.0f, 0.0f, m_Speed * Time::DeltaTime()}); }
 

@@ -10,7 +10,7 @@ namespace straddle {
 
 class UIRotate : public Component {
 public:
-  void Describe(Fields& _Fields) override;
+  void Describe(Fields& fields) override;
   void Update() override;
 
   // --- Authored ---

@@ -10,8 +10,8 @@ STRADDLE_COMPONENT(VibrationManager);
 
 void VibrationManager::Awake() { m_SaveManager = SaveManager::Instance(); }
 
-void VibrationManager::Haptic(EHapticType _HapticType) {
-  switch (_HapticType) {
+void VibrationManager::Haptic(EHapticType hapticType) {
+  switch (hapticType) {
     case EHapticType::LIGHT: LightHaptic(); break;
     case EHapticType::MEDIUM: MediumHaptic(); break;
     case EHapticType::HEAVY: HeavyHaptic(); break;
@@ -29,8 +29,8 @@ void VibrationManager::SuccessHaptic() { PlayPreset(HapticPreset::SUCCESS); }
 void VibrationManager::FailureHaptic() { PlayPreset(HapticPreset::FAILURE); }
 
 // Without a save manager there are no settings to allow it.
-void VibrationManager::PlayPreset(HapticPreset _Preset) {
-  if (m_SaveManager && m_SaveManager->IsVibrationEnabled()) Haptics::Play(_Preset);
+void VibrationManager::PlayPreset(HapticPreset preset) {
+  if (m_SaveManager && m_SaveManager->IsVibrationEnabled()) Haptics::Play(preset);
 }
 
 }  // namespace straddle

@@ -24,7 +24,7 @@ class VibrationManager : public SingletonMB<VibrationManager> {
 public:
   void Awake() override;
 
-  void Haptic(EHapticType _HapticType);
+  void Haptic(EHapticType hapticType);
   void LightHaptic();
   void MediumHaptic();
   void HeavyHaptic();
@@ -35,7 +35,7 @@ public:
   SaveManager* m_SaveManager = nullptr;  // cached at creation
 
 private:
-  void PlayPreset(HapticPreset _Preset);
+  void PlayPreset(HapticPreset preset);
 };
 
 }  // namespace straddle

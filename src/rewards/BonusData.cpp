@@ -4,10 +4,10 @@
 
 namespace straddle {
 
-void BonusData::Describe(Fields& _Fields) {
-  _Fields.Required("m_SaveKey", m_SaveKey);
-  _Fields.Field("m_Desc", m_Desc);
-  _Fields.Field("m_Icon", m_Icon);
+void BonusData::Describe(Fields& fields) {
+  fields.Required("m_SaveKey", m_SaveKey);
+  fields.Field("m_Desc", m_Desc);
+  fields.Field("m_Icon", m_Icon);
 }
 
 }  // namespace straddle

@@ -19,7 +19,7 @@ namespace straddle {
 
 class BonusData : public DataAsset {
 public:
-  void Describe(Fields& _Fields) override;
+  void Describe(Fields& fields) override;
 
   std::string m_SaveKey;
   // Shown on the choice button and in the chest.

@@ -21,15 +21,15 @@ namespace {
 constexpr int c_MaxOfferedBonuses = 2;
 }
 
-void BonusManager::Describe(Fields& _Fields) {
-  _Fields.Field("m_MultiLevelCount", m_MultiLevelCount);
-  _Fields.Field("m_SecondLifePrefab", m_SecondLifePrefab);
-  _Fields.Field("m_SecondLifeRecovery", m_SecondLifeRecovery);
-  _Fields.Field("m_SecondLifeHeight", m_SecondLifeHeight);
-  _Fields.Field("m_GoldenCharacterMat", m_GoldenCharacterMat);
-  _Fields.Field("m_BigShoesFootstepScale", m_BigShoesFootstepScale);
-  _Fields.Field("m_BigShoesLeftFootstepMat", m_BigShoesLeftFootstepMat);
-  _Fields.Field("m_BigShoesRightFootstepMat", m_BigShoesRightFootstepMat);
+void BonusManager::Describe(Fields& fields) {
+  fields.Field("m_MultiLevelCount", m_MultiLevelCount);
+  fields.Field("m_SecondLifePrefab", m_SecondLifePrefab);
+  fields.Field("m_SecondLifeRecovery", m_SecondLifeRecovery);
+  fields.Field("m_SecondLifeHeight", m_SecondLifeHeight);
+  fields.Field("m_GoldenCharacterMat", m_GoldenCharacterMat);
+  fields.Field("m_BigShoesFootstepScale", m_BigShoesFootstepScale);
+  fields.Field("m_BigShoesLeftFootstepMat", m_BigShoesLeftFootstepMat);
+  fields.Field("m_BigShoesRightFootstepMat", m_BigShoesRightFootstepMat);
 }
 
 void BonusManager::Awake() {
@@ -40,7 +40,7 @@ void BonusManager::Awake() {
   m_ActiveBonuses.clear();
   m_OfferedBonuses.clear();
   if (m_SaveManager->GetLevel() > 1) ListBonuses();
-  FSMManager::onGamePhaseChanged.Add(this, [this](GamePhase _Old, GamePhase _New) { OnGamePhaseChanged(_Old, _New); });
+  FSMManager::onGamePhaseChanged.Add(this, [this](GamePhase old, GamePhase newValue) { OnGamePhaseChanged(old, newValue); });
 }
 
 void BonusManager::OnDestroy() { FSMManager::onGamePhaseChanged.Remove(this); }
@@ -64,15 +64,15 @@ void BonusManager::ListBonuses() {
   }
 }
 
-void BonusManager::OnGamePhaseChanged(GamePhase _OldPhase, GamePhase _NewPhase) {
-  (void)_OldPhase;
-  if (_NewPhase != GamePhase::SUCCESS && _NewPhase != GamePhase::FAILURE) return;
+void BonusManager::OnGamePhaseChanged(GamePhase oldPhase, GamePhase newPhase) {
+  (void)oldPhase;
+  if (newPhase != GamePhase::SUCCESS && newPhase != GamePhase::FAILURE) return;
   for (const std::shared_ptr<BonusData>& bonus : m_ActiveBonuses) Save().DecrementBonus(bonus->m_SaveKey);
 }
 
-bool BonusManager::IsBonusActive(const std::string& _BonusKey) const {
+bool BonusManager::IsBonusActive(const std::string& bonusKey) const {
   int remaining = 0;
-  return Save().IsBonusActive(_BonusKey, remaining);
+  return Save().IsBonusActive(bonusKey, remaining);
 }
 
 bool BonusManager::IsBonusUnlockable() const {
@@ -89,7 +89,7 @@ std::shared_ptr<BonusData> BonusManager::GetUnlockableBonus() const {
   return unlockable[Random::Range(0, static_cast<int>(unlockable.size()))];
 }
 
-void BonusManager::UnlockBonus(const BonusData& _Data) { Save().ActivateBonus(_Data.m_SaveKey, m_MultiLevelCount); }
+void BonusManager::UnlockBonus(const BonusData& data) { Save().ActivateBonus(data.m_SaveKey, m_MultiLevelCount); }
 
 SaveManager& BonusManager::Save() const { return m_SaveManager ? *m_SaveManager : *SaveManager::Instance(); }
 

@@ -39,15 +39,15 @@ class BonusManager : public SingletonMB<BonusManager> {
 public:
   static constexpr const char* c_BonusesPath = "Bonuses";
 
-  void Describe(Fields& _Fields) override;
+  void Describe(Fields& fields) override;
   void Awake() override;
   void OnDestroy() override;
 
-  bool IsBonusActive(const std::string& _BonusKey) const;
+  bool IsBonusActive(const std::string& bonusKey) const;
   bool IsBonusUnlockable() const;
   std::shared_ptr<BonusData> GetUnlockableBonus() const;
   // Overwrites any count left.
-  void UnlockBonus(const BonusData& _Data);
+  void UnlockBonus(const BonusData& data);
 
   // --- Authored ---
   int m_MultiLevelCount = 3;
@@ -73,7 +73,7 @@ public:
 private:
   void LoadBonuses();
   void ListBonuses();
-  void OnGamePhaseChanged(GamePhase _OldPhase, GamePhase _NewPhase);
+  void OnGamePhaseChanged(GamePhase oldPhase, GamePhase newPhase);
   // The store, also for callers that ask before this manager's creation step.
   SaveManager& Save() const;
 };

@@ -17,22 +17,22 @@ namespace straddle {
 
 STRADDLE_COMPONENT(Chest);
 
-void Chest::Describe(Fields& _Fields) {
-  _Fields.Required("m_Animator", m_Animator);
-  _Fields.Required("m_Light", m_Light);
-  _Fields.Required("m_PopCardSpot", m_PopCardSpot);
-  _Fields.Required("m_ChestCard", m_ChestCard);
-  _Fields.Required("m_ChestCardMoveCurve", m_ChestCardMoveCurve);
-  _Fields.Required("m_OpenGo", m_OpenGo);
-  _Fields.Required("m_OpenEffectRenderer", m_OpenEffectRenderer);
-  _Fields.Required("m_OpenSpriteRenderer", m_OpenSpriteRenderer);
+void Chest::Describe(Fields& fields) {
+  fields.Required("m_Animator", m_Animator);
+  fields.Required("m_Light", m_Light);
+  fields.Required("m_PopCardSpot", m_PopCardSpot);
+  fields.Required("m_ChestCard", m_ChestCard);
+  fields.Required("m_ChestCardMoveCurve", m_ChestCardMoveCurve);
+  fields.Required("m_OpenGo", m_OpenGo);
+  fields.Required("m_OpenEffectRenderer", m_OpenEffectRenderer);
+  fields.Required("m_OpenSpriteRenderer", m_OpenSpriteRenderer);
 }
 
-void Chest::Open(std::string _Sprite, std::string _Text, std::function<void()> _OnEnded) {
-  StartRoutine(OpenCoroutine(std::move(_Sprite), std::move(_Text), std::move(_OnEnded)));
+void Chest::Open(std::string sprite, std::string text, std::function<void()> onEnded) {
+  StartRoutine(OpenCoroutine(std::move(sprite), std::move(text), std::move(onEnded)));
 }
 
-Routine Chest::OpenCoroutine(std::string _Sprite, std::string _Text, std::function<void()> _OnEnded) {
+Routine Chest::OpenCoroutine(std::string sprite, std::string text, std::function<void()> onEnded) {
   m_Animator->SetTrigger(c_OpenTrigger);
   m_OpenGo->SetActive(true);
   SetEffectAlpha(0.0f);
@@ -44,7 +44,7 @@ Routine Chest::OpenCoroutine(std::string _Sprite, std::string _Text, std::functi
   } while (t < 1.0f);
 
   co_await WaitSeconds{c_CardPopDelay};
-  PopCard(_Sprite, _Text);
+  PopCard(sprite, text);
 
   t = 0.0f;
   do {
@@ -61,10 +61,10 @@ Routine Chest::OpenCoroutine(std::string _Sprite, std::string _Text, std::functi
     co_await NextFrame{};
   } while (t < 1.0f);
 
-  if (_OnEnded) _OnEnded();
+  if (onEnded) onEnded();
 }
 
-void Chest::PopCard(const std::string& _Sprite, const std::string& _Text) {
+void Chest::PopCard(const std::string& sprite, const std::string& text) {
   m_Light->SetEnabled(true);
   // An invalid card template has logged why and created nothing: the
   // opening still runs to its end and the prize is still granted.
@@ -76,23 +76,23 @@ void Chest::PopCard(const std::string& _Sprite, const std::string& _Text) {
   transform.SetLocalRotation(Quaternion(1.0f, 0.0f, 0.0f, 0.0f));
   m_CardBaseScale = transform.LocalScale();
   transform.SetLocalScale(m_CardBaseScale * c_CardStartScale);
-  m_Card->Init(_Sprite, _Text);
+  m_Card->Init(sprite, text);
 }
 
-// _Progress: the flight curve's value, 0 at the pop, 1 at the top.
-void Chest::MoveCard(float _Progress) {
+// progress: the flight curve's value, 0 at the pop, 1 at the top.
+void Chest::MoveCard(float progress) {
   if (!m_Card) return;
   Transform& card = m_Card->GetTransform();
-  card.SetLocalPosition(Vector3(0.0f, 1.0f, 0.0f) * Mathf::Lerp(0.0f, c_CardFlightHeight, _Progress));
-  card.SetLocalRotation(Rot::AngleAxis(Mathf::Lerp(0.0f, c_CardFlightTurns, _Progress), Vector3(0.0f, 1.0f, 0.0f)));
-  card.SetLocalScale(m_CardBaseScale * Mathf::Lerp(c_CardStartScale, 1.0f, _Progress));
+  card.SetLocalPosition(Vector3(0.0f, 1.0f, 0.0f) * Mathf::Lerp(0.0f, c_CardFlightHeight, progress));
+  card.SetLocalRotation(Rot::AngleAxis(Mathf::Lerp(0.0f, c_CardFlightTurns, progress), Vector3(0.0f, 1.0f, 0.0f)));
+  card.SetLocalScale(m_CardBaseScale * Mathf::Lerp(c_CardStartScale, 1.0f, progress));
 }
 
-void Chest::SetEffectAlpha(float _Alpha) {
+void Chest::SetEffectAlpha(float alpha) {
   for (Renderer* renderer : {m_OpenEffectRenderer, m_OpenSpriteRenderer}) {
     Material* material = renderer->GetMaterial();
     Color color = material->GetColor(c_ColorProperty);
-    color.a = _Alpha;
+    color.a = alpha;
     material->SetColor(c_ColorProperty, color);
   }
 }

@@ -46,9 +46,9 @@ public:
   static constexpr float c_CardFlightHeight = 2.0f;
   static constexpr float c_CardFlightTurns = 1080.0f;  // degrees
 
-  void Describe(Fields& _Fields) override;
+  void Describe(Fields& fields) override;
 
-  void Open(std::string _Sprite, std::string _Text, std::function<void()> _OnEnded);
+  void Open(std::string sprite, std::string text, std::function<void()> onEnded);
 
   // --- Authored ---
   Animator* m_Animator = nullptr;
@@ -65,10 +65,10 @@ public:
   Vector3 m_CardBaseScale{1.0f};
 
 private:
-  Routine OpenCoroutine(std::string _Sprite, std::string _Text, std::function<void()> _OnEnded);
-  void PopCard(const std::string& _Sprite, const std::string& _Text);
-  void MoveCard(float _Progress);
-  void SetEffectAlpha(float _Alpha);
+  Routine OpenCoroutine(std::string sprite, std::string text, std::function<void()> onEnded);
+  void PopCard(const std::string& sprite, const std::string& text);
+  void MoveCard(float progress);
+  void SetEffectAlpha(float alpha);
 };
 
 }  // namespace straddle

@@ -9,14 +9,14 @@ namespace straddle {
 
 STRADDLE_COMPONENT(ChestButton);
 
-void ChestButton::Describe(Fields& _Fields) {
-  _Fields.Required("m_Index", m_Index);
-  _Fields.Required("m_Button", m_Button);
-  _Fields.Required("m_OpenText", m_OpenText);
-  _Fields.Required("m_Video", m_Video);
-  _Fields.Required("m_ChestView", m_ChestView);
+void ChestButton::Describe(Fields& fields) {
+  fields.Required("m_Index", m_Index);
+  fields.Required("m_Button", m_Button);
+  fields.Required("m_OpenText", m_OpenText);
+  fields.Required("m_Video", m_Video);
+  fields.Required("m_ChestView", m_ChestView);
   if (m_Index < 0 || m_Index >= ChestView::c_ChestCount)
-    _Fields.Fail(_Fields.Where("m_Index"), "must name one of the " + std::to_string(ChestView::c_ChestCount) + " chests");
+    fields.Fail(fields.Where("m_Index"), "must name one of the " + std::to_string(ChestView::c_ChestCount) + " chests");
 }
 
 void ChestButton::Awake() {
@@ -25,11 +25,11 @@ void ChestButton::Awake() {
 
 void ChestButton::OnDestroy() { m_Button->onClick.Remove(this); }
 
-void ChestButton::SetInteractable(bool _Interactable) { m_Button->SetInteractable(_Interactable); }
+void ChestButton::SetInteractable(bool interactable) { m_Button->SetInteractable(interactable); }
 
-void ChestButton::SetVideoMode(bool _VideoMode) {
-  m_OpenText->SetActive(!_VideoMode);
-  m_Video->SetActive(_VideoMode);
+void ChestButton::SetVideoMode(bool videoMode) {
+  m_OpenText->SetActive(!videoMode);
+  m_Video->SetActive(videoMode);
 }
 
 void ChestButton::OnClick() { m_ChestView->OnChestButton(m_Index); }

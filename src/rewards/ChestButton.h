@@ -17,12 +17,12 @@ class ChestView;
 
 class ChestButton : public Component {
 public:
-  void Describe(Fields& _Fields) override;
+  void Describe(Fields& fields) override;
   void Awake() override;
   void OnDestroy() override;
 
-  void SetInteractable(bool _Interactable);
-  void SetVideoMode(bool _VideoMode);
+  void SetInteractable(bool interactable);
+  void SetVideoMode(bool videoMode);
   void OnClick();
 
   // --- Authored ---

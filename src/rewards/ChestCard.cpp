@@ -16,17 +16,17 @@ namespace straddle {
 
 STRADDLE_COMPONENT(ChestCard);
 
-void ChestCard::Describe(Fields& _Fields) {
-  _Fields.Required("m_RewardImage", m_RewardImage);
-  _Fields.Required("m_RewardText", m_RewardText);
-  _Fields.Required("m_Face", m_Face);
-  _Fields.Field("m_FaceHeight", m_FaceHeight);
-  if (m_FaceHeight <= 0.0f) _Fields.Fail(_Fields.Where("m_FaceHeight"), "must be above 0");
+void ChestCard::Describe(Fields& fields) {
+  fields.Required("m_RewardImage", m_RewardImage);
+  fields.Required("m_RewardText", m_RewardText);
+  fields.Required("m_Face", m_Face);
+  fields.Field("m_FaceHeight", m_FaceHeight);
+  if (m_FaceHeight <= 0.0f) fields.Fail(fields.Where("m_FaceHeight"), "must be above 0");
 }
 
-void ChestCard::Init(std::string _Sprite, std::string _Text) {
-  m_RewardImage->SetSprite(std::move(_Sprite));
-  m_RewardText->SetText(std::move(_Text));
+void ChestCard::Init(std::string sprite, std::string text) {
+  m_RewardImage->SetSprite(std::move(sprite));
+  m_RewardText->SetText(std::move(text));
 }
 
 // After the chest's animation moved the body this frame.

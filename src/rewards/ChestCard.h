@@ -22,10 +22,10 @@ namespace straddle {
 
 class ChestCard : public Component {
 public:
-  void Describe(Fields& _Fields) override;
+  void Describe(Fields& fields) override;
   void LateUpdate() override;
 
-  void Init(std::string _Sprite, std::string _Text);
+  void Init(std::string sprite, std::string text);
 
   // --- Authored ---
   Image* m_RewardImage = nullptr;

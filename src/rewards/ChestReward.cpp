@@ -9,42 +9,42 @@
 
 namespace straddle {
 
-void ChestReward::Init(std::string _Sprite, std::string _Desc) {
-  m_Sprite = std::move(_Sprite);
-  m_Desc = std::move(_Desc);
+void ChestReward::Init(std::string sprite, std::string desc) {
+  m_Sprite = std::move(sprite);
+  m_Desc = std::move(desc);
 }
 
 void ChestReward::Earn(std::function<void()>) {}
 
-void ChestReward_Currency::Init(int _Amount, std::string _Sprite, std::string _Desc) {
-  ChestReward::Init(std::move(_Sprite), std::move(_Desc));
-  m_Amount = _Amount;
+void ChestReward_Currency::Init(int amount, std::string sprite, std::string desc) {
+  ChestReward::Init(std::move(sprite), std::move(desc));
+  m_Amount = amount;
 }
 
 // Animated: the balance moves when the burst has landed, and only then is
 // the prize granted.
-void ChestReward_Currency::Earn(std::function<void()> _OnEnded) {
-  GameManager::Instance()->EarnCurrency(m_Amount, false, std::move(_OnEnded));
+void ChestReward_Currency::Earn(std::function<void()> onEnded) {
+  GameManager::Instance()->EarnCurrency(m_Amount, false, std::move(onEnded));
 }
 
-void ChestReward_Skin::Init(std::shared_ptr<ShopItemData> _ShopItemData, std::string _Sprite, std::string _Desc) {
-  ChestReward::Init(std::move(_Sprite), std::move(_Desc));
-  m_ShopItemData = std::move(_ShopItemData);
+void ChestReward_Skin::Init(std::shared_ptr<ShopItemData> shopItemData, std::string sprite, std::string desc) {
+  ChestReward::Init(std::move(sprite), std::move(desc));
+  m_ShopItemData = std::move(shopItemData);
 }
 
-void ChestReward_Skin::Earn(std::function<void()> _OnEnded) {
+void ChestReward_Skin::Earn(std::function<void()> onEnded) {
   m_ShopItemData->Unlock();
-  if (_OnEnded) _OnEnded();
+  if (onEnded) onEnded();
 }
 
-void ChestReward_Bonus::Init(std::shared_ptr<BonusData> _BonusData, std::string _Sprite, std::string _Desc) {
-  ChestReward::Init(std::move(_Sprite), std::move(_Desc));
-  m_BonusData = std::move(_BonusData);
+void ChestReward_Bonus::Init(std::shared_ptr<BonusData> bonusData, std::string sprite, std::string desc) {
+  ChestReward::Init(std::move(sprite), std::move(desc));
+  m_BonusData = std::move(bonusData);
 }
 
-void ChestReward_Bonus::Earn(std::function<void()> _OnEnded) {
+void ChestReward_Bonus::Earn(std::function<void()> onEnded) {
   BonusManager::Instance()->UnlockBonus(*m_BonusData);
-  if (_OnEnded) _OnEnded();
+  if (onEnded) onEnded();
 }
 
 }  // namespace straddle

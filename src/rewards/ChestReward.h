@@ -7,7 +7,7 @@
 //   ChestReward_Skin       unlocks m_ShopItemData: owned from now on, not worn
 //   ChestReward_Bonus      unlocks m_BonusData for the bonus's usual run of levels
 //
-// Earn grants the prize and then runs _OnEnded; the base grants nothing and
+// Earn grants the prize and then runs onEnded; the base grants nothing and
 // never runs it.
 
 #include <functional>
@@ -25,8 +25,8 @@ class ChestReward {
 public:
   virtual ~ChestReward() = default;
 
-  virtual void Init(std::string _Sprite, std::string _Desc);
-  virtual void Earn(std::function<void()> _OnEnded);
+  virtual void Init(std::string sprite, std::string desc);
+  virtual void Earn(std::function<void()> onEnded);
 
   std::string m_Sprite;  // a sprite asset path
   std::string m_Desc;
@@ -35,8 +35,8 @@ public:
 class ChestReward_Currency : public ChestReward {
 public:
   using ChestReward::Init;
-  void Init(int _Amount, std::string _Sprite, std::string _Desc);
-  void Earn(std::function<void()> _OnEnded) override;
+  void Init(int amount, std::string sprite, std::string desc);
+  void Earn(std::function<void()> onEnded) override;
 
   int m_Amount = 0;
 };
@@ -44,8 +44,8 @@ public:
 class ChestReward_Skin : public ChestReward {
 public:
   using ChestReward::Init;
-  void Init(std::shared_ptr<ShopItemData> _ShopItemData, std::string _Sprite, std::string _Desc);
-  void Earn(std::function<void()> _OnEnded) override;
+  void Init(std::shared_ptr<ShopItemData> shopItemData, std::string sprite, std::string desc);
+  void Earn(std::function<void()> onEnded) override;
 
   std::shared_ptr<ShopItemData> m_ShopItemData;
 };
@@ -53,8 +53,8 @@ public:
 class ChestReward_Bonus : public ChestReward {
 public:
   using ChestReward::Init;
-  void Init(std::shared_ptr<BonusData> _BonusData, std::string _Sprite, std::string _Desc);
-  void Earn(std::function<void()> _OnEnded) override;
+  void Init(std::shared_ptr<BonusData> bonusData, std::string sprite, std::string desc);
+  void Earn(std::function<void()> onEnded) override;
 
   std::shared_ptr<BonusData> m_BonusData;
 };

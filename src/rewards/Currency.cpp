@@ -21,33 +21,33 @@ STRADDLE_COMPONENT(Currency);
 namespace {
 
 template <class T>
-void RequirePresent(Fields& _Fields, const char* _Name, T& _Value) {
-  _Fields.Required(_Name, _Value);
-  if (!_Value) _Fields.Fail(_Fields.Where(_Name), "must name an object");
+void RequirePresent(Fields& fields, const char* name, T& value) {
+  fields.Required(name, value);
+  if (!value) fields.Fail(fields.Where(name), "must name an object");
 }
 
 // Both clocks advance by the frame time over a duration.
-void RequirePositive(Fields& _Fields, const char* _Name, float _Value) {
-  if (!(_Value > 0.0f)) _Fields.Fail(_Fields.Where(_Name), "must be above 0");
+void RequirePositive(Fields& fields, const char* name, float value) {
+  if (!(value > 0.0f)) fields.Fail(fields.Where(name), "must be above 0");
 }
 
 }  // namespace
 
-void Currency::Describe(Fields& _Fields) {
-  RequirePresent(_Fields, "m_ModelTr", m_ModelTr);
-  _Fields.Field("m_Effect", m_Effect);
-  RequirePresent(_Fields, "m_Collider", m_Collider);
-  _Fields.Field("m_MagnetCircle", m_MagnetCircle);
-  _Fields.Field("m_Value", m_Value);
-  _Fields.Field("m_MoveRotSpeed", m_MoveRotSpeed);
-  _Fields.Field("m_MoveDuration", m_MoveDuration);
-  _Fields.Field("m_MoveCurve", m_MoveCurve);
-  _Fields.Field("m_MoveHeightRange", m_MoveHeightRange);
-  _Fields.Field("m_MagnetDuration", m_MagnetDuration);
-  _Fields.Field("m_MagnetCurve", m_MagnetCurve);
-  _Fields.Field("m_BaseLocalPos", m_BaseLocalPos);
-  RequirePositive(_Fields, "m_MoveDuration", m_MoveDuration);
-  RequirePositive(_Fields, "m_MagnetDuration", m_MagnetDuration);
+void Currency::Describe(Fields& fields) {
+  RequirePresent(fields, "m_ModelTr", m_ModelTr);
+  fields.Field("m_Effect", m_Effect);
+  RequirePresent(fields, "m_Collider", m_Collider);
+  fields.Field("m_MagnetCircle", m_MagnetCircle);
+  fields.Field("m_Value", m_Value);
+  fields.Field("m_MoveRotSpeed", m_MoveRotSpeed);
+  fields.Field("m_MoveDuration", m_MoveDuration);
+  fields.Field("m_MoveCurve", m_MoveCurve);
+  fields.Field("m_MoveHeightRange", m_MoveHeightRange);
+  fields.Field("m_MagnetDuration", m_MagnetDuration);
+  fields.Field("m_MagnetCurve", m_MagnetCurve);
+  fields.Field("m_BaseLocalPos", m_BaseLocalPos);
+  RequirePositive(fields, "m_MoveDuration", m_MoveDuration);
+  RequirePositive(fields, "m_MagnetDuration", m_MagnetDuration);
 }
 
 void Currency::Awake() {
@@ -55,8 +55,8 @@ void Currency::Awake() {
   m_EffectPool = EffectPool::For(GetGameObject().GetWorld(), m_Effect);
 }
 
-void Currency::Play(bool _IsMagnet) {
-  m_IsMagnet = _IsMagnet;
+void Currency::Play(bool isMagnet) {
+  m_IsMagnet = isMagnet;
   m_Move = StartRoutine(MoveCoroutine());
 }
 
@@ -89,8 +89,8 @@ Routine Currency::MoveCoroutine() {
   }
 }
 
-void Currency::PlaceModel(float _From, float _To, float _Time) {
-  const float height = _From + (_To - _From) * Mathf::Clamp01(m_MoveCurve.Evaluate(_Time));
+void Currency::PlaceModel(float from, float to, float time) {
+  const float height = from + (to - from) * Mathf::Clamp01(m_MoveCurve.Evaluate(time));
   m_ModelTr->SetLocalPosition(m_BaseLocalPos + Vec::Up * height);
   m_ModelTr->Rotate(Vector3(0.0f, m_MoveRotSpeed * Time::DeltaTime(), 0.0f));
 }

@@ -49,11 +49,11 @@ public:
   static constexpr float c_MagnetEndScale = 0.25f;  // of the pickup's size
   static constexpr float c_CircleInterval = 0.25f;  // seconds between rings in flight
 
-  void Describe(Fields& _Fields) override;
+  void Describe(Fields& fields) override;
   void Awake() override;
   void Update() override;
 
-  void Play(bool _IsMagnet);
+  void Play(bool isMagnet);
   bool HasBeenHit() const { return m_HasBeenHit; }
   void Collect();
 
@@ -85,8 +85,8 @@ private:
   Routine MoveCoroutine();
   Routine MagnetCoroutine();
   Routine CreateCirclesCoroutine();
-  // One half of the bob, from height _From to _To.
-  void PlaceModel(float _From, float _To, float _Time);
+  // One half of the bob, from height from to to.
+  void PlaceModel(float from, float to, float time);
 
   RoutineHandle m_Move;
 };

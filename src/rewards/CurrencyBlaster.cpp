@@ -18,33 +18,33 @@ namespace straddle {
 
 STRADDLE_COMPONENT(CurrencyBlaster);
 
-void CurrencyBlaster::Describe(Fields& _Fields) {
-  _Fields.Required("m_CurrencyPrefab", m_CurrencyPrefab);
-  _Fields.Field("m_BlastRadiusRange", m_BlastRadiusRange);
-  _Fields.Field("m_MovementDuration", m_MovementDuration);
-  _Fields.Field("m_MovementCurve", m_MovementCurve);
-  _Fields.Field("m_FlipCountRange", m_FlipCountRange);
-  _Fields.Field("m_PauseDuration", m_PauseDuration);
-  _Fields.Field("m_CornerMovementDuration", m_CornerMovementDuration);
-  _Fields.Field("m_CornerMovementCurve", m_CornerMovementCurve);
+void CurrencyBlaster::Describe(Fields& fields) {
+  fields.Required("m_CurrencyPrefab", m_CurrencyPrefab);
+  fields.Field("m_BlastRadiusRange", m_BlastRadiusRange);
+  fields.Field("m_MovementDuration", m_MovementDuration);
+  fields.Field("m_MovementCurve", m_MovementCurve);
+  fields.Field("m_FlipCountRange", m_FlipCountRange);
+  fields.Field("m_PauseDuration", m_PauseDuration);
+  fields.Field("m_CornerMovementDuration", m_CornerMovementDuration);
+  fields.Field("m_CornerMovementCurve", m_CornerMovementCurve);
   // The clocks divide by the durations; the flip count is drawn from [x, y).
-  if (!(m_MovementDuration > 0.0f)) _Fields.Fail(_Fields.Where("m_MovementDuration"), "must be above 0");
-  if (!(m_CornerMovementDuration > 0.0f)) _Fields.Fail(_Fields.Where("m_CornerMovementDuration"), "must be above 0");
-  if (m_PauseDuration < 0.0f) _Fields.Fail(_Fields.Where("m_PauseDuration"), "must not be negative");
+  if (!(m_MovementDuration > 0.0f)) fields.Fail(fields.Where("m_MovementDuration"), "must be above 0");
+  if (!(m_CornerMovementDuration > 0.0f)) fields.Fail(fields.Where("m_CornerMovementDuration"), "must be above 0");
+  if (m_PauseDuration < 0.0f) fields.Fail(fields.Where("m_PauseDuration"), "must not be negative");
   if (m_FlipCountRange.y <= m_FlipCountRange.x)
-    _Fields.Fail(_Fields.Where("m_FlipCountRange"), "the upper bound must be above the lower one");
+    fields.Fail(fields.Where("m_FlipCountRange"), "the upper bound must be above the lower one");
   if (m_BlastRadiusRange.y < m_BlastRadiusRange.x)
-    _Fields.Fail(_Fields.Where("m_BlastRadiusRange"), "the upper bound must not be below the lower one");
+    fields.Fail(fields.Where("m_BlastRadiusRange"), "the upper bound must not be below the lower one");
 }
 
 void CurrencyBlaster::Awake() { m_MainCamera = Camera::Main(); }
 
-void CurrencyBlaster::Blast(int _Amount, std::function<void()> _OnEnd) {
-  StartRoutine(BlastCoroutine(_Amount, std::move(_OnEnd)));
+void CurrencyBlaster::Blast(int amount, std::function<void()> onEnd) {
+  StartRoutine(BlastCoroutine(amount, std::move(onEnd)));
 }
 
-Routine CurrencyBlaster::BlastCoroutine(int _Amount, std::function<void()> _OnEnd) {
-  std::vector<RuntimeCurrency> coins = CreateCoins(_Amount);
+Routine CurrencyBlaster::BlastCoroutine(int amount, std::function<void()> onEnd) {
+  std::vector<RuntimeCurrency> coins = CreateCoins(amount);
 
   // The burst: the clock is tested at the start of each frame, so the frame
   // after it reached 1 is the first one of the pause.
@@ -74,13 +74,13 @@ Routine CurrencyBlaster::BlastCoroutine(int _Amount, std::function<void()> _OnEn
 
   if (CurrencyView* counter = CurrencyView::Instance()) counter->Bump();
   DestroyCoins(coins);
-  if (_OnEnd) _OnEnd();
+  if (onEnd) onEnd();
 }
 
-std::vector<CurrencyBlaster::RuntimeCurrency> CurrencyBlaster::CreateCoins(int _Amount) {
+std::vector<CurrencyBlaster::RuntimeCurrency> CurrencyBlaster::CreateCoins(int amount) {
   std::vector<RuntimeCurrency> coins;
-  coins.reserve(_Amount > 0 ? static_cast<size_t>(_Amount) : 0);
-  for (int i = 0; i < _Amount; ++i) {
+  coins.reserve(amount > 0 ? static_cast<size_t>(amount) : 0);
+  for (int i = 0; i < amount; ++i) {
     // A random direction in the screen plane.
     const float angle = Random::Range(0.0f, 360.0f);
     const Vector3 direction = Rot::AngleAxis(angle, Vec::Forward) * Vec::Right;
@@ -110,31 +110,31 @@ Vector3 CurrencyBlaster::CornerTarget() const {
   return GetTransform().InverseTransformPoint(world);
 }
 
-void CurrencyBlaster::PlaceBurst(std::vector<RuntimeCurrency>& _Coins, float _K) const {
-  for (RuntimeCurrency& coin : _Coins) {
+void CurrencyBlaster::PlaceBurst(std::vector<RuntimeCurrency>& coins, float k) const {
+  for (RuntimeCurrency& coin : coins) {
     GameObject* instance = coin.m_Instance.Get();
     if (!instance) continue;
     Transform& transform = instance->GetTransform();
-    transform.SetLocalPosition(coin.m_LocalFromPos + (coin.m_LocalToPos - coin.m_LocalFromPos) * _K);
-    transform.SetLocalRotation(Rot::AngleAxis(coin.m_FromAngle + (coin.m_ToAngle - coin.m_FromAngle) * _K, Vec::Up));
+    transform.SetLocalPosition(coin.m_LocalFromPos + (coin.m_LocalToPos - coin.m_LocalFromPos) * k);
+    transform.SetLocalRotation(Rot::AngleAxis(coin.m_FromAngle + (coin.m_ToAngle - coin.m_FromAngle) * k, Vec::Up));
   }
 }
 
-void CurrencyBlaster::PlaceFlight(std::vector<RuntimeCurrency>& _Coins, float _K, float _T) const {
-  for (RuntimeCurrency& coin : _Coins) {
+void CurrencyBlaster::PlaceFlight(std::vector<RuntimeCurrency>& coins, float k, float t) const {
+  for (RuntimeCurrency& coin : coins) {
     GameObject* instance = coin.m_Instance.Get();
     if (!instance) continue;
     Transform& transform = instance->GetTransform();
-    transform.SetLocalPosition(coin.m_LocalFromPos + (coin.m_LocalToPos - coin.m_LocalFromPos) * _K);
+    transform.SetLocalPosition(coin.m_LocalFromPos + (coin.m_LocalToPos - coin.m_LocalFromPos) * k);
     // Straight in time: the curve shapes only the path.
-    transform.SetLocalScale(coin.m_LocalFromScale + (coin.m_LocalToScale - coin.m_LocalFromScale) * _T);
+    transform.SetLocalScale(coin.m_LocalFromScale + (coin.m_LocalToScale - coin.m_LocalFromScale) * t);
   }
 }
 
-void CurrencyBlaster::DestroyCoins(std::vector<RuntimeCurrency>& _Coins) {
-  for (RuntimeCurrency& coin : _Coins)
+void CurrencyBlaster::DestroyCoins(std::vector<RuntimeCurrency>& coins) {
+  for (RuntimeCurrency& coin : coins)
     if (GameObject* instance = coin.m_Instance.Get()) World::Current().DestroyImmediate(instance);
-  _Coins.clear();
+  coins.clear();
 }
 
 }  // namespace straddle

@@ -45,10 +45,10 @@ public:
     float m_ToAngle = 0.0f;
   };
 
-  void Describe(Fields& _Fields) override;
+  void Describe(Fields& fields) override;
   void Awake() override;
 
-  void Blast(int _Amount, std::function<void()> _OnEnd);
+  void Blast(int amount, std::function<void()> onEnd);
 
   // --- Authored ---
   std::shared_ptr<const Template> m_CurrencyPrefab;
@@ -64,13 +64,13 @@ public:
   Ref<Camera> m_MainCamera;
 
 private:
-  Routine BlastCoroutine(int _Amount, std::function<void()> _OnEnd);
-  std::vector<RuntimeCurrency> CreateCoins(int _Amount);
+  Routine BlastCoroutine(int amount, std::function<void()> onEnd);
+  std::vector<RuntimeCurrency> CreateCoins(int amount);
   // The viewport's top-right target at the blaster's depth, in its local space.
   Vector3 CornerTarget() const;
-  void PlaceBurst(std::vector<RuntimeCurrency>& _Coins, float _K) const;
-  void PlaceFlight(std::vector<RuntimeCurrency>& _Coins, float _K, float _T) const;
-  static void DestroyCoins(std::vector<RuntimeCurrency>& _Coins);
+  void PlaceBurst(std::vector<RuntimeCurrency>& coins, float k) const;
+  void PlaceFlight(std::vector<RuntimeCurrency>& coins, float k, float t) const;
+  static void DestroyCoins(std::vector<RuntimeCurrency>& coins);
 };
 
 }  // namespace straddle

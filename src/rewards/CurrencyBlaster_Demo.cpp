@@ -9,7 +9,7 @@ namespace straddle {
 
 STRADDLE_COMPONENT(CurrencyBlaster_Demo);
 
-void CurrencyBlaster_Demo::Describe(Fields& _Fields) { _Fields.Required("m_CurrencyBlaster", m_CurrencyBlaster); }
+void CurrencyBlaster_Demo::Describe(Fields& fields) { fields.Required("m_CurrencyBlaster", m_CurrencyBlaster); }
 
 void CurrencyBlaster_Demo::Update() {
   if (Input::GetKeyDown(KeyCode::SPACE)) m_CurrencyBlaster->Blast(c_DemoCoins, nullptr);

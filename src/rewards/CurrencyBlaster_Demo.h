@@ -13,7 +13,7 @@ class CurrencyBlaster_Demo : public Component {
 public:
   static constexpr int c_DemoCoins = 20;
 
-  void Describe(Fields& _Fields) override;
+  void Describe(Fields& fields) override;
   void Update() override;
 
   CurrencyBlaster* m_CurrencyBlaster = nullptr;

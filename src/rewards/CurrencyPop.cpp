@@ -19,15 +19,15 @@ STRADDLE_COMPONENT(CurrencyPop_SpotsBothSides);
 namespace {
 
 template <class T>
-void RequireAllPresent(Fields& _Fields, const char* _Name, std::vector<T*>& _Values) {
-  _Fields.Required(_Name, _Values);
-  for (size_t i = 0; i < _Values.size(); ++i)
-    if (!_Values[i]) _Fields.Fail(_Fields.Where(_Name) + "[" + std::to_string(i) + "]", "must name an object");
+void RequireAllPresent(Fields& fields, const char* name, std::vector<T*>& values) {
+  fields.Required(name, values);
+  for (size_t i = 0; i < values.size(); ++i)
+    if (!values[i]) fields.Fail(fields.Where(name) + "[" + std::to_string(i) + "]", "must name an object");
 }
 
-void RequirePresent(Fields& _Fields, const char* _Name, Transform*& _Value) {
-  _Fields.Required(_Name, _Value);
-  if (!_Value) _Fields.Fail(_Fields.Where(_Name), "must name an object");
+void RequirePresent(Fields& fields, const char* name, Transform*& value) {
+  fields.Required(name, value);
+  if (!value) fields.Fail(fields.Where(name), "must name an object");
 }
 
 }  // namespace
@@ -39,27 +39,27 @@ void CurrencyPop::Awake() {
   m_BonusManager = BonusManager::Instance();
 }
 
-bool CurrencyPop::RollCurrency(float _Proba) const {
+bool CurrencyPop::RollCurrency(float proba) const {
   if (m_BonusManager && m_BonusManager->IsBonusActive("GoldenCharacter")) return true;
-  return Random::Value() < _Proba;
+  return Random::Value() < proba;
 }
 
 // --- CurrencyPop_OnPath -------------------------------------------------------
 
-void CurrencyPop_OnPath::AuthoredPath::Describe(Fields& _Fields) {
+void CurrencyPop_OnPath::AuthoredPath::Describe(Fields& fields) {
   m_Points.clear();
-  _Fields.Required("m_Points", m_Points);
-  _Fields.Field("m_Loop", m_Loop);
-  if (m_Points.size() < 2) _Fields.Fail(_Fields.Where("m_Points"), "needs at least two points");
+  fields.Required("m_Points", m_Points);
+  fields.Field("m_Loop", m_Loop);
+  if (m_Points.size() < 2) fields.Fail(fields.Where("m_Points"), "needs at least two points");
 }
 
-void CurrencyPop_OnPath::Describe(Fields& _Fields) {
-  RequirePresent(_Fields, "m_Parent", m_Parent);
-  _Fields.Required("m_Path", m_Path);
-  _Fields.Field("m_DistanceRange", m_DistanceRange);
-  _Fields.Field("m_DistanceOffset", m_DistanceOffset);
+void CurrencyPop_OnPath::Describe(Fields& fields) {
+  RequirePresent(fields, "m_Parent", m_Parent);
+  fields.Required("m_Path", m_Path);
+  fields.Field("m_DistanceRange", m_DistanceRange);
+  fields.Field("m_DistanceOffset", m_DistanceOffset);
   // The walk along the path advances by the offset.
-  if (!(m_DistanceOffset > 0.0f)) _Fields.Fail(_Fields.Where("m_DistanceOffset"), "must be above 0");
+  if (!(m_DistanceOffset > 0.0f)) fields.Fail(fields.Where("m_DistanceOffset"), "must be above 0");
 }
 
 Path CurrencyPop_OnPath::GetWorldPath() const {
@@ -85,19 +85,19 @@ void CurrencyPop_OnPath::Start() {
   }
 }
 
-void CurrencyPop_OnPath::CreateCurrency(Vector3 _Position, float _Percent) {
-  (void)_Percent;
-  if (m_GameManager) m_GameManager->CreateCurrency(_Position, m_Parent);
+void CurrencyPop_OnPath::CreateCurrency(Vector3 position, float percent) {
+  (void)percent;
+  if (m_GameManager) m_GameManager->CreateCurrency(position, m_Parent);
 }
 
 // --- CurrencyPop_OnPathBothSides ----------------------------------------------
 
-void CurrencyPop_OnPathBothSides::Describe(Fields& _Fields) {
-  CurrencyPop_OnPath::Describe(_Fields);
-  _Fields.Field("m_XOffsetRange", m_XOffsetRange);
-  _Fields.Field("m_YOffset", m_YOffset);
-  _Fields.Required("m_XCurves", m_XCurves);
-  if (m_XCurves.empty()) _Fields.Fail(_Fields.Where("m_XCurves"), "needs at least one curve");
+void CurrencyPop_OnPathBothSides::Describe(Fields& fields) {
+  CurrencyPop_OnPath::Describe(fields);
+  fields.Field("m_XOffsetRange", m_XOffsetRange);
+  fields.Field("m_YOffset", m_YOffset);
+  fields.Required("m_XCurves", m_XCurves);
+  if (m_XCurves.empty()) fields.Fail(fields.Where("m_XCurves"), "needs at least one curve");
 }
 
 void CurrencyPop_OnPathBothSides::Awake() {
@@ -105,19 +105,19 @@ void CurrencyPop_OnPathBothSides::Awake() {
   m_XCurve = m_XCurves[Random::Range(0, static_cast<int>(m_XCurves.size()))];
 }
 
-void CurrencyPop_OnPathBothSides::CreateCurrency(Vector3 _Position, float _Percent) {
+void CurrencyPop_OnPathBothSides::CreateCurrency(Vector3 position, float percent) {
   if (!m_GameManager) return;
-  const float x = m_XOffsetRange.x + (m_XOffsetRange.y - m_XOffsetRange.x) * Mathf::Clamp01(m_XCurve.Evaluate(_Percent));
-  const float y = _Position.y + m_YOffset;
-  m_GameManager->CreateCurrency(Vector3(_Position.x + x, y, _Position.z), m_Parent);
-  m_GameManager->CreateCurrency(Vector3(-(_Position.x + x), y, _Position.z), m_Parent);
+  const float x = m_XOffsetRange.x + (m_XOffsetRange.y - m_XOffsetRange.x) * Mathf::Clamp01(m_XCurve.Evaluate(percent));
+  const float y = position.y + m_YOffset;
+  m_GameManager->CreateCurrency(Vector3(position.x + x, y, position.z), m_Parent);
+  m_GameManager->CreateCurrency(Vector3(-(position.x + x), y, position.z), m_Parent);
 }
 
 // --- CurrencyPop_Spots --------------------------------------------------------
 
-void CurrencyPop_Spots::Describe(Fields& _Fields) {
-  RequireAllPresent(_Fields, "m_Spots", m_Spots);
-  _Fields.Field("m_CurrencyProba", m_CurrencyProba);
+void CurrencyPop_Spots::Describe(Fields& fields) {
+  RequireAllPresent(fields, "m_Spots", m_Spots);
+  fields.Field("m_CurrencyProba", m_CurrencyProba);
 }
 
 void CurrencyPop_Spots::Awake() {
@@ -132,10 +132,10 @@ void CurrencyPop_Spots::Awake() {
 
 // --- CurrencyPop_SpotsBothSides -----------------------------------------------
 
-void CurrencyPop_SpotsBothSides::Describe(Fields& _Fields) {
-  RequirePresent(_Fields, "m_Parent", m_Parent);
-  _Fields.Field("m_CurrencyProba", m_CurrencyProba);
-  _Fields.Field("m_XOffsetRange", m_XOffsetRange);
+void CurrencyPop_SpotsBothSides::Describe(Fields& fields) {
+  RequirePresent(fields, "m_Parent", m_Parent);
+  fields.Field("m_CurrencyProba", m_CurrencyProba);
+  fields.Field("m_XOffsetRange", m_XOffsetRange);
 }
 
 void CurrencyPop_SpotsBothSides::Awake() {

@@ -53,7 +53,7 @@ public:
 
 protected:
   // The chance rule of the spot layouts: drawn unless the golden bonus is on.
-  bool RollCurrency(float _Proba) const;
+  bool RollCurrency(float proba) const;
 };
 
 class CurrencyPop_OnPath : public CurrencyPop {
@@ -62,13 +62,13 @@ public:
   struct AuthoredPath {
     std::vector<Vector3> m_Points;
     bool m_Loop = false;
-    void Describe(Fields& _Fields);
+    void Describe(Fields& fields);
   };
 
-  void Describe(Fields& _Fields) override;
+  void Describe(Fields& fields) override;
   void Start() override;
 
-  virtual void CreateCurrency(Vector3 _Position, float _Percent);
+  virtual void CreateCurrency(Vector3 position, float percent);
   // m_Path in world space, as the layout stands now.
   Path GetWorldPath() const;
 
@@ -81,10 +81,10 @@ public:
 
 class CurrencyPop_OnPathBothSides : public CurrencyPop_OnPath {
 public:
-  void Describe(Fields& _Fields) override;
+  void Describe(Fields& fields) override;
   void Awake() override;
 
-  void CreateCurrency(Vector3 _Position, float _Percent) override;
+  void CreateCurrency(Vector3 position, float percent) override;
 
   // --- Authored ---
   Vector2 m_XOffsetRange{0.0f};
@@ -97,7 +97,7 @@ public:
 
 class CurrencyPop_Spots : public CurrencyPop {
 public:
-  void Describe(Fields& _Fields) override;
+  void Describe(Fields& fields) override;
   void Awake() override;
 
   // --- Authored ---
@@ -107,7 +107,7 @@ public:
 
 class CurrencyPop_SpotsBothSides : public CurrencyPop {
 public:
-  void Describe(Fields& _Fields) override;
+  void Describe(Fields& fields) override;
   void Awake() override;
 
   // --- Authored ---

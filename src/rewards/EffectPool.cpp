@@ -13,27 +13,27 @@ namespace {
 Ref<EffectPool> s_LastFound;
 }  // namespace
 
-EffectPool* EffectPool::For(World& _World, const std::shared_ptr<const Template>& _Effect) {
-  if (!_Effect) return nullptr;
+EffectPool* EffectPool::For(World& world, const std::shared_ptr<const Template>& effect) {
+  if (!effect) return nullptr;
   EffectPool* last = s_LastFound.Get();
-  if (last && &last->GetGameObject().GetWorld() == &_World && last->m_Effect == _Effect) return last;
-  EffectPool* pool = Find(_World, _Effect);
-  if (!pool) pool = Create(_World, _Effect);
+  if (last && &last->GetGameObject().GetWorld() == &world && last->m_Effect == effect) return last;
+  EffectPool* pool = Find(world, effect);
+  if (!pool) pool = Create(world, effect);
   s_LastFound = pool;
   return pool;
 }
 
-EffectPool* EffectPool::Find(World& _World, const std::shared_ptr<const Template>& _Effect) {
+EffectPool* EffectPool::Find(World& world, const std::shared_ptr<const Template>& effect) {
   EffectPool* found = nullptr;
-  _World.ForEachObjectOfType<EffectPool>([&](EffectPool& _Pool) {
-    if (!found && _Pool.m_Effect == _Effect) found = &_Pool;
+  world.ForEachObjectOfType<EffectPool>([&](EffectPool& pool) {
+    if (!found && pool.m_Effect == effect) found = &pool;
   });
   return found;
 }
 
-EffectPool* EffectPool::Create(World& _World, const std::shared_ptr<const Template>& _Effect) {
-  auto* pool = _World.CreateGameObject("EffectPool " + _Effect->Path())->AddComponent<EffectPool>();
-  pool->m_Effect = _Effect;
+EffectPool* EffectPool::Create(World& world, const std::shared_ptr<const Template>& effect) {
+  auto* pool = world.CreateGameObject("EffectPool " + effect->Path())->AddComponent<EffectPool>();
+  pool->m_Effect = effect;
   pool->MakeCopies();
   return pool;
 }
@@ -55,13 +55,13 @@ void EffectPool::MakeCopies() {
   }
 }
 
-void EffectPool::PlayAt(const Vector3& _Position) {
+void EffectPool::PlayAt(const Vector3& position) {
   if (m_Copies.empty()) return;
   Copy& copy = m_Copies[m_Next];
   m_Next = (m_Next + 1) % m_Copies.size();
   GameObject* object = copy.object.Get();
   if (!object) return;
-  object->GetTransform().SetPosition(_Position);
+  object->GetTransform().SetPosition(position);
   object->GetTransform().SetRotation(Rot::Identity);
   for (const Ref<ParticleSystem>& system : copy.systems)
     if (ParticleSystem* alive = system.Get()) alive->Restart();

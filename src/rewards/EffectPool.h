@@ -32,9 +32,9 @@ class EffectPool : public Component {
 public:
   static constexpr int c_Copies = 8;
 
-  static EffectPool* For(World& _World, const std::shared_ptr<const Template>& _Effect);
+  static EffectPool* For(World& world, const std::shared_ptr<const Template>& effect);
 
-  void PlayAt(const Vector3& _Position);
+  void PlayAt(const Vector3& position);
   const std::shared_ptr<const Template>& Effect() const { return m_Effect; }
 
 private:
@@ -43,8 +43,8 @@ private:
     std::vector<Ref<ParticleSystem>> systems;
   };
 
-  static EffectPool* Find(World& _World, const std::shared_ptr<const Template>& _Effect);
-  static EffectPool* Create(World& _World, const std::shared_ptr<const Template>& _Effect);
+  static EffectPool* Find(World& world, const std::shared_ptr<const Template>& effect);
+  static EffectPool* Create(World& world, const std::shared_ptr<const Template>& effect);
   void MakeCopies();
 
   std::shared_ptr<const Template> m_Effect;

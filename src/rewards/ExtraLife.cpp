@@ -12,9 +12,9 @@ namespace straddle {
 
 STRADDLE_COMPONENT(ExtraLife);
 
-void ExtraLife::Describe(Fields& _Fields) {
-  _Fields.Required("m_ModelTr", m_ModelTr);
-  _Fields.Required("m_HitGo", m_HitGo);
+void ExtraLife::Describe(Fields& fields) {
+  fields.Required("m_ModelTr", m_ModelTr);
+  fields.Required("m_HitGo", m_HitGo);
 }
 
 void ExtraLife::Awake() {

@@ -14,7 +14,7 @@ class ExtraLife : public Component {
 public:
   static constexpr float c_DestroyDelay = 2.0f;
 
-  void Describe(Fields& _Fields) override;
+  void Describe(Fields& fields) override;
   void Awake() override;
 
   // The second life absorbed a death.

@@ -14,10 +14,10 @@ namespace straddle {
 
 STRADDLE_COMPONENT(Magnet);
 
-void Magnet::Describe(Fields& _Fields) {
-  _Fields.Required("m_ModelTr", m_ModelTr);
-  if (!m_ModelTr) _Fields.Fail(_Fields.Where("m_ModelTr"), "must name an object");
-  _Fields.Field("m_MagnetCircle", m_MagnetCircle);
+void Magnet::Describe(Fields& fields) {
+  fields.Required("m_ModelTr", m_ModelTr);
+  if (!m_ModelTr) fields.Fail(fields.Where("m_ModelTr"), "must name an object");
+  fields.Field("m_MagnetCircle", m_MagnetCircle);
 }
 
 void Magnet::Awake() {

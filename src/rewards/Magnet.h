@@ -19,7 +19,7 @@ class Magnet : public SingletonMB<Magnet> {
 public:
   static constexpr float c_CircleInterval = 0.75f;
 
-  void Describe(Fields& _Fields) override;
+  void Describe(Fields& fields) override;
   void Awake() override;
 
   // --- Authored ---

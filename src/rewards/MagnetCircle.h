@@ -26,7 +26,7 @@ public:
   static constexpr const char* c_AlphaMaxProperty = "_AlphaMax";
   static constexpr const char* c_RimPowerProperty = "_RimPower";
 
-  void Describe(Fields& _Fields) override;
+  void Describe(Fields& fields) override;
 
   void Play();
 

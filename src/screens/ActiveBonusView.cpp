@@ -18,17 +18,17 @@ namespace {
 constexpr int c_MinShownCount = 2;
 }  // namespace
 
-void ActiveBonusView::Describe(Fields& _Fields) {
-  _Fields.Required("m_Icon", m_Icon);
-  _Fields.Required("m_CountContainer", m_CountContainer);
-  _Fields.Required("m_CountText", m_CountText);
+void ActiveBonusView::Describe(Fields& fields) {
+  fields.Required("m_Icon", m_Icon);
+  fields.Required("m_CountContainer", m_CountContainer);
+  fields.Required("m_CountText", m_CountText);
 }
 
-void ActiveBonusView::Init(const BonusData& _BonusData, int _RemainingLevels) {
-  m_Icon->SetSprite(_BonusData.m_Icon);
-  const bool showCount = _RemainingLevels >= c_MinShownCount;
+void ActiveBonusView::Init(const BonusData& bonusData, int remainingLevels) {
+  m_Icon->SetSprite(bonusData.m_Icon);
+  const bool showCount = remainingLevels >= c_MinShownCount;
   m_CountContainer->SetActive(showCount);
-  if (showCount) m_CountText->SetText(std::to_string(_RemainingLevels));
+  if (showCount) m_CountText->SetText(std::to_string(remainingLevels));
 }
 
 }  // namespace straddle

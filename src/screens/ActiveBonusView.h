@@ -18,9 +18,9 @@ class BonusData;
 
 class ActiveBonusView : public Component {
 public:
-  void Describe(Fields& _Fields) override;
+  void Describe(Fields& fields) override;
 
-  void Init(const BonusData& _BonusData, int _RemainingLevels);
+  void Init(const BonusData& bonusData, int remainingLevels);
 
   // --- Authored ---
   Image* m_Icon = nullptr;

@@ -19,10 +19,10 @@ namespace straddle {
 
 STRADDLE_COMPONENT(BonusButtonView);
 
-void BonusButtonView::Describe(Fields& _Fields) {
-  _Fields.Required("m_Icon", m_Icon);
-  _Fields.Required("m_Desc", m_Desc);
-  _Fields.Required("m_RVButton", m_RVButton);
+void BonusButtonView::Describe(Fields& fields) {
+  fields.Required("m_Icon", m_Icon);
+  fields.Required("m_Desc", m_Desc);
+  fields.Required("m_RVButton", m_RVButton);
 }
 
 void BonusButtonView::Awake() {
@@ -33,9 +33,9 @@ void BonusButtonView::OnDestroy() {
   if (engine::IsAlive(m_RVButton)) m_RVButton->onClick.Remove(this);
 }
 
-void BonusButtonView::Init(std::shared_ptr<BonusData> _BonusData) {
+void BonusButtonView::Init(std::shared_ptr<BonusData> bonusData) {
   m_BonusManager = BonusManager::Instance();
-  m_BonusData = std::move(_BonusData);
+  m_BonusData = std::move(bonusData);
   m_Icon->SetSprite(m_BonusData->m_Icon);
   m_Desc->SetText(m_BonusData->m_Desc);
   StartRoutine(WaitRewarded());
@@ -45,8 +45,8 @@ void BonusButtonView::OnBonusSelected() {
   if (!QLManager::instance || !QLManager::instance->adsManager) return;
   // The ad answers frames later; the offer may be gone by then.
   Ref<BonusButtonView> self(this);
-  QLManager::instance->adsManager->ShowRewarded([self](bool _Watched) {
-    if (BonusButtonView* offer = self.Get()) offer->OnRewardedEnded(_Watched);
+  QLManager::instance->adsManager->ShowRewarded([self](bool watched) {
+    if (BonusButtonView* offer = self.Get()) offer->OnRewardedEnded(watched);
   });
 }
 
@@ -63,8 +63,8 @@ bool BonusButtonView::IsRewardedReady() {
 
 // Unlocked, the bonus takes effect through a fresh scene: the level starts
 // again with it, and the menu shows its badge.
-void BonusButtonView::OnRewardedEnded(bool _Watched) {
-  if (!_Watched) return;
+void BonusButtonView::OnRewardedEnded(bool watched) {
+  if (!watched) return;
   if (m_BonusManager) m_BonusManager->UnlockBonus(*m_BonusData);
   World::Current().LoadScene(GameManager::c_GameScene);
 }

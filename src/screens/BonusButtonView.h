@@ -29,11 +29,11 @@ class BonusManager;
 
 class BonusButtonView : public Component {
 public:
-  void Describe(Fields& _Fields) override;
+  void Describe(Fields& fields) override;
   void Awake() override;
   void OnDestroy() override;
 
-  void Init(std::shared_ptr<BonusData> _BonusData);
+  void Init(std::shared_ptr<BonusData> bonusData);
   void OnBonusSelected();
 
   // --- Authored ---
@@ -48,7 +48,7 @@ public:
 private:
   Routine WaitRewarded();
   static bool IsRewardedReady();
-  void OnRewardedEnded(bool _Watched);
+  void OnRewardedEnded(bool watched);
 };
 
 }  // namespace straddle

@@ -17,15 +17,15 @@ namespace straddle {
 
 STRADDLE_COMPONENT(BonusView);
 
-void BonusView::Describe(Fields& _Fields) {
-  View<BonusView>::Describe(_Fields);
-  _Fields.Required("m_BonusDesc", m_BonusDesc);
-  _Fields.Required("m_BonusContainer", m_BonusContainer);
-  _Fields.Required("m_BonusButtonView", m_BonusButtonView);
-  _Fields.Required("m_NoThanksButton", m_NoThanksButton);
-  _Fields.Field("m_OfferSpacing", m_OfferSpacing);
+void BonusView::Describe(Fields& fields) {
+  View<BonusView>::Describe(fields);
+  fields.Required("m_BonusDesc", m_BonusDesc);
+  fields.Required("m_BonusContainer", m_BonusContainer);
+  fields.Required("m_BonusButtonView", m_BonusButtonView);
+  fields.Required("m_NoThanksButton", m_NoThanksButton);
+  fields.Field("m_OfferSpacing", m_OfferSpacing);
   if (!m_BonusButtonView || !m_BonusButtonView->RootComponent("BonusButtonView"))
-    _Fields.Fail(_Fields.Where("m_BonusButtonView"), "the offer template's root needs a BonusButtonView");
+    fields.Fail(fields.Where("m_BonusButtonView"), "the offer template's root needs a BonusButtonView");
 }
 
 void BonusView::Awake() {
@@ -42,10 +42,10 @@ void BonusView::Show() {
   m_BonusDesc->SetText(c_Title);
 }
 
-void BonusView::AddBonus(std::shared_ptr<BonusData> _BonusData) {
+void BonusView::AddBonus(std::shared_ptr<BonusData> bonusData) {
   GameObject* offer = Instantiate(m_BonusButtonView, &m_BonusContainer->GetTransform());
   if (!offer) return;  // the template failed to build; that was logged
-  offer->GetComponent<BonusButtonView>()->Init(std::move(_BonusData));
+  offer->GetComponent<BonusButtonView>()->Init(std::move(bonusData));
   LayOutOffers();
 }
 

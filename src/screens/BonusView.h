@@ -29,12 +29,12 @@ class BonusView : public View<BonusView> {
 public:
   static constexpr const char* c_Title = "CHOOSE YOUR BONUS!";
 
-  void Describe(Fields& _Fields) override;
+  void Describe(Fields& fields) override;
   void Awake() override;
   void OnDestroy() override;
 
   void Show() override;
-  void AddBonus(std::shared_ptr<BonusData> _BonusData);
+  void AddBonus(std::shared_ptr<BonusData> bonusData);
   void OnNoThanksButton();
 
   // --- Authored ---

@@ -22,22 +22,22 @@ namespace straddle {
 
 STRADDLE_COMPONENT(ChestView);
 
-void ChestView::Describe(Fields& _Fields) {
-  View<ChestView>::Describe(_Fields);
-  _Fields.Required("m_ChestPrefab", m_ChestPrefab);
-  _Fields.Required("m_ChestOffsets", m_ChestOffsets);
-  _Fields.Required("m_ChestRots", m_ChestRots);
-  _Fields.Required("m_Buttons", m_Buttons);
-  _Fields.Required("m_NoThanksButton", m_NoThanksButton);
-  _Fields.Required("m_ContinueText", m_ContinueText);
-  _Fields.Required("m_ChanceIcon", m_ChanceIcon);
-  _Fields.Required("m_ChanceText", m_ChanceText);
+void ChestView::Describe(Fields& fields) {
+  View<ChestView>::Describe(fields);
+  fields.Required("m_ChestPrefab", m_ChestPrefab);
+  fields.Required("m_ChestOffsets", m_ChestOffsets);
+  fields.Required("m_ChestRots", m_ChestRots);
+  fields.Required("m_Buttons", m_Buttons);
+  fields.Required("m_NoThanksButton", m_NoThanksButton);
+  fields.Required("m_ContinueText", m_ContinueText);
+  fields.Required("m_ChanceIcon", m_ChanceIcon);
+  fields.Required("m_ChanceText", m_ChanceText);
   const std::string count = std::to_string(c_ChestCount);
-  if (m_Buttons.size() != c_ChestCount) _Fields.Fail(_Fields.Where("m_Buttons"), "must hold " + count + " buttons");
+  if (m_Buttons.size() != c_ChestCount) fields.Fail(fields.Where("m_Buttons"), "must hold " + count + " buttons");
   for (size_t i = 0; i < m_Buttons.size(); ++i)
-    if (!m_Buttons[i]) _Fields.Fail(_Fields.Where("m_Buttons"), "names no button at " + std::to_string(i));
-  if (m_ChestOffsets.size() < c_ChestCount) _Fields.Fail(_Fields.Where("m_ChestOffsets"), "must hold " + count + " offsets");
-  if (m_ChestRots.size() < c_ChestCount) _Fields.Fail(_Fields.Where("m_ChestRots"), "must hold " + count + " rotations");
+    if (!m_Buttons[i]) fields.Fail(fields.Where("m_Buttons"), "names no button at " + std::to_string(i));
+  if (m_ChestOffsets.size() < c_ChestCount) fields.Fail(fields.Where("m_ChestOffsets"), "must hold " + count + " offsets");
+  if (m_ChestRots.size() < c_ChestCount) fields.Fail(fields.Where("m_ChestRots"), "must hold " + count + " rotations");
 }
 
 void ChestView::Awake() {
@@ -85,8 +85,8 @@ void ChestView::DestroyChests() {
 // ---------------------------------------------------------------------------
 // The chance panel
 
-void ChestView::SetRewards(std::vector<std::shared_ptr<ChestReward>> _Rewards) {
-  m_Rewards = std::move(_Rewards);
+void ChestView::SetRewards(std::vector<std::shared_ptr<ChestReward>> rewards) {
+  m_Rewards = std::move(rewards);
   StartRoutine(ChanceRewardCoroutine());
 }
 
@@ -100,20 +100,20 @@ Routine ChestView::ChanceRewardCoroutine() {
   }
 }
 
-void ChestView::SetChanceReward(const ChestReward& _Reward) {
-  m_ChanceIcon->SetSprite(_Reward.m_Sprite);
-  m_ChanceText->SetText(_Reward.m_Desc);
+void ChestView::SetChanceReward(const ChestReward& reward) {
+  m_ChanceIcon->SetSprite(reward.m_Sprite);
+  m_ChanceText->SetText(reward.m_Desc);
 }
 
 // ---------------------------------------------------------------------------
 // Opening
 
-void ChestView::OnChestButton(int _Index) {
+void ChestView::OnChestButton(int index) {
   if (m_StepIndex == 0 || !QLManager::instance) {
-    OpenChest(_Index);
+    OpenChest(index);
     return;
   }
-  m_SelectedIndex = _Index;
+  m_SelectedIndex = index;
   RequestAdOpening();
 }
 
@@ -121,20 +121,20 @@ void ChestView::OnChestButton(int _Index) {
 // completion may come after the screen is gone.
 void ChestView::RequestAdOpening() {
   Ref<ChestView> self(this);
-  QLManager::instance->adsManager->ShowRewarded([self](bool _Watched) {
-    if (_Watched && self) self->OpenChest(self->m_SelectedIndex);
+  QLManager::instance->adsManager->ShowRewarded([self](bool watched) {
+    if (watched && self) self->OpenChest(self->m_SelectedIndex);
   });
 }
 
-void ChestView::OpenChest(int _Index) {
+void ChestView::OpenChest(int index) {
   if (m_StepIndex >= static_cast<int>(m_Rewards.size())) return;  // no prize was handed over
   SetButtonsInteractable(false);
   m_SelectedReward = m_Rewards[m_StepIndex];
-  if (_Index < static_cast<int>(m_Chests.size()) && m_Chests[_Index])
-    m_Chests[_Index]->Open(m_SelectedReward->m_Sprite, m_SelectedReward->m_Desc, [this] { OnChestOpened(); });
+  if (index < static_cast<int>(m_Chests.size()) && m_Chests[index])
+    m_Chests[index]->Open(m_SelectedReward->m_Sprite, m_SelectedReward->m_Desc, [this] { OnChestOpened(); });
   else
     OnChestOpened();
-  m_Buttons[_Index]->GetGameObject().SetActive(false);
+  m_Buttons[index]->GetGameObject().SetActive(false);
   ++m_StepIndex;
   if (m_StepIndex == static_cast<int>(m_Buttons.size())) m_ContinueText->SetText(c_ContinueLabel);
 }
@@ -148,12 +148,12 @@ void ChestView::OnRewardEarnt() {
   SetButtonsInteractable(true);
 }
 
-void ChestView::SetButtonsInteractable(bool _Interactable) {
-  for (ChestButton* button : m_Buttons) button->SetInteractable(_Interactable);
+void ChestView::SetButtonsInteractable(bool interactable) {
+  for (ChestButton* button : m_Buttons) button->SetInteractable(interactable);
 }
 
-void ChestView::SetButtonsVideoMode(bool _VideoMode) {
-  for (ChestButton* button : m_Buttons) button->SetVideoMode(_VideoMode);
+void ChestView::SetButtonsVideoMode(bool videoMode) {
+  for (ChestButton* button : m_Buttons) button->SetVideoMode(videoMode);
 }
 
 // ---------------------------------------------------------------------------

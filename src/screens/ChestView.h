@@ -44,16 +44,16 @@ public:
   static constexpr const char* c_ContinueLabel = "Continue";
   static constexpr const char* c_NextScene = "Game";
 
-  void Describe(Fields& _Fields) override;
+  void Describe(Fields& fields) override;
   void Awake() override;
   void OnDestroy() override;
   void Show() override;
   void Hide() override;
 
-  void SetRewards(std::vector<std::shared_ptr<ChestReward>> _Rewards);
-  void OnChestButton(int _Index);
+  void SetRewards(std::vector<std::shared_ptr<ChestReward>> rewards);
+  void OnChestButton(int index);
   void OnNoThanksButton();
-  void SetChanceReward(const ChestReward& _Reward);
+  void SetChanceReward(const ChestReward& reward);
 
   // --- Authored ---
   std::shared_ptr<const Template> m_ChestPrefab;  // a Chest
@@ -77,12 +77,12 @@ private:
   Routine ChanceRewardCoroutine();
   void SpawnChests();
   void DestroyChests();
-  // Opens chest _Index with the next prize, when a prize is left.
-  void OpenChest(int _Index);
+  // Opens chest index with the next prize, when a prize is left.
+  void OpenChest(int index);
   void OnChestOpened();
   void OnRewardEarnt();
-  void SetButtonsInteractable(bool _Interactable);
-  void SetButtonsVideoMode(bool _VideoMode);
+  void SetButtonsInteractable(bool interactable);
+  void SetButtonsVideoMode(bool videoMode);
   // A rewarded ad for the chest in m_SelectedIndex.
   void RequestAdOpening();
 };

@@ -13,10 +13,10 @@ namespace straddle {
 
 STRADDLE_COMPONENT(CountdownView);
 
-void CountdownView::Describe(Fields& _Fields) {
-  View<CountdownView>::Describe(_Fields);
-  _Fields.Field("m_SecondCount", m_SecondCount);
-  _Fields.Required("m_CountdownText", m_CountdownText);
+void CountdownView::Describe(Fields& fields) {
+  View<CountdownView>::Describe(fields);
+  fields.Field("m_SecondCount", m_SecondCount);
+  fields.Required("m_CountdownText", m_CountdownText);
 }
 
 void CountdownView::Show() {

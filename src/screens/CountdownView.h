@@ -20,7 +20,7 @@ public:
   static constexpr float c_PopInScale = 0.1f;  // where a number starts
   static constexpr float c_HoldSeconds = 0.25f;
 
-  void Describe(Fields& _Fields) override;
+  void Describe(Fields& fields) override;
 
   void Show() override;
 

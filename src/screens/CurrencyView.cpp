@@ -11,20 +11,20 @@ namespace straddle {
 
 STRADDLE_COMPONENT(CurrencyView);
 
-void CurrencyView::Describe(Fields& _Fields) {
-  View<CurrencyView>::Describe(_Fields);
-  _Fields.Required("m_CurrencyTr", m_CurrencyTr);
-  _Fields.Required("m_CurrencyIconTr", m_CurrencyIconTr);
-  _Fields.Required("m_CurrencyTextTr", m_CurrencyTextTr);
-  _Fields.Required("m_CurrencyText", m_CurrencyText);
-  _Fields.Required("m_LayerCurrency", m_LayerCurrency);
-  _Fields.Field("m_BumpCurve", m_BumpCurve);
-  _Fields.Field("m_CharacterWidth", m_CharacterWidth);
-  if (m_CharacterWidth < 0.0f) _Fields.Fail(_Fields.Where("m_CharacterWidth"), "must not be negative");
+void CurrencyView::Describe(Fields& fields) {
+  View<CurrencyView>::Describe(fields);
+  fields.Required("m_CurrencyTr", m_CurrencyTr);
+  fields.Required("m_CurrencyIconTr", m_CurrencyIconTr);
+  fields.Required("m_CurrencyTextTr", m_CurrencyTextTr);
+  fields.Required("m_CurrencyText", m_CurrencyText);
+  fields.Required("m_LayerCurrency", m_LayerCurrency);
+  fields.Field("m_BumpCurve", m_BumpCurve);
+  fields.Field("m_CharacterWidth", m_CharacterWidth);
+  if (m_CharacterWidth < 0.0f) fields.Fail(fields.Where("m_CharacterWidth"), "must not be negative");
 }
 
-void CurrencyView::SetCurrency(int _Currency) {
-  std::string text = std::to_string(_Currency);
+void CurrencyView::SetCurrency(int currency) {
+  std::string text = std::to_string(currency);
   const Vector2 box = m_CurrencyTextTr->SizeDelta();
   m_CurrencyTextTr->SetSizeDelta({m_CharacterWidth * static_cast<float>(text.size()), box.y});
   m_CurrencyText->SetText(std::move(text));

@@ -28,10 +28,10 @@ public:
   static constexpr float c_BumpScale = 1.1f;
   static constexpr float c_FramePadding = 100.0f;
 
-  void Describe(Fields& _Fields) override;
+  void Describe(Fields& fields) override;
   void Update() override;
 
-  void SetCurrency(int _Currency);
+  void SetCurrency(int currency);
   void Bump();
 
   // --- Authored ---

@@ -7,18 +7,18 @@ namespace straddle {
 
 STRADDLE_COMPONENT(EndMiniGameView);
 
-void EndMiniGameView::Describe(Fields& _Fields) {
-  View<EndMiniGameView>::Describe(_Fields);
-  _Fields.Required("m_BarTr", m_BarTr);
-  _Fields.Required("m_CursorTr", m_CursorTr);
-  _Fields.Field("m_BorderSize", m_BorderSize);
-  _Fields.Field("m_FinalZoneSize", m_FinalZoneSize);
-  _Fields.Field("m_StartY", m_StartY);
-  _Fields.Field("m_FinishY", m_FinishY);
-  _Fields.Field("m_MoveDuration", m_MoveDuration);
-  _Fields.Field("m_MoveCurve", m_MoveCurve);
+void EndMiniGameView::Describe(Fields& fields) {
+  View<EndMiniGameView>::Describe(fields);
+  fields.Required("m_BarTr", m_BarTr);
+  fields.Required("m_CursorTr", m_CursorTr);
+  fields.Field("m_BorderSize", m_BorderSize);
+  fields.Field("m_FinalZoneSize", m_FinalZoneSize);
+  fields.Field("m_StartY", m_StartY);
+  fields.Field("m_FinishY", m_FinishY);
+  fields.Field("m_MoveDuration", m_MoveDuration);
+  fields.Field("m_MoveCurve", m_MoveCurve);
   // The bar slide divides by it.
-  if (!(m_MoveDuration > 0.0f)) _Fields.Fail(_Fields.Where("m_MoveDuration"), "must be above 0");
+  if (!(m_MoveDuration > 0.0f)) fields.Fail(fields.Where("m_MoveDuration"), "must be above 0");
 }
 
 void EndMiniGameView::Awake() {
@@ -26,9 +26,9 @@ void EndMiniGameView::Awake() {
   m_BarSize = m_BarTr->LocalRect().Width();
 }
 
-void EndMiniGameView::SetPercent(float _Percent) {
+void EndMiniGameView::SetPercent(float percent) {
   const float track = m_BarSize - 2.0f * m_BorderSize - m_FinalZoneSize;
-  m_CursorTr->SetAnchoredPosition({m_BorderSize - m_BarSize * 0.5f + track * _Percent, 0.0f});
+  m_CursorTr->SetAnchoredPosition({m_BorderSize - m_BarSize * 0.5f + track * percent, 0.0f});
 }
 
 void EndMiniGameView::SetFinalStep() { StartRoutine(FinalStepCoroutine()); }

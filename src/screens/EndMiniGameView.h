@@ -28,10 +28,10 @@ public:
   // time.
   static constexpr float c_FinalStepSpeed = 2.0f;
 
-  void Describe(Fields& _Fields) override;
+  void Describe(Fields& fields) override;
   void Awake() override;
 
-  void SetPercent(float _Percent);
+  void SetPercent(float percent);
   void SetFinalStep();
   void OnFinishMiniGame();
 

@@ -19,10 +19,10 @@ AdsManager* Ads() { return QLManager::instance ? QLManager::instance->adsManager
 
 }  // namespace
 
-void FailureView::Describe(Fields& _Fields) {
-  View<FailureView>::Describe(_Fields);
-  _Fields.Required("m_ContinueButton", m_ContinueButton);
-  _Fields.Required("m_SkipButton", m_SkipButton);
+void FailureView::Describe(Fields& fields) {
+  View<FailureView>::Describe(fields);
+  fields.Required("m_ContinueButton", m_ContinueButton);
+  fields.Required("m_SkipButton", m_SkipButton);
 }
 
 void FailureView::Awake() {
@@ -45,13 +45,13 @@ void FailureView::OnSkip() {
   AdsManager* ads = Ads();
   if (!ads) return;
   // The ad service outlives the scene: the answer may find this screen gone.
-  ads->ShowRewarded([self = Ref<FailureView>(this)](bool _Watched) {
-    if (FailureView* view = self.Get()) view->OnSkipAd(_Watched);
+  ads->ShowRewarded([self = Ref<FailureView>(this)](bool watched) {
+    if (FailureView* view = self.Get()) view->OnSkipAd(watched);
   });
 }
 
-void FailureView::OnSkipAd(bool _Watched) {
-  if (!_Watched) return;
+void FailureView::OnSkipAd(bool watched) {
+  if (!watched) return;
   SaveManager::Instance()->LevelUp();
   World::Current().LoadScene(GameManager::c_GameScene);
 }

@@ -13,7 +13,7 @@ namespace straddle {
 
 class FailureView : public View<FailureView> {
 public:
-  void Describe(Fields& _Fields) override;
+  void Describe(Fields& fields) override;
   void Awake() override;
   void OnDestroy() override;
 
@@ -25,7 +25,7 @@ public:
   Button* m_SkipButton = nullptr;
 
 private:
-  void OnSkipAd(bool _Watched);
+  void OnSkipAd(bool watched);
 };
 
 }  // namespace straddle

@@ -9,11 +9,11 @@ namespace straddle {
 
 STRADDLE_COMPONENT(InputRecordView);
 
-void InputRecordView::Describe(Fields& _Fields) {
-  View<InputRecordView>::Describe(_Fields);
-  _Fields.Required("m_RecordObj", m_RecordObj);
-  _Fields.Required("m_StopObj", m_StopObj);
-  _Fields.Required("m_ReplayObj", m_ReplayObj);
+void InputRecordView::Describe(Fields& fields) {
+  View<InputRecordView>::Describe(fields);
+  fields.Required("m_RecordObj", m_RecordObj);
+  fields.Required("m_StopObj", m_StopObj);
+  fields.Required("m_ReplayObj", m_ReplayObj);
 }
 
 void InputRecordView::Awake() {

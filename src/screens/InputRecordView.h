@@ -25,7 +25,7 @@ public:
   // A development build; off for players.
   static inline bool s_Development = false;
 
-  void Describe(Fields& _Fields) override;
+  void Describe(Fields& fields) override;
   void Awake() override;
   void Start() override;
   void OnDestroy() override;

@@ -15,26 +15,26 @@ namespace straddle {
 
 STRADDLE_COMPONENT(MainMenuView);
 
-void MainMenuView::Describe(Fields& _Fields) {
-  View<MainMenuView>::Describe(_Fields);
-  _Fields.Required("m_LevelText", m_LevelText);
-  _Fields.Required("m_ActiveBonusContainer", m_ActiveBonusContainer);
-  _Fields.Required("m_ActiveBonusView", m_ActiveBonusView);
-  _Fields.Field("m_BadgeSpacing", m_BadgeSpacing);
+void MainMenuView::Describe(Fields& fields) {
+  View<MainMenuView>::Describe(fields);
+  fields.Required("m_LevelText", m_LevelText);
+  fields.Required("m_ActiveBonusContainer", m_ActiveBonusContainer);
+  fields.Required("m_ActiveBonusView", m_ActiveBonusView);
+  fields.Field("m_BadgeSpacing", m_BadgeSpacing);
   if (!m_ActiveBonusView || !m_ActiveBonusView->RootComponent("ActiveBonusView"))
-    _Fields.Fail(_Fields.Where("m_ActiveBonusView"), "the badge template's root needs an ActiveBonusView");
+    fields.Fail(fields.Where("m_ActiveBonusView"), "the badge template's root needs an ActiveBonusView");
 }
 
-void MainMenuView::Show(int _Level) {
+void MainMenuView::Show(int level) {
   View<MainMenuView>::Show();
-  m_Level = _Level;
-  m_LevelText->SetText(c_LevelPrefix + std::to_string(_Level));
+  m_Level = level;
+  m_LevelText->SetText(c_LevelPrefix + std::to_string(level));
 }
 
-void MainMenuView::AddActiveBonus(const BonusData& _BonusData, int _RemainingLevels) {
+void MainMenuView::AddActiveBonus(const BonusData& bonusData, int remainingLevels) {
   GameObject* badge = Instantiate(m_ActiveBonusView, &m_ActiveBonusContainer->GetTransform());
   if (!badge) return;  // the template failed to build; that was logged
-  badge->GetComponent<ActiveBonusView>()->Init(_BonusData, _RemainingLevels);
+  badge->GetComponent<ActiveBonusView>()->Init(bonusData, remainingLevels);
   LayOutBadges();
 }
 

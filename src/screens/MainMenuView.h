@@ -25,11 +25,11 @@ class MainMenuView : public View<MainMenuView> {
 public:
   static constexpr const char* c_LevelPrefix = "LEVEL ";
 
-  void Describe(Fields& _Fields) override;
+  void Describe(Fields& fields) override;
 
   using View<MainMenuView>::Show;
-  void Show(int _Level);
-  void AddActiveBonus(const BonusData& _BonusData, int _RemainingLevels);
+  void Show(int level);
+  void AddActiveBonus(const BonusData& bonusData, int remainingLevels);
 
   // --- Authored ---
   Text* m_LevelText = nullptr;

@@ -9,9 +9,9 @@ namespace straddle {
 
 STRADDLE_COMPONENT(MultiplierColor);
 
-void MultiplierColor::Describe(Fields& _Fields) {
-  _Fields.Field("m_NormalColor", m_NormalColor);
-  _Fields.Field("m_HighlightColor", m_HighlightColor);
+void MultiplierColor::Describe(Fields& fields) {
+  fields.Field("m_NormalColor", m_NormalColor);
+  fields.Field("m_HighlightColor", m_HighlightColor);
 }
 
 void MultiplierColor::Awake() { m_SR = GetComponent<Image>(); }
@@ -20,20 +20,20 @@ void MultiplierColor::SetNormal() { FadeTo(m_NormalColor); }
 
 void MultiplierColor::SetHighlight() { FadeTo(m_HighlightColor); }
 
-void MultiplierColor::FadeTo(Color _Target) {
+void MultiplierColor::FadeTo(Color target) {
   StopRoutine(m_Coroutine);
-  m_Coroutine = StartRoutine(FadeCoroutine(_Target, c_FadeDuration));
+  m_Coroutine = StartRoutine(FadeCoroutine(target, c_FadeDuration));
 }
 
-Routine MultiplierColor::FadeCoroutine(Color _Target, float _Duration) {
+Routine MultiplierColor::FadeCoroutine(Color target, float duration) {
   const Color base = m_SR->GetColor();
   float t = 0.0f;
-  while (t < _Duration) {
-    m_SR->SetColor(Lerp(base, _Target, t / _Duration));
+  while (t < duration) {
+    m_SR->SetColor(Lerp(base, target, t / duration));
     co_await NextFrame{};
     t += Time::DeltaTime();
   }
-  m_SR->SetColor(_Target);
+  m_SR->SetColor(target);
 }
 
 }  // namespace straddle

@@ -22,7 +22,7 @@ class MultiplierColor : public Component {
 public:
   static constexpr float c_FadeDuration = 0.1f;
 
-  void Describe(Fields& _Fields) override;
+  void Describe(Fields& fields) override;
   void Awake() override;
 
   void SetNormal();
@@ -37,8 +37,8 @@ public:
   RoutineHandle m_Coroutine;
 
 private:
-  void FadeTo(Color _Target);
-  Routine FadeCoroutine(Color _Target, float _Duration);
+  void FadeTo(Color target);
+  Routine FadeCoroutine(Color target, float duration);
 };
 
 }  // namespace straddle

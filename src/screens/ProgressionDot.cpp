@@ -12,26 +12,26 @@ namespace straddle {
 
 STRADDLE_COMPONENT(ProgressionDot);
 
-void ProgressionDot::Describe(Fields& _Fields) {
-  _Fields.Required("m_LeftLink", m_LeftLink);
-  _Fields.Required("m_RightLink", m_RightLink);
-  _Fields.Required("m_DotTr", m_DotTr);
-  _Fields.Required("m_DonePicto", m_DonePicto);
-  _Fields.Required("m_RewardPicto", m_RewardPicto);
-  _Fields.Field("m_ScaleDuration", m_ScaleDuration);
-  _Fields.Field("m_ScaleCurve", m_ScaleCurve);
-  _Fields.Field("m_ScaleFactor", m_ScaleFactor);
+void ProgressionDot::Describe(Fields& fields) {
+  fields.Required("m_LeftLink", m_LeftLink);
+  fields.Required("m_RightLink", m_RightLink);
+  fields.Required("m_DotTr", m_DotTr);
+  fields.Required("m_DonePicto", m_DonePicto);
+  fields.Required("m_RewardPicto", m_RewardPicto);
+  fields.Field("m_ScaleDuration", m_ScaleDuration);
+  fields.Field("m_ScaleCurve", m_ScaleCurve);
+  fields.Field("m_ScaleFactor", m_ScaleFactor);
   // The pulse divides by it.
-  if (!(m_ScaleDuration > 0.0f)) _Fields.Fail(_Fields.Where("m_ScaleDuration"), "must be above 0");
+  if (!(m_ScaleDuration > 0.0f)) fields.Fail(fields.Where("m_ScaleDuration"), "must be above 0");
 }
 
-void ProgressionDot::Init(bool _HasLeftLink, bool _HasRightLink, bool _HasDonePicto, bool _HasRewardPicto,
-                          bool _IsCurrent) {
-  m_LeftLink->SetActive(_HasLeftLink);
-  m_RightLink->SetActive(_HasRightLink);
-  m_DonePicto->SetActive(_HasDonePicto);
-  m_RewardPicto->SetActive(_HasRewardPicto);
-  if (_IsCurrent && !m_Pulsing) {
+void ProgressionDot::Init(bool hasLeftLink, bool hasRightLink, bool hasDonePicto, bool hasRewardPicto,
+                          bool isCurrent) {
+  m_LeftLink->SetActive(hasLeftLink);
+  m_RightLink->SetActive(hasRightLink);
+  m_DonePicto->SetActive(hasDonePicto);
+  m_RewardPicto->SetActive(hasRewardPicto);
+  if (isCurrent && !m_Pulsing) {
     m_Pulsing = true;
     StartRoutine(Pulse());
   }

@@ -12,9 +12,9 @@ namespace straddle {
 
 class ProgressionDot : public Component {
 public:
-  void Describe(Fields& _Fields) override;
+  void Describe(Fields& fields) override;
 
-  void Init(bool _HasLeftLink, bool _HasRightLink, bool _HasDonePicto, bool _HasRewardPicto, bool _IsCurrent);
+  void Init(bool hasLeftLink, bool hasRightLink, bool hasDonePicto, bool hasRewardPicto, bool isCurrent);
   bool IsPulsing() const { return m_Pulsing; }
 
   // --- Authored ---

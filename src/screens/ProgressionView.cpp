@@ -15,25 +15,25 @@ namespace straddle {
 
 STRADDLE_COMPONENT(ProgressionView);
 
-void ProgressionView::Describe(Fields& _Fields) {
-  View<ProgressionView>::Describe(_Fields);
-  _Fields.Required("m_DotContainer", m_DotContainer);
-  _Fields.Required("m_DotPrefab", m_DotPrefab);
-  _Fields.Required("m_LeftUnlockView", m_LeftUnlockView);
-  _Fields.Required("m_RightUnlockView", m_RightUnlockView);
-  _Fields.Field("m_DotSpacing", m_DotSpacing);
-  if (!(m_DotSpacing > 0.0f)) _Fields.Fail(_Fields.Where("m_DotSpacing"), "must be above 0");
+void ProgressionView::Describe(Fields& fields) {
+  View<ProgressionView>::Describe(fields);
+  fields.Required("m_DotContainer", m_DotContainer);
+  fields.Required("m_DotPrefab", m_DotPrefab);
+  fields.Required("m_LeftUnlockView", m_LeftUnlockView);
+  fields.Required("m_RightUnlockView", m_RightUnlockView);
+  fields.Field("m_DotSpacing", m_DotSpacing);
+  if (!(m_DotSpacing > 0.0f)) fields.Fail(fields.Where("m_DotSpacing"), "must be above 0");
 }
 
-void ProgressionView::InitDots(int _CurrentIndex, int _Count, bool _IsSuccess) {
+void ProgressionView::InitDots(int currentIndex, int count, bool isSuccess) {
   ClearDots();
-  for (int i = 0; i < _Count; ++i) {
+  for (int i = 0; i < count; ++i) {
     GameObject* created = Instantiate(m_DotPrefab, m_DotContainer);
     ProgressionDot* dot = created ? created->GetComponent<ProgressionDot>() : nullptr;
     if (!dot) continue;
-    const bool done = _IsSuccess ? i <= _CurrentIndex : i < _CurrentIndex;
-    PlaceDot(*dot, i, _Count);
-    dot->Init(i > 0, i < _Count - 1, done, i == _Count - 1, i == _CurrentIndex && !_IsSuccess);
+    const bool done = isSuccess ? i <= currentIndex : i < currentIndex;
+    PlaceDot(*dot, i, count);
+    dot->Init(i > 0, i < count - 1, done, i == count - 1, i == currentIndex && !isSuccess);
     m_Dots.emplace_back(dot);
   }
 }
@@ -44,27 +44,27 @@ void ProgressionView::ClearDots() {
   m_Dots.clear();
 }
 
-void ProgressionView::PlaceDot(ProgressionDot& _Dot, int _Index, int _Count) const {
+void ProgressionView::PlaceDot(ProgressionDot& dot, int index, int count) const {
   const Widget* container = m_DotContainer->GetGameObject().GetComponent<Widget>();
-  const float available = container ? container->LocalRect().Width() : m_DotSpacing * static_cast<float>(_Count);
-  const float spacing = std::min(m_DotSpacing, available / static_cast<float>(_Count));
-  const float x = (static_cast<float>(_Index) - static_cast<float>(_Count - 1) * 0.5f) * spacing;
-  if (Widget* widget = _Dot.GetComponent<Widget>()) widget->SetAnchoredPosition({x, 0.0f});
-  _Dot.GetTransform().SetLocalScale(Vector3(spacing / m_DotSpacing));
+  const float available = container ? container->LocalRect().Width() : m_DotSpacing * static_cast<float>(count);
+  const float spacing = std::min(m_DotSpacing, available / static_cast<float>(count));
+  const float x = (static_cast<float>(index) - static_cast<float>(count - 1) * 0.5f) * spacing;
+  if (Widget* widget = dot.GetComponent<Widget>()) widget->SetAnchoredPosition({x, 0.0f});
+  dot.GetTransform().SetLocalScale(Vector3(spacing / m_DotSpacing));
 }
 
-void ProgressionView::EnableLeftUnlock(bool _Enable) { m_LeftUnlockView->GetGameObject().SetActive(_Enable); }
+void ProgressionView::EnableLeftUnlock(bool enable) { m_LeftUnlockView->GetGameObject().SetActive(enable); }
 
-void ProgressionView::EnableRightUnlock(bool _Enable) { m_RightUnlockView->GetGameObject().SetActive(_Enable); }
+void ProgressionView::EnableRightUnlock(bool enable) { m_RightUnlockView->GetGameObject().SetActive(enable); }
 
-void ProgressionView::InitLeftUnlock(const std::string& _Name, bool _Unlocked, const std::string& _Icon,
-                                     int _RemainingLevel) {
-  m_LeftUnlockView->Init(_Name, _Unlocked, _Icon, _RemainingLevel);
+void ProgressionView::InitLeftUnlock(const std::string& name, bool unlocked, const std::string& icon,
+                                     int remainingLevel) {
+  m_LeftUnlockView->Init(name, unlocked, icon, remainingLevel);
 }
 
-void ProgressionView::InitRightUnlock(const std::string& _Name, bool _Unlocked, const std::string& _Icon,
-                                      int _RemainingLevel) {
-  m_RightUnlockView->Init(_Name, _Unlocked, _Icon, _RemainingLevel);
+void ProgressionView::InitRightUnlock(const std::string& name, bool unlocked, const std::string& icon,
+                                      int remainingLevel) {
+  m_RightUnlockView->Init(name, unlocked, icon, remainingLevel);
 }
 
 }  // namespace straddle

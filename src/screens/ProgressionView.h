@@ -29,13 +29,13 @@ class UnlockView;
 
 class ProgressionView : public View<ProgressionView> {
 public:
-  void Describe(Fields& _Fields) override;
+  void Describe(Fields& fields) override;
 
-  void InitDots(int _CurrentIndex, int _Count, bool _IsSuccess);
-  void EnableLeftUnlock(bool _Enable);
-  void EnableRightUnlock(bool _Enable);
-  void InitLeftUnlock(const std::string& _Name, bool _Unlocked, const std::string& _Icon, int _RemainingLevel);
-  void InitRightUnlock(const std::string& _Name, bool _Unlocked, const std::string& _Icon, int _RemainingLevel);
+  void InitDots(int currentIndex, int count, bool isSuccess);
+  void EnableLeftUnlock(bool enable);
+  void EnableRightUnlock(bool enable);
+  void InitLeftUnlock(const std::string& name, bool unlocked, const std::string& icon, int remainingLevel);
+  void InitRightUnlock(const std::string& name, bool unlocked, const std::string& icon, int remainingLevel);
 
   // --- Authored ---
   Transform* m_DotContainer = nullptr;
@@ -49,8 +49,8 @@ public:
 
 private:
   void ClearDots();
-  // Centres dot _Index of _Count in the container.
-  void PlaceDot(ProgressionDot& _Dot, int _Index, int _Count) const;
+  // Centres dot index of count in the container.
+  void PlaceDot(ProgressionDot& dot, int index, int count) const;
 };
 
 }  // namespace straddle

@@ -11,10 +11,10 @@ namespace straddle {
 
 STRADDLE_COMPONENT(RewardPopupView);
 
-void RewardPopupView::Describe(Fields& _Fields) {
-  View<RewardPopupView>::Describe(_Fields);
-  _Fields.Required("m_ClaimButton", m_ClaimButton);
-  _Fields.Required("m_RewardLabel", m_RewardLabel);
+void RewardPopupView::Describe(Fields& fields) {
+  View<RewardPopupView>::Describe(fields);
+  fields.Required("m_ClaimButton", m_ClaimButton);
+  fields.Required("m_RewardLabel", m_RewardLabel);
 }
 
 void RewardPopupView::Awake() {
@@ -26,9 +26,9 @@ void RewardPopupView::OnDestroy() {
   if (engine::IsAlive(m_ClaimButton)) m_ClaimButton->onClick.Remove(this);
 }
 
-void RewardPopupView::Show(int _Value) {
+void RewardPopupView::Show(int value) {
   m_ClaimButton->SetInteractable(true);
-  m_RewardLabel->SetText(std::to_string(_Value));
+  m_RewardLabel->SetText(std::to_string(value));
   View<RewardPopupView>::Show();
 }
 

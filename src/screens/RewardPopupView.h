@@ -17,13 +17,13 @@ class RewardPopupView : public View<RewardPopupView> {
 public:
   static constexpr float c_HideDelay = 1.0f;  // seconds after the claim
 
-  void Describe(Fields& _Fields) override;
+  void Describe(Fields& fields) override;
   void Awake() override;
   void OnDestroy() override;
 
   using View<RewardPopupView>::Show;
   // Shows the amount (no sign) with the claim button ready.
-  void Show(int _Value);
+  void Show(int value);
   void OnClaim();
   Routine WaitAndHide();
 

@@ -11,18 +11,18 @@ namespace straddle {
 
 STRADDLE_COMPONENT(SettingsView);
 
-void SettingsView::Describe(Fields& _Fields) {
-  View<SettingsView>::Describe(_Fields);
-  _Fields.Required("m_SettingsButton", m_SettingsButton);
-  _Fields.Required("m_MenuContainer", m_MenuContainer);
-  _Fields.Required("m_SoundButton", m_SoundButton);
-  _Fields.Required("m_SoundImage", m_SoundImage);
-  _Fields.Required("m_SoundOnSprite", m_SoundOnSprite);
-  _Fields.Required("m_SoundOffSprite", m_SoundOffSprite);
-  _Fields.Required("m_VibrationButton", m_VibrationButton);
-  _Fields.Required("m_VibrationImage", m_VibrationImage);
-  _Fields.Required("m_VibrationOnSprite", m_VibrationOnSprite);
-  _Fields.Required("m_VibrationOffSprite", m_VibrationOffSprite);
+void SettingsView::Describe(Fields& fields) {
+  View<SettingsView>::Describe(fields);
+  fields.Required("m_SettingsButton", m_SettingsButton);
+  fields.Required("m_MenuContainer", m_MenuContainer);
+  fields.Required("m_SoundButton", m_SoundButton);
+  fields.Required("m_SoundImage", m_SoundImage);
+  fields.Required("m_SoundOnSprite", m_SoundOnSprite);
+  fields.Required("m_SoundOffSprite", m_SoundOffSprite);
+  fields.Required("m_VibrationButton", m_VibrationButton);
+  fields.Required("m_VibrationImage", m_VibrationImage);
+  fields.Required("m_VibrationOnSprite", m_VibrationOnSprite);
+  fields.Required("m_VibrationOffSprite", m_VibrationOffSprite);
 }
 
 void SettingsView::Awake() {

@@ -21,7 +21,7 @@ class SaveManager;
 
 class SettingsView : public View<SettingsView> {
 public:
-  void Describe(Fields& _Fields) override;
+  void Describe(Fields& fields) override;
   void Awake() override;
   void OnDestroy() override;
 

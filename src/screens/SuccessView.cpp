@@ -22,22 +22,22 @@ namespace {
 
 AdsManager* Ads() { return QLManager::instance ? QLManager::instance->adsManager : nullptr; }
 
-std::string Signed(int _Amount) { return "+" + std::to_string(_Amount); }
+std::string Signed(int amount) { return "+" + std::to_string(amount); }
 
 }  // namespace
 
-void SuccessView::Describe(Fields& _Fields) {
-  View<SuccessView>::Describe(_Fields);
-  _Fields.Required("m_Container", m_Container);
-  _Fields.Required("m_Reward", m_Reward);
-  _Fields.Required("m_ContinueButton", m_ContinueButton);
-  _Fields.Required("m_ContinueLabel", m_ContinueLabel);
-  _Fields.Required("m_Mutliplier", m_Mutliplier);
-  _Fields.Required("m_RewardButton", m_RewardButton);
-  _Fields.Field("m_RewardRiseDuration", m_RewardRiseDuration);
-  _Fields.Field("m_RewardRiseCurve", m_RewardRiseCurve);
+void SuccessView::Describe(Fields& fields) {
+  View<SuccessView>::Describe(fields);
+  fields.Required("m_Container", m_Container);
+  fields.Required("m_Reward", m_Reward);
+  fields.Required("m_ContinueButton", m_ContinueButton);
+  fields.Required("m_ContinueLabel", m_ContinueLabel);
+  fields.Required("m_Mutliplier", m_Mutliplier);
+  fields.Required("m_RewardButton", m_RewardButton);
+  fields.Field("m_RewardRiseDuration", m_RewardRiseDuration);
+  fields.Field("m_RewardRiseCurve", m_RewardRiseCurve);
   // The count-up divides by it.
-  if (!(m_RewardRiseDuration > 0.0f)) _Fields.Fail(_Fields.Where("m_RewardRiseDuration"), "must be above 0");
+  if (!(m_RewardRiseDuration > 0.0f)) fields.Fail(fields.Where("m_RewardRiseDuration"), "must be above 0");
 }
 
 void SuccessView::Awake() {
@@ -73,7 +73,7 @@ void SuccessView::ShowContinueLabel() {
   m_ContinueLabel->SetColor(Color::White());
 }
 
-void SuccessView::SetBadgeScale(float _Scale) { m_Mutliplier->GetTransform().SetLocalScale(Vector3(_Scale)); }
+void SuccessView::SetBadgeScale(float scale) { m_Mutliplier->GetTransform().SetLocalScale(Vector3(scale)); }
 
 Routine SuccessView::MultiplyReward() {
   co_await WaitSeconds{c_BadgeWait};
@@ -113,14 +113,14 @@ void SuccessView::OnRewardButton() {
   AdsManager* ads = Ads();
   if (!ads) return;
   // The ad service outlives the scene: the answer may find this screen gone.
-  ads->ShowRewarded([self = Ref<SuccessView>(this)](bool _Watched) {
-    if (SuccessView* view = self.Get()) view->OnRewardedAd(_Watched);
+  ads->ShowRewarded([self = Ref<SuccessView>(this)](bool watched) {
+    if (SuccessView* view = self.Get()) view->OnRewardedAd(watched);
   });
 }
 
-void SuccessView::OnRewardedAd(bool _Watched) {
+void SuccessView::OnRewardedAd(bool watched) {
   // A reward already paid cannot be tripled any more.
-  if (!_Watched || m_RewardCredited || m_ClaimInFlight) return;
+  if (!watched || m_RewardCredited || m_ClaimInFlight) return;
   EndMiniGameView* endView = EndMiniGameView::Instance();
   if (endView && endView->IsVisible()) endView->Hide();
   m_Container->SetActive(false);

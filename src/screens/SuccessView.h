@@ -40,7 +40,7 @@ public:
   static constexpr float c_BadgeSpeed = 2.0f;    // share of the grow or shrink per second
   static constexpr float c_BadgeMinScale = 0.01f;
 
-  void Describe(Fields& _Fields) override;
+  void Describe(Fields& fields) override;
   void Awake() override;
   void OnDestroy() override;
 
@@ -70,12 +70,12 @@ public:
   GameManager* m_GameManager = nullptr;
 
 private:
-  void OnRewardedAd(bool _Watched);
+  void OnRewardedAd(bool watched);
   void ShowContinueLabel();
   void OnClaimEnded();
   // Offers an interstitial and finishes the level.
   void LeaveLevel();
-  void SetBadgeScale(float _Scale);
+  void SetBadgeScale(float scale);
 
   bool m_RewardCredited = false;
   bool m_ClaimInFlight = false;

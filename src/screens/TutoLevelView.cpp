@@ -10,17 +10,17 @@ namespace straddle {
 
 STRADDLE_COMPONENT(TutoLevelView);
 
-void TutoLevelView::Describe(Fields& _Fields) {
-  View<TutoLevelView>::Describe(_Fields);
-  _Fields.Required("m_CountText", m_CountText);
-  _Fields.Field("m_ScaleDuration", m_ScaleDuration);
-  _Fields.Field("m_ScaleFactor", m_ScaleFactor);
-  _Fields.Field("m_ScaleCurve", m_ScaleCurve);
+void TutoLevelView::Describe(Fields& fields) {
+  View<TutoLevelView>::Describe(fields);
+  fields.Required("m_CountText", m_CountText);
+  fields.Field("m_ScaleDuration", m_ScaleDuration);
+  fields.Field("m_ScaleFactor", m_ScaleFactor);
+  fields.Field("m_ScaleCurve", m_ScaleCurve);
 }
 
-void TutoLevelView::SetCount(int _Count, int _TotalCount, bool _Scale) {
-  m_CountText->SetText(std::to_string(_Count) + "/" + std::to_string(_TotalCount));
-  if (!_Scale) return;
+void TutoLevelView::SetCount(int count, int totalCount, bool scale) {
+  m_CountText->SetText(std::to_string(count) + "/" + std::to_string(totalCount));
+  if (!scale) return;
   StopAllRoutines();
   StartRoutine(ScaleCoroutine());
 }

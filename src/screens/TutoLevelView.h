@@ -20,10 +20,10 @@ public:
   float m_ScaleFactor = 1.5f;    // the pulse's scale where the curve reaches 1
   AnimationCurve m_ScaleCurve;   // over the pulse's normalised time, 0 at both ends
 
-  void Describe(Fields& _Fields) override;
+  void Describe(Fields& fields) override;
 
-  // _Scale pulses the text, cancelling a pulse in progress.
-  void SetCount(int _Count, int _TotalCount, bool _Scale);
+  // scale pulses the text, cancelling a pulse in progress.
+  void SetCount(int count, int totalCount, bool scale);
 
   Routine ScaleCoroutine();
 };

@@ -19,21 +19,21 @@ struct PanelEdges {
   Vector2 right;
 };
 
-PanelEdges EdgesOf(const Widget& _Panel) {
-  const Rect rect = _Panel.LocalRect();
+PanelEdges EdgesOf(const Widget& panel) {
+  const Rect rect = panel.LocalRect();
   const float middleY = (rect.min.y + rect.max.y) * 0.5f;
   return {Vector2(rect.min.x, middleY), Vector2(rect.max.x, middleY)};
 }
 
 }  // namespace
 
-void TutoView::Describe(Fields& _Fields) {
-  View<TutoView>::Describe(_Fields);
-  _Fields.Required("m_Container", m_Container);
-  _Fields.Required("m_Cursor", m_Cursor);
-  _Fields.Required("m_PlayButton", m_PlayButton);
-  _Fields.Field("m_AnimDuration", m_AnimDuration);
-  _Fields.Field("m_AnimCurve", m_AnimCurve);
+void TutoView::Describe(Fields& fields) {
+  View<TutoView>::Describe(fields);
+  fields.Required("m_Container", m_Container);
+  fields.Required("m_Cursor", m_Cursor);
+  fields.Required("m_PlayButton", m_PlayButton);
+  fields.Field("m_AnimDuration", m_AnimDuration);
+  fields.Field("m_AnimCurve", m_AnimCurve);
 }
 
 void TutoView::Awake() {

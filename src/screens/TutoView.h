@@ -23,7 +23,7 @@ public:
   float m_AnimDuration = 1.0f;  // seconds per sweep
   AnimationCurve m_AnimCurve;   // easing over a sweep's normalised time
 
-  void Describe(Fields& _Fields) override;
+  void Describe(Fields& fields) override;
   void Awake() override;
   void OnDestroy() override;
 

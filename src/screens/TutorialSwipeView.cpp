@@ -10,15 +10,15 @@ namespace straddle {
 
 STRADDLE_COMPONENT(TutorialSwipeView);
 
-void TutorialSwipeView::Describe(Fields& _Fields) {
-  View<TutorialSwipeView>::Describe(_Fields);
-  _Fields.Required("m_Container", m_Container);
-  _Fields.Required("m_Cursor", m_Cursor);
-  _Fields.Required("m_Checkmark", m_Checkmark);
-  _Fields.Required("m_Desc", m_Desc);
-  _Fields.Field("m_AnimDuration", m_AnimDuration);
-  _Fields.Field("m_AnimCurve", m_AnimCurve);
-  _Fields.Field("m_CheckmarkCurve", m_CheckmarkCurve);
+void TutorialSwipeView::Describe(Fields& fields) {
+  View<TutorialSwipeView>::Describe(fields);
+  fields.Required("m_Container", m_Container);
+  fields.Required("m_Cursor", m_Cursor);
+  fields.Required("m_Checkmark", m_Checkmark);
+  fields.Required("m_Desc", m_Desc);
+  fields.Field("m_AnimDuration", m_AnimDuration);
+  fields.Field("m_AnimCurve", m_AnimCurve);
+  fields.Field("m_CheckmarkCurve", m_CheckmarkCurve);
 }
 
 void TutorialSwipeView::Awake() {
@@ -40,18 +40,18 @@ void TutorialSwipeView::Update() {
   if (s > 1.0f) m_Time = now;
 }
 
-void TutorialSwipeView::Init(const std::string& _Desc) {
-  SetCaption(_Desc);
+void TutorialSwipeView::Init(const std::string& desc) {
+  SetCaption(desc);
   m_Container->GetGameObject().SetActive(false);
   m_Desc->GetGameObject().SetActive(true);
   StartRoutine(HideCheckmarkCoroutine());
 }
 
-void TutorialSwipeView::Init(float _From, float _To, const std::string& _Desc) {
+void TutorialSwipeView::Init(float from, float to, const std::string& desc) {
   m_Time = Time::TimeSinceStart();
-  m_From = PointAcross(_From);
-  m_To = PointAcross(_To);
-  SetCaption(_Desc);
+  m_From = PointAcross(from);
+  m_To = PointAcross(to);
+  SetCaption(desc);
   m_Container->GetGameObject().SetActive(true);
   m_Desc->GetGameObject().SetActive(true);
   StartRoutine(HideCheckmarkCoroutine());
@@ -63,11 +63,11 @@ void TutorialSwipeView::ShowCheckmark() {
   StartRoutine(PopCheckmarkCoroutine());
 }
 
-Vector3 TutorialSwipeView::PointAcross(float _Fraction) const {
-  return m_LeftPosition + (m_RightPosition - m_LeftPosition) * _Fraction;
+Vector3 TutorialSwipeView::PointAcross(float fraction) const {
+  return m_LeftPosition + (m_RightPosition - m_LeftPosition) * fraction;
 }
 
-void TutorialSwipeView::SetCaption(const std::string& _Desc) { m_Desc->SetText(_Desc); }
+void TutorialSwipeView::SetCaption(const std::string& desc) { m_Desc->SetText(desc); }
 
 Routine TutorialSwipeView::HideCheckmarkCoroutine() {
   m_Checkmark->SetLocalScale(Vector3(1.0f));

@@ -44,21 +44,21 @@ public:
   Vector3 m_To{0.0f};
   float m_Time = 0.0f;  // game time at which the current travel started
 
-  void Describe(Fields& _Fields) override;
+  void Describe(Fields& fields) override;
   void Awake() override;
   void Update() override;
 
   using View<TutorialSwipeView>::Init;
   // Caption only: no cursor.
-  void Init(const std::string& _Desc);
-  // Caption and a cursor travelling from _From to _To (fractions across the
+  void Init(const std::string& desc);
+  // Caption and a cursor travelling from from to to (fractions across the
   // panel, not clamped), starting now.
-  void Init(float _From, float _To, const std::string& _Desc);
+  void Init(float from, float to, const std::string& desc);
   void ShowCheckmark();
 
 private:
-  Vector3 PointAcross(float _Fraction) const;
-  void SetCaption(const std::string& _Desc);
+  Vector3 PointAcross(float fraction) const;
+  void SetCaption(const std::string& desc);
   Routine HideCheckmarkCoroutine();
   Routine PopCheckmarkCoroutine();
 };

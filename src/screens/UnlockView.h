@@ -20,10 +20,10 @@ public:
   static constexpr const char* c_UnlockedTitle = "Unlocked";
   static constexpr const char* c_LockedTitle = "Locked";
 
-  void Describe(Fields& _Fields) override;
+  void Describe(Fields& fields) override;
 
-  // _Icon: a sprite asset path.
-  void Init(const std::string& _Name, bool _Unlocked, const std::string& _Icon, int _RemainingLevel);
+  // icon: a sprite asset path.
+  void Init(const std::string& name, bool unlocked, const std::string& icon, int remainingLevel);
 
   // --- Authored ---
   Text* m_TitleText = nullptr;

@@ -7,37 +7,37 @@ namespace {
 KeyValueStore& Store() { return App::Current().Store(); }
 }  // namespace
 
-ADataManager::ADataManager(std::string _Prefix, int _Version) : _version(_Version), _prefix(std::move(_Prefix)) {}
+ADataManager::ADataManager(std::string prefix, int version) : _version(version), _prefix(std::move(prefix)) {}
 
-std::string ADataManager::GetKey(std::string_view _Key) const {
-  return _prefix + std::string(_Key) + std::to_string(_version);
+std::string ADataManager::GetKey(std::string_view key) const {
+  return _prefix + std::string(key) + std::to_string(_version);
 }
 
-bool ADataManager::HasKey(std::string_view _Key) const { return Store().HasKey(GetKey(_Key)); }
-void ADataManager::DeleteKey(std::string_view _Key) { Store().DeleteKey(GetKey(_Key)); }
+bool ADataManager::HasKey(std::string_view key) const { return Store().HasKey(GetKey(key)); }
+void ADataManager::DeleteKey(std::string_view key) { Store().DeleteKey(GetKey(key)); }
 
-void ADataManager::DeleteAll(bool _ForceDeletion) {
-  if (_ForceDeletion) Store().DeleteAll();
+void ADataManager::DeleteAll(bool forceDeletion) {
+  if (forceDeletion) Store().DeleteAll();
 }
 
 void ADataManager::ForceSave() { Store().Save(); }
 
-int ADataManager::GetInt(std::string_view _Key, int _DefaultValue) const { return Store().GetInt(GetKey(_Key), _DefaultValue); }
-void ADataManager::SetInt(std::string_view _Key, int _Value) { Store().SetInt(GetKey(_Key), _Value); }
+int ADataManager::GetInt(std::string_view key, int defaultValue) const { return Store().GetInt(GetKey(key), defaultValue); }
+void ADataManager::SetInt(std::string_view key, int value) { Store().SetInt(GetKey(key), value); }
 
-bool ADataManager::GetBool(std::string_view _Key, bool _DefaultValue) const {
-  return Store().GetInt(GetKey(_Key), _DefaultValue ? 1 : 0) == 1;
+bool ADataManager::GetBool(std::string_view key, bool defaultValue) const {
+  return Store().GetInt(GetKey(key), defaultValue ? 1 : 0) == 1;
 }
-void ADataManager::SetBool(std::string_view _Key, bool _Value) { SetInt(_Key, _Value ? 1 : 0); }
+void ADataManager::SetBool(std::string_view key, bool value) { SetInt(key, value ? 1 : 0); }
 
-float ADataManager::GetFloat(std::string_view _Key, float _DefaultValue) const {
-  return Store().GetFloat(GetKey(_Key), _DefaultValue);
+float ADataManager::GetFloat(std::string_view key, float defaultValue) const {
+  return Store().GetFloat(GetKey(key), defaultValue);
 }
-void ADataManager::SetFloat(std::string_view _Key, float _Value) { Store().SetFloat(GetKey(_Key), _Value); }
+void ADataManager::SetFloat(std::string_view key, float value) { Store().SetFloat(GetKey(key), value); }
 
-std::string ADataManager::GetString(std::string_view _Key, std::string_view _Value) const {
-  return Store().GetString(GetKey(_Key), _Value);
+std::string ADataManager::GetString(std::string_view key, std::string_view value) const {
+  return Store().GetString(GetKey(key), value);
 }
-void ADataManager::SetString(std::string_view _Key, std::string_view _Value) { Store().SetString(GetKey(_Key), _Value); }
+void ADataManager::SetString(std::string_view key, std::string_view value) { Store().SetString(GetKey(key), value); }
 
 }  // namespace straddle

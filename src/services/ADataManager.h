@@ -27,29 +27,29 @@ class ADataManager : public Component {
 public:
   static constexpr const char* c_LogTag = "[Gearloft - Data] ";
 
-  explicit ADataManager(std::string _Prefix = "", int _Version = 1);
+  explicit ADataManager(std::string prefix = "", int version = 1);
 
-  std::string GetKey(std::string_view _Key) const;
-  bool HasKey(std::string_view _Key) const;
-  void DeleteKey(std::string_view _Key);
-  // Empties the whole store, and only when _ForceDeletion is true.
-  void DeleteAll(bool _ForceDeletion);
+  std::string GetKey(std::string_view key) const;
+  bool HasKey(std::string_view key) const;
+  void DeleteKey(std::string_view key);
+  // Empties the whole store, and only when forceDeletion is true.
+  void DeleteAll(bool forceDeletion);
   void ForceSave();
 
-  int GetInt(std::string_view _Key, int _DefaultValue) const;
-  void SetInt(std::string_view _Key, int _Value);
-  bool GetBool(std::string_view _Key, bool _DefaultValue) const;
-  void SetBool(std::string_view _Key, bool _Value);
-  float GetFloat(std::string_view _Key, float _DefaultValue) const;
-  void SetFloat(std::string_view _Key, float _Value);
-  std::string GetString(std::string_view _Key, std::string_view _Value) const;
-  void SetString(std::string_view _Key, std::string_view _Value);
+  int GetInt(std::string_view key, int defaultValue) const;
+  void SetInt(std::string_view key, int value);
+  bool GetBool(std::string_view key, bool defaultValue) const;
+  void SetBool(std::string_view key, bool value);
+  float GetFloat(std::string_view key, float defaultValue) const;
+  void SetFloat(std::string_view key, float value);
+  std::string GetString(std::string_view key, std::string_view value) const;
+  void SetString(std::string_view key, std::string_view value);
 
   template <class T>
-  T GetObject(std::string_view _Key, std::string_view _Value) const;
+  T GetObject(std::string_view key, std::string_view value) const;
   template <class T>
-  void SetObject(std::string_view _Key, const T& _Value) {
-    SetString(_Key, nlohmann::json(_Value).dump());
+  void SetObject(std::string_view key, const T& value) {
+    SetString(key, nlohmann::json(value).dump());
   }
 
 protected:
@@ -58,8 +58,8 @@ protected:
 };
 
 template <class T>
-T ADataManager::GetObject(std::string_view _Key, std::string_view _Value) const {
-  const std::string text = GetString(_Key, _Value);
+T ADataManager::GetObject(std::string_view key, std::string_view value) const {
+  const std::string text = GetString(key, value);
   nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
   if (!json.is_discarded()) {
     try {
@@ -67,7 +67,7 @@ T ADataManager::GetObject(std::string_view _Key, std::string_view _Value) const 
     } catch (const nlohmann::json::exception&) {
     }
   }
-  Log::Warning(std::string(c_LogTag) + GetKey(_Key) + " does not hold a valid record; it is read as empty");
+  Log::Warning(std::string(c_LogTag) + GetKey(key) + " does not hold a valid record; it is read as empty");
   return T{};
 }
 

@@ -11,23 +11,23 @@ void AResourcesManager::Update() {
   Assets::Current().UnloadUnused();
 }
 
-void AResourcesManager::DebugLog(std::string_view _Message) const {
+void AResourcesManager::DebugLog(std::string_view message) const {
   if (QLManager::instance && QLManager::instance->qlConfig.IsLogActive(QLConfig::c_LogResources))
-    Log::Info(std::string(c_LogTag) + std::string(_Message));
+    Log::Info(std::string(c_LogTag) + std::string(message));
 }
 
-std::optional<nlohmann::json> AResourcesManager::ReadJsonText(const std::string& _File) const {
+std::optional<nlohmann::json> AResourcesManager::ReadJsonText(const std::string& file) const {
   Assets& assets = Assets::Current();
-  const bool found = assets.Exists(_File, "") || assets.Exists(_File, ".txt") || assets.Exists(_File, ".json");
+  const bool found = assets.Exists(file, "") || assets.Exists(file, ".txt") || assets.Exists(file, ".json");
   if (!found) {
-    Log::Warning(std::string(c_LogTag) + "[JSON]: " + _File + " not found !");
+    Log::Warning(std::string(c_LogTag) + "[JSON]: " + file + " not found !");
     return std::nullopt;
   }
-  std::optional<std::string> text = assets.LoadText(_File);
+  std::optional<std::string> text = assets.LoadText(file);
   if (!text) return std::nullopt;
   nlohmann::json json = nlohmann::json::parse(*text, nullptr, false);
   if (json.is_discarded()) {
-    Log::Warning(std::string(c_LogTag) + "[JSON]: " + _File + " is not valid JSON");
+    Log::Warning(std::string(c_LogTag) + "[JSON]: " + file + " is not valid JSON");
     return std::nullopt;
   }
   return json;

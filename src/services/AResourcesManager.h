@@ -33,70 +33,70 @@ public:
   void Update() override;
 
   template <class T>
-  std::shared_ptr<T> Load(const std::string& _Path) {
-    return Assets::Current().Exists(_Path) ? Assets::Current().LoadData<T>(_Path) : nullptr;
+  std::shared_ptr<T> Load(const std::string& path) {
+    return Assets::Current().Exists(path) ? Assets::Current().LoadData<T>(path) : nullptr;
   }
   template <class T>
-  std::vector<std::shared_ptr<T>> LoadIterator(const std::string& _Path, int _StartIndex);
+  std::vector<std::shared_ptr<T>> LoadIterator(const std::string& path, int startIndex);
   template <class T>
-  std::map<std::string, std::shared_ptr<T>> LoadDictionary(const std::string& _Path);
+  std::map<std::string, std::shared_ptr<T>> LoadDictionary(const std::string& path);
   template <class T>
-  std::optional<T> LoadJson(const std::string& _File);
+  std::optional<T> LoadJson(const std::string& file);
 
   void UnloadUnusedAssets() { _needUnload = true; }
-  void DebugLog(std::string_view _Message) const;
-  void DebugCheckNbResources(const std::string& _Path, int _Nb) const {
-    (void)_Path;
-    (void)_Nb;
+  void DebugLog(std::string_view message) const;
+  void DebugCheckNbResources(const std::string& path, int nb) const {
+    (void)path;
+    (void)nb;
   }
 
 private:
   template <class T>
-  void LogCount(const std::string& _Path, size_t _Count) const {
-    DebugLog("[" + _Path + "] : " + std::to_string(_Count) + " " + DemangledName(typeid(T)) + " load !");
+  void LogCount(const std::string& path, size_t count) const {
+    DebugLog("[" + path + "] : " + std::to_string(count) + " " + DemangledName(typeid(T)) + " load !");
   }
   // The text of a text asset, or nullopt (logged) when there is none.
-  std::optional<nlohmann::json> ReadJsonText(const std::string& _File) const;
+  std::optional<nlohmann::json> ReadJsonText(const std::string& file) const;
 
   bool _needUnload = false;
 };
 
 template <class T>
-std::vector<std::shared_ptr<T>> AResourcesManager::LoadIterator(const std::string& _Path, int _StartIndex) {
+std::vector<std::shared_ptr<T>> AResourcesManager::LoadIterator(const std::string& path, int startIndex) {
   std::vector<std::shared_ptr<T>> found;
-  for (int i = _StartIndex;; ++i) {
-    std::shared_ptr<T> asset = Load<T>(_Path + std::to_string(i));
+  for (int i = startIndex;; ++i) {
+    std::shared_ptr<T> asset = Load<T>(path + std::to_string(i));
     if (!asset) break;
     found.push_back(std::move(asset));
   }
-  LogCount<T>(_Path, found.size());
+  LogCount<T>(path, found.size());
   return found;
 }
 
 // Two assets of one name cannot share a folder, so no name is ever overwritten.
 template <class T>
-std::map<std::string, std::shared_ptr<T>> AResourcesManager::LoadDictionary(const std::string& _Path) {
+std::map<std::string, std::shared_ptr<T>> AResourcesManager::LoadDictionary(const std::string& path) {
   std::map<std::string, std::shared_ptr<T>> byName;
-  for (auto& asset : Assets::Current().LoadAllData<T>(_Path)) byName.emplace(asset->AssetName(), asset);
-  LogCount<T>(_Path, byName.size());
+  for (auto& asset : Assets::Current().LoadAllData<T>(path)) byName.emplace(asset->AssetName(), asset);
+  LogCount<T>(path, byName.size());
   return byName;
 }
 
 template <class T>
-std::optional<T> AResourcesManager::LoadJson(const std::string& _File) {
-  std::optional<nlohmann::json> json = ReadJsonText(_File);
+std::optional<T> AResourcesManager::LoadJson(const std::string& file) {
+  std::optional<nlohmann::json> json = ReadJsonText(file);
   if (!json) return std::nullopt;
   T value{};
   try {
-    if constexpr (requires(T& _T, Fields& _F) { _T.Describe(_F); }) {
-      Fields fields(*json, _File);
+    if constexpr (requires(T& t, Fields& f) { t.Describe(f); }) {
+      Fields fields(*json, file);
       value.Describe(fields);
       fields.CheckAllUsed();
     } else {
       value = json->get<T>();
     }
   } catch (const std::exception& e) {
-    Log::Warning(std::string(c_LogTag) + "[JSON]: " + _File + " : " + e.what());
+    Log::Warning(std::string(c_LogTag) + "[JSON]: " + file + " : " + e.what());
     return std::nullopt;
   }
   return value;

@@ -21,8 +21,8 @@ namespace {
 AnalyticsManager* Analytics() { return QLManager::instance ? QLManager::instance->analyticsManager : nullptr; }
 QLDataManager* Data() { return QLManager::instance ? QLManager::instance->dataManager : nullptr; }
 
-void SetActive(Image* _Image, bool _Active) {
-  if (_Image) _Image->GetGameObject().SetActive(_Active);
+void SetActive(Image* image, bool active) {
+  if (image) image->GetGameObject().SetActive(active);
 }
 
 const std::string& Empty() {
@@ -32,10 +32,10 @@ const std::string& Empty() {
 
 }  // namespace
 
-void AdsManager::Describe(Fields& _Fields) {
-  _Fields.Field("iInterstitial", iInterstitial);
-  _Fields.Field("iLoader", iLoader);
-  _Fields.Field("iBanner", iBanner);
+void AdsManager::Describe(Fields& fields) {
+  fields.Field("iInterstitial", iInterstitial);
+  fields.Field("iLoader", iLoader);
+  fields.Field("iBanner", iBanner);
 }
 
 const std::string& AdsManager::InterstitialKey() const {
@@ -65,7 +65,7 @@ void AdsManager::Awake() {
   MediationSettings settings = root->qlConfig.testAds;
   settings.Override(root->Settings().testAds);
   m_Sdk = std::make_unique<MediationSdk>(settings, &GetTransform());
-  m_Sdk->SetSdkInitializedCallback([this](const SdkConfiguration& _Configuration) { OnSdkInitialized(_Configuration); });
+  m_Sdk->SetSdkInitializedCallback([this](const SdkConfiguration& configuration) { OnSdkInitialized(configuration); });
   m_Sdk->SetSdkKey(SDK_KEY);
   m_Sdk->SetUserId(root->qlConfig.deviceKey);
   m_Sdk->SetVerboseLogging(root->qlConfig.IsLogActive(QLConfig::c_LogSdkVerbose));
@@ -76,8 +76,8 @@ void AdsManager::OnDestroy() {
   if (QLManager::instance && QLManager::instance->adsManager == this) QLManager::instance->adsManager = nullptr;
 }
 
-void AdsManager::OnSdkInitialized(const SdkConfiguration& _Configuration) {
-  _sdkConfiguration = _Configuration;
+void AdsManager::OnSdkInitialized(const SdkConfiguration& configuration) {
+  _sdkConfiguration = configuration;
   if (QLManager::instance && QLManager::instance->attributionManager) QLManager::instance->attributionManager->Init();
   m_Sdk->SetIsAgeRestrictedUser(false);
   if (QLDataManager* data = Data()) _tooSmallRevenues = data->GetKestrumRevenue();
@@ -121,12 +121,12 @@ bool AdsManager::IsRewardBasedVideo() const {
 // A request that cannot be served is answered at once and leaves the pending
 // completion of an ad already on screen in place: replacing it would call the
 // new caller twice and the first one never.
-bool AdsManager::ShowRewarded(std::function<void(bool)> _Action) {
+bool AdsManager::ShowRewarded(std::function<void(bool)> action) {
   if (!IsRewardBasedVideo()) {
-    if (_Action) _Action(false);
+    if (action) action(false);
     return false;
   }
-  aRewarded = std::move(_Action);
+  aRewarded = std::move(action);
   _finishRewarded = false;
   m_Sdk->ShowRewarded(RewardedKey());
   return true;
@@ -152,7 +152,7 @@ AdUnitEvents AdsManager::RewardedEvents() {
     if (AnalyticsManager* a = Analytics()) a->RewardedClick();
   };
   e.onRewardReceived = [this](const std::string&, const AdReward&, const AdInfo&) { _finishRewarded = true; };
-  e.onRevenuePaid = [this](const std::string& _Id, const AdInfo& _Info) { RecordImpression(&SessionData::ads_rewarded, _Id, _Info); };
+  e.onRevenuePaid = [this](const std::string& id, const AdInfo& info) { RecordImpression(&SessionData::ads_rewarded, id, info); };
   e.onHidden = [this](const std::string&, const AdInfo&) {
     m_RewardedVisible = false;
     TimeScaleOn();
@@ -172,23 +172,23 @@ float AdsManager::GetInterstitialDelay() const {
   return QLManager::instance ? QLManager::instance->qlConfig.InterstitialInterval : 0.0f;
 }
 
-bool AdsManager::IsInterstitial(bool _Force) const {
-  return _canDisplayInterstitial && _isEnableInterstitial && (_delayInterstitial <= 0.0f || _Force) && m_Sdk &&
+bool AdsManager::IsInterstitial(bool force) const {
+  return _canDisplayInterstitial && _isEnableInterstitial && (_delayInterstitial <= 0.0f || force) && m_Sdk &&
          m_Sdk->IsInterstitialReady(InterstitialKey());
 }
 
-bool AdsManager::ShowInterstitial(std::function<void()> _Action, float _Delai, bool _Force) {
-  if (!IsInterstitial(_Force)) {
+bool AdsManager::ShowInterstitial(std::function<void()> action, float delai, bool force) {
+  if (!IsInterstitial(force)) {
     _canDisplayInterstitial = true;
-    if (_Action) _Action();
+    if (action) action();
     return false;
   }
-  SetActive(iInterstitial, _Delai >= 0.0f);
-  aInterstitial = std::move(_Action);
-  if (_Delai <= 0.0f)
+  SetActive(iInterstitial, delai >= 0.0f);
+  aInterstitial = std::move(action);
+  if (delai <= 0.0f)
     ShowInterstitialNow();
   else
-    Invoke([this] { ShowInterstitialNow(); }, _Delai);
+    Invoke([this] { ShowInterstitialNow(); }, delai);
   return true;
 }
 
@@ -211,8 +211,8 @@ AdUnitEvents AdsManager::InterstitialEvents() {
   e.onClicked = [](const std::string&, const AdInfo&) {
     if (AnalyticsManager* a = Analytics()) a->InterstitialClick();
   };
-  e.onRevenuePaid = [this](const std::string& _Id, const AdInfo& _Info) {
-    RecordImpression(&SessionData::ads_interstitial, _Id, _Info);
+  e.onRevenuePaid = [this](const std::string& id, const AdInfo& info) {
+    RecordImpression(&SessionData::ads_interstitial, id, info);
   };
   e.onHidden = [this](const std::string&, const AdInfo&) {
     m_InterstitialVisible = false;
@@ -247,25 +247,25 @@ AdUnitEvents AdsManager::BannerEvents() {
   e.onLoaded = [](const std::string&, const AdInfo&) {
     if (AnalyticsManager* a = Analytics()) a->BannerShow();
   };
-  e.onRevenuePaid = [this](const std::string& _Id, const AdInfo& _Info) { RecordImpression(&SessionData::ads_banner, _Id, _Info); };
+  e.onRevenuePaid = [this](const std::string& id, const AdInfo& info) { RecordImpression(&SessionData::ads_banner, id, info); };
   return e;
 }
 
-void AdsManager::HideBanner(bool _Hide) {
+void AdsManager::HideBanner(bool hide) {
   if (!_isEnableBanner) {
     Log::Warning(c_NotInit);
     return;
   }
-  _bannerHide = _Hide;
-  if (_Hide)
+  _bannerHide = hide;
+  if (hide)
     m_Sdk->HideBanner(BannerKey());
   else
     m_Sdk->ShowBanner(BannerKey());
-  SetActive(iBanner, !_Hide);
+  SetActive(iBanner, !hide);
 }
 
-void AdsManager::SetBannerTransparencyOverride(BooleanOverride _Override) {
-  _bannerTransparencyOverride = _Override;
+void AdsManager::SetBannerTransparencyOverride(BooleanOverride overrideValue) {
+  _bannerTransparencyOverride = overrideValue;
   ApplyBannerBackground();
 }
 
@@ -287,34 +287,34 @@ void AdsManager::TimeScaleOn() { Time::SetTimeScale(_onDisplayTimeScale); }
 
 // --- Revenue ------------------------------------------------------------------
 
-AdData AdsManager::OnAdRevenuePaidEvent(const std::string& _AdUnitId, const AdInfo& _Info) const {
+AdData AdsManager::OnAdRevenuePaidEvent(const std::string& adUnitId, const AdInfo& info) const {
   AdData data;
-  data.revenue = static_cast<float>(_Info.revenue);
+  data.revenue = static_cast<float>(info.revenue);
   data.country_code = _sdkConfiguration.countryCode;
-  data.network_name = _Info.networkName;
-  data.ad_unit_id = _AdUnitId;
-  data.network_placement = _Info.networkPlacement;
-  data.placement = _Info.placement;
-  data.creative_id = _Info.creativeIdentifier;
+  data.network_name = info.networkName;
+  data.ad_unit_id = adUnitId;
+  data.network_placement = info.networkPlacement;
+  data.placement = info.placement;
+  data.creative_id = info.creativeIdentifier;
   return data;
 }
 
-void AdsManager::RecordImpression(std::vector<AdData> SessionData::*_List, const std::string& _AdUnitId, const AdInfo& _Info) {
-  if (AnalyticsManager* a = Analytics()) (a->GetSession().*_List).push_back(OnAdRevenuePaidEvent(_AdUnitId, _Info));
-  ReportRevenue(_Info);
+void AdsManager::RecordImpression(std::vector<AdData> SessionData::*list, const std::string& adUnitId, const AdInfo& info) {
+  if (AnalyticsManager* a = Analytics()) (a->GetSession().*list).push_back(OnAdRevenuePaidEvent(adUnitId, info));
+  ReportRevenue(info);
 }
 
-void AdsManager::ReportRevenue(const AdInfo& _Info) {
-  const std::string key = _Info.format + _Info.networkName + _sdkConfiguration.countryCode;
-  double value = _Info.revenue;
+void AdsManager::ReportRevenue(const AdInfo& info) {
+  const std::string key = info.format + info.networkName + _sdkConfiguration.countryCode;
+  double value = info.revenue;
   if (auto it = _tooSmallRevenues.find(key); it != _tooSmallRevenues.end()) value += it->second;
   if (value >= c_MinReportedRevenue) {
     _tooSmallRevenues.erase(key);
     if (QLManager::instance)
       QLManager::instance->GetAnalyticsSdk().LogEvent("ad_impression", {{"ad_platform", std::string(MediationSdk::c_PlatformName)},
-                                                                         {"ad_source", _Info.networkName},
-                                                                         {"ad_unit_name", _Info.adUnitIdentifier},
-                                                                         {"ad_format", _Info.format},
+                                                                         {"ad_source", info.networkName},
+                                                                         {"ad_unit_name", info.adUnitIdentifier},
+                                                                         {"ad_format", info.format},
                                                                          {"value", value},
                                                                          {"currency", std::string("USD")}});
   } else {

@@ -46,23 +46,23 @@ public:
   static inline std::string SDK_KEY;
   static inline std::string DATA_PRIVACY_URL;
 
-  void Describe(Fields& _Fields) override;
+  void Describe(Fields& fields) override;
   void Awake() override;
   void Update() override;
   void OnDestroy() override;
 
   // --- Offered to the game ---
-  bool ShowRewarded(std::function<void(bool)> _Action);
-  bool ShowInterstitial(std::function<void()> _Action, float _Delai = -1.0f, bool _Force = false);
+  bool ShowRewarded(std::function<void(bool)> action);
+  bool ShowInterstitial(std::function<void()> action, float delai = -1.0f, bool force = false);
   bool IsRewardBasedVideo() const;
-  bool IsInterstitial(bool _Force) const;
+  bool IsInterstitial(bool force) const;
   bool IsInterstitialOrRewardedVisible() const { return m_RewardedVisible || m_InterstitialVisible; }
-  void HideBanner(bool _Hide);
+  void HideBanner(bool hide);
   void DisplayGDPR();
   void TimeScaleOff();
   void TimeScaleOn();
   float GetInterstitialDelay() const;
-  AdData OnAdRevenuePaidEvent(const std::string& _AdUnitId, const AdInfo& _Info) const;
+  AdData OnAdRevenuePaidEvent(const std::string& adUnitId, const AdInfo& info) const;
   std::string GetAppTrackingStatus() const { return ""; }
 
   // --- State ---
@@ -70,7 +70,7 @@ public:
   bool interstitialVisible() const { return m_InterstitialVisible; }
   float delayInterstitial() const { return _delayInterstitial; }
   BooleanOverride bannerTransparencyOverride() const { return _bannerTransparencyOverride; }
-  void SetBannerTransparencyOverride(BooleanOverride _Override);
+  void SetBannerTransparencyOverride(BooleanOverride overrideValue);
   bool IsBannerHidden() const { return _bannerHide; }
   const std::map<std::string, double>& TooSmallRevenues() const { return _tooSmallRevenues; }
   // The SDK, or nullptr when no ad unit is configured.
@@ -88,7 +88,7 @@ public:
   int consentFlowStatus = 0;
 
 private:
-  void OnSdkInitialized(const SdkConfiguration& _Configuration);
+  void OnSdkInitialized(const SdkConfiguration& configuration);
   void InitializeInterstitial();
   void InitializeRewarded();
   void InitializeBanner();
@@ -97,8 +97,8 @@ private:
   void LoadInterstitial();
   void LoadRewarded();
   bool ShouldResetDelayAfterRewarded() const;
-  void ReportRevenue(const AdInfo& _Info);
-  void RecordImpression(std::vector<AdData> SessionData::*_List, const std::string& _AdUnitId, const AdInfo& _Info);
+  void ReportRevenue(const AdInfo& info);
+  void RecordImpression(std::vector<AdData> SessionData::*list, const std::string& adUnitId, const AdInfo& info);
 
   AdUnitEvents InterstitialEvents();
   AdUnitEvents RewardedEvents();

@@ -21,17 +21,17 @@ STRADDLE_COMPONENT(AnalyticsManager);
 
 namespace {
 
-std::string Capitals(std::string _Text) {
-  for (char& c : _Text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return _Text;
+std::string Capitals(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
 }
 
 // Nearest integer, the even one at exact halves.
-float RoundHalfEven(double _Value) { return static_cast<float>(std::nearbyint(_Value)); }
+float RoundHalfEven(double value) { return static_cast<float>(std::nearbyint(value)); }
 
-float Rate(int _Frames, float _Seconds) {
-  if (_Frames == 0 || _Seconds == 0.0f) return 0.0f;
-  return RoundHalfEven(static_cast<double>(_Frames) / static_cast<double>(_Seconds));
+float Rate(int frames, float seconds) {
+  if (frames == 0 || seconds == 0.0f) return 0.0f;
+  return RoundHalfEven(static_cast<double>(frames) / static_cast<double>(seconds));
 }
 
 }  // namespace
@@ -85,17 +85,17 @@ void AnalyticsManager::Update() {
 
 // Frames while the app is in the background belong to no session and are
 // not counted.
-void AnalyticsManager::CountFrame(float _Dt) {
+void AnalyticsManager::CountFrame(float dt) {
   if (m_Paused) return;
   if (_timeNb < TIME_LOAD_NB) {
-    _timeLoad += _Dt;
+    _timeLoad += dt;
     _timeNb += 1;
   }
   if (!IsFullScreenAdVisible()) {
-    _fpsNoAdsTime += _Dt;
+    _fpsNoAdsTime += dt;
     _fpsNoAdsNb += 1;
   } else {
-    _fpsAdsTime += _Dt;
+    _fpsAdsTime += dt;
     _fpsAdsNb += 1;
   }
 }
@@ -109,8 +109,8 @@ float AnalyticsManager::GetFps() const { return Rate(_fpsNoAdsNb + _fpsAdsNb, _f
 float AnalyticsManager::GetFpsNoAds() const { return Rate(_fpsNoAdsNb, _fpsNoAdsTime); }
 float AnalyticsManager::GetFpsAds() const { return Rate(_fpsAdsNb, _fpsAdsTime); }
 
-int AnalyticsManager::GetPlaytime(float _Start) const {
-  return static_cast<int>((Time::TimeSinceStart() - _Start) * 1000.0f);
+int AnalyticsManager::GetPlaytime(float start) const {
+  return static_cast<int>((Time::TimeSinceStart() - start) * 1000.0f);
 }
 
 // --- Session ------------------------------------------------------------------
@@ -167,10 +167,10 @@ void AnalyticsManager::SessionEnd() {
   _gameD.reset();
 }
 
-void AnalyticsManager::OnApplicationPause(bool _Paused) {
-  m_Paused = _Paused;
+void AnalyticsManager::OnApplicationPause(bool paused) {
+  m_Paused = paused;
   if (!_onStart) return;
-  if (_Paused) {
+  if (paused) {
     SessionEnd();
     pauseTime = std::chrono::system_clock::now();
   } else {
@@ -186,24 +186,24 @@ void AnalyticsManager::OnApplicationQuit() {
 
 // --- Games and events -----------------------------------------------------------
 
-void AnalyticsManager::OnGameStarted(int _Level) {
+void AnalyticsManager::OnGameStarted(int level) {
   SessionData& session = GetSession();
   if (_gameD) _gameD->playtime = GetPlaytime(_gamePlaytime);
   _gameD = std::make_shared<GameData>();
-  _gameD->level = _Level;
+  _gameD->level = level;
   _gamePlaytime = Time::TimeSinceStart();
   session.games.push_back(_gameD);
   session.nb_start += 1;
   DebugSession("OnGameStarted");
 }
 
-void AnalyticsManager::OnGameFinished(bool _Win, float _Score) {
+void AnalyticsManager::OnGameFinished(bool win, float score) {
   if (!_gameD) return;
   SessionData& session = GetSession();
-  _gameD->score = _Score;
+  _gameD->score = score;
   _gameD->playtime = GetPlaytime(_gamePlaytime);
   session.nb_start -= 1;
-  if (_Win) {
+  if (win) {
     _gameD->status = "WIN";
     session.nb_win += 1;
   } else {
@@ -214,23 +214,23 @@ void AnalyticsManager::OnGameFinished(bool _Win, float _Score) {
   DebugSession("OnGameFinished");
 }
 
-void AnalyticsManager::AddEvent(const std::string& _Key, int _Amount) {
+void AnalyticsManager::AddEvent(const std::string& key, int amount) {
   SessionData& session = GetSession();
-  auto it = std::find_if(session.events.begin(), session.events.end(), [&](const auto& e) { return e.first == _Key; });
+  auto it = std::find_if(session.events.begin(), session.events.end(), [&](const auto& e) { return e.first == key; });
   if (it != session.events.end())
-    it->second += _Amount;
+    it->second += amount;
   else
-    session.events.emplace_back(_Key, _Amount);
+    session.events.emplace_back(key, amount);
   DebugSession("AddEvent");
 }
 
-void AnalyticsManager::AddCustomEvent(int _Key, int _Amount) { AddEvent("custom_event_" + std::to_string(_Key), _Amount); }
+void AnalyticsManager::AddCustomEvent(int key, int amount) { AddEvent("custom_event_" + std::to_string(key), amount); }
 
-void AnalyticsManager::DebugSession(const char* _When) const {
+void AnalyticsManager::DebugSession(const char* when) const {
   if constexpr (SHOW_DEBUG) {
-    if (HasSession()) Log::Info(std::string("DebugSession ") + _When + " " + _appData->session->ToJson().dump());
+    if (HasSession()) Log::Info(std::string("DebugSession ") + when + " " + _appData->session->ToJson().dump());
   } else {
-    (void)_When;
+    (void)when;
   }
 }
 

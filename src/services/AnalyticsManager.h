@@ -37,16 +37,16 @@ public:
   void Start() override;
   void Update() override;
   void OnDestroy() override;
-  void OnApplicationPause(bool _Paused) override;
+  void OnApplicationPause(bool paused) override;
   void OnApplicationQuit() override;
 
   // --- Games (from the publisher root only) ---
-  void OnGameStarted(int _Level);
-  void OnGameFinished(bool _Win, float _Score);
+  void OnGameStarted(int level);
+  void OnGameFinished(bool win, float score);
 
   // --- Events ---
-  void AddEvent(const std::string& _Key, int _Amount);
-  void AddCustomEvent(int _Key, int _Amount);
+  void AddEvent(const std::string& key, int amount);
+  void AddCustomEvent(int key, int amount);
   void InterstitialShow() { AddEvent("interstitial_show", 1); }
   void InterstitialClick() { AddEvent("interstitial_click", 1); }
   void RewardedShow() { AddEvent("rewarded_show", 1); }
@@ -66,15 +66,15 @@ public:
   float GetFps() const;
   float GetFpsNoAds() const;
   float GetFpsAds() const;
-  int GetPlaytime(float _Start) const;
+  int GetPlaytime(float start) const;
 
   SessionReportQueue& ReportQueue() { return m_ReportQueue; }
 
 private:
   void FillAppData();
-  void CountFrame(float _Dt);
+  void CountFrame(float dt);
   bool IsFullScreenAdVisible() const;
-  void DebugSession(const char* _When) const;
+  void DebugSession(const char* when) const;
 
   std::unique_ptr<AppData> _appData;
   bool _onStart = false;

@@ -26,17 +26,17 @@ public:
   static constexpr const char* c_LogTag = "[Gearloft - Analytics] ";
   static constexpr size_t c_MaxKept = 1000;
 
-  void LogEvent(const std::string& _Name, std::vector<AnalyticsParameter> _Parameters = {});
+  void LogEvent(const std::string& name, std::vector<AnalyticsParameter> parameters = {});
 
   const std::deque<AnalyticsEvent>& Events() const { return m_Events; }
-  int Count(std::string_view _Name) const;
+  int Count(std::string_view name) const;
   // The latest event of that name, nullptr if none.
-  const AnalyticsEvent* Last(std::string_view _Name) const;
+  const AnalyticsEvent* Last(std::string_view name) const;
 
-  void SetWritesToLog(bool _Writes) { m_WritesToLog = _Writes; }
+  void SetWritesToLog(bool writes) { m_WritesToLog = writes; }
 
 private:
-  static std::string Describe(const AnalyticsEvent& _Event);
+  static std::string Describe(const AnalyticsEvent& event);
 
   std::deque<AnalyticsEvent> m_Events;
   bool m_WritesToLog = false;

@@ -7,20 +7,20 @@ namespace straddle {
 namespace {
 
 template <class T>
-OrderedJson ListJson(const std::vector<T>& _Items) {
+OrderedJson ListJson(const std::vector<T>& items) {
   OrderedJson list = OrderedJson::array();
-  for (const T& item : _Items) list.push_back(item.ToJson());
+  for (const T& item : items) list.push_back(item.ToJson());
   return list;
 }
 
-OrderedJson OptionalString(const std::optional<std::string>& _Text) { return _Text ? OrderedJson(*_Text) : OrderedJson(nullptr); }
+OrderedJson OptionalString(const std::optional<std::string>& text) { return text ? OrderedJson(*text) : OrderedJson(nullptr); }
 
 }  // namespace
 
-OrderedJson FloatJson(float _Value) {
+OrderedJson FloatJson(float value) {
   char text[32];
-  auto [end, error] = std::to_chars(text, text + sizeof(text), _Value);
-  if (error != std::errc()) return static_cast<double>(_Value);
+  auto [end, error] = std::to_chars(text, text + sizeof(text), value);
+  if (error != std::errc()) return static_cast<double>(value);
   *end = '\0';
   return std::strtod(text, nullptr);
 }
@@ -40,9 +40,9 @@ OrderedJson GameData::ToJson() const {
   return {{"level", level}, {"score", FloatJson(score)}, {"status", OptionalString(status)}, {"playtime", playtime}};
 }
 
-int SessionData::EventCount(const std::string& _Key) const {
+int SessionData::EventCount(const std::string& keyIn) const {
   for (const auto& [name, count] : events)
-    if (name == _Key) return count;
+    if (name == keyIn) return count;
   return 0;
 }
 

@@ -84,7 +84,7 @@ struct SessionData {
   std::vector<AdData> ads_banner;
 
   // The count of one event, 0 when it never came.
-  int EventCount(const std::string& _Key) const;
+  int EventCount(const std::string& key) const;
   OrderedJson ToJson() const;
 };
 
@@ -109,6 +109,6 @@ struct AppData {
 
 // A float as the shortest decimal that reads back as the same float
 // (0.00004f is written 4e-05, not 3.999999989900971e-05).
-OrderedJson FloatJson(float _Value);
+OrderedJson FloatJson(float value);
 
 }  // namespace straddle

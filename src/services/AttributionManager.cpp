@@ -42,6 +42,6 @@ void AttributionManager::Init() {
   m_Data = data;
 }
 
-void AttributionManager::SendEvent(const std::string& _EventName) { m_SentEvents.push_back(_EventName); }
+void AttributionManager::SendEvent(const std::string& eventName) { m_SentEvents.push_back(eventName); }
 
 }  // namespace straddle

@@ -41,7 +41,7 @@ public:
   // Called when the mediation SDK is ready; a second call changes nothing.
   void Init();
   bool IsInit() const { return m_Data.has_value(); }
-  void SendEvent(const std::string& _EventName);
+  void SendEvent(const std::string& eventName);
 
   const std::vector<std::string>& SentEvents() const { return m_SentEvents; }
   // nullptr until Init.

@@ -10,18 +10,18 @@
 namespace straddle {
 namespace {
 
-std::string FirstLine(const char* _File) {
-  std::ifstream in(_File);
+std::string FirstLine(const char* file) {
+  std::ifstream in(file);
   std::string line;
   std::getline(in, line);
   return line;
 }
 
 // The value of the first "<field> : value" line of /proc/cpuinfo.
-std::string CpuInfoField(std::string_view _Field) {
+std::string CpuInfoField(std::string_view field) {
   std::ifstream in("/proc/cpuinfo");
   for (std::string line; std::getline(in, line);) {
-    if (line.compare(0, _Field.size(), _Field) != 0) continue;
+    if (line.compare(0, field.size(), field) != 0) continue;
     size_t colon = line.find(':');
     if (colon == std::string::npos) continue;
     size_t start = line.find_first_not_of(" \t", colon + 1);
@@ -30,9 +30,9 @@ std::string CpuInfoField(std::string_view _Field) {
   return {};
 }
 
-int ToInt(const std::string& _Text, int _Divisor = 1) {
+int ToInt(const std::string& text, int divisor = 1) {
   try {
-    return static_cast<int>(std::stod(_Text) / _Divisor);
+    return static_cast<int>(std::stod(text) / divisor);
   } catch (...) {
     return 0;
   }

@@ -15,10 +15,10 @@ void InitCurlOnce() {
   std::call_once(s_Once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-bool StartsWithNoCase(std::string_view _Text, std::string_view _Prefix) {
-  if (_Text.size() < _Prefix.size()) return false;
-  for (size_t i = 0; i < _Prefix.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(_Text[i])) != _Prefix[i]) return false;
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (size_t i = 0; i < prefix.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
   return true;
 }
 
@@ -38,22 +38,22 @@ struct HttpClient::Impl {
   // Refused before they started; answered at the next Poll like any other.
   std::vector<std::unique_ptr<Transfer>> refused;
 
-  static size_t OnData(char* _Data, size_t _Size, size_t _Count, void* _User) {
-    auto* t = static_cast<Transfer*>(_User);
-    const size_t bytes = _Size * _Count;
+  static size_t OnData(char* data, size_t size, size_t count, void* user) {
+    auto* t = static_cast<Transfer*>(user);
+    const size_t bytes = size * count;
     const size_t room = c_MaxResponseBytes - std::min(c_MaxResponseBytes, t->response.body.size());
-    t->response.body.append(_Data, std::min(bytes, room));
+    t->response.body.append(data, std::min(bytes, room));
     return bytes;
   }
 
-  void Release(Transfer& _T) {
-    if (_T.easy) {
-      curl_multi_remove_handle(multi, _T.easy);
-      curl_easy_cleanup(_T.easy);
-      _T.easy = nullptr;
+  void Release(Transfer& t) {
+    if (t.easy) {
+      curl_multi_remove_handle(multi, t.easy);
+      curl_easy_cleanup(t.easy);
+      t.easy = nullptr;
     }
-    if (_T.headers) curl_slist_free_all(_T.headers);
-    _T.headers = nullptr;
+    if (t.headers) curl_slist_free_all(t.headers);
+    t.headers = nullptr;
   }
 
   // Finished transfers leave the list before their completions run, so a
@@ -89,29 +89,29 @@ HttpClient::~HttpClient() {
   curl_multi_cleanup(m_Impl->multi);
 }
 
-bool HttpClient::IsWebAddress(std::string_view _Url) {
-  if (!StartsWithNoCase(_Url, "http://") && !StartsWithNoCase(_Url, "https://")) return false;
-  const size_t host = _Url.find("://") + 3;
-  if (host >= _Url.size()) return false;
-  return std::none_of(_Url.begin(), _Url.end(), [](char _C) {
-    const auto c = static_cast<unsigned char>(_C);
+bool HttpClient::IsWebAddress(std::string_view url) {
+  if (!StartsWithNoCase(url, "http://") && !StartsWithNoCase(url, "https://")) return false;
+  const size_t host = url.find("://") + 3;
+  if (host >= url.size()) return false;
+  return std::none_of(url.begin(), url.end(), [](char cIn) {
+    const auto c = static_cast<unsigned char>(cIn);
     return c <= 0x20 || c == 0x7f;
   });
 }
 
-void HttpClient::Post(const std::string& _Url, std::string _Body, const std::vector<std::string>& _Headers, Completion _Done) {
+void HttpClient::Post(const std::string& url, std::string body, const std::vector<std::string>& headers, Completion done) {
   auto t = std::make_unique<Impl::Transfer>();
-  t->body = std::move(_Body);
-  t->done = std::move(_Done);
-  if (!IsWebAddress(_Url) || !m_Impl->multi) {
+  t->body = std::move(body);
+  t->done = std::move(done);
+  if (!IsWebAddress(url) || !m_Impl->multi) {
     t->response.error = "not an http or https address";
     m_Impl->refused.push_back(std::move(t));
     return;
   }
-  for (const std::string& h : _Headers) t->headers = curl_slist_append(t->headers, h.c_str());
+  for (const std::string& h : headers) t->headers = curl_slist_append(t->headers, h.c_str());
   CURL* e = curl_easy_init();
   t->easy = e;
-  curl_easy_setopt(e, CURLOPT_URL, _Url.c_str());
+  curl_easy_setopt(e, CURLOPT_URL, url.c_str());
   curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
   curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
@@ -139,9 +139,9 @@ void HttpClient::Poll() {
     if (t->done) t->done(t->response);
 }
 
-void HttpClient::Drain(double _Seconds) {
+void HttpClient::Drain(double seconds) {
   using Clock = std::chrono::steady_clock;
-  const auto until = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(_Seconds));
+  const auto until = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
   Poll();
   while (!m_Impl->transfers.empty() && Clock::now() < until) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();

@@ -5,7 +5,7 @@
 //   Poll()                           moves every transfer on without waiting and
 //                                    runs the completions of the finished ones
 //   Drain(seconds)                   waits for the transfers in flight, at most
-//                                    _Seconds (only when the app is quitting)
+//                                    seconds (only when the app is quitting)
 //
 // Completions run inside Poll or Drain, on the caller's thread. Only http and
 // https addresses are sent; redirects are not followed, and each request gives
@@ -40,14 +40,14 @@ public:
   HttpClient(const HttpClient&) = delete;
   HttpClient& operator=(const HttpClient&) = delete;
 
-  void Post(const std::string& _Url, std::string _Body, const std::vector<std::string>& _Headers, Completion _Done);
+  void Post(const std::string& url, std::string body, const std::vector<std::string>& headers, Completion done);
   void Poll();
-  void Drain(double _Seconds);
+  void Drain(double seconds);
   int InFlight() const;
 
   // "http://..." or "https://..." (case-insensitive scheme) and nothing a
   // command line or a header could misread: no spaces or control characters.
-  static bool IsWebAddress(std::string_view _Url);
+  static bool IsWebAddress(std::string_view url);
 
 private:
   struct Impl;  // the curl multi handle and its transfers

@@ -14,8 +14,8 @@
 namespace straddle {
 namespace {
 
-const char* FormatName(AdFormat _Format) {
-  switch (_Format) {
+const char* FormatName(AdFormat format) {
+  switch (format) {
     case AdFormat::INTERSTITIAL: return "INTER";
     case AdFormat::REWARDED: return "REWARDED";
     case AdFormat::BANNER: return "BANNER";
@@ -25,10 +25,10 @@ const char* FormatName(AdFormat _Format) {
 
 // Authored numbers arrive as floats; revenue is summed in doubles, so it
 // takes the decimal the author wrote (0.00004), not the float's binary tail.
-double AuthoredDouble(float _Value) {
+double AuthoredDouble(float value) {
   char text[32];
-  auto [end, error] = std::to_chars(text, text + sizeof(text) - 1, _Value);
-  if (error != std::errc()) return _Value;
+  auto [end, error] = std::to_chars(text, text + sizeof(text) - 1, value);
+  if (error != std::errc()) return value;
   *end = '\0';
   return std::strtod(text, nullptr);
 }
@@ -37,27 +37,27 @@ double AuthoredDouble(float _Value) {
 
 // --- Settings -----------------------------------------------------------------
 
-void MediationSettings::Describe(engine::Fields& _Fields) {
-  _Fields.Field("fillRate", fillRate);
-  _Fields.Field("loadLatency", loadLatency);
-  _Fields.Field("adExpiry", adExpiry);
-  _Fields.Field("adDuration", adDuration);
-  _Fields.Field("initLatency", initLatency);
-  _Fields.Field("bannerRefresh", bannerRefresh);
-  _Fields.Field("closeEarly", closeEarly);
-  _Fields.Field("watchToEnd", watchToEnd);
+void MediationSettings::Describe(engine::Fields& fields) {
+  fields.Field("fillRate", fillRate);
+  fields.Field("loadLatency", loadLatency);
+  fields.Field("adExpiry", adExpiry);
+  fields.Field("adDuration", adDuration);
+  fields.Field("initLatency", initLatency);
+  fields.Field("bannerRefresh", bannerRefresh);
+  fields.Field("closeEarly", closeEarly);
+  fields.Field("watchToEnd", watchToEnd);
   float authoredRevenue = static_cast<float>(revenue);
-  _Fields.Field("revenue", authoredRevenue);
-  if (_Fields.Has("revenue")) revenue = AuthoredDouble(authoredRevenue);
-  _Fields.Field("networkName", networkName);
-  _Fields.Field("countryCode", countryCode);
-  _Fields.Field("consentGeography", consentGeography);
-  _Fields.Field("seed", seed);
+  fields.Field("revenue", authoredRevenue);
+  if (fields.Has("revenue")) revenue = AuthoredDouble(authoredRevenue);
+  fields.Field("networkName", networkName);
+  fields.Field("countryCode", countryCode);
+  fields.Field("consentGeography", consentGeography);
+  fields.Field("seed", seed);
 }
 
-void MediationSettings::Override(const nlohmann::json& _Values) {
-  if (!_Values.is_object()) return;
-  for (auto it = _Values.begin(); it != _Values.end(); ++it) {
+void MediationSettings::Override(const nlohmann::json& values) {
+  if (!values.is_object()) return;
+  for (auto it = values.begin(); it != values.end(); ++it) {
     // One key at a time, so a wrong one does not take the others with it.
     nlohmann::json single = nlohmann::json::object({{it.key(), *it}});
     MediationSettings trial = *this;
@@ -78,8 +78,8 @@ void MediationSettings::Override(const nlohmann::json& _Values) {
 
 // --- Set-up -------------------------------------------------------------------
 
-MediationSdk::MediationSdk(MediationSettings _Settings, engine::Transform* _ScreenParent)
-    : m_Settings(std::move(_Settings)), m_ScreenParent(_ScreenParent), m_Random(static_cast<unsigned>(m_Settings.seed)) {}
+MediationSdk::MediationSdk(MediationSettings settings, engine::Transform* screenParent)
+    : m_Settings(std::move(settings)), m_ScreenParent(screenParent), m_Random(static_cast<unsigned>(m_Settings.seed)) {}
 
 MediationSdk::~MediationSdk() {
   TestAdScreen* screen = m_Screen.Get();
@@ -100,45 +100,45 @@ void MediationSdk::InitializeSdk() {
 
 // --- Units --------------------------------------------------------------------
 
-MediationSdk::Unit& MediationSdk::UnitFor(const std::string& _AdUnitId, AdFormat _Format) {
-  auto [it, added] = m_Units.try_emplace(_AdUnitId);
+MediationSdk::Unit& MediationSdk::UnitFor(const std::string& adUnitId, AdFormat format) {
+  auto [it, added] = m_Units.try_emplace(adUnitId);
   if (added) {
-    it->second.id = _AdUnitId;
-    it->second.format = _Format;
+    it->second.id = adUnitId;
+    it->second.format = format;
   }
   return it->second;
 }
 
-void MediationSdk::Load(const std::string& _AdUnitId, AdFormat _Format) {
+void MediationSdk::Load(const std::string& adUnitId, AdFormat format) {
   if (!m_Initialized) {
-    Post([this, _AdUnitId, _Format] {
-      if (auto& cb = EventsOf(_Format).onLoadFailed) cb(_AdUnitId, {c_ErrorNotInitialized, "SDK not initialised"});
+    Post([this, adUnitId, format] {
+      if (auto& cb = EventsOf(format).onLoadFailed) cb(adUnitId, {c_ErrorNotInitialized, "SDK not initialised"});
     });
     return;
   }
-  Unit& unit = UnitFor(_AdUnitId, _Format);
+  Unit& unit = UnitFor(adUnitId, format);
   if (unit.state != UnitState::EMPTY) return;
   unit.state = UnitState::LOADING;
   unit.timer = m_Settings.loadLatency;
 }
 
-bool MediationSdk::IsReady(const std::string& _AdUnitId) const {
-  auto it = m_Units.find(_AdUnitId);
+bool MediationSdk::IsReady(const std::string& adUnitId) const {
+  auto it = m_Units.find(adUnitId);
   return it != m_Units.end() && it->second.state == UnitState::READY;
 }
 
-void MediationSdk::Show(const std::string& _AdUnitId) {
-  auto it = m_Units.find(_AdUnitId);
+void MediationSdk::Show(const std::string& adUnitId) {
+  auto it = m_Units.find(adUnitId);
   if (it == m_Units.end() || it->second.state != UnitState::READY || m_Screen.IsAlive()) {
     const AdFormat format = it == m_Units.end() ? AdFormat::INTERSTITIAL : it->second.format;
-    Post([this, _AdUnitId, format] {
-      if (auto& cb = EventsOf(format).onDisplayFailed) cb(_AdUnitId, {c_ErrorNotReady, "ad not ready"}, AdInfo{});
+    Post([this, adUnitId, format] {
+      if (auto& cb = EventsOf(format).onDisplayFailed) cb(adUnitId, {c_ErrorNotReady, "ad not ready"}, AdInfo{});
     });
     return;
   }
   Unit& unit = it->second;
   unit.state = UnitState::SHOWING;
-  m_ShowingUnit = _AdUnitId;
+  m_ShowingUnit = adUnitId;
   engine::GameObject* object = engine::World::Current().CreateGameObject("TestAd", m_ScreenParent);
   TestAdScreen* screen = object->AddComponent<TestAdScreen>();
   m_Screen = screen;
@@ -151,92 +151,92 @@ void MediationSdk::Show(const std::string& _AdUnitId) {
   });
 }
 
-AdInfo MediationSdk::NewImpression(const Unit& _Unit) {
+AdInfo MediationSdk::NewImpression(const Unit& unit) {
   AdInfo info;
-  info.adUnitIdentifier = _Unit.id;
-  info.format = FormatName(_Unit.format);
+  info.adUnitIdentifier = unit.id;
+  info.format = FormatName(unit.format);
   info.networkName = m_Settings.networkName;
   info.networkPlacement = std::string("test_") + info.format;
-  info.placement = _Unit.placement;
+  info.placement = unit.placement;
   info.creativeIdentifier = "creative-" + std::to_string(++m_Creatives);
   info.revenue = m_Settings.revenue;
   return info;
 }
 
-void MediationSdk::EndLoad(Unit& _Unit) {
+void MediationSdk::EndLoad(Unit& unit) {
   std::uniform_real_distribution<float> draw(0.0f, 1.0f);
-  const AdFormat format = _Unit.format;
-  const std::string id = _Unit.id;
+  const AdFormat format = unit.format;
+  const std::string id = unit.id;
   if (draw(m_Random) >= m_Settings.fillRate) {
-    _Unit.state = UnitState::EMPTY;
+    unit.state = UnitState::EMPTY;
     Post([this, id, format] {
       if (auto& cb = EventsOf(format).onLoadFailed) cb(id, {c_ErrorNoFill, "No fill"});
     });
     return;
   }
-  _Unit.state = UnitState::READY;
-  _Unit.timer = m_Settings.adExpiry;
-  _Unit.info = NewImpression(_Unit);
-  _Unit.paid = false;
-  const AdInfo info = _Unit.info;
+  unit.state = UnitState::READY;
+  unit.timer = m_Settings.adExpiry;
+  unit.info = NewImpression(unit);
+  unit.paid = false;
+  const AdInfo info = unit.info;
   Post([this, id, format, info] {
     if (auto& cb = EventsOf(format).onLoaded) cb(id, info);
   });
-  if (format == AdFormat::BANNER && _Unit.shown) PayBanner(_Unit);
+  if (format == AdFormat::BANNER && unit.shown) PayBanner(unit);
 }
 
-void MediationSdk::Advance(Unit& _Unit, float _Dt) {
-  if (_Unit.state == UnitState::LOADING) {
-    _Unit.timer -= _Dt;
-    if (_Unit.timer <= 0.0f) EndLoad(_Unit);
-  } else if (_Unit.state == UnitState::READY) {
-    _Unit.timer -= _Dt;
-    if (_Unit.timer > 0.0f) return;
+void MediationSdk::Advance(Unit& unit, float dt) {
+  if (unit.state == UnitState::LOADING) {
+    unit.timer -= dt;
+    if (unit.timer <= 0.0f) EndLoad(unit);
+  } else if (unit.state == UnitState::READY) {
+    unit.timer -= dt;
+    if (unit.timer > 0.0f) return;
     // An expired ad is replaced without a word to the app, as networks do;
     // a banner refreshes the same way.
-    Verbose(_Unit.id + ": the loaded ad expired, loading another");
-    _Unit.state = UnitState::LOADING;
-    _Unit.timer = m_Settings.loadLatency;
+    Verbose(unit.id + ": the loaded ad expired, loading another");
+    unit.state = UnitState::LOADING;
+    unit.timer = m_Settings.loadLatency;
   }
 }
 
 // --- Banner -------------------------------------------------------------------
 
-void MediationSdk::CreateBanner(const std::string& _AdUnitId, BannerPosition _Position) {
-  (void)_Position;  // the test network only has the bottom centre
+void MediationSdk::CreateBanner(const std::string& adUnitId, BannerPosition position) {
+  (void)position;  // the test network only has the bottom centre
   if (!m_Initialized) return;
-  Unit& unit = UnitFor(_AdUnitId, AdFormat::BANNER);
+  Unit& unit = UnitFor(adUnitId, AdFormat::BANNER);
   if (unit.state != UnitState::EMPTY) return;
   unit.state = UnitState::LOADING;
   unit.timer = m_Settings.loadLatency;
 }
 
-void MediationSdk::SetBannerPlacement(const std::string& _AdUnitId, const std::string& _Placement) {
-  if (auto it = m_Units.find(_AdUnitId); it != m_Units.end()) it->second.placement = _Placement;
+void MediationSdk::SetBannerPlacement(const std::string& adUnitId, const std::string& placement) {
+  if (auto it = m_Units.find(adUnitId); it != m_Units.end()) it->second.placement = placement;
 }
 
-void MediationSdk::ShowBanner(const std::string& _AdUnitId) {
-  auto it = m_Units.find(_AdUnitId);
+void MediationSdk::ShowBanner(const std::string& adUnitId) {
+  auto it = m_Units.find(adUnitId);
   if (it == m_Units.end()) return;
   it->second.shown = true;
   if (it->second.state == UnitState::READY) PayBanner(it->second);
 }
 
-void MediationSdk::HideBanner(const std::string& _AdUnitId) {
-  if (auto it = m_Units.find(_AdUnitId); it != m_Units.end()) it->second.shown = false;
+void MediationSdk::HideBanner(const std::string& adUnitId) {
+  if (auto it = m_Units.find(adUnitId); it != m_Units.end()) it->second.shown = false;
 }
 
-bool MediationSdk::IsBannerShown(const std::string& _AdUnitId) const {
-  auto it = m_Units.find(_AdUnitId);
+bool MediationSdk::IsBannerShown(const std::string& adUnitId) const {
+  auto it = m_Units.find(adUnitId);
   return it != m_Units.end() && it->second.shown;
 }
 
 // One impression per creative while it is on screen; it refreshes after bannerRefresh.
-void MediationSdk::PayBanner(Unit& _Unit) {
-  if (_Unit.paid) return;
-  _Unit.paid = true;
-  _Unit.timer = m_Settings.bannerRefresh;
-  const AdInfo info = _Unit.info;
+void MediationSdk::PayBanner(Unit& unit) {
+  if (unit.paid) return;
+  unit.paid = true;
+  unit.timer = m_Settings.bannerRefresh;
+  const AdInfo info = unit.info;
   Post([this, info] {
     if (auto& cb = EventsOf(AdFormat::BANNER).onRevenuePaid) cb(info.adUnitIdentifier, info);
   });
@@ -244,16 +244,16 @@ void MediationSdk::PayBanner(Unit& _Unit) {
 
 // --- Consent ------------------------------------------------------------------
 
-void MediationSdk::ShowConsentDialog(std::function<void()> _Done) {
+void MediationSdk::ShowConsentDialog(std::function<void()> done) {
   ++m_ConsentDialogs;
-  if (_Done) Post(std::move(_Done));
+  if (done) Post(std::move(done));
 }
 
 // --- Frame --------------------------------------------------------------------
 
-void MediationSdk::Update(float _RealDeltaTime) {
+void MediationSdk::Update(float realDeltaTime) {
   if (m_Initializing) {
-    m_InitTimer -= _RealDeltaTime;
+    m_InitTimer -= realDeltaTime;
     if (m_InitTimer <= 0.0f) {
       m_Initializing = false;
       m_Initialized = true;
@@ -264,7 +264,7 @@ void MediationSdk::Update(float _RealDeltaTime) {
       });
     }
   }
-  for (auto& [id, unit] : m_Units) Advance(unit, _RealDeltaTime);
+  for (auto& [id, unit] : m_Units) Advance(unit, realDeltaTime);
   // Callbacks may post more; those wait for the next frame. The two queues
   // trade storage, so a frame with nothing to deliver allocates nothing.
   m_Delivering.swap(m_Pending);
@@ -309,8 +309,8 @@ void MediationSdk::OnScreenClosed() {
   });
 }
 
-void MediationSdk::Verbose(const std::string& _Line) const {
-  if (m_Verbose) engine::Log::Info(c_LogTag + _Line);
+void MediationSdk::Verbose(const std::string& line) const {
+  if (m_Verbose) engine::Log::Info(c_LogTag + line);
 }
 
 }  // namespace straddle

@@ -92,10 +92,10 @@ struct MediationSettings {
   int consentGeography = static_cast<int>(ConsentGeography::OTHER);
   int seed = 1;                // the fill draws repeat for the same seed
 
-  void Describe(engine::Fields& _Fields);
+  void Describe(engine::Fields& fields);
   // Applies the keys of a settings object over these values; a key of the
   // wrong type is logged and the rest still applies.
-  void Override(const nlohmann::json& _Values);
+  void Override(const nlohmann::json& values);
 };
 
 class MediationSdk {
@@ -108,18 +108,18 @@ public:
 
   using InitCallback = std::function<void(const SdkConfiguration&)>;
 
-  // The ad screens are created under _ScreenParent (the publisher root).
-  MediationSdk(MediationSettings _Settings, engine::Transform* _ScreenParent);
+  // The ad screens are created under screenParent (the publisher root).
+  MediationSdk(MediationSettings settings, engine::Transform* screenParent);
   ~MediationSdk();
   MediationSdk(const MediationSdk&) = delete;
   MediationSdk& operator=(const MediationSdk&) = delete;
 
   // --- Set-up ---
-  void SetSdkInitializedCallback(InitCallback _Callback) { m_OnInitialized = std::move(_Callback); }
-  void SetSdkKey(const std::string& _Key) { m_SdkKey = _Key; }
-  void SetUserId(const std::string& _UserId) { m_UserId = _UserId; }
-  void SetVerboseLogging(bool _Verbose) { m_Verbose = _Verbose; }
-  void SetIsAgeRestrictedUser(bool _Restricted) { m_AgeRestricted = _Restricted; }
+  void SetSdkInitializedCallback(InitCallback callback) { m_OnInitialized = std::move(callback); }
+  void SetSdkKey(const std::string& key) { m_SdkKey = key; }
+  void SetUserId(const std::string& userId) { m_UserId = userId; }
+  void SetVerboseLogging(bool verbose) { m_Verbose = verbose; }
+  void SetIsAgeRestrictedUser(bool restricted) { m_AgeRestricted = restricted; }
   // Refused (and logged) without a well-formed account key.
   void InitializeSdk();
   bool IsInitialized() const { return m_Initialized; }
@@ -128,29 +128,29 @@ public:
   bool IsAgeRestrictedUser() const { return m_AgeRestricted; }
 
   // --- Interstitial and rewarded ---
-  void SetInterstitialEvents(AdUnitEvents _Events) { m_Events[AdFormat::INTERSTITIAL] = std::move(_Events); }
-  void SetRewardedEvents(AdUnitEvents _Events) { m_Events[AdFormat::REWARDED] = std::move(_Events); }
-  void LoadInterstitial(const std::string& _AdUnitId) { Load(_AdUnitId, AdFormat::INTERSTITIAL); }
-  void LoadRewarded(const std::string& _AdUnitId) { Load(_AdUnitId, AdFormat::REWARDED); }
-  bool IsInterstitialReady(const std::string& _AdUnitId) const { return IsReady(_AdUnitId); }
-  bool IsRewardedReady(const std::string& _AdUnitId) const { return IsReady(_AdUnitId); }
-  void ShowInterstitial(const std::string& _AdUnitId) { Show(_AdUnitId); }
-  void ShowRewarded(const std::string& _AdUnitId) { Show(_AdUnitId); }
+  void SetInterstitialEvents(AdUnitEvents events) { m_Events[AdFormat::INTERSTITIAL] = std::move(events); }
+  void SetRewardedEvents(AdUnitEvents events) { m_Events[AdFormat::REWARDED] = std::move(events); }
+  void LoadInterstitial(const std::string& adUnitId) { Load(adUnitId, AdFormat::INTERSTITIAL); }
+  void LoadRewarded(const std::string& adUnitId) { Load(adUnitId, AdFormat::REWARDED); }
+  bool IsInterstitialReady(const std::string& adUnitId) const { return IsReady(adUnitId); }
+  bool IsRewardedReady(const std::string& adUnitId) const { return IsReady(adUnitId); }
+  void ShowInterstitial(const std::string& adUnitId) { Show(adUnitId); }
+  void ShowRewarded(const std::string& adUnitId) { Show(adUnitId); }
 
   // --- Banner ---
-  void SetBannerEvents(AdUnitEvents _Events) { m_Events[AdFormat::BANNER] = std::move(_Events); }
-  void CreateBanner(const std::string& _AdUnitId, BannerPosition _Position);
-  void SetBannerPlacement(const std::string& _AdUnitId, const std::string& _Placement);
-  void ShowBanner(const std::string& _AdUnitId);
-  void HideBanner(const std::string& _AdUnitId);
-  bool IsBannerShown(const std::string& _AdUnitId) const;
+  void SetBannerEvents(AdUnitEvents events) { m_Events[AdFormat::BANNER] = std::move(events); }
+  void CreateBanner(const std::string& adUnitId, BannerPosition position);
+  void SetBannerPlacement(const std::string& adUnitId, const std::string& placement);
+  void ShowBanner(const std::string& adUnitId);
+  void HideBanner(const std::string& adUnitId);
+  bool IsBannerShown(const std::string& adUnitId) const;
 
   // --- Consent ---
-  void ShowConsentDialog(std::function<void()> _Done);
+  void ShowConsentDialog(std::function<void()> done);
   int ConsentDialogsShown() const { return m_ConsentDialogs; }
 
   // --- Frame ---
-  void Update(float _RealDeltaTime);
+  void Update(float realDeltaTime);
 
   // --- The ad screen's side ---
   TestAdScreen* Screen() const;
@@ -173,17 +173,17 @@ private:
     AdInfo info;
   };
 
-  void Load(const std::string& _AdUnitId, AdFormat _Format);
-  bool IsReady(const std::string& _AdUnitId) const;
-  void Show(const std::string& _AdUnitId);
-  Unit& UnitFor(const std::string& _AdUnitId, AdFormat _Format);
-  void Advance(Unit& _Unit, float _Dt);
-  void EndLoad(Unit& _Unit);
-  void PayBanner(Unit& _Unit);
-  AdInfo NewImpression(const Unit& _Unit);
-  const AdUnitEvents& EventsOf(AdFormat _Format) { return m_Events[_Format]; }
-  void Post(std::function<void()> _Callback) { m_Pending.push_back(std::move(_Callback)); }
-  void Verbose(const std::string& _Line) const;
+  void Load(const std::string& adUnitId, AdFormat format);
+  bool IsReady(const std::string& adUnitId) const;
+  void Show(const std::string& adUnitId);
+  Unit& UnitFor(const std::string& adUnitId, AdFormat format);
+  void Advance(Unit& unit, float dt);
+  void EndLoad(Unit& unit);
+  void PayBanner(Unit& unit);
+  AdInfo NewImpression(const Unit& unit);
+  const AdUnitEvents& EventsOf(AdFormat format) { return m_Events[format]; }
+  void Post(std::function<void()> callback) { m_Pending.push_back(std::move(callback)); }
+  void Verbose(const std::string& line) const;
 
   MediationSettings m_Settings;
   engine::Transform* m_ScreenParent;

@@ -5,22 +5,22 @@
 
 namespace straddle {
 
-void QLConfig::Describe(engine::Fields& _Fields) {
-  _Fields.Field("AndroidInterstitial", AndroidInterstitial);
-  _Fields.Field("AndroidRewarded", AndroidRewarded);
-  _Fields.Field("AndroidBanner", AndroidBanner);
-  _Fields.Field("UseBanners", UseBanners);
-  _Fields.Field("TransparentBannerBackground", TransparentBannerBackground);
-  _Fields.Field("InterstitialInterval", InterstitialInterval);
-  _Fields.Field("rewardedResetDelay", rewardedResetDelay);
-  _Fields.Field("activeLogs", activeLogs);
-  _Fields.Field("gameQlId", gameQlId);
-  _Fields.Field("bundleId", bundleId);
-  _Fields.Field("gameVersion", gameVersion);
-  _Fields.Field("useMmp", useMmp);
-  _Fields.Field("testAds", testAds);
+void QLConfig::Describe(engine::Fields& fields) {
+  fields.Field("AndroidInterstitial", AndroidInterstitial);
+  fields.Field("AndroidRewarded", AndroidRewarded);
+  fields.Field("AndroidBanner", AndroidBanner);
+  fields.Field("UseBanners", UseBanners);
+  fields.Field("TransparentBannerBackground", TransparentBannerBackground);
+  fields.Field("InterstitialInterval", InterstitialInterval);
+  fields.Field("rewardedResetDelay", rewardedResetDelay);
+  fields.Field("activeLogs", activeLogs);
+  fields.Field("gameQlId", gameQlId);
+  fields.Field("bundleId", bundleId);
+  fields.Field("gameVersion", gameVersion);
+  fields.Field("useMmp", useMmp);
+  fields.Field("testAds", testAds);
 }
 
-void QLConfig::LogWarning(std::string_view _Message) const { engine::Log::Warning(_Message); }
+void QLConfig::LogWarning(std::string_view message) const { engine::Log::Warning(message); }
 
 }  // namespace straddle

@@ -44,9 +44,9 @@ struct QLConfig {
   // Not authored: made once per install (QLDataManager).
   std::string deviceKey;
 
-  void Describe(engine::Fields& _Fields);
-  bool IsLogActive(int _Flag) const { return (activeLogs & _Flag) != 0; }
-  void LogWarning(std::string_view _Message) const;
+  void Describe(engine::Fields& fields);
+  bool IsLogActive(int flag) const { return (activeLogs & flag) != 0; }
+  void LogWarning(std::string_view message) const;
 };
 
 }  // namespace straddle

@@ -23,30 +23,30 @@ void QLDataManager::Awake() {
 }
 
 int QLDataManager::GetPlayerLaunchCount() const { return GetInt(PLAYER_LAUNCH_COUNT, 0); }
-void QLDataManager::SetPlayerLaunchCount(int _Count) { SetInt(PLAYER_LAUNCH_COUNT, _Count); }
+void QLDataManager::SetPlayerLaunchCount(int count) { SetInt(PLAYER_LAUNCH_COUNT, count); }
 void QLDataManager::IncrementPlayerLaunchCount() { SetPlayerLaunchCount(GetPlayerLaunchCount() + 1); }
 int QLDataManager::GetPlayerGameCount() const { return GetInt(PLAYER_GAME_COUNT, 0); }
-void QLDataManager::SetPlayerGameCount(int _Count) { SetInt(PLAYER_GAME_COUNT, _Count); }
+void QLDataManager::SetPlayerGameCount(int count) { SetInt(PLAYER_GAME_COUNT, count); }
 void QLDataManager::IncrementPlayerGameCount() { SetPlayerGameCount(GetPlayerGameCount() + 1); }
 
 std::string QLDataManager::GetAdvertisingId() const { return GetString(ADVERTISING_ID, ""); }
-void QLDataManager::SetAdvertisingId(const std::string& _Id) { SetString(ADVERTISING_ID, _Id); }
+void QLDataManager::SetAdvertisingId(const std::string& id) { SetString(ADVERTISING_ID, id); }
 bool QLDataManager::GetIosConsentFlowShown() const { return GetBool(IOS_CONSENT_SHOWN, false); }
 void QLDataManager::SetIosConsentFlowShown() { SetBool(IOS_CONSENT_SHOWN, true); }
 std::string QLDataManager::GetPlayerSample() const { return GetString(AB_PLAYER_SAMPLE, ""); }
-void QLDataManager::SetPlayerSample(const std::string& _Sample) { SetString(AB_PLAYER_SAMPLE, _Sample); }
+void QLDataManager::SetPlayerSample(const std::string& sample) { SetString(AB_PLAYER_SAMPLE, sample); }
 bool QLDataManager::HasPlayerSample() const { return HasKey(AB_PLAYER_SAMPLE); }
 void QLDataManager::DeletePlayerSample() { DeleteKey(AB_PLAYER_SAMPLE); }
 std::string QLDataManager::GetLanguage() const { return GetString(LANGUAGE, "EN"); }
-void QLDataManager::SetLanguage(const std::string& _Language) { SetString(LANGUAGE, _Language); }
+void QLDataManager::SetLanguage(const std::string& language) { SetString(LANGUAGE, language); }
 bool QLDataManager::HasLanguage() const { return HasKey(LANGUAGE); }
 bool QLDataManager::GetGdprAds() const { return GetBool(GDPR_ADS, true); }
-void QLDataManager::SetGdprAds(bool _Value) { SetBool(GDPR_ADS, _Value); }
+void QLDataManager::SetGdprAds(bool value) { SetBool(GDPR_ADS, value); }
 bool QLDataManager::GetGdprAnalytics() const { return GetBool(GDPR_ANALYTICS, true); }
-void QLDataManager::SetGdprAnalytics(bool _Value) { SetBool(GDPR_ANALYTICS, _Value); }
+void QLDataManager::SetGdprAnalytics(bool value) { SetBool(GDPR_ANALYTICS, value); }
 
 QLDataManager::RevenueMap QLDataManager::GetKestrumRevenue() const { return GetObject<RevenueMap>(KESTRUM_REVENUE, "{}"); }
-void QLDataManager::SetKestrumRevenue(const RevenueMap& _Revenues) { SetObject(KESTRUM_REVENUE, _Revenues); }
+void QLDataManager::SetKestrumRevenue(const RevenueMap& revenues) { SetObject(KESTRUM_REVENUE, revenues); }
 
 int QLDataManager::GetInterstitialsNb() const { return GetInt(INTERSTITIALS_NB, 0); }
 void QLDataManager::IncrementInterstitialsNb() {
@@ -65,11 +65,11 @@ void QLDataManager::IncrementRewardedsNb() {
 int QLDataManager::GetLevelPlayed() const { return GetInt(LEVEL_PLAYED, 0); }
 int QLDataManager::GetLevelWon() const { return GetInt(LEVEL_WON, 0); }
 
-void QLDataManager::IncrementLevelPlayed(bool _Win) {
+void QLDataManager::IncrementLevelPlayed(bool win) {
   const int played = GetLevelPlayed() + 1;
   SetInt(LEVEL_PLAYED, played);
   CheckMmpEvent(played, _levelPlayedMilestones, "_level_played");
-  if (_Win) {
+  if (win) {
     const int won = GetLevelWon() + 1;
     SetInt(LEVEL_WON, won);
     CheckMmpEvent(won, _levelsReachedMilestones, "_level_reached");
@@ -85,18 +85,18 @@ int QLDataManager::GetTimestamp() {
 
 int QLDataManager::GetDiffTimestamp() const { return GetTimestamp() - GetInt(TIMESTAMP, 0); }
 
-bool QLDataManager::IsMmpEventSent(const std::string& _EventName) const {
-  return GetBool(std::string(MMP_EVENT) + _EventName, false);
+bool QLDataManager::IsMmpEventSent(const std::string& eventName) const {
+  return GetBool(std::string(MMP_EVENT) + eventName, false);
 }
 
-void QLDataManager::SetMmpEventSent(const std::string& _EventName, bool _Sent) {
-  SetBool(std::string(MMP_EVENT) + _EventName, _Sent);
+void QLDataManager::SetMmpEventSent(const std::string& eventName, bool sent) {
+  SetBool(std::string(MMP_EVENT) + eventName, sent);
 }
 
-void QLDataManager::CheckMmpEvent(int _Value, const std::vector<int>& _Milestones, const std::string& _EndString) {
-  const std::string name = std::to_string(_Value) + _EndString;
-  for (int milestone : _Milestones) {
-    if (milestone != _Value || IsMmpEventSent(name)) continue;
+void QLDataManager::CheckMmpEvent(int value, const std::vector<int>& milestones, const std::string& endString) {
+  const std::string name = std::to_string(value) + endString;
+  for (int milestone : milestones) {
+    if (milestone != value || IsMmpEventSent(name)) continue;
     QLManager* root = QLManager::instance;
     if (root && root->attributionManager) root->attributionManager->SendEvent(name);
     SetMmpEventSent(name, true);
@@ -114,6 +114,6 @@ std::string QLDataManager::GetDeviceKey() {
 }
 
 std::string QLDataManager::GetPendingReports() const { return GetString(PENDING_REPORTS, "[]"); }
-void QLDataManager::SetPendingReports(const std::string& _Json) { SetString(PENDING_REPORTS, _Json); }
+void QLDataManager::SetPendingReports(const std::string& json) { SetString(PENDING_REPORTS, json); }
 
 }  // namespace straddle

@@ -47,30 +47,30 @@ public:
   void Awake() override;
 
   int GetPlayerLaunchCount() const;
-  void SetPlayerLaunchCount(int _Count);
+  void SetPlayerLaunchCount(int count);
   void IncrementPlayerLaunchCount();
   int GetPlayerGameCount() const;
-  void SetPlayerGameCount(int _Count);
+  void SetPlayerGameCount(int count);
   void IncrementPlayerGameCount();
 
   std::string GetAdvertisingId() const;
-  void SetAdvertisingId(const std::string& _Id);
+  void SetAdvertisingId(const std::string& id);
   bool GetIosConsentFlowShown() const;
   void SetIosConsentFlowShown();
   std::string GetPlayerSample() const;
-  void SetPlayerSample(const std::string& _Sample);
+  void SetPlayerSample(const std::string& sample);
   bool HasPlayerSample() const;
   void DeletePlayerSample();
   std::string GetLanguage() const;
-  void SetLanguage(const std::string& _Language);
+  void SetLanguage(const std::string& language);
   bool HasLanguage() const;
   bool GetGdprAds() const;
-  void SetGdprAds(bool _Value);
+  void SetGdprAds(bool value);
   bool GetGdprAnalytics() const;
-  void SetGdprAnalytics(bool _Value);
+  void SetGdprAnalytics(bool value);
 
   RevenueMap GetKestrumRevenue() const;
-  void SetKestrumRevenue(const RevenueMap& _Revenues);
+  void SetKestrumRevenue(const RevenueMap& revenues);
 
   int GetInterstitialsNb() const;
   void IncrementInterstitialsNb();
@@ -78,22 +78,22 @@ public:
   void IncrementRewardedsNb();
   int GetLevelPlayed() const;
   int GetLevelWon() const;
-  void IncrementLevelPlayed(bool _Win);
+  void IncrementLevelPlayed(bool win);
 
   // Seconds since 1970-01-01 UTC, now.
   static int GetTimestamp();
   int GetDiffTimestamp() const;
 
-  bool IsMmpEventSent(const std::string& _EventName) const;
-  void SetMmpEventSent(const std::string& _EventName, bool _Sent);
-  void CheckMmpEvent(int _Value, const std::vector<int>& _Milestones, const std::string& _EndString);
+  bool IsMmpEventSent(const std::string& eventName) const;
+  void SetMmpEventSent(const std::string& eventName, bool sent);
+  void CheckMmpEvent(int value, const std::vector<int>& milestones, const std::string& endString);
 
   // Made on the first call of an install, then always the same.
   std::string GetDeviceKey();
 
   // The undelivered session reports, as the JSON text the queue keeps.
   std::string GetPendingReports() const;
-  void SetPendingReports(const std::string& _Json);
+  void SetPendingReports(const std::string& json);
 
 private:
   const std::vector<int> _interstitialsWatchedMilestones{10, 15, 20};

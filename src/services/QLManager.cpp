@@ -10,7 +10,7 @@ namespace straddle {
 
 STRADDLE_COMPONENT(QLManager);
 
-void QLManager::Describe(Fields& _Fields) { _Fields.Field("qlConfig", qlConfig); }
+void QLManager::Describe(Fields& fields) { fields.Field("qlConfig", qlConfig); }
 
 void QLManager::Awake() {
   if (instance && instance != this)
@@ -28,18 +28,18 @@ void QLManager::OnDestroy() {
   if (instance == this) instance = nullptr;
 }
 
-void QLManager::OnGameStarted(int _Level) {
+void QLManager::OnGameStarted(int level) {
   if (HasGameStarted) return;
   HasGameStarted = true;
-  if (analyticsManager) analyticsManager->OnGameStarted(_Level);
+  if (analyticsManager) analyticsManager->OnGameStarted(level);
   if (dataManager) dataManager->IncrementPlayerGameCount();
 }
 
-void QLManager::OnGameFinished(bool _LevelComplete, float _Score) {
+void QLManager::OnGameFinished(bool levelComplete, float score) {
   if (!HasGameStarted) return;
   HasGameStarted = false;
-  if (analyticsManager) analyticsManager->OnGameFinished(_LevelComplete, _Score);
-  if (dataManager) dataManager->IncrementLevelPlayed(_LevelComplete);
+  if (analyticsManager) analyticsManager->OnGameFinished(levelComplete, score);
+  if (dataManager) dataManager->IncrementLevelPlayed(levelComplete);
 }
 
 }  // namespace straddle

@@ -30,13 +30,13 @@ class QLManager : public Component {
 public:
   static inline QLManager* instance = nullptr;
 
-  void Describe(Fields& _Fields) override;
+  void Describe(Fields& fields) override;
   void Awake() override;
   void Start() override;
   void OnDestroy() override;
 
-  void OnGameStarted(int _Level);
-  void OnGameFinished(bool _LevelComplete, float _Score);
+  void OnGameStarted(int level);
+  void OnGameFinished(bool levelComplete, float score);
 
   AnalyticsSdk& GetAnalyticsSdk() { return m_AnalyticsSdk; }
   const ServiceSettings& Settings() const { return m_Settings; }

@@ -23,24 +23,24 @@ void RequestManager::OnDestroy() {
   if (QLManager::instance && QLManager::instance->requestManager == this) QLManager::instance->requestManager = nullptr;
 }
 
-std::string RequestManager::GetUrl(const std::string& _Path) const {
-  return m_BaseUrl + std::to_string(c_ApiVersion) + "/" + _Path;
+std::string RequestManager::GetUrl(const std::string& path) const {
+  return m_BaseUrl + std::to_string(c_ApiVersion) + "/" + path;
 }
 
 bool RequestManager::LogsRequests() const {
   return QLManager::instance && QLManager::instance->qlConfig.IsLogActive(QLConfig::c_LogRequests);
 }
 
-void RequestManager::SendPost(const std::string& _Url, const std::string& _Json, Callback _Callback) {
+void RequestManager::SendPost(const std::string& url, const std::string& json, Callback callback) {
   const bool logs = LogsRequests();
-  if (logs) Log::Info(std::string(c_LogTag) + " [POST] " + _Url + " = " + _Json);
-  m_Http.Post(_Url, _Json, {"Content-Type: application/json"},
-              [logs, _Url, callback = std::move(_Callback)](const HttpResponse& _Response) {
-                if (logs && !_Response.Succeeded()) {
-                  const std::string why = _Response.error.empty() ? "HTTP " + std::to_string(_Response.status) : _Response.error;
-                  Log::Error(std::string(c_LogTag) + "[ERROR] " + _Url + " : " + why);
+  if (logs) Log::Info(std::string(c_LogTag) + " [POST] " + url + " = " + json);
+  m_Http.Post(url, json, {"Content-Type: application/json"},
+              [logs, url, callback = std::move(callback)](const HttpResponse& response) {
+                if (logs && !response.Succeeded()) {
+                  const std::string why = response.error.empty() ? "HTTP " + std::to_string(response.status) : response.error;
+                  Log::Error(std::string(c_LogTag) + "[ERROR] " + url + " : " + why);
                 }
-                if (callback) callback(_Response);
+                if (callback) callback(response);
               });
 }
 

@@ -35,9 +35,9 @@ public:
   void OnDestroy() override;
 
   const std::string& GetBaseUrl() const { return m_BaseUrl; }
-  std::string GetUrl(const std::string& _Path) const;
-  void SendPost(const std::string& _Url, const std::string& _Json, Callback _Callback = nullptr);
-  void Drain(double _Seconds) { m_Http.Drain(_Seconds); }
+  std::string GetUrl(const std::string& path) const;
+  void SendPost(const std::string& url, const std::string& json, Callback callback = nullptr);
+  void Drain(double seconds) { m_Http.Drain(seconds); }
   int InFlight() const { return m_Http.InFlight(); }
 
 private:

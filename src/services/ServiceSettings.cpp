@@ -12,35 +12,35 @@ namespace {
 
 constexpr const char* c_LogTag = "[Gearloft - Settings] ";
 
-std::string Variable(const char* _Name) {
-  const char* value = std::getenv(_Name);
+std::string Variable(const char* name) {
+  const char* value = std::getenv(name);
   return value ? std::string(value) : std::string();
 }
 
-void ReadString(const nlohmann::json& _File, const char* _Key, std::string& _Out) {
-  if (auto it = _File.find(_Key); it != _File.end() && it->is_string()) _Out = it->get<std::string>();
+void ReadString(const nlohmann::json& file, const char* key, std::string& out) {
+  if (auto it = file.find(key); it != file.end() && it->is_string()) out = it->get<std::string>();
 }
 
-void ReadFile(const std::filesystem::path& _Path, ServiceSettings& _Out) {
+void ReadFile(const std::filesystem::path& path, ServiceSettings& out) {
   std::error_code error;
-  if (_Path.empty() || !std::filesystem::is_regular_file(_Path, error)) return;
-  std::ifstream in(_Path);
+  if (path.empty() || !std::filesystem::is_regular_file(path, error)) return;
+  std::ifstream in(path);
   // The file's text is never echoed: it holds the account key.
   nlohmann::json file = nlohmann::json::parse(in, nullptr, false);
   if (file.is_discarded() || !file.is_object()) {
-    engine::Log::Warning(std::string(c_LogTag) + _Path.string() + " is not a JSON object; it is ignored");
+    engine::Log::Warning(std::string(c_LogTag) + path.string() + " is not a JSON object; it is ignored");
     return;
   }
-  ReadString(file, "sdk_key", _Out.sdkKey);
-  ReadString(file, "data_privacy_url", _Out.dataPrivacyUrl);
-  ReadString(file, "api_base_url", _Out.apiBaseUrl);
-  if (auto it = file.find("test_ads"); it != file.end() && it->is_object()) _Out.testAds = *it;
+  ReadString(file, "sdk_key", out.sdkKey);
+  ReadString(file, "data_privacy_url", out.dataPrivacyUrl);
+  ReadString(file, "api_base_url", out.apiBaseUrl);
+  if (auto it = file.find("test_ads"); it != file.end() && it->is_object()) out.testAds = *it;
 }
 
-void ReadEnvironment(ServiceSettings& _Out) {
-  if (std::string v = Variable(ServiceSettings::c_SdkKeyVariable); !v.empty()) _Out.sdkKey = v;
-  if (std::string v = Variable(ServiceSettings::c_PrivacyUrlVariable); !v.empty()) _Out.dataPrivacyUrl = v;
-  if (std::string v = Variable(ServiceSettings::c_ApiBaseVariable); !v.empty()) _Out.apiBaseUrl = v;
+void ReadEnvironment(ServiceSettings& out) {
+  if (std::string v = Variable(ServiceSettings::c_SdkKeyVariable); !v.empty()) out.sdkKey = v;
+  if (std::string v = Variable(ServiceSettings::c_PrivacyUrlVariable); !v.empty()) out.dataPrivacyUrl = v;
+  if (std::string v = Variable(ServiceSettings::c_ApiBaseVariable); !v.empty()) out.apiBaseUrl = v;
 }
 
 }  // namespace
@@ -63,15 +63,15 @@ ServiceSettings ServiceSettings::Load() {
   return settings;
 }
 
-bool ServiceSettings::IsValidSdkKey(std::string_view _Key) {
-  return _Key.size() == c_SdkKeyLength && std::all_of(_Key.begin(), _Key.end(), [](char _C) {
-           return std::isalnum(static_cast<unsigned char>(_C)) || _C == '-' || _C == '_';
+bool ServiceSettings::IsValidSdkKey(std::string_view key) {
+  return key.size() == c_SdkKeyLength && std::all_of(key.begin(), key.end(), [](char c) {
+           return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_';
          });
 }
 
-const char* ServiceSettings::DescribeSdkKey(std::string_view _Key) {
-  if (_Key.empty()) return "not set";
-  return IsValidSdkKey(_Key) ? "set" : "malformed";
+const char* ServiceSettings::DescribeSdkKey(std::string_view key) {
+  if (key.empty()) return "not set";
+  return IsValidSdkKey(key) ? "set" : "malformed";
 }
 
 }  // namespace straddle

@@ -40,9 +40,9 @@ struct ServiceSettings {
   static std::filesystem::path SettingsFile();
 
   // 86 letters, digits, '-' or '_'.
-  static bool IsValidSdkKey(std::string_view _Key);
+  static bool IsValidSdkKey(std::string_view key);
   // For log lines: "not set", "set" or "malformed", never the key itself.
-  static const char* DescribeSdkKey(std::string_view _Key);
+  static const char* DescribeSdkKey(std::string_view key);
 };
 
 }  // namespace straddle

@@ -13,19 +13,19 @@
 namespace straddle {
 namespace {
 
-bool IsRefusedOutright(const HttpResponse& _Response) {
-  return _Response.error.empty() && _Response.status >= 400 && _Response.status < 500 && _Response.status != 408 &&
-         _Response.status != 429;
+bool IsRefusedOutright(const HttpResponse& response) {
+  return response.error.empty() && response.status >= 400 && response.status < 500 && response.status != 408 &&
+         response.status != 429;
 }
 
 double Now() { return engine::Time::RealTimeExact(); }
 
 }  // namespace
 
-void SessionReportQueue::Attach(QLDataManager& _Data, RequestManager& _Requests, std::string _Url) {
-  m_Data = &_Data;
-  m_Requests = &_Requests;
-  m_Url = std::move(_Url);
+void SessionReportQueue::Attach(QLDataManager& data, RequestManager& requests, std::string url) {
+  m_Data = &data;
+  m_Requests = &requests;
+  m_Url = std::move(url);
   Restore();
 }
 
@@ -77,9 +77,9 @@ void SessionReportQueue::TrimToBound() {
                          " oldest unsent session reports to stay within " + std::to_string(c_MaxBytes) + " bytes");
 }
 
-void SessionReportQueue::Add(std::string _Key, std::string _Body) {
+void SessionReportQueue::Add(std::string key, std::string body) {
   if (!IsAttached()) return;
-  m_Reports.push_back({std::move(_Key), std::move(_Body)});
+  m_Reports.push_back({std::move(key), std::move(body)});
   TrimToBound();
   Save();
   // Behind the back-off of an earlier failure like the others: a server that
@@ -95,34 +95,34 @@ void SessionReportQueue::Update() {
 void SessionReportQueue::SendOldest() {
   const Report& report = m_Reports.front();
   m_InFlight = report.key;
-  m_Requests->SendPost(m_Url, report.body, [this, key = report.key](const HttpResponse& _Response) { OnAnswer(key, _Response); });
+  m_Requests->SendPost(m_Url, report.body, [this, key = report.key](const HttpResponse& response) { OnAnswer(key, response); });
 }
 
-void SessionReportQueue::Remove(const std::string& _Key) {
-  auto it = std::find_if(m_Reports.begin(), m_Reports.end(), [&](const Report& r) { return r.key == _Key; });
+void SessionReportQueue::Remove(const std::string& key) {
+  auto it = std::find_if(m_Reports.begin(), m_Reports.end(), [&](const Report& r) { return r.key == key; });
   if (it == m_Reports.end()) return;
   m_Reports.erase(it);
   Save();
 }
 
-void SessionReportQueue::OnAnswer(const std::string& _Key, const HttpResponse& _Response) {
+void SessionReportQueue::OnAnswer(const std::string& key, const HttpResponse& response) {
   m_InFlight.clear();
-  if (_Response.Succeeded()) {
-    Remove(_Key);
+  if (response.Succeeded()) {
+    Remove(key);
     m_Delay = 0.0;
     m_NextTry = 0.0;
     return;
   }
-  if (IsRefusedOutright(_Response)) {
+  if (IsRefusedOutright(response)) {
     engine::Log::Warning(std::string(c_LogTag) + "the server refused a session report (HTTP " +
-                         std::to_string(_Response.status) + "); it is dropped");
-    Remove(_Key);
+                         std::to_string(response.status) + "); it is dropped");
+    Remove(key);
     return;
   }
   ++m_Failures;
   m_Delay = m_Delay <= 0.0 ? m_FirstRetry : std::min(m_Delay * 2.0, m_MaxRetry);
   m_NextTry = Now() + m_Delay;
-  const std::string why = _Response.error.empty() ? "HTTP " + std::to_string(_Response.status) : _Response.error;
+  const std::string why = response.error.empty() ? "HTTP " + std::to_string(response.status) : response.error;
   engine::Log::Warning(std::string(c_LogTag) + "a session report was not delivered (" + why + "); " +
                        std::to_string(m_Reports.size()) + " kept, next try in " + std::to_string(static_cast<int>(m_Delay)) +
                        " s");
@@ -131,10 +131,10 @@ void SessionReportQueue::OnAnswer(const std::string& _Key, const HttpResponse& _
 // At quit no frame follows: the kept reports are sent, back-off or not, until
 // one fails or time runs out; what is not delivered stays in the store for
 // the next run.
-void SessionReportQueue::Flush(double _Seconds) {
+void SessionReportQueue::Flush(double seconds) {
   if (!IsAttached()) return;
   using Clock = std::chrono::steady_clock;
-  const auto until = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(_Seconds));
+  const auto until = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
   const int failures = m_Failures;
   while (Clock::now() < until && m_Failures == failures) {
     if (!IsInFlight()) {

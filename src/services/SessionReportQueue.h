@@ -9,7 +9,7 @@
 //   Add(key, body)   keeps the report (store first), then it is posted
 //   Update()         posts the oldest report when nothing is in flight and
 //                    the back-off has passed
-//   Flush(seconds)   the quit path: posts and waits, at most _Seconds
+//   Flush(seconds)   the quit path: posts and waits, at most seconds
 //
 // One report is in flight at a time, oldest first. After a failure the next
 // try waits c_FirstRetrySeconds, doubling up to c_MaxRetrySeconds; a success
@@ -41,20 +41,20 @@ public:
   };
 
   // Reads what an earlier run kept; a stored queue that is not valid reads as empty.
-  void Attach(QLDataManager& _Data, RequestManager& _Requests, std::string _Url);
+  void Attach(QLDataManager& data, RequestManager& requests, std::string url);
   bool IsAttached() const { return m_Data && m_Requests; }
 
-  void Add(std::string _Key, std::string _Body);
+  void Add(std::string key, std::string body);
   void Update();
-  void Flush(double _Seconds);
+  void Flush(double seconds);
 
   const std::deque<Report>& Reports() const { return m_Reports; }
   size_t Bytes() const;
   bool IsInFlight() const { return !m_InFlight.empty(); }
   double NextTry() const { return m_NextTry; }
-  void SetRetryDelays(double _First, double _Max) {
-    m_FirstRetry = _First;
-    m_MaxRetry = _Max;
+  void SetRetryDelays(double first, double max) {
+    m_FirstRetry = first;
+    m_MaxRetry = max;
   }
 
 private:
@@ -62,8 +62,8 @@ private:
   void Save();
   void TrimToBound();
   void SendOldest();
-  void OnAnswer(const std::string& _Key, const HttpResponse& _Response);
-  void Remove(const std::string& _Key);
+  void OnAnswer(const std::string& key, const HttpResponse& response);
+  void Remove(const std::string& key);
 
   QLDataManager* m_Data = nullptr;
   RequestManager* m_Requests = nullptr;

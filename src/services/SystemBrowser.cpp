@@ -20,23 +20,23 @@ SystemBrowser::Launcher& CurrentLauncher() {
 
 }  // namespace
 
-void SystemBrowser::SetLauncher(Launcher _Launcher) { CurrentLauncher() = std::move(_Launcher); }
+void SystemBrowser::SetLauncher(Launcher launcher) { CurrentLauncher() = std::move(launcher); }
 
-bool SystemBrowser::Open(const std::string& _Url) {
+bool SystemBrowser::Open(const std::string& url) {
   // The address is configuration: it is not repeated in the log.
-  if (!HttpClient::IsWebAddress(_Url)) {
+  if (!HttpClient::IsWebAddress(url)) {
     engine::Log::Warning("[Gearloft - Browser] the address to open is not an http or https address; it is not opened");
     return false;
   }
-  const std::vector<std::string> arguments{c_Opener, _Url};
+  const std::vector<std::string> arguments{c_Opener, url};
   return CurrentLauncher() ? CurrentLauncher()(arguments) : Spawn(arguments);
 }
 
 // posix_spawnp keeps the arguments apart (no shell); a detached waiter reaps
 // the opener so it does not linger as a zombie.
-bool SystemBrowser::Spawn(const std::vector<std::string>& _Arguments) {
+bool SystemBrowser::Spawn(const std::vector<std::string>& arguments) {
   std::vector<char*> argv;
-  for (const std::string& a : _Arguments) argv.push_back(const_cast<char*>(a.c_str()));
+  for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
   pid_t pid = 0;
   if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {

@@ -14,17 +14,17 @@ namespace straddle {
 
 class SystemBrowser {
 public:
-  using Launcher = std::function<bool(const std::vector<std::string>& _Arguments)>;
+  using Launcher = std::function<bool(const std::vector<std::string>& arguments)>;
   static constexpr const char* c_Opener = "xdg-open";
 
   // True when the browser was asked to open it.
-  static bool Open(const std::string& _Url);
+  static bool Open(const std::string& url);
 
   // nullptr restores the system launcher.
-  static void SetLauncher(Launcher _Launcher);
+  static void SetLauncher(Launcher launcher);
 
 private:
-  static bool Spawn(const std::vector<std::string>& _Arguments);
+  static bool Spawn(const std::vector<std::string>& arguments);
 };
 
 }  // namespace straddle

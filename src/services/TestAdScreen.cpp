@@ -14,19 +14,19 @@
 namespace straddle {
 namespace {
 
-Widget* AddWidget(GameObject& _Parent, const char* _Name, Vector2 _AnchorMin, Vector2 _AnchorMax, Vector2 _Size) {
-  GameObject* object = World::Current().CreateGameObject(_Name, &_Parent.GetTransform());
+Widget* AddWidget(GameObject& parent, const char* name, Vector2 anchorMin, Vector2 anchorMax, Vector2 size) {
+  GameObject* object = World::Current().CreateGameObject(name, &parent.GetTransform());
   Widget* widget = object->AddComponent<Widget>();
-  widget->SetAnchors(_AnchorMin, _AnchorMax);
-  widget->SetSizeDelta(_Size);
+  widget->SetAnchors(anchorMin, anchorMax);
+  widget->SetSizeDelta(size);
   return widget;
 }
 
-Text* AddText(GameObject& _Parent, const char* _Name, Vector2 _Anchor, const std::string& _Label, int _Size) {
-  Widget* w = AddWidget(_Parent, _Name, _Anchor, _Anchor, {900.0f, 160.0f});
+Text* AddText(GameObject& parent, const char* name, Vector2 anchor, const std::string& label, int size) {
+  Widget* w = AddWidget(parent, name, anchor, anchor, {900.0f, 160.0f});
   Text* text = w->GetGameObject().AddComponent<Text>();
-  text->SetText(_Label);
-  text->SetFontSize(_Size);
+  text->SetText(label);
+  text->SetFontSize(size);
   text->SetColor(Color(1.0f, 1.0f, 1.0f, 1.0f));
   text->SetRaycastTarget(false);
   return text;
@@ -34,12 +34,12 @@ Text* AddText(GameObject& _Parent, const char* _Name, Vector2 _Anchor, const std
 
 }  // namespace
 
-void TestAdScreen::Open(MediationSdk& _Sdk, AdFormat _Format, const MediationSettings& _Settings) {
-  m_Sdk = &_Sdk;
-  m_Format = _Format;
-  m_Remaining = _Settings.adDuration;
-  m_CloseEarly = _Settings.closeEarly;
-  m_WatchToEnd = _Settings.watchToEnd;
+void TestAdScreen::Open(MediationSdk& sdk, AdFormat format, const MediationSettings& settings) {
+  m_Sdk = &sdk;
+  m_Format = format;
+  m_Remaining = settings.adDuration;
+  m_CloseEarly = settings.closeEarly;
+  m_WatchToEnd = settings.watchToEnd;
   Build();
 }
 

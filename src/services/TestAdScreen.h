@@ -23,7 +23,7 @@ class TestAdScreen : public Component {
 public:
   static constexpr int c_SortOrder = 1000;  // above every screen of the game
 
-  void Open(MediationSdk& _Sdk, AdFormat _Format, const MediationSettings& _Settings);
+  void Open(MediationSdk& sdk, AdFormat format, const MediationSettings& settings);
   void Update() override;
 
   // What a finger does.

@@ -11,15 +11,15 @@ STRADDLE_COMPONENT(TrackerManager);
 
 void TrackerManager::Awake() {
   m_SaveManager = SaveManager::Instance();
-  FSMManager::onGamePhaseChanged.Add(this, [this](GamePhase _Old, GamePhase _New) { OnGamePhaseChanged(_Old, _New); });
+  FSMManager::onGamePhaseChanged.Add(this, [this](GamePhase old, GamePhase newValue) { OnGamePhaseChanged(old, newValue); });
 }
 
 void TrackerManager::OnDestroy() { FSMManager::onGamePhaseChanged.Remove(this); }
 
-void TrackerManager::OnGamePhaseChanged(GamePhase _OldPhase, GamePhase _NewPhase) {
-  (void)_OldPhase;
+void TrackerManager::OnGamePhaseChanged(GamePhase oldPhase, GamePhase newPhase) {
+  (void)oldPhase;
   QLManager* root = QLManager::instance;
-  switch (_NewPhase) {
+  switch (newPhase) {
     case GamePhase::MAIN_MENU:
       if (m_SaveManager) m_CurrentLevel = m_SaveManager->GetLevel();
       break;

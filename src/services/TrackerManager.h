@@ -19,7 +19,7 @@ public:
   int CurrentLevel() const { return m_CurrentLevel; }
 
 private:
-  void OnGamePhaseChanged(GamePhase _OldPhase, GamePhase _NewPhase);
+  void OnGamePhaseChanged(GamePhase oldPhase, GamePhase newPhase);
 
   SaveManager* m_SaveManager = nullptr;
   int m_CurrentLevel = 0;

@@ -29,12 +29,12 @@ std::string NewUuid() {
   return out;
 }
 
-bool IsCanonicalUuid(const std::string& _Text) {
-  if (_Text.size() != 36) return false;
-  for (size_t i = 0; i < _Text.size(); ++i) {
+bool IsCanonicalUuid(const std::string& text) {
+  if (text.size() != 36) return false;
+  for (size_t i = 0; i < text.size(); ++i) {
     const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
-    if (dash != (_Text[i] == '-')) return false;
-    if (!dash && !std::isxdigit(static_cast<unsigned char>(_Text[i]))) return false;
+    if (dash != (text[i] == '-')) return false;
+    if (!dash && !std::isxdigit(static_cast<unsigned char>(text[i]))) return false;
   }
   return true;
 }

@@ -7,6 +7,6 @@
 namespace straddle {
 
 std::string NewUuid();
-bool IsCanonicalUuid(const std::string& _Text);
+bool IsCanonicalUuid(const std::string& text);
 
 }  // namespace straddle

@@ -26,13 +26,13 @@ void HideScreen() {
 
 }  // namespace
 
-void ShopButtonView::Describe(Fields& _Fields) {
-  View<ShopButtonView>::Describe(_Fields);
-  _Fields.Required("m_ShopTr", m_ShopTr);
-  _Fields.Required("m_ShopNotif", m_ShopNotif);
-  _Fields.Field("m_ShopNotifCurve", m_ShopNotifCurve);
-  _Fields.Field("m_ShopNotifScaleFactor", m_ShopNotifScaleFactor);
-  if (!ShopButton()) _Fields.Fail(_Fields.Where("m_ShopTr"), "the shop button needs a Button");
+void ShopButtonView::Describe(Fields& fields) {
+  View<ShopButtonView>::Describe(fields);
+  fields.Required("m_ShopTr", m_ShopTr);
+  fields.Required("m_ShopNotif", m_ShopNotif);
+  fields.Field("m_ShopNotifCurve", m_ShopNotifCurve);
+  fields.Field("m_ShopNotifScaleFactor", m_ShopNotifScaleFactor);
+  if (!ShopButton()) fields.Fail(fields.Where("m_ShopTr"), "the shop button needs a Button");
 }
 
 void ShopButtonView::Awake() {
@@ -46,18 +46,18 @@ void ShopButtonView::OnDestroy() {
 
 Button* ShopButtonView::ShopButton() const { return m_ShopTr ? m_ShopTr->GetGameObject().GetComponent<Button>() : nullptr; }
 
-void ShopButtonView::Show(int _Level) {
+void ShopButtonView::Show(int level) {
   View<ShopButtonView>::Show();
-  m_Level = _Level;
+  m_Level = level;
   // The first level is the tutorial: no shop in that scene.
-  if (_Level == 1) m_ShopTr->GetGameObject().SetActive(false);
+  if (level == 1) m_ShopTr->GetGameObject().SetActive(false);
   const ShopView* shop = ShopView::Instance();
   ShowBadge(shop && shop->IsSkinBuyable());
 }
 
-void ShopButtonView::ShowBadge(bool _Show) {
-  m_ShopNotif->GetGameObject().SetActive(_Show);
-  if (!_Show) {
+void ShopButtonView::ShowBadge(bool show) {
+  m_ShopNotif->GetGameObject().SetActive(show);
+  if (!show) {
     StopRoutine(m_Pulse);
     m_Pulse = {};
     return;

@@ -22,13 +22,13 @@ public:
   // The badge's pulse runs this many halves (up or down) per second.
   static constexpr float c_PulseSpeed = 2.0f;
 
-  void Describe(Fields& _Fields) override;
+  void Describe(Fields& fields) override;
   void Awake() override;
   void OnDestroy() override;
 
   // The button (hidden on level 1 for the whole scene) and, when a skin is
   // affordable, the pulsing badge.
-  void Show(int _Level);
+  void Show(int level);
   void OnShopButton();
 
   // --- Authored ---
@@ -41,7 +41,7 @@ public:
   int m_Level = 0;
 
 private:
-  void ShowBadge(bool _Show);
+  void ShowBadge(bool show);
   Routine PulseNotif();
   Button* ShopButton() const;
   RoutineHandle m_Pulse;

@@ -2,8 +2,8 @@
 
 namespace straddle {
 
-const char* ShopCategoryName(ShopCategory _Category) {
-  switch (_Category) {
+const char* ShopCategoryName(ShopCategory category) {
+  switch (category) {
     case ShopCategory::COMMON:
       return "COMMON";
     case ShopCategory::RARE:
@@ -14,6 +14,6 @@ const char* ShopCategoryName(ShopCategory _Category) {
   return "";
 }
 
-bool IsShopCategory(int _Value) { return _Value >= 0 && _Value < c_ShopCategoryCount; }
+bool IsShopCategory(int value) { return value >= 0 && value < c_ShopCategoryCount; }
 
 }  // namespace straddle

@@ -11,8 +11,8 @@ enum class ShopCategory : std::int32_t { COMMON = 0, RARE = 1, LEGENDARY = 2 };
 inline constexpr int c_ShopCategoryCount = 3;
 
 // "COMMON", "RARE" or "LEGENDARY"; "" for a value outside the enumeration.
-const char* ShopCategoryName(ShopCategory _Category);
+const char* ShopCategoryName(ShopCategory category);
 // The category's number is a valid one (authored data is checked with it).
-bool IsShopCategory(int _Value);
+bool IsShopCategory(int value);
 
 }  // namespace straddle

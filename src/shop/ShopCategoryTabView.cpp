@@ -11,10 +11,10 @@ namespace straddle {
 
 STRADDLE_COMPONENT(ShopCategoryTabView);
 
-void ShopCategoryTabView::Describe(Fields& _Fields) {
-  _Fields.Required("m_CanvasGroup", m_CanvasGroup);
-  _Fields.Required("m_Title", m_Title);
-  _Fields.Required("m_Button", m_Button);
+void ShopCategoryTabView::Describe(Fields& fields) {
+  fields.Required("m_CanvasGroup", m_CanvasGroup);
+  fields.Required("m_Title", m_Title);
+  fields.Required("m_Button", m_Button);
 }
 
 void ShopCategoryTabView::Awake() { m_Button->onClick.Add(this, [this] { OnSelect(); }); }
@@ -23,14 +23,14 @@ void ShopCategoryTabView::OnDestroy() {
   if (engine::IsAlive(m_Button)) m_Button->onClick.Remove(this);
 }
 
-void ShopCategoryTabView::Init(ShopCategory _Category) {
-  m_ShopCategory = _Category;
-  m_Title->SetText(ShopCategoryName(_Category));
+void ShopCategoryTabView::Init(ShopCategory category) {
+  m_ShopCategory = category;
+  m_Title->SetText(ShopCategoryName(category));
 }
 
-void ShopCategoryTabView::SetInteractable(bool _Interactable) { m_Button->SetInteractable(_Interactable); }
+void ShopCategoryTabView::SetInteractable(bool interactable) { m_Button->SetInteractable(interactable); }
 
-void ShopCategoryTabView::SetOpacity(float _Opacity) { m_CanvasGroup->SetAlpha(_Opacity); }
+void ShopCategoryTabView::SetOpacity(float opacity) { m_CanvasGroup->SetAlpha(opacity); }
 
 void ShopCategoryTabView::OnSelect() {
   if (m_ShopView) m_ShopView->OnSelectCategory(m_ShopCategory);

@@ -18,14 +18,14 @@ class ShopView;
 
 class ShopCategoryTabView : public Component {
 public:
-  void Describe(Fields& _Fields) override;
+  void Describe(Fields& fields) override;
   void Awake() override;
   void OnDestroy() override;
 
   // The category and its title ("COMMON", "RARE", "LEGENDARY").
-  void Init(ShopCategory _Category);
-  void SetInteractable(bool _Interactable);
-  void SetOpacity(float _Opacity);
+  void Init(ShopCategory category);
+  void SetInteractable(bool interactable);
+  void SetOpacity(float opacity);
   void OnSelect();
 
   ShopCategory GetCategory() const { return m_ShopCategory; }

@@ -4,12 +4,12 @@
 
 namespace straddle {
 
-void ShopData::Describe(Fields& _Fields) {
-  _Fields.Required("m_VideoReward", m_VideoReward);
-  _Fields.Required("m_CommonSkinStartPrice", m_CommonSkinStartPrice);
-  _Fields.Required("m_CommonSkinPriceOffset", m_CommonSkinPriceOffset);
-  _Fields.Required("m_RareSkinStartPrice", m_RareSkinStartPrice);
-  _Fields.Required("m_RareSkinPriceOffset", m_RareSkinPriceOffset);
+void ShopData::Describe(Fields& fields) {
+  fields.Required("m_VideoReward", m_VideoReward);
+  fields.Required("m_CommonSkinStartPrice", m_CommonSkinStartPrice);
+  fields.Required("m_CommonSkinPriceOffset", m_CommonSkinPriceOffset);
+  fields.Required("m_RareSkinStartPrice", m_RareSkinStartPrice);
+  fields.Required("m_RareSkinPriceOffset", m_RareSkinPriceOffset);
 }
 
 }  // namespace straddle

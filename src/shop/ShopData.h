@@ -17,7 +17,7 @@ namespace straddle {
 
 class ShopData : public DataAsset {
 public:
-  void Describe(Fields& _Fields) override;
+  void Describe(Fields& fields) override;
 
   int m_VideoReward = 0;  // currency for a rewarded ad watched on the shop screen
   int m_CommonSkinStartPrice = 0;

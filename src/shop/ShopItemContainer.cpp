@@ -12,22 +12,22 @@ namespace straddle {
 
 STRADDLE_COMPONENT(ShopItemContainer);
 
-void ShopItemContainer::Describe(Fields& _Fields) {
-  _Fields.Required("m_SelfTr", m_SelfTr);
-  _Fields.Required("m_ItemContainer", m_ItemContainer);
-  _Fields.Required("m_ItemView", m_ItemView);
-  _Fields.Field("m_Columns", m_Columns);
-  if (m_Columns < 1) _Fields.Fail(_Fields.Where("m_Columns"), "must be at least 1");
-  _Fields.Field("m_CellSize", m_CellSize);
-  _Fields.Field("m_Spacing", m_Spacing);
+void ShopItemContainer::Describe(Fields& fields) {
+  fields.Required("m_SelfTr", m_SelfTr);
+  fields.Required("m_ItemContainer", m_ItemContainer);
+  fields.Required("m_ItemView", m_ItemView);
+  fields.Field("m_Columns", m_Columns);
+  if (m_Columns < 1) fields.Fail(fields.Where("m_Columns"), "must be at least 1");
+  fields.Field("m_CellSize", m_CellSize);
+  fields.Field("m_Spacing", m_Spacing);
 }
 
-void ShopItemContainer::SetWidth(float _Width) {
+void ShopItemContainer::SetWidth(float width) {
   const Vector2 size = m_SelfTr->SizeDelta();
-  m_SelfTr->SetSizeDelta(Vector2(_Width, size.y));
+  m_SelfTr->SetSizeDelta(Vector2(width, size.y));
 }
 
-ShopItemView* ShopItemContainer::AddItem(const std::shared_ptr<ShopItemData>& _ItemData) {
+ShopItemView* ShopItemContainer::AddItem(const std::shared_ptr<ShopItemData>& itemData) {
   GameObject* created = Instantiate(m_ItemView, m_ItemContainer);
   ShopItemView* view = created ? created->GetComponent<ShopItemView>() : nullptr;
   if (!view) {
@@ -39,15 +39,15 @@ ShopItemView* ShopItemContainer::AddItem(const std::shared_ptr<ShopItemData>& _I
     cell->SetSizeDelta(m_CellSize);
     cell->SetAnchoredPosition(CellPosition(static_cast<int>(m_ShopItems.size())));
   }
-  view->Init(_ItemData);
+  view->Init(itemData);
   m_ShopItems.push_back(view);
   return view;
 }
 
-// The centre of cell _Index: rows from the top, each row centred across.
-Vector2 ShopItemContainer::CellPosition(int _Index) const {
-  const int column = _Index % m_Columns;
-  const int row = _Index / m_Columns;
+// The centre of cell index: rows from the top, each row centred across.
+Vector2 ShopItemContainer::CellPosition(int index) const {
+  const int column = index % m_Columns;
+  const int row = index / m_Columns;
   const Vector2 pitch = m_CellSize + m_Spacing;
   const float x = (static_cast<float>(column) - static_cast<float>(m_Columns - 1) * 0.5f) * pitch.x;
   const float y = -(static_cast<float>(row) * pitch.y + m_CellSize.y * 0.5f);

@@ -23,12 +23,12 @@ class ShopItemView;
 
 class ShopItemContainer : public Component {
 public:
-  void Describe(Fields& _Fields) override;
+  void Describe(Fields& fields) override;
 
   // Sets the page's width, keeping its height.
-  void SetWidth(float _Width);
+  void SetWidth(float width);
   // A new tile for the skin, placed in the next cell of the grid.
-  ShopItemView* AddItem(const std::shared_ptr<ShopItemData>& _ItemData);
+  ShopItemView* AddItem(const std::shared_ptr<ShopItemData>& itemData);
 
   // --- Authored ---
   Widget* m_SelfTr = nullptr;
@@ -42,7 +42,7 @@ public:
   std::vector<ShopItemView*> m_ShopItems;
 
 private:
-  Vector2 CellPosition(int _Index) const;
+  Vector2 CellPosition(int index) const;
 };
 
 }  // namespace straddle

@@ -33,7 +33,7 @@ public:
   static constexpr const char* c_SaveKey = "ShopItem_";
 
   // Checks the category and, for an ad-unlocked skin, that it needs at least one ad.
-  void Describe(Fields& _Fields) override;
+  void Describe(Fields& fields) override;
 
   bool IsUnlocked() const;
   // Owned from now on: an ad-unlocked skin gets its full count.
@@ -47,9 +47,9 @@ public:
 
   std::string SaveKey() const { return c_SaveKey + AssetName(); }
 
-  // The skin asset "ShopItems/" + _Name, or none when no such skin exists
+  // The skin asset "ShopItems/" + name, or none when no such skin exists
   // (a skin removed from the catalogue, a damaged saved name).
-  static std::shared_ptr<ShopItemData> Find(const std::string& _Name);
+  static std::shared_ptr<ShopItemData> Find(const std::string& name);
 
   // --- Authored ---
   ShopCategory m_Category = ShopCategory::COMMON;

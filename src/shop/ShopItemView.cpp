@@ -17,14 +17,14 @@ namespace straddle {
 
 STRADDLE_COMPONENT(ShopItemView);
 
-void ShopItemView::Describe(Fields& _Fields) {
-  _Fields.Required("m_Icon", m_Icon);
-  _Fields.Required("m_Selected", m_Selected);
-  _Fields.Required("m_Locked", m_Locked);
-  _Fields.Required("m_RVContainer", m_RVContainer);
-  _Fields.Required("m_RVCount", m_RVCount);
-  _Fields.Required("m_RVProgressBar", m_RVProgressBar);
-  _Fields.Required("m_Button", m_Button);
+void ShopItemView::Describe(Fields& fields) {
+  fields.Required("m_Icon", m_Icon);
+  fields.Required("m_Selected", m_Selected);
+  fields.Required("m_Locked", m_Locked);
+  fields.Required("m_RVContainer", m_RVContainer);
+  fields.Required("m_RVCount", m_RVCount);
+  fields.Required("m_RVProgressBar", m_RVProgressBar);
+  fields.Required("m_Button", m_Button);
 }
 
 void ShopItemView::Awake() { m_Button->onClick.Add(this, [this] { OnSelectItem(); }); }
@@ -33,11 +33,11 @@ void ShopItemView::OnDestroy() {
   if (engine::IsAlive(m_Button)) m_Button->onClick.Remove(this);
 }
 
-void ShopItemView::Init(const std::shared_ptr<ShopItemData>& _ItemData) {
+void ShopItemView::Init(const std::shared_ptr<ShopItemData>& itemData) {
   m_ShopView = ShopView::Instance();
-  m_ShopItem = _ItemData;
-  m_Icon->SetSprite(_ItemData->m_UnlockedSprite);
-  m_Locked->SetSprite(_ItemData->m_LockedSprite);
+  m_ShopItem = itemData;
+  m_Icon->SetSprite(itemData->m_UnlockedSprite);
+  m_Locked->SetSprite(itemData->m_LockedSprite);
   const bool owned = IsUnlocked();
   m_Icon->GetGameObject().SetActive(owned);
   m_Locked->GetGameObject().SetActive(!owned);
@@ -53,7 +53,7 @@ void ShopItemView::Unlock() {
   m_Locked->GetGameObject().SetActive(false);
 }
 
-void ShopItemView::EnableSelector(bool _Enable) { m_Selected->SetActive(_Enable); }
+void ShopItemView::EnableSelector(bool enable) { m_Selected->SetActive(enable); }
 
 bool ShopItemView::IsUnlocked() const { return m_ShopItem->IsUnlocked(); }
 
@@ -68,13 +68,13 @@ void ShopItemView::OnSelectItem() {
   AdsManager* ads = QLManager::instance ? QLManager::instance->adsManager : nullptr;
   if (!ads) return;
   // The ad service outlives the scene: the answer may find this tile gone.
-  ads->ShowRewarded([self = Ref<ShopItemView>(this)](bool _Watched) {
-    if (ShopItemView* view = self.Get()) view->OnRVWatched(_Watched);
+  ads->ShowRewarded([self = Ref<ShopItemView>(this)](bool watched) {
+    if (ShopItemView* view = self.Get()) view->OnRVWatched(watched);
   });
 }
 
-void ShopItemView::OnRVWatched(bool _Watched) {
-  if (!_Watched || !NeedsAds()) return;
+void ShopItemView::OnRVWatched(bool watched) {
+  if (!watched || !NeedsAds()) return;
   if (!m_ShopItem->AddRV()) {
     RefreshRVProgress();
     return;

@@ -25,19 +25,19 @@ class ShopView;
 
 class ShopItemView : public Component {
 public:
-  void Describe(Fields& _Fields) override;
+  void Describe(Fields& fields) override;
   void Awake() override;
   void OnDestroy() override;
 
-  void Init(const std::shared_ptr<ShopItemData>& _ItemData);
+  void Init(const std::shared_ptr<ShopItemData>& itemData);
   int GetOrder() const;
   // Shows the owned picture instead of the locked one.
   void Unlock();
   void OnDeselectItem() { EnableSelector(false); }
-  void EnableSelector(bool _Enable);
+  void EnableSelector(bool enable);
   void OnSelectItem();
   // The completion of the rewarded ad a tap asked for.
-  void OnRVWatched(bool _Watched);
+  void OnRVWatched(bool watched);
   bool IsUnlocked() const;
 
   // --- Authored ---

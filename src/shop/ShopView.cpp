@@ -32,30 +32,30 @@ namespace {
 
 AdsManager* Ads() { return QLManager::instance ? QLManager::instance->adsManager : nullptr; }
 
-ShopCategory CategoryAt(int _Index) { return static_cast<ShopCategory>(_Index); }
+ShopCategory CategoryAt(int index) { return static_cast<ShopCategory>(index); }
 
 }  // namespace
 
-void ShopView::Describe(Fields& _Fields) {
-  View<ShopView>::Describe(_Fields);
-  _Fields.Field("m_BuySelectDurationRange", m_BuySelectDurationRange);
-  _Fields.Field("m_BuySelectMultiplier", m_BuySelectMultiplier);
+void ShopView::Describe(Fields& fields) {
+  View<ShopView>::Describe(fields);
+  fields.Field("m_BuySelectDurationRange", m_BuySelectDurationRange);
+  fields.Field("m_BuySelectMultiplier", m_BuySelectMultiplier);
   // With no full pass the highlight would never stop on a skin.
-  if (m_BuySelectMultiplier < 1) _Fields.Fail(_Fields.Where("m_BuySelectMultiplier"), "must be at least 1");
-  _Fields.Field("m_BuySelectCurve", m_BuySelectCurve);
-  _Fields.Required("m_BuyButton", m_BuyButton);
-  _Fields.Required("m_BuyPrice", m_BuyPrice);
-  _Fields.Required("m_ButtonContainer", m_ButtonContainer);
-  _Fields.Required("m_WatchAdsText", m_WatchAdsText);
-  _Fields.Required("m_RVButton", m_RVButton);
-  _Fields.Required("m_VideoRewardText", m_VideoRewardText);
-  _Fields.Required("m_CloseButton", m_CloseButton);
-  _Fields.Required("m_ScrollView", m_ScrollView);
-  _Fields.Required("m_CategoryTabContainer", m_CategoryTabContainer);
-  _Fields.Required("m_CategoryContainer", m_CategoryContainer);
-  _Fields.Required("m_CategoryTabView", m_CategoryTabView);
-  _Fields.Required("m_ItemContainer", m_ItemContainer);
-  _Fields.Required("m_CanvasTr", m_CanvasTr);
+  if (m_BuySelectMultiplier < 1) fields.Fail(fields.Where("m_BuySelectMultiplier"), "must be at least 1");
+  fields.Field("m_BuySelectCurve", m_BuySelectCurve);
+  fields.Required("m_BuyButton", m_BuyButton);
+  fields.Required("m_BuyPrice", m_BuyPrice);
+  fields.Required("m_ButtonContainer", m_ButtonContainer);
+  fields.Required("m_WatchAdsText", m_WatchAdsText);
+  fields.Required("m_RVButton", m_RVButton);
+  fields.Required("m_VideoRewardText", m_VideoRewardText);
+  fields.Required("m_CloseButton", m_CloseButton);
+  fields.Required("m_ScrollView", m_ScrollView);
+  fields.Required("m_CategoryTabContainer", m_CategoryTabContainer);
+  fields.Required("m_CategoryContainer", m_CategoryContainer);
+  fields.Required("m_CategoryTabView", m_CategoryTabView);
+  fields.Required("m_ItemContainer", m_ItemContainer);
+  fields.Required("m_CanvasTr", m_CanvasTr);
 }
 
 void ShopView::Awake() {
@@ -94,8 +94,8 @@ void ShopView::BuildCatalogue() {
   CreateItemViews();
 }
 
-void ShopView::CreateCategory(ShopCategory _Category) {
-  const int index = static_cast<int>(_Category);
+void ShopView::CreateCategory(ShopCategory category) {
+  const int index = static_cast<int>(category);
   const float n = static_cast<float>(c_ShopCategoryCount);
   GameObject* tabObject = Instantiate(m_CategoryTabView, m_CategoryTabContainer);
   GameObject* pageObject = Instantiate(m_ItemContainer, m_CategoryContainer);
@@ -111,7 +111,7 @@ void ShopView::CreateCategory(ShopCategory _Category) {
     tabRect->SetAnchoredPosition(Vector2(0.0f));
   }
   tab->m_ShopView = this;
-  tab->Init(_Category);
+  tab->Init(category);
   m_CategoryTabs.push_back(tab);
   m_ItemContainers.push_back(page);
 }
@@ -121,7 +121,7 @@ void ShopView::LoadItems() {
     m_Items[static_cast<int>(data->m_Category)].push_back(ShopItem{nullptr, std::move(data)});
   for (std::vector<ShopItem>& items : m_Items)
     std::stable_sort(items.begin(), items.end(),
-                     [](const ShopItem& _A, const ShopItem& _B) { return _A.m_Data->m_Order < _B.m_Data->m_Order; });
+                     [](const ShopItem& a, const ShopItem& b) { return a.m_Data->m_Order < b.m_Data->m_Order; });
 }
 
 void ShopView::CreateItemViews() {
@@ -130,25 +130,25 @@ void ShopView::CreateItemViews() {
     ShopItemContainer* page = c < static_cast<int>(m_ItemContainers.size()) ? m_ItemContainers[c] : nullptr;
     for (ShopItem& item : items) item.m_View = page ? page->AddItem(item.m_Data) : nullptr;
     // A skin without a tile cannot be shown, bought or picked.
-    std::erase_if(items, [](const ShopItem& _Item) { return _Item.m_View == nullptr; });
+    std::erase_if(items, [](const ShopItem& item) { return item.m_View == nullptr; });
   }
 }
 
-std::vector<ShopView::ShopItem*> ShopView::LockedItems(ShopCategory _Category) {
+std::vector<ShopView::ShopItem*> ShopView::LockedItems(ShopCategory category) {
   std::vector<ShopItem*> locked;
-  for (ShopItem& item : m_Items[static_cast<int>(_Category)])
+  for (ShopItem& item : m_Items[static_cast<int>(category)])
     if (!item.m_Data->IsUnlocked()) locked.push_back(&item);
   return locked;
 }
 
-bool ShopView::IsSkinUnlockable(ShopCategory _ShopCategory) const {
-  const std::vector<ShopItem>& items = m_Items[static_cast<int>(_ShopCategory)];
-  return std::any_of(items.begin(), items.end(), [](const ShopItem& _Item) { return !_Item.m_Data->IsUnlocked(); });
+bool ShopView::IsSkinUnlockable(ShopCategory shopCategory) const {
+  const std::vector<ShopItem>& items = m_Items[static_cast<int>(shopCategory)];
+  return std::any_of(items.begin(), items.end(), [](const ShopItem& item) { return !item.m_Data->IsUnlocked(); });
 }
 
-bool ShopView::IsSkinBuyable(ShopCategory _ShopCategory) const {
-  if (!IsSkinUnlockable(_ShopCategory)) return false;
-  return !IsBuyableCategory(_ShopCategory) || CanAfford(GetSkinPrice(_ShopCategory));
+bool ShopView::IsSkinBuyable(ShopCategory shopCategory) const {
+  if (!IsSkinUnlockable(shopCategory)) return false;
+  return !IsBuyableCategory(shopCategory) || CanAfford(GetSkinPrice(shopCategory));
 }
 
 bool ShopView::IsSkinBuyable() const { return IsSkinBuyable(ShopCategory::COMMON) || IsSkinBuyable(ShopCategory::RARE); }
@@ -162,9 +162,9 @@ std::shared_ptr<ShopItemData> ShopView::GetUnlockableSkin() const {
   return locked[Random::Range(0, static_cast<int>(locked.size()))];
 }
 
-int ShopView::GetSkinPrice(ShopCategory _Category) const {
-  const int step = m_SaveManager->GetSkinStep(static_cast<int>(_Category));
-  switch (_Category) {
+int ShopView::GetSkinPrice(ShopCategory category) const {
+  const int step = m_SaveManager->GetSkinStep(static_cast<int>(category));
+  switch (category) {
     case ShopCategory::COMMON:
       return m_ShopData->m_CommonSkinStartPrice + m_ShopData->m_CommonSkinPriceOffset * step;
     case ShopCategory::RARE:
@@ -176,24 +176,24 @@ int ShopView::GetSkinPrice(ShopCategory _Category) const {
 }
 
 // Legendary skins come from ads only.
-bool ShopView::IsBuyableCategory(ShopCategory _Category) const { return _Category != ShopCategory::LEGENDARY; }
+bool ShopView::IsBuyableCategory(ShopCategory category) const { return category != ShopCategory::LEGENDARY; }
 
-bool ShopView::CanAfford(int _Price) const { return m_SaveManager->GetCurrency() >= _Price; }
+bool ShopView::CanAfford(int price) const { return m_SaveManager->GetCurrency() >= price; }
 
 // ---------------------------------------------------------------------------
 // Selection and purchase
 
-void ShopView::OnSelectCategory(ShopCategory _Category) {
-  const bool buyable = IsBuyableCategory(_Category);
+void ShopView::OnSelectCategory(ShopCategory category) {
+  const bool buyable = IsBuyableCategory(category);
   if (buyable) {
-    m_SkinPrice = GetSkinPrice(_Category);
+    m_SkinPrice = GetSkinPrice(category);
     RefreshBuyButton();
   }
   m_ButtonContainer->SetActive(buyable);
   m_WatchAdsText->SetActive(!buyable);
-  ShowBuyButton(IsSkinUnlockable(_Category));
-  m_SelectedCategory = _Category;
-  m_ScrollTarget = m_ScrollOffset * static_cast<float>(_Category);
+  ShowBuyButton(IsSkinUnlockable(category));
+  m_SelectedCategory = category;
+  m_ScrollTarget = m_ScrollOffset * static_cast<float>(category);
 }
 
 void ShopView::RefreshBuyButton() {
@@ -201,15 +201,15 @@ void ShopView::RefreshBuyButton() {
   m_BuyButton->SetInteractable(CanAfford(m_SkinPrice));
 }
 
-void ShopView::ShowBuyButton(bool _Show) { m_BuyButton->GetGameObject().SetActive(_Show); }
+void ShopView::ShowBuyButton(bool show) { m_BuyButton->GetGameObject().SetActive(show); }
 
-void ShopView::OnSelectItem(ShopItemView* _ItemView, const std::shared_ptr<ShopItemData>& _ItemData) {
+void ShopView::OnSelectItem(ShopItemView* itemView, const std::shared_ptr<ShopItemData>& itemData) {
   // The tile tapped again keeps the highlight it has just turned on.
-  if (m_SelectedView && m_SelectedView != _ItemView && engine::IsAlive(m_SelectedView)) m_SelectedView->OnDeselectItem();
-  m_SelectedItem = _ItemData;
-  m_SelectedView = _ItemView;
-  if (_ItemData->IsUnlocked() && m_GameManager)
-    m_GameManager->ChangePlayer(_ItemData->AssetName(), _ItemData->m_PlayerPrefab);
+  if (m_SelectedView && m_SelectedView != itemView && engine::IsAlive(m_SelectedView)) m_SelectedView->OnDeselectItem();
+  m_SelectedItem = itemData;
+  m_SelectedView = itemView;
+  if (itemData->IsUnlocked() && m_GameManager)
+    m_GameManager->ChangePlayer(itemData->AssetName(), itemData->m_PlayerPrefab);
 }
 
 void ShopView::OnBuyButton() {
@@ -248,10 +248,10 @@ Routine ShopView::BuyCoroutine() {
   else SetLocked(false);
 }
 
-void ShopView::FinishPurchase(ShopItem& _Picked) {
-  _Picked.m_Data->Unlock();
-  _Picked.m_View->Unlock();
-  OnSelectItem(_Picked.m_View, _Picked.m_Data);
+void ShopView::FinishPurchase(ShopItem& picked) {
+  picked.m_Data->Unlock();
+  picked.m_View->Unlock();
+  OnSelectItem(picked.m_View, picked.m_Data);
   if (IsBuyableCategory(m_SelectedCategory)) {
     // The step already counts this purchase.
     m_SkinPrice = GetSkinPrice(m_SelectedCategory);
@@ -261,12 +261,12 @@ void ShopView::FinishPurchase(ShopItem& _Picked) {
   SetLocked(false);
 }
 
-void ShopView::SetLocked(bool _Locked) {
-  m_IsPicking = _Locked;
-  m_CloseButton->SetInteractable(!_Locked);
-  m_ButtonContainer->SetActive(!_Locked);
-  m_ScrollView->SetEnabled(!_Locked);
-  for (ShopCategoryTabView* tab : m_CategoryTabs) tab->SetInteractable(!_Locked);
+void ShopView::SetLocked(bool locked) {
+  m_IsPicking = locked;
+  m_CloseButton->SetInteractable(!locked);
+  m_ButtonContainer->SetActive(!locked);
+  m_ScrollView->SetEnabled(!locked);
+  for (ShopCategoryTabView* tab : m_CategoryTabs) tab->SetInteractable(!locked);
 }
 
 // ---------------------------------------------------------------------------
@@ -276,13 +276,13 @@ void ShopView::OnRVButton() {
   AdsManager* ads = Ads();
   if (!ads) return;
   // The ad service outlives the scene: the answer may find this screen gone.
-  ads->ShowRewarded([self = Ref<ShopView>(this)](bool _Displayed) {
-    if (ShopView* view = self.Get()) view->OnRVDisplayed(_Displayed);
+  ads->ShowRewarded([self = Ref<ShopView>(this)](bool displayed) {
+    if (ShopView* view = self.Get()) view->OnRVDisplayed(displayed);
   });
 }
 
-void ShopView::OnRVDisplayed(bool _Displayed) {
-  if (!_Displayed || !m_GameManager) return;
+void ShopView::OnRVDisplayed(bool displayed) {
+  if (!displayed || !m_GameManager) return;
   m_GameManager->EarnCurrency(m_ShopData->m_VideoReward, false, [self = Ref<ShopView>(this)] {
     if (ShopView* view = self.Get()) view->RefreshBuyButton();
   });
@@ -348,8 +348,8 @@ void ShopView::FadeTabs() {
 
 float ShopView::ScrollPosition() const { return m_ScrollView->NormalizedPosition(); }
 
-int ShopView::PageNearest(float _Position) const {
-  return std::clamp(Mathf::RoundToInt(_Position / m_ScrollOffset), 0, c_ShopCategoryCount - 1);
+int ShopView::PageNearest(float position) const {
+  return std::clamp(Mathf::RoundToInt(position / m_ScrollOffset), 0, c_ShopCategoryCount - 1);
 }
 
 }  // namespace straddle

@@ -65,36 +65,36 @@ public:
     std::shared_ptr<ShopItemData> m_Data;
   };
 
-  void Describe(Fields& _Fields) override;
+  void Describe(Fields& fields) override;
   void Awake() override;
   void Update() override;
   void OnDestroy() override;
 
   void Show() override;
-  void OnSelectCategory(ShopCategory _Category);
+  void OnSelectCategory(ShopCategory category);
 
   // --- Catalogue questions ---
   // Some skin of the category is still locked.
-  bool IsSkinUnlockable(ShopCategory _ShopCategory) const;
+  bool IsSkinUnlockable(ShopCategory shopCategory) const;
   // A locked skin and, but for legendary skins, enough currency for its price.
-  bool IsSkinBuyable(ShopCategory _ShopCategory) const;
+  bool IsSkinBuyable(ShopCategory shopCategory) const;
   // A common or rare skin can be bought now (the menu's badge).
   bool IsSkinBuyable() const;
   // A random locked skin of any category, or none once every skin is owned.
   std::shared_ptr<ShopItemData> GetUnlockableSkin() const;
   // Start price plus the offset per purchase made; 0 for legendary skins.
-  int GetSkinPrice(ShopCategory _Category) const;
+  int GetSkinPrice(ShopCategory category) const;
   bool IsPicking() const { return m_IsPicking; }
 
   // --- Purchase ---
   void RefreshBuyButton();
-  void OnSelectItem(ShopItemView* _ItemView, const std::shared_ptr<ShopItemData>& _ItemData);
+  void OnSelectItem(ShopItemView* itemView, const std::shared_ptr<ShopItemData>& itemData);
   void OnBuyButton();
   Routine BuyCoroutine();
 
   // --- Buttons ---
   void OnRVButton();
-  void OnRVDisplayed(bool _Displayed);
+  void OnRVDisplayed(bool displayed);
   void OnClose();
 
   // --- Paging ---
@@ -138,17 +138,17 @@ public:
 private:
   // --- Catalogue ---
   void BuildCatalogue();
-  void CreateCategory(ShopCategory _Category);
+  void CreateCategory(ShopCategory category);
   void LoadItems();
   void CreateItemViews();
-  std::vector<ShopItem*> LockedItems(ShopCategory _Category);
-  bool IsBuyableCategory(ShopCategory _Category) const;
-  bool CanAfford(int _Price) const;
+  std::vector<ShopItem*> LockedItems(ShopCategory category);
+  bool IsBuyableCategory(ShopCategory category) const;
+  bool CanAfford(int price) const;
 
   // --- Purchase ---
-  void SetLocked(bool _Locked);
-  void ShowBuyButton(bool _Show);
-  void FinishPurchase(ShopItem& _Picked);
+  void SetLocked(bool locked);
+  void ShowBuyButton(bool show);
+  void FinishPurchase(ShopItem& picked);
 
   // --- Paging ---
   void LayOutPages();
@@ -156,7 +156,7 @@ private:
   void FadeTabs();
   void FollowDrag();
   float ScrollPosition() const;
-  int PageNearest(float _Position) const;
+  int PageNearest(float position) const;
   bool m_WasDragging = false;
 };
 

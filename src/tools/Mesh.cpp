@@ -10,9 +10,9 @@ namespace {
 
 const Vector3 c_Up{0.0f, 1.0f, 0.0f};
 
-Vector3 NormalizedOr(const Vector3& _V, const Vector3& _Fallback) {
-  const float length = glm::length(_V);
-  return length > 0.0f && std::isfinite(length) ? _V / length : _Fallback;
+Vector3 NormalizedOr(const Vector3& v, const Vector3& fallback) {
+  const float length = glm::length(v);
+  return length > 0.0f && std::isfinite(length) ? v / length : fallback;
 }
 
 }  // namespace

@@ -31,8 +31,8 @@ struct Mesh {
   Bounds m_Bounds;
 
   std::size_t TriangleCount() const { return m_Triangles.size() / 3; }
-  Vector3 Corner(std::size_t _Triangle, int _Corner) const {
-    return m_Vertices[static_cast<std::size_t>(m_Triangles[_Triangle * 3 + static_cast<std::size_t>(_Corner)])];
+  Vector3 Corner(std::size_t triangle, int corner) const {
+    return m_Vertices[static_cast<std::size_t>(m_Triangles[triangle * 3 + static_cast<std::size_t>(corner)])];
   }
 
   // Keeps the name, empties everything else.

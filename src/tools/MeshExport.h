@@ -18,8 +18,8 @@
 
 namespace tools {
 
-void WriteObj(const Mesh& _Mesh, std::ostream& _Out);
-void WriteGltf(const Mesh& _Mesh, std::ostream& _Out);
-std::string EncodeBase64(std::span<const std::uint8_t> _Bytes);
+void WriteObj(const Mesh& mesh, std::ostream& out);
+void WriteGltf(const Mesh& mesh, std::ostream& out);
+std::string EncodeBase64(std::span<const std::uint8_t> bytes);
 
 }  // namespace tools

@@ -24,36 +24,36 @@ constexpr std::array<unsigned char, 256> c_Permutation = {
     181, 199, 106, 157, 184, 84,  204, 176, 115, 121, 50,  45,  127, 4,   150, 254, 138, 236, 205, 93,  222, 114,
     67,  29,  24,  72,  243, 141, 128, 195, 78,  66,  215, 61,  156, 180};
 
-int Hash(int _X, int _Y) { return c_Permutation[static_cast<unsigned>(c_Permutation[static_cast<unsigned>(_X & 255)] + _Y) & 255]; }
+int Hash(int xIn, int yIn) { return c_Permutation[static_cast<unsigned>(c_Permutation[static_cast<unsigned>(xIn & 255)] + yIn) & 255]; }
 
 // Quintic ease, so the noise has no creases at cell borders.
-float Fade(float _T) { return _T * _T * _T * (_T * (_T * 6.0f - 15.0f) + 10.0f); }
+float Fade(float t) { return t * t * t * (t * (t * 6.0f - 15.0f) + 10.0f); }
 
-float Lerp(float _A, float _B, float _T) { return _A + (_B - _A) * _T; }
+float Lerp(float a, float b, float t) { return a + (b - a) * t; }
 
 // One of eight gradients (the axes and the diagonals) dotted with the offset.
-float Gradient(int _Hash, float _X, float _Y) {
-  switch (_Hash & 7) {
-    case 0: return _X + _Y;
-    case 1: return -_X + _Y;
-    case 2: return _X - _Y;
-    case 3: return -_X - _Y;
-    case 4: return _X;
-    case 5: return -_X;
-    case 6: return _Y;
-    default: return -_Y;
+float Gradient(int hash, float xIn, float yIn) {
+  switch (hash & 7) {
+    case 0: return xIn + yIn;
+    case 1: return -xIn + yIn;
+    case 2: return xIn - yIn;
+    case 3: return -xIn - yIn;
+    case 4: return xIn;
+    case 5: return -xIn;
+    case 6: return yIn;
+    default: return -yIn;
   }
 }
 
 }  // namespace
 
-float PerlinNoise(float _X, float _Y) {
-  const float floorX = std::floor(_X);
-  const float floorY = std::floor(_Y);
+float PerlinNoise(float xIn, float yIn) {
+  const float floorX = std::floor(xIn);
+  const float floorY = std::floor(yIn);
   const int cellX = static_cast<int>(static_cast<long long>(floorX) & 255);
   const int cellY = static_cast<int>(static_cast<long long>(floorY) & 255);
-  const float x = _X - floorX;
-  const float y = _Y - floorY;
+  const float x = xIn - floorX;
+  const float y = yIn - floorY;
   const float u = Fade(x);
   const float v = Fade(y);
   const float near = Lerp(Gradient(Hash(cellX, cellY), x, y), Gradient(Hash(cellX + 1, cellY), x - 1.0f, y), u);

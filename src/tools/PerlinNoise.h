@@ -6,6 +6,6 @@
 
 namespace tools {
 
-float PerlinNoise(float _X, float _Y);
+float PerlinNoise(float x, float y);
 
 }  // namespace tools

@@ -39,30 +39,30 @@ struct InputPoint {
 
 // Inserts the ring's points and its sides as constraints; a repeated closing
 // point lands on the first vertex, whose zero-length side is skipped.
-void InsertRing(Cdt& _Cdt, const PolygonRing& _Ring, std::vector<InputPoint>& _Inputs) {
-  if (_Ring.m_Points.size() != _Ring.m_Uvs.size()) {
-    throw TriangulationError("ring has " + std::to_string(_Ring.m_Points.size()) + " points but " +
-                             std::to_string(_Ring.m_Uvs.size()) + " UVs");
+void InsertRing(Cdt& cdt, const PolygonRing& ring, std::vector<InputPoint>& inputs) {
+  if (ring.m_Points.size() != ring.m_Uvs.size()) {
+    throw TriangulationError("ring has " + std::to_string(ring.m_Points.size()) + " points but " +
+                             std::to_string(ring.m_Uvs.size()) + " UVs");
   }
   std::vector<Cdt::Vertex_handle> handles;
-  handles.reserve(_Ring.m_Points.size());
-  for (std::size_t i = 0; i < _Ring.m_Points.size(); ++i) {
-    const Vector2 uv = _Ring.m_Uvs[i];
-    Cdt::Vertex_handle handle = _Cdt.insert(Kernel::Point_2(uv.x, uv.y));
-    if (handle->info().m_Input < 0) handle->info().m_Input = static_cast<int>(_Inputs.size());
-    _Inputs.push_back({_Ring.m_Points[i], uv});
+  handles.reserve(ring.m_Points.size());
+  for (std::size_t i = 0; i < ring.m_Points.size(); ++i) {
+    const Vector2 uv = ring.m_Uvs[i];
+    Cdt::Vertex_handle handle = cdt.insert(Kernel::Point_2(uv.x, uv.y));
+    if (handle->info().m_Input < 0) handle->info().m_Input = static_cast<int>(inputs.size());
+    inputs.push_back({ring.m_Points[i], uv});
     handles.push_back(handle);
   }
   for (std::size_t i = 0; i < handles.size(); ++i) {
     const Cdt::Vertex_handle from = handles[i];
     const Cdt::Vertex_handle to = handles[(i + 1) % handles.size()];
-    if (from != to) _Cdt.insert_constraint(from, to);
+    if (from != to) cdt.insert_constraint(from, to);
   }
 }
 
 // Floods the faces from the outside, one nesting level per constraint crossed.
-void MarkNestingLevels(Cdt& _Cdt) {
-  std::deque<std::pair<Cdt::Face_handle, int>> borders{{_Cdt.infinite_face(), 0}};
+void MarkNestingLevels(Cdt& cdt) {
+  std::deque<std::pair<Cdt::Face_handle, int>> borders{{cdt.infinite_face(), 0}};
   while (!borders.empty()) {
     const auto [start, level] = borders.front();
     borders.pop_front();
@@ -76,7 +76,7 @@ void MarkNestingLevels(Cdt& _Cdt) {
       for (int i = 0; i < 3; ++i) {
         const Cdt::Face_handle neighbor = face->neighbor(i);
         if (neighbor->info().m_NestingLevel != -1) continue;
-        if (_Cdt.is_constrained(Cdt::Edge(face, i))) {
+        if (cdt.is_constrained(Cdt::Edge(face, i))) {
           borders.emplace_back(neighbor, level + 1);
         } else {
           region.push_back(neighbor);
@@ -86,18 +86,18 @@ void MarkNestingLevels(Cdt& _Cdt) {
   }
 }
 
-PolygonTriangulation CollectInsideFaces(const Cdt& _Cdt, const std::vector<InputPoint>& _Inputs) {
+PolygonTriangulation CollectInsideFaces(const Cdt& cdt, const std::vector<InputPoint>& inputs) {
   PolygonTriangulation result;
-  std::vector<int> outputOf(_Inputs.size(), -1);
-  for (auto face = _Cdt.finite_faces_begin(); face != _Cdt.finite_faces_end(); ++face) {
+  std::vector<int> outputOf(inputs.size(), -1);
+  for (auto face = cdt.finite_faces_begin(); face != cdt.finite_faces_end(); ++face) {
     if (!face->info().IsInside()) continue;
     for (int corner = 0; corner < 3; ++corner) {
       const int input = face->vertex(corner)->info().m_Input;
       int& output = outputOf[static_cast<std::size_t>(input)];
       if (output < 0) {
         output = static_cast<int>(result.m_Vertices.size());
-        result.m_Vertices.push_back(_Inputs[static_cast<std::size_t>(input)].m_Position);
-        result.m_Uvs.push_back(_Inputs[static_cast<std::size_t>(input)].m_Uv);
+        result.m_Vertices.push_back(inputs[static_cast<std::size_t>(input)].m_Position);
+        result.m_Uvs.push_back(inputs[static_cast<std::size_t>(input)].m_Uv);
       }
       result.m_Triangles.push_back(output);
     }
@@ -107,20 +107,20 @@ PolygonTriangulation CollectInsideFaces(const Cdt& _Cdt, const std::vector<Input
 
 }  // namespace
 
-PolygonTriangulation PolygonTriangulator::Triangulate(const PolygonRing& _Outline,
-                                                      std::span<const PolygonRing> _Holes) {
+PolygonTriangulation PolygonTriangulator::Triangulate(const PolygonRing& outline,
+                                                      std::span<const PolygonRing> holes) {
   try {
     Cdt cdt;
     std::vector<InputPoint> inputs;
-    InsertRing(cdt, _Outline, inputs);
-    for (const PolygonRing& hole : _Holes) InsertRing(cdt, hole, inputs);
+    InsertRing(cdt, outline, inputs);
+    for (const PolygonRing& hole : holes) InsertRing(cdt, hole, inputs);
     if (cdt.dimension() < 2) return {};  // fewer than three points off one line
     MarkNestingLevels(cdt);
     return CollectInsideFaces(cdt, inputs);
   } catch (const TriangulationError&) {
     throw;
-  } catch (const std::exception& _Error) {
-    throw TriangulationError(std::string("rings cross each other: ") + _Error.what());
+  } catch (const std::exception& error) {
+    throw TriangulationError(std::string("rings cross each other: ") + error.what());
   }
 }
 

@@ -45,7 +45,7 @@ class TriangulationError : public std::runtime_error {
 
 class PolygonTriangulator {
  public:
-  static PolygonTriangulation Triangulate(const PolygonRing& _Outline, std::span<const PolygonRing> _Holes);
+  static PolygonTriangulation Triangulate(const PolygonRing& outline, std::span<const PolygonRing> holes);
 };
 
 }  // namespace tools

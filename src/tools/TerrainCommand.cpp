@@ -20,46 +20,46 @@ namespace {
 
 constexpr std::string_view c_Program = "straddle-terrain";
 
-std::optional<float> ParseFloat(std::string_view _Text) {
+std::optional<float> ParseFloat(std::string_view text) {
   float value = 0.0f;
-  const auto result = std::from_chars(_Text.data(), _Text.data() + _Text.size(), value);
-  if (result.ec != std::errc() || result.ptr != _Text.data() + _Text.size() || !std::isfinite(value)) {
+  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (result.ec != std::errc() || result.ptr != text.data() + text.size() || !std::isfinite(value)) {
     return std::nullopt;
   }
   return value;
 }
 
 // "64" is a square; "64x32" gives x and z apart.
-std::optional<Vector2> ParseSize(std::string_view _Text) {
-  const std::size_t cross = _Text.find('x');
+std::optional<Vector2> ParseSize(std::string_view text) {
+  const std::size_t cross = text.find('x');
   if (cross == std::string_view::npos) {
-    const auto side = ParseFloat(_Text);
+    const auto side = ParseFloat(text);
     return side ? std::optional<Vector2>(Vector2(*side, *side)) : std::nullopt;
   }
-  const auto x = ParseFloat(_Text.substr(0, cross));
-  const auto z = ParseFloat(_Text.substr(cross + 1));
+  const auto x = ParseFloat(text.substr(0, cross));
+  const auto z = ParseFloat(text.substr(cross + 1));
   return x && z ? std::optional<Vector2>(Vector2(*x, *z)) : std::nullopt;
 }
 
-std::optional<EMeshFormat> FormatOf(std::string_view _Path) {
-  const std::size_t dot = _Path.rfind('.');
+std::optional<EMeshFormat> FormatOf(std::string_view path) {
+  const std::size_t dot = path.rfind('.');
   if (dot == std::string_view::npos) return std::nullopt;
-  std::string extension(_Path.substr(dot + 1));
+  std::string extension(path.substr(dot + 1));
   std::transform(extension.begin(), extension.end(), extension.begin(),
-                 [](unsigned char _C) { return static_cast<char>(std::tolower(_C)); });
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   if (extension == "obj") return EMeshFormat::OBJ;
   if (extension == "gltf") return EMeshFormat::GLTF;
   return std::nullopt;
 }
 
-TerrainOptionsResult Fail(std::string _Error) { return {std::nullopt, std::move(_Error)}; }
+TerrainOptionsResult Fail(std::string error) { return {std::nullopt, std::move(error)}; }
 
 // Checks that need every option read first.
-std::string ValidateTogether(const TerrainOptions& _Options) {
-  if (!(_Options.m_Size.x > 0.0f) || !(_Options.m_Size.y > 0.0f)) return "--size must be above 0";
-  if (!(_Options.m_VertexDistance > 0.0f)) return "--vertex-distance must be above 0";
-  const float cellsX = std::ceil(_Options.m_Size.x / _Options.m_VertexDistance);
-  const float cellsZ = std::ceil(_Options.m_Size.y / _Options.m_VertexDistance);
+std::string ValidateTogether(const TerrainOptions& options) {
+  if (!(options.m_Size.x > 0.0f) || !(options.m_Size.y > 0.0f)) return "--size must be above 0";
+  if (!(options.m_VertexDistance > 0.0f)) return "--vertex-distance must be above 0";
+  const float cellsX = std::ceil(options.m_Size.x / options.m_VertexDistance);
+  const float cellsZ = std::ceil(options.m_Size.y / options.m_VertexDistance);
   if (cellsX > static_cast<float>(c_MaxCellsPerSide) || cellsZ > static_cast<float>(c_MaxCellsPerSide)) {
     return "the grid would have more than " + std::to_string(c_MaxCellsPerSide) +
            " cells along a side; raise --vertex-distance or lower --size";
@@ -67,11 +67,11 @@ std::string ValidateTogether(const TerrainOptions& _Options) {
   return {};
 }
 
-void WriteMesh(const Mesh& _Mesh, EMeshFormat _Format, std::ostream& _Out) {
-  if (_Format == EMeshFormat::GLTF) {
-    WriteGltf(_Mesh, _Out);
+void WriteMesh(const Mesh& mesh, EMeshFormat format, std::ostream& out) {
+  if (format == EMeshFormat::GLTF) {
+    WriteGltf(mesh, out);
   } else {
-    WriteObj(_Mesh, _Out);
+    WriteObj(mesh, out);
   }
 }
 
@@ -99,10 +99,10 @@ std::string TerrainUsage() {
          "  --help                 show this text\n";
 }
 
-TerrainOptionsResult ParseTerrainOptions(std::span<const std::string_view> _Args) {
+TerrainOptionsResult ParseTerrainOptions(std::span<const std::string_view> args) {
   TerrainOptions options;
-  for (std::size_t i = 0; i < _Args.size(); ++i) {
-    std::string_view name = _Args[i];
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    std::string_view name = args[i];
     std::optional<std::string_view> inlineValue;
     if (const std::size_t equals = name.find('='); name.starts_with("--") && equals != std::string_view::npos) {
       inlineValue = name.substr(equals + 1);
@@ -115,7 +115,7 @@ TerrainOptionsResult ParseTerrainOptions(std::span<const std::string_view> _Args
     const auto takeValue = [&]() -> std::optional<std::string_view> {
       if (inlineValue) return inlineValue;
       // "--seed --output x" lacks a seed rather than seeding with "--output".
-      if (i + 1 < _Args.size() && !_Args[i + 1].starts_with("--")) return _Args[++i];
+      if (i + 1 < args.size() && !args[i + 1].starts_with("--")) return args[++i];
       return std::nullopt;
     };
     float* number = nullptr;
@@ -151,15 +151,15 @@ TerrainOptionsResult ParseTerrainOptions(std::span<const std::string_view> _Args
   return {options, {}};
 }
 
-int RunTerrainCommand(std::span<const std::string_view> _Args, std::ostream& _Out, std::ostream& _Err) {
-  const TerrainOptionsResult parsed = ParseTerrainOptions(_Args);
+int RunTerrainCommand(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
+  const TerrainOptionsResult parsed = ParseTerrainOptions(args);
   if (!parsed.m_Options) {
-    _Err << c_Program << ": " << parsed.m_Error << " (see --help)\n";
+    err << c_Program << ": " << parsed.m_Error << " (see --help)\n";
     return 2;
   }
   const TerrainOptions& options = *parsed.m_Options;
   if (options.m_ShowHelp) {
-    _Out << TerrainUsage();
+    out << TerrainUsage();
     return 0;
   }
 
@@ -167,7 +167,7 @@ int RunTerrainCommand(std::span<const std::string_view> _Args, std::ostream& _Ou
   if (!options.m_HeightMapPath.empty()) {
     TextureLoadResult loaded = Texture2D::LoadPng(options.m_HeightMapPath);
     if (!loaded.m_Texture) {
-      _Err << c_Program << ": " << loaded.m_Error << '\n';
+      err << c_Program << ": " << loaded.m_Error << '\n';
       return 2;
     }
     heightMap = std::move(loaded.m_Texture);
@@ -183,8 +183,8 @@ int RunTerrainCommand(std::span<const std::string_view> _Args, std::ostream& _Ou
                   : TerrainGenerator::Generate(options.m_Size, options.m_VertexDistance, options.m_MinHeight,
                                                options.m_Height, options.m_NoiseScale, options.m_Seed, firstRegion,
                                                &generated.m_Statistics);
-  } catch (const std::exception& _Error) {
-    _Err << c_Program << ": generation failed: " << _Error.what() << '\n';
+  } catch (const std::exception& error) {
+    err << c_Program << ": generation failed: " << error.what() << '\n';
     return 1;
   }
   const double milliseconds =
@@ -194,7 +194,7 @@ int RunTerrainCommand(std::span<const std::string_view> _Args, std::ostream& _Ou
   if (file) WriteMesh(generated.m_Mesh, options.m_Format, file);
   file.close();
   if (!file) {
-    _Err << c_Program << ": cannot write '" << options.m_OutputPath << "'\n";
+    err << c_Program << ": cannot write '" << options.m_OutputPath << "'\n";
     return 1;
   }
 
@@ -207,7 +207,7 @@ int RunTerrainCommand(std::span<const std::string_view> _Args, std::ostream& _Ou
           << mesh.TriangleCount() << " triangles, " << statistics.m_Regions << " regions ("
           << statistics.m_DroppedRegions << " below min height), " << statistics.m_Rings << " rings, "
           << statistics.m_Holes << " holes, " << milliseconds << " ms\n";
-  _Out << summary.str();
+  out << summary.str();
   return 0;
 }
 

@@ -43,8 +43,8 @@ struct TerrainOptionsResult {
 // A grid side longer than this many cells would need gigabytes.
 inline constexpr int c_MaxCellsPerSide = 1024;
 
-TerrainOptionsResult ParseTerrainOptions(std::span<const std::string_view> _Args);
-int RunTerrainCommand(std::span<const std::string_view> _Args, std::ostream& _Out, std::ostream& _Err);
+TerrainOptionsResult ParseTerrainOptions(std::span<const std::string_view> args);
+int RunTerrainCommand(std::span<const std::string_view> args, std::ostream& out, std::ostream& err);
 std::string TerrainUsage();
 
 }  // namespace tools

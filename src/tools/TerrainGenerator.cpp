@@ -13,57 +13,57 @@ namespace {
 
 constexpr const char* c_MeshName = "Terrain";
 
-int CellsAlong(float _Extent, float _VertexDistance) {
-  return static_cast<int>(std::ceil(_Extent / _VertexDistance));
+int CellsAlong(float extent, float vertexDistance) {
+  return static_cast<int>(std::ceil(extent / vertexDistance));
 }
 
-void RequireGridSize(Vector2 _Size, float _VertexDistance) {
-  if (!(_VertexDistance > 0.0f) || !std::isfinite(_VertexDistance) || !(_Size.x >= 0.0f) || !(_Size.y >= 0.0f) ||
-      !std::isfinite(_Size.x) || !std::isfinite(_Size.y)) {
+void RequireGridSize(Vector2 size, float vertexDistance) {
+  if (!(vertexDistance > 0.0f) || !std::isfinite(vertexDistance) || !(size.x >= 0.0f) || !(size.y >= 0.0f) ||
+      !std::isfinite(size.x) || !std::isfinite(size.y)) {
     throw std::invalid_argument("Generate: the size must be finite and the vertex distance above 0");
   }
 }
 
 // The grid's corner with the highest x and z: the last vertex made.
-Vector2 FarCorner(const Mesh& _Grid) {
-  const Vector3& last = _Grid.m_Vertices.back();
+Vector2 FarCorner(const Mesh& grid) {
+  const Vector3& last = grid.m_Vertices.back();
   return {last.x, last.z};
 }
 
-void SimplifyAndFinish(Mesh& _Mesh, int _GridX, float _MinHeight, std::vector<Vector3>& _Vertices,
-                       TerrainStatistics* _Statistics) {
-  TerrainGenerator::Simplify(_Mesh, _GridX, _MinHeight, _Vertices, _Statistics);
-  _Mesh.RecalculateNormals();
+void SimplifyAndFinish(Mesh& mesh, int gridXIn, float minHeight, std::vector<Vector3>& vertices,
+                       TerrainStatistics* statistics) {
+  TerrainGenerator::Simplify(mesh, gridXIn, minHeight, vertices, statistics);
+  mesh.RecalculateNormals();
 }
 
 }  // namespace
 
-bool TerrainEdge::IsCommonWith(const TerrainEdge& _Edge) const {
-  return (m_FromIndex == _Edge.m_FromIndex && m_ToIndex == _Edge.m_ToIndex) ||
-         (m_FromIndex == _Edge.m_ToIndex && m_ToIndex == _Edge.m_FromIndex);
+bool TerrainEdge::IsCommonWith(const TerrainEdge& edge) const {
+  return (m_FromIndex == edge.m_FromIndex && m_ToIndex == edge.m_ToIndex) ||
+         (m_FromIndex == edge.m_ToIndex && m_ToIndex == edge.m_FromIndex);
 }
 
-void TerrainSubcluster::ComputeBoundaries(const Mesh& _Mesh, std::span<const TerrainTriangle> _AllTriangles) {
+void TerrainSubcluster::ComputeBoundaries(const Mesh& mesh, std::span<const TerrainTriangle> allTriangles) {
   using namespace terrain_steps;
-  const std::vector<TerrainEdge> boundaryEdges = FindBoundaryEdges(ListEdges(*this, _AllTriangles));
+  const std::vector<TerrainEdge> boundaryEdges = FindBoundaryEdges(ListEdges(*this, allTriangles));
   m_Boundaries.clear();
-  for (std::vector<int>& ring : TraceRings(boundaryEdges)) m_Boundaries.push_back(MakeBoundaries(std::move(ring), _Mesh));
+  for (std::vector<int>& ring : TraceRings(boundaryEdges)) m_Boundaries.push_back(MakeBoundaries(std::move(ring), mesh));
   MarkHoles(m_Boundaries);
 }
 
-Mesh TerrainGenerator::Generate(Vector2 _Size, float _VertexDistance, int& _GridX) {
-  RequireGridSize(_Size, _VertexDistance);
-  const int gridX = CellsAlong(_Size.x, _VertexDistance);
-  const int gridZ = CellsAlong(_Size.y, _VertexDistance);
+Mesh TerrainGenerator::Generate(Vector2 size, float vertexDistance, int& gridXIn) {
+  RequireGridSize(size, vertexDistance);
+  const int gridX = CellsAlong(size.x, vertexDistance);
+  const int gridZ = CellsAlong(size.y, vertexDistance);
   Mesh mesh;
   mesh.m_Name = c_MeshName;
   mesh.m_Vertices.reserve(static_cast<std::size_t>(gridX + 1) * static_cast<std::size_t>(gridZ + 1));
   // Column by column. Each coordinate is start + step * count rather than a
   // running sum, so the far vertices do not drift on large grids.
   for (int i = 0; i <= gridX; ++i) {
-    const float x = -_Size.x / 2.0f + static_cast<float>(i) * _VertexDistance;
+    const float x = -size.x / 2.0f + static_cast<float>(i) * vertexDistance;
     for (int j = 0; j <= gridZ; ++j) {
-      const float z = -_Size.y / 2.0f + static_cast<float>(j) * _VertexDistance;
+      const float z = -size.y / 2.0f + static_cast<float>(j) * vertexDistance;
       mesh.m_Vertices.emplace_back(x, 0.0f, z);
       mesh.m_Uvs.emplace_back(x, z);
     }
@@ -77,76 +77,76 @@ Mesh TerrainGenerator::Generate(Vector2 _Size, float _VertexDistance, int& _Grid
     }
   }
   mesh.RecalculateNormals();
-  _GridX = gridX;
+  gridXIn = gridX;
   return mesh;
 }
 
-Mesh TerrainGenerator::Generate(Vector2 _Size, float _VertexDistance) {
+Mesh TerrainGenerator::Generate(Vector2 size, float vertexDistance) {
   int gridX = 0;
-  Mesh mesh = Generate(_Size, _VertexDistance, gridX);
+  Mesh mesh = Generate(size, vertexDistance, gridX);
   mesh.RecalculateBounds();
   mesh.RecalculateTangents();
   return mesh;
 }
 
-Mesh TerrainGenerator::Generate(Vector2 _Size, float _VertexDistance, float _MinHeight, float _MaxHeight,
-                                float _NoiseFrequency, float _Seed, std::vector<Vector3>& _Vertices,
-                                TerrainStatistics* _Statistics) {
+Mesh TerrainGenerator::Generate(Vector2 size, float vertexDistance, float minHeight, float maxHeight,
+                                float noiseFrequency, float seed, std::vector<Vector3>& vertices,
+                                TerrainStatistics* statistics) {
   int gridX = 0;
-  Mesh mesh = Generate(_Size, _VertexDistance, gridX);
+  Mesh mesh = Generate(size, vertexDistance, gridX);
   for (Vector3& v : mesh.m_Vertices) {
-    v.y = PerlinNoise((v.x + _Seed) * _NoiseFrequency, (v.z + _Seed) * _NoiseFrequency) * _MaxHeight;
+    v.y = PerlinNoise((v.x + seed) * noiseFrequency, (v.z + seed) * noiseFrequency) * maxHeight;
   }
-  SimplifyAndFinish(mesh, gridX, _MinHeight, _Vertices, _Statistics);
+  SimplifyAndFinish(mesh, gridX, minHeight, vertices, statistics);
   return mesh;
 }
 
-Mesh TerrainGenerator::Generate(Vector2 _Size, float _VertexDistance, float _MinHeight, float _MaxHeight,
-                                const Texture2D& _HeightMap, std::vector<Vector3>& _Vertices,
-                                TerrainStatistics* _Statistics) {
+Mesh TerrainGenerator::Generate(Vector2 size, float vertexDistance, float minHeight, float maxHeight,
+                                const Texture2D& heightMap, std::vector<Vector3>& vertices,
+                                TerrainStatistics* statistics) {
   int gridX = 0;
-  Mesh mesh = Generate(_Size, _VertexDistance, gridX);
+  Mesh mesh = Generate(size, vertexDistance, gridX);
   const Vector2 far = FarCorner(mesh);
-  const auto width = static_cast<float>(_HeightMap.Width());
-  const auto height = static_cast<float>(_HeightMap.Height());
+  const auto width = static_cast<float>(heightMap.Width());
+  const auto height = static_cast<float>(heightMap.Height());
   for (Vector3& v : mesh.m_Vertices) {
     // Nearest pixel, halves to even; the far edge lands one past the last
     // pixel and reads the border (see Texture2D::GetPixel).
     const int u = static_cast<int>(std::nearbyint((far.x + v.x) / (2.0f * far.x) * width));
     const int w = static_cast<int>(std::nearbyint((far.y + v.z) / (2.0f * far.y) * height));
-    v.y = _HeightMap.GetPixel(u, w).Grayscale() * _MaxHeight;
+    v.y = heightMap.GetPixel(u, w).Grayscale() * maxHeight;
   }
-  SimplifyAndFinish(mesh, gridX, _MinHeight, _Vertices, _Statistics);
+  SimplifyAndFinish(mesh, gridX, minHeight, vertices, statistics);
   return mesh;
 }
 
-void TerrainGenerator::Simplify(Mesh& _Mesh, int _GridX, float _MinHeight, std::vector<Vector3>& _Vertices,
-                                TerrainStatistics* _Statistics) {
+void TerrainGenerator::Simplify(Mesh& mesh, int gridXIn, float minHeight, std::vector<Vector3>& vertices,
+                                TerrainStatistics* statistics) {
   using namespace terrain_steps;
-  std::vector<TerrainTriangle> triangles = BuildTriangles(_Mesh);
-  std::vector<TerrainCluster> clusters = GroupBySlope(_Mesh);
-  LinkGridNeighbors(triangles, TrianglesPerColumn(_Mesh, _GridX));
+  std::vector<TerrainTriangle> triangles = BuildTriangles(mesh);
+  std::vector<TerrainCluster> clusters = GroupBySlope(mesh);
+  LinkGridNeighbors(triangles, TrianglesPerColumn(mesh, gridXIn));
   for (TerrainCluster& cluster : clusters) {
     SplitIntoSubclusters(cluster, triangles);
-    for (TerrainSubcluster& subcluster : cluster.m_Subclusters) subcluster.ComputeBoundaries(_Mesh, triangles);
+    for (TerrainSubcluster& subcluster : cluster.m_Subclusters) subcluster.ComputeBoundaries(mesh, triangles);
   }
-  Rebuild(_Mesh, clusters, _MinHeight, _Vertices, _Statistics);
+  Rebuild(mesh, clusters, minHeight, vertices, statistics);
 }
 
-bool TerrainGenerator::IsPointInPolygon(Vector2 _P, std::span<const Vector2> _Polygon) {
-  Vector2 low = _Polygon.front();
-  Vector2 high = _Polygon.front();
-  for (const Vector2& corner : _Polygon) {
+bool TerrainGenerator::IsPointInPolygon(Vector2 p, std::span<const Vector2> polygon) {
+  Vector2 low = polygon.front();
+  Vector2 high = polygon.front();
+  for (const Vector2& corner : polygon) {
     low = glm::min(low, corner);
     high = glm::max(high, corner);
   }
-  if (_P.x < low.x || _P.x > high.x || _P.y < low.y || _P.y > high.y) return false;
+  if (p.x < low.x || p.x > high.x || p.y < low.y || p.y > high.y) return false;
 
   bool inside = false;
-  for (std::size_t i = 0, j = _Polygon.size() - 1; i < _Polygon.size(); j = i++) {
-    const Vector2 a = _Polygon[i];
-    const Vector2 b = _Polygon[j];
-    if ((a.y > _P.y) != (b.y > _P.y) && _P.x < (b.x - a.x) * (_P.y - a.y) / (b.y - a.y) + a.x) inside = !inside;
+  for (std::size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
+    const Vector2 a = polygon[i];
+    const Vector2 b = polygon[j];
+    if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) inside = !inside;
   }
   return inside;
 }

@@ -35,7 +35,7 @@ struct TerrainEdge {
   int m_ToIndex = 0;
 
   // Both edges join the same two vertices, in either direction.
-  bool IsCommonWith(const TerrainEdge& _Edge) const;
+  bool IsCommonWith(const TerrainEdge& edge) const;
 };
 
 struct TerrainTriangle {
@@ -68,7 +68,7 @@ struct TerrainSubcluster {
   std::vector<TerrainBoundaries> m_Boundaries;
 
   // Traces the outline and holes of the region from its triangles' edges.
-  void ComputeBoundaries(const Mesh& _Mesh, std::span<const TerrainTriangle> _AllTriangles);
+  void ComputeBoundaries(const Mesh& mesh, std::span<const TerrainTriangle> allTriangles);
 };
 
 // All triangles of one slope key (in mesh order), split into its connected regions.
@@ -88,24 +88,24 @@ struct TerrainStatistics {
 
 class TerrainGenerator {
  public:
-  static Mesh Generate(Vector2 _Size, float _VertexDistance, int& _GridX);
-  static Mesh Generate(Vector2 _Size, float _VertexDistance);
-  static Mesh Generate(Vector2 _Size, float _VertexDistance, float _MinHeight, float _MaxHeight,
-                       float _NoiseFrequency, float _Seed, std::vector<Vector3>& _Vertices,
-                       TerrainStatistics* _Statistics = nullptr);
-  static Mesh Generate(Vector2 _Size, float _VertexDistance, float _MinHeight, float _MaxHeight,
-                       const Texture2D& _HeightMap, std::vector<Vector3>& _Vertices,
-                       TerrainStatistics* _Statistics = nullptr);
+  static Mesh Generate(Vector2 size, float vertexDistance, int& gridX);
+  static Mesh Generate(Vector2 size, float vertexDistance);
+  static Mesh Generate(Vector2 size, float vertexDistance, float minHeight, float maxHeight,
+                       float noiseFrequency, float seed, std::vector<Vector3>& vertices,
+                       TerrainStatistics* statistics = nullptr);
+  static Mesh Generate(Vector2 size, float vertexDistance, float minHeight, float maxHeight,
+                       const Texture2D& heightMap, std::vector<Vector3>& vertices,
+                       TerrainStatistics* statistics = nullptr);
 
-  // _Mesh must be a grid as Generate lays it out, with at least one cell.
-  // Regions whose highest point is below _MinHeight get no triangles (their
-  // ring vertices stay). _Vertices receives the corners of the first region's
+  // mesh must be a grid as Generate lays it out, with at least one cell.
+  // Regions whose highest point is below minHeight get no triangles (their
+  // ring vertices stay). vertices receives the corners of the first region's
   // triangles.
-  static void Simplify(Mesh& _Mesh, int _GridX, float _MinHeight, std::vector<Vector3>& _Vertices,
-                       TerrainStatistics* _Statistics = nullptr);
+  static void Simplify(Mesh& mesh, int gridX, float minHeight, std::vector<Vector3>& vertices,
+                       TerrainStatistics* statistics = nullptr);
 
-  // _Polygon needs at least one point; its last point joins back to the first.
-  static bool IsPointInPolygon(Vector2 _P, std::span<const Vector2> _Polygon);
+  // polygon needs at least one point; its last point joins back to the first.
+  static bool IsPointInPolygon(Vector2 p, std::span<const Vector2> polygon);
 };
 
 }  // namespace tools

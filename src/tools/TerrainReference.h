@@ -17,9 +17,9 @@
 
 namespace tools::reference {
 
-void QuadraticSimplify(Mesh& _Mesh, int _GridX, float _MinHeight, std::vector<Vector3>& _Vertices);
-void QuadraticSplitIntoSubclusters(TerrainCluster& _Cluster, std::span<const TerrainTriangle> _Triangles);
-void QuadraticComputeBoundaries(TerrainSubcluster& _Subcluster, const Mesh& _Mesh,
-                                std::span<const TerrainTriangle> _Triangles);
+void QuadraticSimplify(Mesh& mesh, int gridX, float minHeight, std::vector<Vector3>& vertices);
+void QuadraticSplitIntoSubclusters(TerrainCluster& cluster, std::span<const TerrainTriangle> triangles);
+void QuadraticComputeBoundaries(TerrainSubcluster& subcluster, const Mesh& mesh,
+                                std::span<const TerrainTriangle> triangles);
 
 }  // namespace tools::reference

@@ -23,62 +23,62 @@ constexpr double c_KeySlack = 1e-6;
 constexpr double c_Pi = 3.14159265358979323846;
 
 // An angle in radians as a key: 1/10000 degree, rounded up.
-int KeyOf(double _Radians) {
-  return static_cast<int>(std::ceil(_Radians * (180.0 / c_Pi) * c_KeysPerDegree - c_KeySlack));
+int KeyOf(double radians) {
+  return static_cast<int>(std::ceil(radians * (180.0 / c_Pi) * c_KeysPerDegree - c_KeySlack));
 }
 
 // Both orders of one pair give one key.
-std::uint64_t UnorderedPairKey(int _A, int _B) {
-  const auto low = static_cast<std::uint32_t>(std::min(_A, _B));
-  const auto high = static_cast<std::uint32_t>(std::max(_A, _B));
+std::uint64_t UnorderedPairKey(int a, int b) {
+  const auto low = static_cast<std::uint32_t>(std::min(a, b));
+  const auto high = static_cast<std::uint32_t>(std::max(a, b));
   return (static_cast<std::uint64_t>(high) << 32) | low;
 }
 
-std::uint64_t PairKey(int _A, int _B) {
-  return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(_A)) << 32) | static_cast<std::uint32_t>(_B);
+std::uint64_t PairKey(int a, int b) {
+  return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(a)) << 32) | static_cast<std::uint32_t>(b);
 }
 
-const Vector3& VertexAt(const Mesh& _Mesh, int _Index) { return _Mesh.m_Vertices[static_cast<std::size_t>(_Index)]; }
+const Vector3& VertexAt(const Mesh& mesh, int index) { return mesh.m_Vertices[static_cast<std::size_t>(index)]; }
 
 // Exact-equality key for a position; -0 and +0 are the same place.
 struct PositionKey {
   std::uint32_t m_Bits[3];
-  explicit PositionKey(const Vector3& _P) {
+  explicit PositionKey(const Vector3& p) {
     for (int i = 0; i < 3; ++i) {
-      const float value = _P[i] == 0.0f ? 0.0f : _P[i];
+      const float value = p[i] == 0.0f ? 0.0f : p[i];
       std::memcpy(&m_Bits[i], &value, sizeof(float));
     }
   }
-  bool operator==(const PositionKey& _O) const {
-    return m_Bits[0] == _O.m_Bits[0] && m_Bits[1] == _O.m_Bits[1] && m_Bits[2] == _O.m_Bits[2];
+  bool operator==(const PositionKey& o) const {
+    return m_Bits[0] == o.m_Bits[0] && m_Bits[1] == o.m_Bits[1] && m_Bits[2] == o.m_Bits[2];
   }
 };
 
 struct PositionKeyHash {
-  std::size_t operator()(const PositionKey& _K) const {
+  std::size_t operator()(const PositionKey& k) const {
     std::uint64_t h = 1469598103934665603ull;
-    for (std::uint32_t bits : _K.m_Bits) h = (h ^ bits) * 1099511628211ull;
+    for (std::uint32_t bits : k.m_Bits) h = (h ^ bits) * 1099511628211ull;
     return static_cast<std::size_t>(h);
   }
 };
 
 }  // namespace
 
-std::vector<TerrainTriangle> BuildTriangles(const Mesh& _Mesh) {
-  std::vector<TerrainTriangle> triangles(_Mesh.TriangleCount());
+std::vector<TerrainTriangle> BuildTriangles(const Mesh& mesh) {
+  std::vector<TerrainTriangle> triangles(mesh.TriangleCount());
   for (std::size_t t = 0; t < triangles.size(); ++t) {
-    const int a = _Mesh.m_Triangles[t * 3];
-    const int b = _Mesh.m_Triangles[t * 3 + 1];
-    const int c = _Mesh.m_Triangles[t * 3 + 2];
+    const int a = mesh.m_Triangles[t * 3];
+    const int b = mesh.m_Triangles[t * 3 + 1];
+    const int c = mesh.m_Triangles[t * 3 + 2];
     triangles[t].m_Edges = {TerrainEdge{a, b}, TerrainEdge{b, c}, TerrainEdge{c, a}};
-    triangles[t].m_Center = (VertexAt(_Mesh, a) + VertexAt(_Mesh, b) + VertexAt(_Mesh, c)) / 3.0f;
+    triangles[t].m_Center = (VertexAt(mesh, a) + VertexAt(mesh, b) + VertexAt(mesh, c)) / 3.0f;
   }
   return triangles;
 }
 
-TerrainSlopeKey SlopeKeyOf(const Vector3& _A, const Vector3& _B, const Vector3& _C) {
+TerrainSlopeKey SlopeKeyOf(const Vector3& a, const Vector3& b, const Vector3& c) {
   // Double precision, so that the triangles of one plane agree on their key.
-  const glm::dvec3 n = glm::cross(glm::dvec3(_B) - glm::dvec3(_A), glm::dvec3(_C) - glm::dvec3(_A));
+  const glm::dvec3 n = glm::cross(glm::dvec3(b) - glm::dvec3(a), glm::dvec3(c) - glm::dvec3(a));
   TerrainSlopeKey key;
   key.m_Tilt = KeyOf(std::atan2(std::hypot(n.x, n.z), n.y));
   if (key.m_Tilt == 0) return key;
@@ -88,11 +88,11 @@ TerrainSlopeKey SlopeKeyOf(const Vector3& _A, const Vector3& _B, const Vector3& 
   return key;
 }
 
-std::vector<TerrainCluster> GroupBySlope(const Mesh& _Mesh) {
+std::vector<TerrainCluster> GroupBySlope(const Mesh& mesh) {
   std::vector<TerrainCluster> clusters;
   std::unordered_map<std::uint64_t, std::size_t> clusterOfKey;
-  for (std::size_t t = 0; t < _Mesh.TriangleCount(); ++t) {
-    const TerrainSlopeKey key = SlopeKeyOf(_Mesh.Corner(t, 0), _Mesh.Corner(t, 1), _Mesh.Corner(t, 2));
+  for (std::size_t t = 0; t < mesh.TriangleCount(); ++t) {
+    const TerrainSlopeKey key = SlopeKeyOf(mesh.Corner(t, 0), mesh.Corner(t, 1), mesh.Corner(t, 2));
     const auto [slot, isNew] = clusterOfKey.try_emplace(PairKey(key.m_Tilt, key.m_Heading), clusters.size());
     if (isNew) clusters.push_back(TerrainCluster{key, {}, {}});
     clusters[slot->second].m_Triangles.push_back(static_cast<int>(t));
@@ -100,18 +100,18 @@ std::vector<TerrainCluster> GroupBySlope(const Mesh& _Mesh) {
   return clusters;
 }
 
-int TrianglesPerColumn(const Mesh& _Mesh, int _GridX) {
-  if (_GridX <= 0 || _Mesh.TriangleCount() == 0 || _Mesh.TriangleCount() % static_cast<std::size_t>(_GridX) != 0) {
-    throw std::invalid_argument("Simplify: the mesh is not a grid of " + std::to_string(_GridX) + " columns");
+int TrianglesPerColumn(const Mesh& mesh, int gridX) {
+  if (gridX <= 0 || mesh.TriangleCount() == 0 || mesh.TriangleCount() % static_cast<std::size_t>(gridX) != 0) {
+    throw std::invalid_argument("Simplify: the mesh is not a grid of " + std::to_string(gridX) + " columns");
   }
-  return static_cast<int>(_Mesh.TriangleCount() / static_cast<std::size_t>(_GridX));
+  return static_cast<int>(mesh.TriangleCount() / static_cast<std::size_t>(gridX));
 }
 
-void LinkGridNeighbors(std::vector<TerrainTriangle>& _Triangles, int _TrianglesPerColumn) {
-  const int r = _TrianglesPerColumn;
-  const int count = static_cast<int>(_Triangles.size());
+void LinkGridNeighbors(std::vector<TerrainTriangle>& triangles, int trianglesPerColumn) {
+  const int r = trianglesPerColumn;
+  const int count = static_cast<int>(triangles.size());
   for (int t = 0; t < count; ++t) {
-    std::vector<int>& neighbors = _Triangles[static_cast<std::size_t>(t)].m_Neighbors;
+    std::vector<int>& neighbors = triangles[static_cast<std::size_t>(t)].m_Neighbors;
     neighbors.clear();
     if (t % 2 == 1) {
       // The far-and-right triangle of its cell: across the diagonal, the far
@@ -128,12 +128,12 @@ void LinkGridNeighbors(std::vector<TerrainTriangle>& _Triangles, int _TrianglesP
   }
 }
 
-void SplitIntoSubclusters(TerrainCluster& _Cluster, std::span<const TerrainTriangle> _Triangles) {
+void SplitIntoSubclusters(TerrainCluster& cluster, std::span<const TerrainTriangle> triangles) {
   // Membership flags stand in for searching the lists; they cover the
   // cluster's triangles only, looked up by mesh index.
   std::unordered_map<int, bool> remaining;  // triangle -> still in the cluster and in no group
-  remaining.reserve(_Cluster.m_Triangles.size());
-  for (int t : _Cluster.m_Triangles) remaining.emplace(t, true);
+  remaining.reserve(cluster.m_Triangles.size());
+  for (int t : cluster.m_Triangles) remaining.emplace(t, true);
 
   struct Visit {
     int m_Triangle;
@@ -142,9 +142,9 @@ void SplitIntoSubclusters(TerrainCluster& _Cluster, std::span<const TerrainTrian
   std::vector<Visit> stack;
   std::size_t seedCursor = 0;
   while (true) {
-    while (seedCursor < _Cluster.m_Triangles.size() && !remaining[_Cluster.m_Triangles[seedCursor]]) ++seedCursor;
-    if (seedCursor == _Cluster.m_Triangles.size()) break;
-    const int seed = _Cluster.m_Triangles[seedCursor];
+    while (seedCursor < cluster.m_Triangles.size() && !remaining[cluster.m_Triangles[seedCursor]]) ++seedCursor;
+    if (seedCursor == cluster.m_Triangles.size()) break;
+    const int seed = cluster.m_Triangles[seedCursor];
 
     TerrainSubcluster group;
     group.m_Triangles.push_back(seed);
@@ -154,7 +154,7 @@ void SplitIntoSubclusters(TerrainCluster& _Cluster, std::span<const TerrainTrian
     stack.push_back({seed, 0});
     while (!stack.empty()) {
       Visit& top = stack.back();
-      const std::vector<int>& neighbors = _Triangles[static_cast<std::size_t>(top.m_Triangle)].m_Neighbors;
+      const std::vector<int>& neighbors = triangles[static_cast<std::size_t>(top.m_Triangle)].m_Neighbors;
       if (top.m_NextNeighbor == neighbors.size()) {
         stack.pop_back();
         continue;
@@ -166,50 +166,50 @@ void SplitIntoSubclusters(TerrainCluster& _Cluster, std::span<const TerrainTrian
       group.m_Triangles.push_back(neighbor);
       stack.push_back({neighbor, 0});
     }
-    _Cluster.m_Subclusters.push_back(std::move(group));
+    cluster.m_Subclusters.push_back(std::move(group));
   }
-  _Cluster.m_Triangles.clear();
+  cluster.m_Triangles.clear();
 }
 
-std::vector<TerrainEdge> ListEdges(const TerrainSubcluster& _Subcluster, std::span<const TerrainTriangle> _Triangles) {
+std::vector<TerrainEdge> ListEdges(const TerrainSubcluster& subcluster, std::span<const TerrainTriangle> triangles) {
   std::vector<TerrainEdge> edges;
-  edges.reserve(_Subcluster.m_Triangles.size() * 3);
-  for (int t : _Subcluster.m_Triangles) {
-    const auto& triangleEdges = _Triangles[static_cast<std::size_t>(t)].m_Edges;
+  edges.reserve(subcluster.m_Triangles.size() * 3);
+  for (int t : subcluster.m_Triangles) {
+    const auto& triangleEdges = triangles[static_cast<std::size_t>(t)].m_Edges;
     edges.insert(edges.end(), triangleEdges.begin(), triangleEdges.end());
   }
   return edges;
 }
 
-std::vector<TerrainEdge> FindBoundaryEdges(std::span<const TerrainEdge> _Edges) {
+std::vector<TerrainEdge> FindBoundaryEdges(std::span<const TerrainEdge> edges) {
   std::unordered_map<std::uint64_t, int> uses;
-  uses.reserve(_Edges.size());
-  for (const TerrainEdge& edge : _Edges) ++uses[UnorderedPairKey(edge.m_FromIndex, edge.m_ToIndex)];
+  uses.reserve(edges.size());
+  for (const TerrainEdge& edge : edges) ++uses[UnorderedPairKey(edge.m_FromIndex, edge.m_ToIndex)];
   std::vector<TerrainEdge> boundary;
-  for (const TerrainEdge& edge : _Edges) {
+  for (const TerrainEdge& edge : edges) {
     if (uses[UnorderedPairKey(edge.m_FromIndex, edge.m_ToIndex)] == 1) boundary.push_back(edge);
   }
   return boundary;
 }
 
-std::vector<std::vector<int>> TraceRings(std::span<const TerrainEdge> _BoundaryEdges) {
+std::vector<std::vector<int>> TraceRings(std::span<const TerrainEdge> boundaryEdges) {
   // For every vertex, the positions of the edges touching it, ascending, and a
   // cursor past the ones already taken: "the first remaining edge touching the
   // vertex" is then found without rescanning the list.
   std::unordered_map<int, int> slotOfVertex;
   std::vector<std::vector<std::size_t>> edgesAt;
-  for (std::size_t e = 0; e < _BoundaryEdges.size(); ++e) {
-    for (int vertex : {_BoundaryEdges[e].m_FromIndex, _BoundaryEdges[e].m_ToIndex}) {
+  for (std::size_t e = 0; e < boundaryEdges.size(); ++e) {
+    for (int vertex : {boundaryEdges[e].m_FromIndex, boundaryEdges[e].m_ToIndex}) {
       const auto [slot, isNew] = slotOfVertex.try_emplace(vertex, static_cast<int>(edgesAt.size()));
       if (isNew) edgesAt.emplace_back();
       edgesAt[static_cast<std::size_t>(slot->second)].push_back(e);
     }
   }
   std::vector<std::size_t> cursor(edgesAt.size(), 0);
-  std::vector<bool> taken(_BoundaryEdges.size(), false);
+  std::vector<bool> taken(boundaryEdges.size(), false);
 
-  const auto takeEdgeAt = [&](int _Vertex) -> std::ptrdiff_t {
-    const auto slot = static_cast<std::size_t>(slotOfVertex.at(_Vertex));
+  const auto takeEdgeAt = [&](int vertex) -> std::ptrdiff_t {
+    const auto slot = static_cast<std::size_t>(slotOfVertex.at(vertex));
     const std::vector<std::size_t>& list = edgesAt[slot];
     std::size_t& next = cursor[slot];
     while (next < list.size() && taken[list[next]]) ++next;
@@ -221,14 +221,14 @@ std::vector<std::vector<int>> TraceRings(std::span<const TerrainEdge> _BoundaryE
   std::vector<std::vector<int>> rings;
   std::size_t firstRemaining = 0;
   while (true) {
-    while (firstRemaining < _BoundaryEdges.size() && taken[firstRemaining]) ++firstRemaining;
-    if (firstRemaining == _BoundaryEdges.size()) break;
-    const TerrainEdge& start = _BoundaryEdges[firstRemaining];
+    while (firstRemaining < boundaryEdges.size() && taken[firstRemaining]) ++firstRemaining;
+    if (firstRemaining == boundaryEdges.size()) break;
+    const TerrainEdge& start = boundaryEdges[firstRemaining];
     taken[firstRemaining] = true;
     std::vector<int> ring{start.m_FromIndex, start.m_ToIndex};
     int current = start.m_ToIndex;
     for (std::ptrdiff_t e = takeEdgeAt(current); e >= 0; e = takeEdgeAt(current)) {
-      const TerrainEdge& edge = _BoundaryEdges[static_cast<std::size_t>(e)];
+      const TerrainEdge& edge = boundaryEdges[static_cast<std::size_t>(e)];
       current = edge.m_FromIndex == current ? edge.m_ToIndex : edge.m_FromIndex;
       ring.push_back(current);
     }
@@ -237,66 +237,66 @@ std::vector<std::vector<int>> TraceRings(std::span<const TerrainEdge> _BoundaryE
   return rings;
 }
 
-TerrainBoundaries MakeBoundaries(std::vector<int> _Ring, const Mesh& _Mesh) {
+TerrainBoundaries MakeBoundaries(std::vector<int> ring, const Mesh& mesh) {
   TerrainBoundaries boundaries;
-  boundaries.m_Shape.reserve(_Ring.size());
-  boundaries.m_Shape3D.reserve(_Ring.size());
-  for (int index : _Ring) {
-    const Vector3& p = VertexAt(_Mesh, index);
+  boundaries.m_Shape.reserve(ring.size());
+  boundaries.m_Shape3D.reserve(ring.size());
+  for (int index : ring) {
+    const Vector3& p = VertexAt(mesh, index);
     boundaries.m_Shape3D.push_back(p);
     boundaries.m_Shape.emplace_back(p.x, p.z);
   }
-  boundaries.m_Indexes = std::move(_Ring);
+  boundaries.m_Indexes = std::move(ring);
   return boundaries;
 }
 
-void MarkHoles(std::vector<TerrainBoundaries>& _Boundaries) {
-  if (_Boundaries.size() < 2) return;
-  for (std::size_t i = 0; i < _Boundaries.size(); ++i) {
-    const Vector2 first = _Boundaries[i].m_Shape.front();
-    for (std::size_t j = 0; j < _Boundaries.size() && !_Boundaries[i].m_IsHole; ++j) {
-      if (j != i && TerrainGenerator::IsPointInPolygon(first, _Boundaries[j].m_Shape)) _Boundaries[i].m_IsHole = true;
+void MarkHoles(std::vector<TerrainBoundaries>& boundaries) {
+  if (boundaries.size() < 2) return;
+  for (std::size_t i = 0; i < boundaries.size(); ++i) {
+    const Vector2 first = boundaries[i].m_Shape.front();
+    for (std::size_t j = 0; j < boundaries.size() && !boundaries[i].m_IsHole; ++j) {
+      if (j != i && TerrainGenerator::IsPointInPolygon(first, boundaries[j].m_Shape)) boundaries[i].m_IsHole = true;
     }
   }
 }
 
 namespace {
 
-PolygonRing RingOf(const TerrainBoundaries& _Boundaries) { return {_Boundaries.m_Shape3D, _Boundaries.m_Shape}; }
+PolygonRing RingOf(const TerrainBoundaries& boundaries) { return {boundaries.m_Shape3D, boundaries.m_Shape}; }
 
 // The outline is the last ring not found inside another. Rings that touch at a
 // vertex can fool that test (a ring's first vertex may lie on another ring),
 // so any further ring not taken for a hole is passed along too: the
 // triangulator fills what an odd number of rings enclose, whichever list a
 // ring is in, and dropping it would lose or misplace part of the region.
-void BuildPolygon(const TerrainSubcluster& _Subcluster, PolygonRing& _Outline, std::vector<PolygonRing>& _Holes) {
-  const std::vector<TerrainBoundaries>& rings = _Subcluster.m_Boundaries;
+void BuildPolygon(const TerrainSubcluster& subcluster, PolygonRing& outlineIn, std::vector<PolygonRing>& holes) {
+  const std::vector<TerrainBoundaries>& rings = subcluster.m_Boundaries;
   std::size_t outline = rings.size();
   for (std::size_t i = 0; i < rings.size(); ++i) {
     if (!rings[i].m_IsHole) outline = i;
   }
   if (outline == rings.size()) outline = 0;
-  _Outline = RingOf(rings[outline]);
+  outlineIn = RingOf(rings[outline]);
   for (std::size_t i = 0; i < rings.size(); ++i) {
-    if (i != outline && rings[i].m_IsHole) _Holes.push_back(RingOf(rings[i]));
+    if (i != outline && rings[i].m_IsHole) holes.push_back(RingOf(rings[i]));
   }
   for (std::size_t i = 0; i < rings.size(); ++i) {
-    if (i != outline && !rings[i].m_IsHole) _Holes.push_back(RingOf(rings[i]));
+    if (i != outline && !rings[i].m_IsHole) holes.push_back(RingOf(rings[i]));
   }
 }
 
-float HighestPoint(const TerrainSubcluster& _Subcluster) {
+float HighestPoint(const TerrainSubcluster& subcluster) {
   float maxY = std::numeric_limits<float>::lowest();
-  for (const TerrainBoundaries& ring : _Subcluster.m_Boundaries) {
+  for (const TerrainBoundaries& ring : subcluster.m_Boundaries) {
     for (const Vector3& p : ring.m_Shape3D) maxY = std::max(maxY, p.y);
   }
   return maxY;
 }
 
 // Every ring vertex, ranked by its index in the old mesh; -1 for the others.
-std::vector<int> RankRingVertices(const std::vector<TerrainCluster>& _Clusters, std::size_t _VertexCount) {
-  std::vector<int> newIndex(_VertexCount, -1);
-  for (const TerrainCluster& cluster : _Clusters) {
+std::vector<int> RankRingVertices(const std::vector<TerrainCluster>& clusters, std::size_t vertexCount) {
+  std::vector<int> newIndex(vertexCount, -1);
+  for (const TerrainCluster& cluster : clusters) {
     for (const TerrainSubcluster& subcluster : cluster.m_Subclusters) {
       for (const TerrainBoundaries& ring : subcluster.m_Boundaries) {
         for (int index : ring.m_Indexes) newIndex[static_cast<std::size_t>(index)] = 0;
@@ -311,14 +311,14 @@ std::vector<int> RankRingVertices(const std::vector<TerrainCluster>& _Clusters, 
 }
 
 // The region's triangles in new vertex indices, wound like the grid's (facing up).
-std::vector<int> TriangulateRegion(const TerrainSubcluster& _Subcluster, const std::vector<int>& _NewIndex) {
+std::vector<int> TriangulateRegion(const TerrainSubcluster& subcluster, const std::vector<int>& newIndex) {
   PolygonRing outline;
   std::vector<PolygonRing> holes;
-  BuildPolygon(_Subcluster, outline, holes);
+  BuildPolygon(subcluster, outline, holes);
   const PolygonTriangulation triangulation = PolygonTriangulator::Triangulate(outline, holes);
 
   std::unordered_map<PositionKey, int, PositionKeyHash> meshIndexAt;
-  for (const TerrainBoundaries& ring : _Subcluster.m_Boundaries) {
+  for (const TerrainBoundaries& ring : subcluster.m_Boundaries) {
     for (std::size_t i = 0; i < ring.m_Indexes.size(); ++i) {
       meshIndexAt.try_emplace(PositionKey(ring.m_Shape3D[i]), ring.m_Indexes[i]);
     }
@@ -328,7 +328,7 @@ std::vector<int> TriangulateRegion(const TerrainSubcluster& _Subcluster, const s
   for (const Vector3& vertex : triangulation.m_Vertices) {
     const auto found = meshIndexAt.find(PositionKey(vertex));
     if (found == meshIndexAt.end()) throw std::logic_error("Simplify: the triangulation returned a point of no ring");
-    newIndexOfVertex.push_back(_NewIndex[static_cast<std::size_t>(found->second)]);
+    newIndexOfVertex.push_back(newIndex[static_cast<std::size_t>(found->second)]);
   }
   std::vector<int> triangles;
   triangles.reserve(triangulation.m_Triangles.size());
@@ -343,47 +343,47 @@ std::vector<int> TriangulateRegion(const TerrainSubcluster& _Subcluster, const s
 
 }  // namespace
 
-void Rebuild(Mesh& _Mesh, const std::vector<TerrainCluster>& _Clusters, float _MinHeight,
-             std::vector<Vector3>& _Vertices, TerrainStatistics* _Statistics) {
-  const std::vector<int> newIndex = RankRingVertices(_Clusters, _Mesh.m_Vertices.size());
+void Rebuild(Mesh& mesh, const std::vector<TerrainCluster>& clusters, float minHeight,
+             std::vector<Vector3>& verticesIn, TerrainStatistics* statisticsIn) {
+  const std::vector<int> newIndex = RankRingVertices(clusters, mesh.m_Vertices.size());
   std::vector<Vector3> vertices;
   std::vector<Vector2> uvs;
   for (std::size_t v = 0; v < newIndex.size(); ++v) {
     if (newIndex[v] < 0) continue;
-    vertices.push_back(_Mesh.m_Vertices[v]);
-    uvs.emplace_back(_Mesh.m_Vertices[v].x, _Mesh.m_Vertices[v].z);
+    vertices.push_back(mesh.m_Vertices[v]);
+    uvs.emplace_back(mesh.m_Vertices[v].x, mesh.m_Vertices[v].z);
   }
 
   TerrainStatistics statistics;
   std::vector<int> triangles;
-  _Vertices.clear();
+  verticesIn.clear();
   bool isFirstRegion = true;
-  for (const TerrainCluster& cluster : _Clusters) {
+  for (const TerrainCluster& cluster : clusters) {
     for (const TerrainSubcluster& subcluster : cluster.m_Subclusters) {
       ++statistics.m_Regions;
       statistics.m_Rings += static_cast<int>(subcluster.m_Boundaries.size());
       for (const TerrainBoundaries& ring : subcluster.m_Boundaries) statistics.m_Holes += ring.m_IsHole ? 1 : 0;
       const bool isFirst = std::exchange(isFirstRegion, false);
-      if (HighestPoint(subcluster) < _MinHeight) {
+      if (HighestPoint(subcluster) < minHeight) {
         ++statistics.m_DroppedRegions;
         continue;
       }
       const std::vector<int> region = TriangulateRegion(subcluster, newIndex);
       if (isFirst) {
-        for (int index : region) _Vertices.push_back(vertices[static_cast<std::size_t>(index)]);
+        for (int index : region) verticesIn.push_back(vertices[static_cast<std::size_t>(index)]);
       }
       triangles.insert(triangles.end(), region.begin(), region.end());
     }
   }
 
-  _Mesh.Clear();
-  _Mesh.m_Vertices = std::move(vertices);
-  _Mesh.m_Triangles = std::move(triangles);
-  _Mesh.m_Uvs = std::move(uvs);
-  _Mesh.RecalculateNormals();
-  _Mesh.RecalculateBounds();
-  _Mesh.RecalculateTangents();
-  if (_Statistics != nullptr) *_Statistics = statistics;
+  mesh.Clear();
+  mesh.m_Vertices = std::move(vertices);
+  mesh.m_Triangles = std::move(triangles);
+  mesh.m_Uvs = std::move(uvs);
+  mesh.RecalculateNormals();
+  mesh.RecalculateBounds();
+  mesh.RecalculateTangents();
+  if (statisticsIn != nullptr) *statisticsIn = statistics;
 }
 
 }  // namespace tools::terrain_steps

@@ -24,24 +24,24 @@
 
 namespace tools::terrain_steps {
 
-std::vector<TerrainTriangle> BuildTriangles(const Mesh& _Mesh);
-TerrainSlopeKey SlopeKeyOf(const Vector3& _A, const Vector3& _B, const Vector3& _C);
-std::vector<TerrainCluster> GroupBySlope(const Mesh& _Mesh);
+std::vector<TerrainTriangle> BuildTriangles(const Mesh& mesh);
+TerrainSlopeKey SlopeKeyOf(const Vector3& a, const Vector3& b, const Vector3& c);
+std::vector<TerrainCluster> GroupBySlope(const Mesh& mesh);
 
-// The grid has _GridX columns of equal height; a square grid has 2 * _GridX.
-int TrianglesPerColumn(const Mesh& _Mesh, int _GridX);
-void LinkGridNeighbors(std::vector<TerrainTriangle>& _Triangles, int _TrianglesPerColumn);
+// The grid has gridX columns of equal height; a square grid has 2 * gridX.
+int TrianglesPerColumn(const Mesh& mesh, int gridX);
+void LinkGridNeighbors(std::vector<TerrainTriangle>& triangles, int trianglesPerColumn);
 
-// Takes the regions out of _Cluster.m_Triangles (left empty) into its subclusters.
-void SplitIntoSubclusters(TerrainCluster& _Cluster, std::span<const TerrainTriangle> _Triangles);
+// Takes the regions out of cluster.m_Triangles (left empty) into its subclusters.
+void SplitIntoSubclusters(TerrainCluster& cluster, std::span<const TerrainTriangle> triangles);
 
-std::vector<TerrainEdge> ListEdges(const TerrainSubcluster& _Subcluster, std::span<const TerrainTriangle> _Triangles);
-std::vector<TerrainEdge> FindBoundaryEdges(std::span<const TerrainEdge> _Edges);
-std::vector<std::vector<int>> TraceRings(std::span<const TerrainEdge> _BoundaryEdges);
-TerrainBoundaries MakeBoundaries(std::vector<int> _Ring, const Mesh& _Mesh);
-void MarkHoles(std::vector<TerrainBoundaries>& _Boundaries);
+std::vector<TerrainEdge> ListEdges(const TerrainSubcluster& subcluster, std::span<const TerrainTriangle> triangles);
+std::vector<TerrainEdge> FindBoundaryEdges(std::span<const TerrainEdge> edges);
+std::vector<std::vector<int>> TraceRings(std::span<const TerrainEdge> boundaryEdges);
+TerrainBoundaries MakeBoundaries(std::vector<int> ring, const Mesh& mesh);
+void MarkHoles(std::vector<TerrainBoundaries>& boundaries);
 
-void Rebuild(Mesh& _Mesh, const std::vector<TerrainCluster>& _Clusters, float _MinHeight,
-             std::vector<Vector3>& _Vertices, TerrainStatistics* _Statistics);
+void Rebuild(Mesh& mesh, const std::vector<TerrainCluster>& clusters, float minHeight,
+             std::vector<Vector3>& vertices, TerrainStatistics* statistics);
 
 }  // namespace tools::terrain_steps

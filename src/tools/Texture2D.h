@@ -19,13 +19,13 @@ struct TextureLoadResult;
 
 class Texture2D {
  public:
-  Texture2D(int _Width, int _Height, std::vector<Color> _Pixels);
+  Texture2D(int width, int height, std::vector<Color> pixels);
 
-  static TextureLoadResult LoadPng(const std::string& _Path);
+  static TextureLoadResult LoadPng(const std::string& path);
 
   int Width() const { return m_Width; }
   int Height() const { return m_Height; }
-  Color GetPixel(int _X, int _Y) const;
+  Color GetPixel(int x, int y) const;
 
  private:
   int m_Width;

@@ -17,8 +17,8 @@ struct CommandRun {
   std::string out;
 };
 
-CommandRun Straddle(const std::string& _Args) {
-  std::string command = std::string(STRADDLE_BINARY_DIR) + "/app/straddle " + _Args + " 2>&1";
+CommandRun Straddle(const std::string& args) {
+  std::string command = std::string(STRADDLE_BINARY_DIR) + "/app/straddle " + args + " 2>&1";
   CommandRun run;
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return run;
@@ -30,8 +30,8 @@ CommandRun Straddle(const std::string& _Args) {
 }
 
 // The last line of the output, parsed as the printed state.
-nlohmann::json FinalState(const CommandRun& _Run) {
-  std::string text = _Run.out;
+nlohmann::json FinalState(const CommandRun& run) {
+  std::string text = run.out;
   while (!text.empty() && text.back() == '\n') text.pop_back();
   size_t start = text.rfind('\n');
   nlohmann::json state = nlohmann::json::parse(start == std::string::npos ? text : text.substr(start + 1), nullptr, false);

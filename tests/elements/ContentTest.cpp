@@ -95,17 +95,17 @@ TEST_F(ContentTest, EveryPatternBuildsAndEveryTileIsWithinTheStancesReach) {
       EXPECT_LE(at.z, pattern->m_Length);
       lastZ = at.z;
 
-      // The body lands on _Landing; some right-foot position within reach
-      // must be less than _Tolerance from _X.
-      auto expectReachable = [&](const Component& _Target, float _X, float _Landing, float _Tolerance) {
-        const float offset = _X - _Landing;
-        EXPECT_TRUE(offset + _Tolerance > reach.x && offset - _Tolerance < reach.y)
-            << _Target.GetGameObject().Name() << " at " << offset << " from where the body lands";
+      // The body lands on landing; some right-foot position within reach
+      // must be less than tolerance from x.
+      auto expectReachable = [&](const Component& target, float x, float landing, float tolerance) {
+        const float offset = x - landing;
+        EXPECT_TRUE(offset + tolerance > reach.x && offset - tolerance < reach.y)
+            << target.GetGameObject().Name() << " at " << offset << " from where the body lands";
       };
-      auto expectTilesReachable = [&](const std::vector<JumpTile*>& _Tiles, float _Landing) {
-        EXPECT_FALSE(_Tiles.empty());
-        for (JumpTile* tile : _Tiles)
-          expectReachable(*tile, tile->GetTransform().Position().x, _Landing, tile->m_HalfWidth + c_FootSize);
+      auto expectTilesReachable = [&](const std::vector<JumpTile*>& tiles, float landing) {
+        EXPECT_FALSE(tiles.empty());
+        for (JumpTile* tile : tiles)
+          expectReachable(*tile, tile->GetTransform().Position().x, landing, tile->m_HalfWidth + c_FootSize);
       };
 
       if (auto* row = dynamic_cast<PatternElement_JumpTiles*>(element)) {

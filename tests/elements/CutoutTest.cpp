@@ -24,19 +24,19 @@ protected:
   testing_support::TempDir m_Dir;
   HeadlessDriver m_Driver{HeadlessOptions{.assetRoot = m_Dir.Path(), .loadBuildScenes = false}};
 
-  // An outline object carrying a renderer and a cutout of _Type; _Fields are
+  // An outline object carrying a renderer and a cutout of type; fields are
   // added to the cutout's authored fields.
-  GameObject* MakeOutline(const std::string& _Type, nlohmann::json _Fields) {
-    nlohmann::json cutout = {{"type", _Type},       {"m_Renderer", ""},     {"m_Duration", 0.5},
+  GameObject* MakeOutline(const std::string& type, nlohmann::json fields) {
+    nlohmann::json cutout = {{"type", type},       {"m_Renderer", ""},     {"m_Duration", 0.5},
                              {"m_Curve", {{0, 0, 1, 1}, {1, 1, 1, 1}}},      {"m_ThicknessRange", {0.1, 0.4}}};
-    cutout.update(_Fields);
+    cutout.update(fields);
     nlohmann::json root = {{"name", "Outline"},
                            {"scale", {2, 1, 3}},
                            {"components", {{{"type", "Renderer"}, {"m_Mesh", "quad"}}, cutout}}};
     return Template("Test/Outline", root).Instantiate(m_Driver.GetWorld());
   }
-  static Renderer& RendererOf(GameObject* _Object) { return *_Object->GetComponent<Renderer>(); }
-  static Material& MaterialOf(GameObject* _Object) { return *RendererOf(_Object).GetMaterial(); }
+  static Renderer& RendererOf(GameObject* object) { return *object->GetComponent<Renderer>(); }
+  static Material& MaterialOf(GameObject* object) { return *RendererOf(object).GetMaterial(); }
 };
 
 TEST_F(CutoutTest, AHiddenOutlineShowsOnlyOncePlayedAndFadesFromTheFirstFrame) {
@@ -126,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // On the box's edges: through the box test, then the crossing rule decides.
                       PointCase{"OnTheLeftEdge", {0, 1, 0}, true}, PointCase{"OnTheRightEdge", {4, 1, 0}, false},
                       PointCase{"OnTheTopEdge", {1, 4, 0}, false}),
-    [](const auto& _Info) { return std::string(_Info.param.name); });
+    [](const auto& infoIn) { return std::string(infoIn.param.name); });
 
 TEST(SidePointPathLoadTest, APolygonWithoutCornersIsRefused) {
   testing_support::TempDir dir;

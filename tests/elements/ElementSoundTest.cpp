@@ -26,34 +26,34 @@ protected:
       m_Driver.GetWorld().DestroyImmediate(&pickup->GetGameObject());
   }
 
-  // The player takes _Element from the queue, as in play; _Next follows it.
-  void PlayQueued(PatternElement& _Element, PatternElement& _Next) {
+  // The player takes element from the queue, as in play; next follows it.
+  void PlayQueued(PatternElement& element, PatternElement& next) {
     auto& queue = gameManager().m_Elements;
     queue.clear();
-    queue.push_back(&_Element);
-    queue.push_back(&_Next);
+    queue.push_back(&element);
+    queue.push_back(&next);
     player().GoToNextElement();
   }
 
-  PatternElement_JumpTiles& MakeRow(Vector3 _Position) {
+  PatternElement_JumpTiles& MakeRow(Vector3 position) {
     Json row = {{"name", "Row"},
                 {"components", {{{"type", "PatternElement_JumpTiles"}, {"m_Tiles", {"Tile"}}}}},
                 {"children", {TileNode("Tile", 0.5f, "")}}};
-    auto* element = Make<PatternElement_JumpTiles>(row, _Position);
+    auto* element = Make<PatternElement_JumpTiles>(row, position);
     EXPECT_NE(element, nullptr);
     return *element;
   }
 
-  PatternElement_StraightLane& MakeLane(Vector3 _Position) {
+  PatternElement_StraightLane& MakeLane(Vector3 position) {
     Json lane = {{"type", "PatternElement_StraightLane"}, {"m_BoardHeight", 0.5}, {"m_BoardTr", "Board"},
                  {"m_PathRenderers", {"Path"}},         {"m_EndDistance", 12.0}};
     Json root = {{"name", "Lane"}, {"components", {lane}}, {"children", {RendererNode("Path"), RendererNode("Board")}}};
-    auto* element = Make<PatternElement_StraightLane>(root, _Position);
+    auto* element = Make<PatternElement_StraightLane>(root, position);
     EXPECT_NE(element, nullptr);
     return *element;
   }
 
-  const std::string& Clip(const SoundEffect& _SF) const { return _SF.m_AudioClip->Name(); }
+  const std::string& Clip(const SoundEffect& sf) const { return sf.m_AudioClip->Name(); }
   SoundManager& sound() { return *SoundManager::Instance(); }
 
   testing_support::AudioRecorder m_Audio;

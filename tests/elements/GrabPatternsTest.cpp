@@ -86,7 +86,7 @@ TEST_P(GrabPatternsTest, BarsAndArmsRestAtTheirPathsStart) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Grabs, GrabPatternsTest, ::testing::ValuesIn(GrabPatternPaths()),
-                         [](const auto& _Info) { return std::filesystem::path(_Info.param).stem().string(); });
+                         [](const auto& infoIn) { return std::filesystem::path(infoIn.param).stem().string(); });
 
 }  // namespace
 }  // namespace hand_grab_test

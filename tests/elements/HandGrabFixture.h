@@ -34,10 +34,10 @@ constexpr float c_RideStep = 10.0f / 64.0f;
 // How far the body hangs below the grab point.
 constexpr float c_Hang = 7.0f;
 
-inline void ExpectNear(const Vector3& _Actual, const Vector3& _Expected, float _Tolerance = 1e-3f) {
-  EXPECT_NEAR(_Actual.x, _Expected.x, _Tolerance);
-  EXPECT_NEAR(_Actual.y, _Expected.y, _Tolerance);
-  EXPECT_NEAR(_Actual.z, _Expected.z, _Tolerance);
+inline void ExpectNear(const Vector3& actual, const Vector3& expected, float tolerance = 1e-3f) {
+  EXPECT_NEAR(actual.x, expected.x, tolerance);
+  EXPECT_NEAR(actual.y, expected.y, tolerance);
+  EXPECT_NEAR(actual.z, expected.z, tolerance);
 }
 
 // An element that only records that the player reached it.
@@ -45,23 +45,23 @@ class Arrival : public PatternElement {
 public:
   int m_Plays = 0;
   int m_Passes = 0;
-  void Play(Player* _Player) override {
-    PatternElement::Play(_Player);
+  void Play(Player* player) override {
+    PatternElement::Play(player);
     ++m_Plays;
   }
   void Pass() override { ++m_Passes; }
 };
 
 // A renderer object, optionally carrying a ProgressiveColor.
-inline Json RendererNode(const std::string& _Name, bool _Progressive = false, Json _Children = Json::array()) {
+inline Json RendererNode(const std::string& name, bool progressive = false, Json children = Json::array()) {
   Json components = {{{"type", "Renderer"}, {"m_Mesh", "box"}, {"m_Materials", Json::array({"Materials/TileBody"})}}};
-  if (_Progressive) components.push_back({{"type", "ProgressiveColor"}});
-  return {{"name", _Name}, {"components", components}, {"children", _Children}};
+  if (progressive) components.push_back({{"type", "ProgressiveColor"}});
+  return {{"name", name}, {"components", components}, {"children", children}};
 }
 
-inline Json PathJson(const std::vector<Vector3>& _Points) {
+inline Json PathJson(const std::vector<Vector3>& pointsIn) {
   Json points = Json::array();
-  for (const Vector3& p : _Points) points.push_back({p.x, p.y, p.z});
+  for (const Vector3& p : pointsIn) points.push_back({p.x, p.y, p.z});
   return {{"m_Points", points}};
 }
 
@@ -69,12 +69,12 @@ class HandGrabFixture : public ::testing::Test {
 protected:
   void SetUp() override {
     m_Driver.GetApp().Store().SetInt("Level", 3);
-    m_Driver.GetWorld().RegisterScene("Grabs", [](World& _World) {
-      _World.BeginCreation();
+    m_Driver.GetWorld().RegisterScene("Grabs", [](World& world) {
+      world.BeginCreation();
       for (const char* path :
            {"Framework/Managers", "Level/GameManager", "Presentation/MainCamera", "Player/Player"})
-        Assets::Current().LoadTemplate(path)->Instantiate(_World);
-      _World.EndCreation();
+        Assets::Current().LoadTemplate(path)->Instantiate(world);
+      world.EndCreation();
     });
     ASSERT_TRUE(m_Driver.LoadScene("Grabs"));
     ASSERT_NE(Player::Instance(), nullptr);
@@ -85,40 +85,40 @@ protected:
     player().m_HandGrabJumpCurve = AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 1.0f);
   }
 
-  // A hand-grab element of _Type from one component entry (_Fields over
+  // A hand-grab element of type from one component entry (fields over
   // defaults: hands 0.5 apart from the path, a leap at 20 units per second).
   template <class T = PatternElement_HandGrab>
-  T* MakeGrab(const std::string& _Type, Vector3 _Position, Json _Fields, Json _Children = Json::array(),
-              Quaternion _Rotation = Rot::Identity) {
-    Json component = {{"type", _Type}, {"m_HandOffset", 0.5}, {"m_JumpSpeed", 20}};
-    component.update(_Fields);
-    Json root = {{"name", "Grab"}, {"components", {component}}, {"children", _Children}};
-    GameObject* object = Template("Test/Grab", root).Instantiate(m_Driver.GetWorld(), _Position, _Rotation);
+  T* MakeGrab(const std::string& type, Vector3 position, Json fields, Json children = Json::array(),
+              Quaternion rotation = Rot::Identity) {
+    Json component = {{"type", type}, {"m_HandOffset", 0.5}, {"m_JumpSpeed", 20}};
+    component.update(fields);
+    Json root = {{"name", "Grab"}, {"components", {component}}, {"children", children}};
+    GameObject* object = Template("Test/Grab", root).Instantiate(m_Driver.GetWorld(), position, rotation);
     return object ? object->GetComponent<T>() : nullptr;
   }
 
-  Arrival* QueueArrival(Vector3 _Position) {
+  Arrival* QueueArrival(Vector3 position) {
     GameObject* object = m_Driver.GetWorld().CreateGameObject("Arrival");
-    object->GetTransform().SetPosition(_Position);
+    object->GetTransform().SetPosition(position);
     auto* arrival = object->AddComponent<Arrival>();
     GameManager::Instance()->m_Elements.push_back(arrival);
     return arrival;
   }
 
-  // Plays _Element as the current element, as GoToNextElement would.
-  void PlayNow(PatternElement& _Element) {
-    player().m_CurrentElement = &_Element;
+  // Plays element as the current element, as GoToNextElement would.
+  void PlayNow(PatternElement& element) {
+    player().m_CurrentElement = &element;
     player().m_IsInputing = true;
-    _Element.Play(&player());
+    element.Play(&player());
   }
 
-  // Steps to the leap's last step, where the body reaches _HangPos.
-  bool StepUntilLeapEnds(const Vector3& _HangPos) {
-    return m_Driver.StepUntil([&] { return Vec::Distance(Body().Position(), _HangPos) < 1e-3f; }, 600);
+  // Steps to the leap's last step, where the body reaches hangPos.
+  bool StepUntilLeapEnds(const Vector3& hangPos) {
+    return m_Driver.StepUntil([&] { return Vec::Distance(Body().Position(), hangPos) < 1e-3f; }, 600);
   }
   // Steps until the hands hold the path: the ride begins in the frame after the leap's last step.
-  bool StepUntilHanging(const Vector3& _HangPos) {
-    if (!StepUntilLeapEnds(_HangPos)) return false;
+  bool StepUntilHanging(const Vector3& hangPos) {
+    if (!StepUntilLeapEnds(hangPos)) return false;
     m_Driver.Step();
     return true;
   }

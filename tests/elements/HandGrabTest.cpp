@@ -19,16 +19,16 @@ namespace {
 class HandGrabTest : public HandGrabFixture {
 protected:
   // A straight rail 20 long at height 8 over the element's origin.
-  PatternElement_HandGrab* MakeRail(Vector3 _Position, Json _Fields = Json::object()) {
+  PatternElement_HandGrab* MakeRail(Vector3 position, Json fieldsIn = Json::object()) {
     Json fields = {{"m_Path", PathJson({{0, 8, 0}, {0, 8, 20}})}};
-    fields.update(_Fields);
-    return MakeGrab("PatternElement_HandGrab", _Position, fields);
+    fields.update(fieldsIn);
+    return MakeGrab("PatternElement_HandGrab", position, fields);
   }
 
   // A one-tile row; the start stance puts the right foot 0.8 right of the body.
-  PatternElement_JumpTiles* QueueRow(Vector3 _Position, float _TileX, bool _Queue = true) {
+  PatternElement_JumpTiles* QueueRow(Vector3 position, float tileX, bool queue = true) {
     Json tile = {{"name", "Tile"},
-                 {"position", {_TileX, 0, 0}},
+                 {"position", {tileX, 0, 0}},
                  {"components",
                   {{{"type", "JumpTile"}, {"m_Renderer", "Tile"}, {"m_Cutout", "Tile"}, {"m_HalfWidth", 0.5},
                     {"m_BounceDuration", 0.2}}}}};
@@ -37,9 +37,9 @@ protected:
     Json root = {{"name", "Row"},
                  {"components", {{{"type", "PatternElement_JumpTiles"}, {"m_Tiles", {"Tile"}}}}},
                  {"children", {tile}}};
-    GameObject* object = Template("Test/Row", root).Instantiate(m_Driver.GetWorld(), _Position, Rot::Identity);
+    GameObject* object = Template("Test/Row", root).Instantiate(m_Driver.GetWorld(), position, Rot::Identity);
     auto* row = object->GetComponent<PatternElement_JumpTiles>();
-    if (_Queue) GameManager::Instance()->m_Elements.push_back(row);
+    if (queue) GameManager::Instance()->m_Elements.push_back(row);
     return row;
   }
 };
@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Authored ups are used as given: the engine's +y puts the normal to the left.
         WorldPathCase{"AuthoredUps", {0, 0, 0}, {0, 0, 0}, Json{{0, 1, 0}, {0, 1, 0}}, {0, 8, 0}, {0, 8, 20},
                       {-1, 0, 0}}),
-    [](const auto& _Info) { return std::string(_Info.param.name); });
+    [](const auto& infoIn) { return std::string(infoIn.param.name); });
 
 // --- Grab, ride, release ---
 
@@ -233,7 +233,7 @@ INSTANTIATE_TEST_SUITE_P(Queues, HandGrabBotTest,
                                            BotCase{"MissTheRowNext", false, true, true},
                                            BotCase{"NothingAhead", false, false, false},
                                            BotCase{"OnlyGrabsAhead", true, false, false}),
-                         [](const auto& _Info) { return std::string(_Info.param.name); });
+                         [](const auto& infoIn) { return std::string(infoIn.param.name); });
 
 // --- Authored fields ---
 
@@ -267,7 +267,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    "m_Ups"},
                       BadFieldCase{"NoLeapSpeed", {{"m_JumpSpeed", 0}}, "m_JumpSpeed"},
                       BadFieldCase{"MissingRenderer", {{"m_PathRenderers", {"Nowhere"}}}, "m_PathRenderers"}),
-    [](const auto& _Info) { return std::string(_Info.param.name); });
+    [](const auto& infoIn) { return std::string(infoIn.param.name); });
 
 }  // namespace
 }  // namespace hand_grab_test

@@ -24,25 +24,25 @@ using Json = nlohmann::json;
 namespace {
 
 // A tile with a body, an optional top face and an outline, 0.875 wide on each
-// side, whose bounce curve holds full depth; _Fields replace authored fields.
+// side, whose bounce curve holds full depth; fields replace authored fields.
 // Object paths start at the row, which holds the tiles.
-Json TileNode(const std::string& _Name, float _X, Json _Fields = Json::object(), bool _HasTop = true) {
+Json TileNode(const std::string& name, float x, Json fields = Json::object(), bool hasTop = true) {
   Json tile = {{"type", "JumpTile"},
-               {"m_Renderer", _Name + "/Body"},
-               {"m_Cutout", _Name + "/Outline"},
+               {"m_Renderer", name + "/Body"},
+               {"m_Cutout", name + "/Outline"},
                {"m_HalfWidth", 0.875},
                {"m_HasBounce", true},
                {"m_BounceHeightRange", {0.2, 0.6}},
                {"m_BounceDuration", 0.25},
                {"m_BounceCurve", {{0, 1}, {1, 1}}}};
-  if (_HasTop) tile["m_TopRenderer"] = _Name + "/Top";
-  tile.update(_Fields);
-  Json outline = {{"type", "Cutout"}, {"m_Renderer", _Name + "/Outline"}, {"m_Duration", 0.5}, {"m_Curve", {{0, 0}, {1, 1}}}};
+  if (hasTop) tile["m_TopRenderer"] = name + "/Top";
+  tile.update(fields);
+  Json outline = {{"type", "Cutout"}, {"m_Renderer", name + "/Outline"}, {"m_Duration", 0.5}, {"m_Curve", {{0, 0}, {1, 1}}}};
   Json children = {
       {{"name", "Body"}, {"components", {{{"type", "Renderer"}, {"m_Mesh", "box"}}}}},
       {{"name", "Outline"}, {"components", {{{"type", "Renderer"}, {"m_Mesh", "quad"}}, outline}}}};
-  if (_HasTop) children.push_back({{"name", "Top"}, {"components", {{{"type", "Renderer"}, {"m_Mesh", "tile"}}}}});
-  return {{"name", _Name}, {"position", {_X, 0, 0}}, {"components", {tile}}, {"children", children}};
+  if (hasTop) children.push_back({{"name", "Top"}, {"components", {{{"type", "Renderer"}, {"m_Mesh", "tile"}}}}});
+  return {{"name", name}, {"position", {x, 0, 0}}, {"components", {tile}}, {"children", children}};
 }
 
 class JumpTilesTest : public ::testing::Test {
@@ -50,11 +50,11 @@ protected:
   void SetUp() override {
     // Past the tutorial, so the level is generated from the authored patterns.
     m_Driver.GetApp().Store().SetInt("Level", 3);
-    m_Driver.GetWorld().RegisterScene("Tiles", [](World& _World) {
-      _World.BeginCreation();
+    m_Driver.GetWorld().RegisterScene("Tiles", [](World& world) {
+      world.BeginCreation();
       for (const char* path : {"Framework/Managers", "Level/GameManager", "Player/Player"})
-        Assets::Current().LoadTemplate(path)->Instantiate(_World);
-      _World.EndCreation();
+        Assets::Current().LoadTemplate(path)->Instantiate(world);
+      world.EndCreation();
     });
     ASSERT_TRUE(m_Driver.LoadScene("Tiles"));
     ASSERT_NE(Player::Instance(), nullptr);
@@ -63,28 +63,28 @@ protected:
     m_Driver.Step();
   }
 
-  // A row at _Position whose tiles are _Tiles (TileNode entries).
-  PatternElement_JumpTiles* MakeRow(Vector3 _Position, Json _Tiles) {
+  // A row at position whose tiles are tiles (TileNode entries).
+  PatternElement_JumpTiles* MakeRow(Vector3 position, Json tiles) {
     Json paths = Json::array();
-    for (const Json& tile : _Tiles) paths.push_back(tile["name"]);
+    for (const Json& tile : tiles) paths.push_back(tile["name"]);
     Json root = {{"name", "Row"},
                  {"components", {{{"type", "PatternElement_JumpTiles"}, {"m_Tiles", paths}}}},
-                 {"children", _Tiles}};
-    GameObject* row = Template("Test/Row", root).Instantiate(m_Driver.GetWorld(), _Position, Rot::Identity);
+                 {"children", tiles}};
+    GameObject* row = Template("Test/Row", root).Instantiate(m_Driver.GetWorld(), position, Rot::Identity);
     return row ? row->GetComponent<PatternElement_JumpTiles>() : nullptr;
   }
-  PatternElement_JumpTiles* MakeRow(Json _Tiles) { return MakeRow({0, 0, 8}, std::move(_Tiles)); }
+  PatternElement_JumpTiles* MakeRow(Json tiles) { return MakeRow({0, 0, 8}, std::move(tiles)); }
 
-  // The row has been played; its jump lands now with the right foot at _FootX.
-  void Land(PatternElement_JumpTiles& _Row, float _FootX, float _JumpHeight = 4.0f) {
-    _Row.m_Player = &player();
-    _Row.OnJumpEnded({_FootX, 0, _Row.GetTransform().Position().z}, _JumpHeight);
+  // The row has been played; its jump lands now with the right foot at footX.
+  void Land(PatternElement_JumpTiles& row, float footX, float jumpHeight = 4.0f) {
+    row.m_Player = &player();
+    row.OnJumpEnded({footX, 0, row.GetTransform().Position().z}, jumpHeight);
   }
 
   Player& player() { return *Player::Instance(); }
   GamePhase Phase() { return FSMManager::Instance()->CurrentPhase(); }
-  static float TileY(PatternElement_JumpTiles& _Row, int _Index) {
-    return _Row.m_Tiles[static_cast<size_t>(_Index)]->GetTransform().Position().y;
+  static float TileY(PatternElement_JumpTiles& row, int index) {
+    return row.m_Tiles[static_cast<size_t>(index)]->GetTransform().Position().y;
   }
 
   HeadlessDriver m_Driver{HeadlessOptions{.assetRoot = STRADDLE_ASSET_ROOT, .loadBuildScenes = false}};
@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FootCase{"BigShoesReachFurther", 0.875f + 0.49f, true, true},
                       FootCase{"BigShoesExactlyAtTheirBound", c_BigBound, true, false},
                       FootCase{"SameFootWithoutBigShoes", 0.875f + 0.49f, false, false}),
-    [](const auto& _Info) { return std::string(_Info.param.name); });
+    [](const auto& infoIn) { return std::string(infoIn.param.name); });
 
 TEST_F(JumpTilesTest, TheFootSizeIsTheScenePlayersNotTheRows) {
   PatternElement_JumpTiles* row = MakeRow(Json::array({TileNode("Tile", 0.0f)}));

@@ -23,7 +23,7 @@ constexpr float c_HalfWidth = 0.875f;
 constexpr float c_ThrowLength = 24.0f;
 
 // A spring at c_SpringX whose platform rises by 1 and doubles in size when fired.
-Json SpringNode(Json _Fields = Json::object()) {
+Json SpringNode(Json fields = Json::object()) {
   Json spring = {{"type", "SpringTile"},
                  {"m_PlatformTr", "Spring/Platform"},
                  {"m_Renderer", "Spring/Body"},
@@ -35,7 +35,7 @@ Json SpringNode(Json _Fields = Json::object()) {
                  {"m_Curve", {{0, 0, 1, 1}, {1, 1, 1, 1}}},
                  {"m_PlatformPosTarget", {0, 1, 0}},
                  {"m_PlatformScaleTarget", {2, 2, 2}}};
-  spring.update(_Fields);
+  spring.update(fields);
   Json platform = {{"name", "Platform"}, {"children", {RendererNode("Top", "tile"), RendererNode("Bump", "cylinder")}}};
   return {{"name", "Spring"},
           {"position", {c_SpringX, 0, 0}},
@@ -43,28 +43,28 @@ Json SpringNode(Json _Fields = Json::object()) {
           {"children", {RendererNode("Body"), platform, OutlineNode("Circle", "Spring/Circle", "CircleCutout")}}};
 }
 
-// A mega jump whose far row, c_ThrowLength ahead, has one tile at _FarX.
-Json MegaJumpNode(Json _Spring = SpringNode(), float _FarX = c_SpringX) {
+// A mega jump whose far row, c_ThrowLength ahead, has one tile at farX.
+Json MegaJumpNode(Json spring = SpringNode(), float farX = c_SpringX) {
   Json element = {{"type", "PatternElement_MegaJump"},
                   {"m_SpringTile", "Spring"},
                   {"m_TargetTr", "Target"},
                   {"m_Tiles", {"Target/Far"}}};
-  Json target = {{"name", "Target"}, {"position", {0, 0, c_ThrowLength}}, {"children", {TileNode("Far", _FarX, "Target/")}}};
-  return {{"name", "Mega"}, {"components", {element}}, {"children", {_Spring, target}}};
+  Json target = {{"name", "Target"}, {"position", {0, 0, c_ThrowLength}}, {"children", {TileNode("Far", farX, "Target/")}}};
+  return {{"name", "Mega"}, {"components", {element}}, {"children", {spring, target}}};
 }
 
 class MegaJumpTest : public ElementScene {
 protected:
-  PatternElement_MegaJump& MakeMegaJump(Json _Root = MegaJumpNode()) {
-    PatternElement_MegaJump* mega = Make<PatternElement_MegaJump>(_Root, {0, 0, 8});
+  PatternElement_MegaJump& MakeMegaJump(Json root = MegaJumpNode()) {
+    PatternElement_MegaJump* mega = Make<PatternElement_MegaJump>(root, {0, 0, 8});
     EXPECT_NE(mega, nullptr);
     return *mega;
   }
-  static SpringTile& Spring(PatternElement_MegaJump& _Mega) { return *_Mega.m_SpringTile; }
-  static JumpTile& Far(PatternElement_MegaJump& _Mega) { return *_Mega.m_Tiles[0]; }
-  static bool Fired(PatternElement_MegaJump& _Mega) { return Spring(_Mega).m_CircleCutout->m_Renderer->IsEnabled(); }
-  static Vector3 FarLanding(PatternElement_MegaJump& _Mega, float _FootX) {
-    return {_FootX, 0, _Mega.m_TargetTr->Position().z};
+  static SpringTile& Spring(PatternElement_MegaJump& mega) { return *mega.m_SpringTile; }
+  static JumpTile& Far(PatternElement_MegaJump& mega) { return *mega.m_Tiles[0]; }
+  static bool Fired(PatternElement_MegaJump& mega) { return Spring(mega).m_CircleCutout->m_Renderer->IsEnabled(); }
+  static Vector3 FarLanding(PatternElement_MegaJump& mega, float footX) {
+    return {footX, 0, mega.m_TargetTr->Position().z};
   }
 };
 
@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // A jump tile would take these two with its foot tolerances.
                       SpringFootCase{"NoSmallFootTolerance", c_SpringX + c_HalfWidth + 0.0005f, false, false},
                       SpringFootCase{"BigShoesDoNotWidenIt", c_SpringX + c_HalfWidth + 0.3f, true, false}),
-    [](const auto& _Info) { return std::string(_Info.param.name); });
+    [](const auto& infoIn) { return std::string(infoIn.param.name); });
 
 // --- The whole element ---
 
@@ -192,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FarCase{"WithinTheSmallFootTolerance", c_SpringX + c_HalfWidth + 0.0005f, false, true},
                       FarCase{"Beyond", c_SpringX + c_HalfWidth + 0.3f, false, false},
                       FarCase{"BigShoesWidenTheFarTiles", c_SpringX + c_HalfWidth + 0.3f, true, true}),
-    [](const auto& _Info) { return std::string(_Info.param.name); });
+    [](const auto& infoIn) { return std::string(infoIn.param.name); });
 
 TEST_F(MegaJumpTest, AFarMissAbsorbedByASecondLifeBouncesTheRowAndHandsOn) {
   player().m_HasExtraLife = true;

@@ -19,15 +19,15 @@ namespace {
 constexpr float c_LeftX = 0.5f;
 constexpr float c_RightX = 2.5f;
 
-// A row of two tiles with a MoveTiles; _Fields replace its authored fields.
-Json MovingRowNode(Json _Fields = Json::object()) {
+// A row of two tiles with a MoveTiles; fields replace its authored fields.
+Json MovingRowNode(Json fields = Json::object()) {
   Json move = {{"type", "MoveTiles"},
                {"m_LeftTile", "Left"},
                {"m_RightTile", "Right"},
                {"m_MoveCurve", {{0, 0, 1, 1}, {1, 1, 1, 1}}},
                {"m_MoveOffset", {0.25, 0.75}},
                {"m_MoveDuration", {0.5, 1.5}}};
-  move.update(_Fields);
+  move.update(fields);
   Json row = {{"type", "PatternElement_JumpTiles"}, {"m_Tiles", {"Left", "Right"}}};
   return {{"name", "Row"},
           {"components", {row, move}},
@@ -39,13 +39,13 @@ protected:
   // Steps that add up exactly, so that a leg can end on a frame.
   MoveTilesTest() : ElementScene(0.125) {}
 
-  MoveTiles& MakeRow(Json _Fields = Json::object()) {
-    MoveTiles* tiles = Make<MoveTiles>(MovingRowNode(std::move(_Fields)), {0, 0, 8});
+  MoveTiles& MakeRow(Json fields = Json::object()) {
+    MoveTiles* tiles = Make<MoveTiles>(MovingRowNode(std::move(fields)), {0, 0, 8});
     EXPECT_NE(tiles, nullptr);
     return *tiles;
   }
-  static MoveTile& Move(JumpTile* _Tile) { return *_Tile->GetComponent<MoveTile>(); }
-  static float X(JumpTile* _Tile) { return _Tile->GetTransform().Position().x; }
+  static MoveTile& Move(JumpTile* tile) { return *tile->GetComponent<MoveTile>(); }
+  static float X(JumpTile* tile) { return tile->GetTransform().Position().x; }
 };
 
 TEST_F(MoveTilesTest, GivesTheTilesMirroredLegsOfOneDrawnDurationAndOffset) {
@@ -69,8 +69,8 @@ TEST_F(MoveTilesTest, GivesTheTilesMirroredLegsOfOneDrawnDurationAndOffset) {
 }
 
 TEST_F(MoveTilesTest, TheDrawsRepeatForTheSameLevelSeed) {
-  auto draws = [&](int _Level) {
-    SeedManager::Instance()->Init(_Level);
+  auto draws = [&](int level) {
+    SeedManager::Instance()->Init(level);
     MoveTiles& tiles = MakeRow();
     return std::pair{Move(tiles.m_LeftTile).m_Duration, Move(tiles.m_LeftTile).m_To.x};
   };

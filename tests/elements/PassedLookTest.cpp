@@ -26,19 +26,19 @@ namespace element_test {
 namespace {
 
 // A piece authored with the tile body material, so any repaint shows;
-// _Slots material slots, optionally with a colour boundary.
-Json Piece(const std::string& _Name, bool _Progressive = false, int _Slots = 1, const char* _Mesh = "box") {
+// slots material slots, optionally with a colour boundary.
+Json Piece(const std::string& name, bool progressive = false, int slots = 1, const char* mesh = "box") {
   Json materials = Json::array();
-  for (int i = 0; i < _Slots; ++i) materials.push_back("Materials/TileBody");
-  Json components = {{{"type", "Renderer"}, {"m_Mesh", _Mesh}, {"m_Materials", materials}}};
-  if (_Progressive) components.push_back({{"type", "ProgressiveColor"}});
-  return {{"name", _Name}, {"components", components}};
+  for (int i = 0; i < slots; ++i) materials.push_back("Materials/TileBody");
+  Json components = {{{"type", "Renderer"}, {"m_Mesh", mesh}, {"m_Materials", materials}}};
+  if (progressive) components.push_back({{"type", "ProgressiveColor"}});
+  return {{"name", name}, {"components", components}};
 }
 
-// A jump tile with a body and a top face; object paths start at _Prefix.
-Json Tile(const std::string& _Name, const std::string& _Prefix) {
-  Json tile = TileNode(_Name, 0.0f, _Prefix);
-  tile["components"][0]["m_TopRenderer"] = _Prefix + _Name + "/Top";
+// A jump tile with a body and a top face; object paths start at prefix.
+Json Tile(const std::string& name, const std::string& prefix) {
+  Json tile = TileNode(name, 0.0f, prefix);
+  tile["components"][0]["m_TopRenderer"] = prefix + name + "/Top";
   tile["children"][0] = Piece("Body");
   tile["children"].push_back(Piece("Top", false, 1, "tile"));
   return tile;
@@ -72,14 +72,14 @@ Json MegaJumpRoot() {
           {"children", {springNode, target}}};
 }
 
-Json HandGrabRoot(const char* _Kind) {
-  Json grab = {{"type", _Kind},
+Json HandGrabRoot(const char* kind) {
+  Json grab = {{"type", kind},
                {"m_HandOffset", 0.5},
                {"m_JumpSpeed", 20},
                {"m_Path", {{"m_Points", {{0, 8, 0}, {0, 8, 10}}}}},
                {"m_PathRenderers", {"Rail", "Glow"}}};
   Json children = {Piece("Rail"), Piece("Glow", true)};
-  if (std::string(_Kind) == "PatternElement_Pendulum") {
+  if (std::string(kind) == "PatternElement_Pendulum") {
     grab["m_PendulumTr"] = "Arm";
     grab["m_PassRenderers"] = {{{"m_Renderer", "Arm/Rod"}, {"m_MatIndex", 1}}};
     children.push_back({{"name", "Arm"}, {"position", {0, 12, 0}}, {"children", {Piece("Rod", false, 2)}}});
@@ -87,13 +87,13 @@ Json HandGrabRoot(const char* _Kind) {
   return {{"name", "Grab"}, {"components", {grab}}, {"children", children}};
 }
 
-Json RideRoot(const char* _Kind) {
-  auto platform = [](const char* _Name, float _X) {
-    return Json{{"template", "Elements/RidePlatform"}, {"name", _Name}, {"position", {_X, -0.12, 0}}};
+Json RideRoot(const char* kind) {
+  auto platform = [](const char* name, float x) {
+    return Json{{"template", "Elements/RidePlatform"}, {"name", name}, {"position", {x, -0.12, 0}}};
   };
   return {{"name", "Ride"},
           {"components",
-           {{{"type", _Kind},
+           {{{"type", kind},
              {"m_LeftTile", "LeftTile"},
              {"m_RightTile", "RightTile"},
              {"m_Renderers", {"Track"}},
@@ -123,18 +123,18 @@ struct PassedCase {
   const char* name;
   Json root;
   // Brings the element to the moment it repaints.
-  std::function<void(GameObject& _Root, Player& _Player)> reach;
+  std::function<void(GameObject& root, Player& player)> reach;
   std::vector<Slot> painted;
   std::vector<Slot> kept;  // pieces the same moment must leave alone
 };
 
-void PassIt(GameObject& _Root, Player&) { _Root.GetComponent<PatternElement>()->Pass(); }
+void PassIt(GameObject& root, Player&) { root.GetComponent<PatternElement>()->Pass(); }
 
 template <class T>
-void EndTheMove(GameObject& _Root, Player& _Player) {
-  T& element = *_Root.GetComponent<T>();
-  element.m_Player = &_Player;
-  element.OnMoveEnded(_Player.GetRightFootPos());
+void EndTheMove(GameObject& root, Player& player) {
+  T& element = *root.GetComponent<T>();
+  element.m_Player = &player;
+  element.OnMoveEnded(player.GetRightFootPos());
 }
 
 std::vector<PassedCase> Cases() {
@@ -142,7 +142,7 @@ std::vector<PassedCase> Cases() {
       {"JumpTilesPass", JumpTilesRoot(), PassIt, {{"Tile/Body"}, {"Tile/Top"}}, {}},
       {"SpringFires",
        MegaJumpRoot(),
-       [](GameObject& _Root, Player&) { _Root.GetComponent<PatternElement_MegaJump>()->m_SpringTile->Play(); },
+       [](GameObject& root, Player&) { root.GetComponent<PatternElement_MegaJump>()->m_SpringTile->Play(); },
        {{"Spring/Body"}, {"Spring/Platform/Top"}, {"Spring/Platform/Bump"}},
        {{"Target/Far/Body"}, {"Target/Far/Top"}}},
       {"MegaJumpPass", MegaJumpRoot(), PassIt, {{"Target/Far/Body"}, {"Target/Far/Top"}}, {{"Spring/Body"}}},
@@ -171,18 +171,18 @@ protected:
   }
 
   // Builds the case's element, with an element queued after it to hand on to.
-  GameObject& Build(const PassedCase& _Case) {
+  GameObject& Build(const PassedCase& testCase) {
     QueueIdleElement({0, 0, 60});
-    GameObject* root = Template(std::string("Test/") + _Case.name, _Case.root)
+    GameObject* root = Template(std::string("Test/") + testCase.name, testCase.root)
                            .Instantiate(m_Driver.GetWorld(), {0, 0, 8}, Rot::Identity);
-    EXPECT_NE(root, nullptr) << _Case.name;
+    EXPECT_NE(root, nullptr) << testCase.name;
     return *root;
   }
 
-  static Material& MaterialAt(GameObject& _Root, const Slot& _Slot) {
-    Transform* piece = _Root.GetTransform().Find(_Slot.path);
-    EXPECT_NE(piece, nullptr) << _Slot.path;
-    return *piece->GetGameObject().GetComponent<Renderer>()->GetMaterial(_Slot.index);
+  static Material& MaterialAt(GameObject& root, const Slot& slot) {
+    Transform* piece = root.GetTransform().Find(slot.path);
+    EXPECT_NE(piece, nullptr) << slot.path;
+    return *piece->GetGameObject().GetComponent<Renderer>()->GetMaterial(slot.index);
   }
 };
 

@@ -20,7 +20,7 @@ class PendulumTest : public HandGrabFixture {
 protected:
   // An arc of radius 8 under a pivot 16 above the element, from 50 degrees
   // behind to 50 ahead.
-  PatternElement_Pendulum* MakePendulum(Vector3 _Position, Json _Fields = Json::object()) {
+  PatternElement_Pendulum* MakePendulum(Vector3 position, Json fieldsIn = Json::object()) {
     std::vector<Vector3> arc;
     for (int k = 0; k <= 8; ++k) {
       const float a = (-50.0f + 12.5f * static_cast<float>(k)) * Mathf::Deg2Rad;
@@ -31,17 +31,17 @@ protected:
                    {"m_PathRenderers", {"Arm/Rod"}},
                    {"m_PendulumTr", "Arm"},
                    {"m_PassRenderers", {{{"m_Renderer", "Arm/Rod"}, {"m_MatIndex", 0}}}}};
-    for (const auto& [key, value] : _Fields.items()) {
+    for (const auto& [key, value] : fieldsIn.items()) {
       if (value.is_null())
         fields.erase(key);
       else
         fields[key] = value;
     }
-    return MakeGrab<PatternElement_Pendulum>("PatternElement_Pendulum", _Position, fields, {arm});
+    return MakeGrab<PatternElement_Pendulum>("PatternElement_Pendulum", position, fields, {arm});
   }
 
-  static Vector3 ArmDown(const PatternElement_Pendulum& _Pendulum) {
-    return _Pendulum.m_PendulumTr->Rotation() * Vec::Down;
+  static Vector3 ArmDown(const PatternElement_Pendulum& pendulum) {
+    return pendulum.m_PendulumTr->Rotation() * Vec::Down;
   }
 };
 
@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFieldCase{"NegativeMaterialIndex",
                                    {{"m_PassRenderers", {{{"m_Renderer", "Arm/Rod"}, {"m_MatIndex", -1}}}}},
                                    "m_MatIndex"}),
-    [](const auto& _Info) { return std::string(_Info.param.name); });
+    [](const auto& infoIn) { return std::string(infoIn.param.name); });
 
 }  // namespace
 }  // namespace hand_grab_test

@@ -33,16 +33,16 @@ class RideMiniGameTest : public ::testing::Test {
 protected:
   void SetUp() override {
     m_Driver.GetApp().Store().SetInt("Level", 3);
-    m_Driver.GetWorld().RegisterScene("End", [](World& _World) {
-      _World.BeginCreation();
+    m_Driver.GetWorld().RegisterScene("End", [](World& world) {
+      world.BeginCreation();
       for (const char* path : {"Framework/Managers", "Level/GameManager", "Player/Player", "Presentation/MainCamera",
                                "Presentation/Speedlines"})
-        Assets::Current().LoadTemplate(path)->Instantiate(_World);
+        Assets::Current().LoadTemplate(path)->Instantiate(world);
       Json canvas = {{"name", "Canvas"},
                      {"components", {{{"type", "Canvas"}, {"m_ReferenceResolution", {1080, 1920}}}}},
                      {"children", {{{"template", "Screens/EndMiniGameView"}}}}};
-      Template("Test/Canvas", canvas).Instantiate(_World);
-      _World.EndCreation();
+      Template("Test/Canvas", canvas).Instantiate(world);
+      world.EndCreation();
     });
     ASSERT_TRUE(m_Driver.LoadScene("End"));
     ASSERT_NE(EndMiniGameView::Instance(), nullptr);
@@ -52,10 +52,10 @@ protected:
 
   // Step markers at local z 10, 20, ... with multipliers 2, 3, 5, ... and 9 for
   // the end.
-  static Json Root(int _Steps, Json _Prefabs = {"Elements/ObstacleInner", "Elements/ObstacleOuter"}) {
+  static Json Root(int steps, Json prefabs = {"Elements/ObstacleInner", "Elements/ObstacleOuter"}) {
     static const int c_Multipliers[] = {2, 3, 5, 7, 8};
     Json markers = Json::array(), paths = Json::array(), multipliers = Json::array();
-    for (int i = 0; i < _Steps; ++i) {
+    for (int i = 0; i < steps; ++i) {
       markers.push_back({{"name", "Step_" + std::to_string(i)}, {"position", {0, 0, 10 * (i + 1)}}});
       paths.push_back("Step_" + std::to_string(i));
       multipliers.push_back(c_Multipliers[i]);
@@ -70,36 +70,36 @@ protected:
                {"m_StepTrs", paths},
                {"m_Multipliers", multipliers},
                {"m_FinalMultiplier", 9},
-               {"m_ObstaclePrefabs", _Prefabs},
+               {"m_ObstaclePrefabs", prefabs},
                {"m_AccelFactor", 1.5},
-               {"m_EndDistance", 10 * _Steps + 10}}}},
+               {"m_EndDistance", 10 * steps + 10}}}},
             {"children", markers}};
   }
 
-  PatternElement_RideMiniGame* Make(int _Steps = 3) {
+  PatternElement_RideMiniGame* Make(int steps = 3) {
     GameObject* object =
-        Template("Test/MiniGame", Root(_Steps)).Instantiate(m_Driver.GetWorld(), {0, 0, 8}, Rot::Identity);
+        Template("Test/MiniGame", Root(steps)).Instantiate(m_Driver.GetWorld(), {0, 0, 8}, Rot::Identity);
     return object ? object->GetComponent<PatternElement_RideMiniGame>() : nullptr;
   }
 
-  // Landed: the ride frame runs next, from a foot at _Foot.
-  void Land(PatternElement_RideMiniGame& _Ride, Vector3 _Foot) {
-    _Ride.m_Player = &player();
-    _Ride.m_StepIndex = 0;
-    _Ride.m_ZRange = {8.0f, 8.0f + _Ride.m_EndDistance};
-    _Ride.m_LastFootPos = _Foot;
+  // Landed: the ride frame runs next, from a foot at foot.
+  void Land(PatternElement_RideMiniGame& ride, Vector3 foot) {
+    ride.m_Player = &player();
+    ride.m_StepIndex = 0;
+    ride.m_ZRange = {8.0f, 8.0f + ride.m_EndDistance};
+    ride.m_LastFootPos = foot;
   }
   // One frame of the ride with the body and the right foot at z.
-  void RideTo(PatternElement_RideMiniGame& _Ride, float _X, float _Z) {
-    player().GetTransform().SetPosition({0, 0, _Z});
-    _Ride.OnMove({_X, 0.12f, _Z});
+  void RideTo(PatternElement_RideMiniGame& ride, float x, float z) {
+    player().GetTransform().SetPosition({0, 0, z});
+    ride.OnMove({x, 0.12f, z});
   }
 
   Player& player() { return *Player::Instance(); }
   GamePhase Phase() { return FSMManager::Instance()->CurrentPhase(); }
   int EndMultiplier() { return GameManager::Instance()->GetEndMultiplier(); }
   EndMiniGameView& view() { return *EndMiniGameView::Instance(); }
-  static bool Fell(const PatternElement_RideMiniGame& _Ride) { return !_Ride.m_RightTile->m_Rigidbody->IsKinematic(); }
+  static bool Fell(const PatternElement_RideMiniGame& ride) { return !ride.m_RightTile->m_Rigidbody->IsKinematic(); }
 
   HeadlessDriver m_Driver{HeadlessOptions{.assetRoot = STRADDLE_ASSET_ROOT, .loadBuildScenes = false}};
 };
@@ -107,8 +107,8 @@ protected:
 // --- The corridor ---
 
 TEST_F(RideMiniGameTest, ObstaclesAreDrawnFromTheSharedGeneratorOnePerMarker) {
-  auto picks = [&](int _Seed) {
-    Random::InitState(_Seed);
+  auto picks = [&](int seed) {
+    Random::InitState(seed);
     PatternElement_RideMiniGame* ride = Make(5);
     std::string names;
     for (Transform* step : ride->m_StepTrs) {

@@ -48,23 +48,23 @@ class RidePatternsTest : public ::testing::TestWithParam<std::string> {
 protected:
   void SetUp() override {
     m_Driver.GetApp().Store().SetInt("Level", 3);
-    m_Driver.GetWorld().RegisterScene("Rides", [](World& _World) {
-      _World.BeginCreation();
+    m_Driver.GetWorld().RegisterScene("Rides", [](World& world) {
+      world.BeginCreation();
       for (const char* path : {"Framework/Managers", "Level/GameManager", "Player/Player", "Presentation/MainCamera",
                                "Presentation/Speedlines"})
-        Assets::Current().LoadTemplate(path)->Instantiate(_World);
-      _World.EndCreation();
+        Assets::Current().LoadTemplate(path)->Instantiate(world);
+      world.EndCreation();
     });
     ASSERT_TRUE(m_Driver.LoadScene("Rides"));
     m_Driver.Step();
   }
 
   // Plays the pattern placed at the origin, then a sentinel ride beyond it.
-  RideRun Play(const std::string& _Pattern, bool _Miss) {
+  RideRun Play(const std::string& patternIn, bool miss) {
     GameManager& game = *GameManager::Instance();
     game.m_Elements.clear();
     GameObject* object =
-        Assets::Current().LoadTemplate(_Pattern)->Instantiate(m_Driver.GetWorld(), Vec::Zero, Rot::Identity);
+        Assets::Current().LoadTemplate(patternIn)->Instantiate(m_Driver.GetWorld(), Vec::Zero, Rot::Identity);
     Pattern& pattern = *object->GetComponent<Pattern>();
     for (PatternElement* element : pattern.m_Elements) game.m_Elements.push_back(element);
     GameObject* after = Assets::Current()
@@ -78,21 +78,21 @@ protected:
     Player& player = *Player::Instance();
     for (int frame = 0; frame < 60 * 30; ++frame) {
       if (fsm.CurrentPhase() != GamePhase::GAME || player.m_CurrentElement.Get() == sentinel) break;
-      Steer(player, _Miss);
+      Steer(player, miss);
       m_Driver.Step();
     }
     return {fsm.CurrentPhase(), player.m_CurrentElement.Get() == sentinel};
   }
 
-  static void Steer(Player& _Player, bool _Miss) {
-    PatternElement* element = _Player.m_CurrentElement.Get();
+  static void Steer(Player& player, bool miss) {
+    PatternElement* element = player.m_CurrentElement.Get();
     float footX = 0.0f;
-    if (!_Player.m_IsInputing || !element || !element->BotFootTarget(_Player, _Miss, footX)) return;
-    const float bodyX = _Player.GetTransform().Position().x;
+    if (!player.m_IsInputing || !element || !element->BotFootTarget(player, miss, footX)) return;
+    const float bodyX = player.GetTransform().Position().x;
     const float wanted = (footX - bodyX) / Player::c_RefScaleFactor;
-    const float step = std::clamp((wanted - _Player.m_FootOffset) * c_SteerGain, -c_MaxOffsetStep, c_MaxOffsetStep);
-    _Player.m_FootOffset =
-        std::clamp(_Player.m_FootOffset + step, _Player.m_FootOffsetRange.x, _Player.m_FootOffsetRange.y);
+    const float step = std::clamp((wanted - player.m_FootOffset) * c_SteerGain, -c_MaxOffsetStep, c_MaxOffsetStep);
+    player.m_FootOffset =
+        std::clamp(player.m_FootOffset + step, player.m_FootOffsetRange.x, player.m_FootOffsetRange.y);
   }
 
   HeadlessDriver m_Driver{HeadlessOptions{.assetRoot = STRADDLE_ASSET_ROOT, .loadBuildScenes = false}};
@@ -115,6 +115,6 @@ TEST_P(RidePatternsTest, SteeringToMissLosesAPatternThatCanBeLost) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rides, RidePatternsTest, ::testing::ValuesIn(RidePatterns()),
-                         [](const auto& _Info) { return std::filesystem::path(_Info.param).stem().string(); });
+                         [](const auto& infoIn) { return std::filesystem::path(infoIn.param).stem().string(); });
 
 }  // namespace

@@ -35,80 +35,80 @@ namespace {
 constexpr int c_RideLayer = 8;
 constexpr int c_ObstacleLayer = 9;
 
-// A box collider centred at _Pos with edge lengths _Size on _Layer.
-Json BoxNode(const std::string& _Name, Vector3 _Pos, Vector3 _Size, int _Layer) {
-  return {{"name", _Name},
-          {"layer", _Layer},
-          {"position", {_Pos.x, _Pos.y, _Pos.z}},
-          {"components", {{{"type", "BoxCollider"}, {"m_Size", {_Size.x, _Size.y, _Size.z}}}}}};
+// A box collider centred at pos with edge lengths size on layer.
+Json BoxNode(const std::string& name, Vector3 pos, Vector3 size, int layer) {
+  return {{"name", name},
+          {"layer", layer},
+          {"position", {pos.x, pos.y, pos.z}},
+          {"components", {{{"type", "BoxCollider"}, {"m_Size", {size.x, size.y, size.z}}}}}};
 }
 
-Json PlatformNode(const std::string& _Name, float _X) {
-  return {{"template", "Elements/RidePlatform"}, {"name", _Name}, {"position", {_X, -0.12, 0}}};
+Json PlatformNode(const std::string& name, float x) {
+  return {{"template", "Elements/RidePlatform"}, {"name", name}, {"position", {x, -0.12, 0}}};
 }
 
 // A track renderer, with a colour boundary or without.
-Json TrackNode(const std::string& _Name, bool _Progressive) {
+Json TrackNode(const std::string& name, bool progressive) {
   Json components = {{{"type", "Renderer"}, {"m_Mesh", "box"}, {"m_Materials", {"Materials/RideTrackTop"}}}};
-  if (_Progressive) components.push_back({{"type", "ProgressiveColor"}});
-  return {{"name", _Name}, {"components", components}};
+  if (progressive) components.push_back({{"type", "ProgressiveColor"}});
+  return {{"name", name}, {"components", components}};
 }
 
 class RidesTest : public ::testing::Test {
 protected:
   void SetUp() override {
     m_Driver.GetApp().Store().SetInt("Level", 3);
-    m_Driver.GetWorld().RegisterScene("Rides", [](World& _World) {
-      _World.BeginCreation();
+    m_Driver.GetWorld().RegisterScene("Rides", [](World& world) {
+      world.BeginCreation();
       for (const char* path : {"Framework/Managers", "Level/GameManager", "Player/Player", "Presentation/MainCamera",
                                "Presentation/Speedlines"})
-        Assets::Current().LoadTemplate(path)->Instantiate(_World);
-      _World.EndCreation();
+        Assets::Current().LoadTemplate(path)->Instantiate(world);
+      world.EndCreation();
     });
     ASSERT_TRUE(m_Driver.LoadScene("Rides"));
     GameManager::Instance()->m_Elements.clear();
     m_Driver.Step();
   }
 
-  // A ride element of _Kind at _Position with platforms, two track pieces
-  // (the first with a colour boundary) and _Children.
+  // A ride element of kind at position with platforms, two track pieces
+  // (the first with a colour boundary) and childrenIn.
   template <class T>
-  T* MakeRide(const char* _Kind, Vector3 _Position, Json _Children = Json::array(), float _EndDistance = 12.0f) {
+  T* MakeRide(const char* kind, Vector3 position, Json childrenIn = Json::array(), float endDistance = 12.0f) {
     Json children = {PlatformNode("LeftTile", -0.8f), PlatformNode("RightTile", 0.8f), TrackNode("Top", true),
                      TrackNode("Body", false)};
-    for (Json& child : _Children) children.push_back(child);
+    for (Json& child : childrenIn) children.push_back(child);
     Json root = {{"name", "Ride"},
                  {"components",
-                  {{{"type", _Kind},
+                  {{{"type", kind},
                     {"m_LeftTile", "LeftTile"},
                     {"m_RightTile", "RightTile"},
                     {"m_Renderers", {"Body"}},
                     {"m_TopRenderers", {"Top"}},
-                    {"m_EndDistance", _EndDistance}}}},
+                    {"m_EndDistance", endDistance}}}},
                  {"children", children}};
-    GameObject* object = Template("Test/Ride", root).Instantiate(m_Driver.GetWorld(), _Position, Rot::Identity);
+    GameObject* object = Template("Test/Ride", root).Instantiate(m_Driver.GetWorld(), position, Rot::Identity);
     return object ? object->GetComponent<T>() : nullptr;
   }
 
-  // The ride has been landed on; its ride frame sees the right foot at _Foot.
+  // The ride has been landed on; its ride frame sees the right foot at foot.
   template <class T>
-  void Ride(T& _Ride, Vector3 _Foot) {
-    _Ride.m_Player = &player();
-    _Ride.OnMove(_Foot);
+  void Ride(T& ride, Vector3 foot) {
+    ride.m_Player = &player();
+    ride.OnMove(foot);
   }
 
   Player& player() { return *Player::Instance(); }
   GamePhase Phase() { return FSMManager::Instance()->CurrentPhase(); }
-  static bool Fell(const PatternElement_Ride& _Ride) {
-    return !_Ride.m_LeftTile->m_Rigidbody->IsKinematic() && !_Ride.m_RightTile->m_Rigidbody->IsKinematic();
+  static bool Fell(const PatternElement_Ride& ride) {
+    return !ride.m_LeftTile->m_Rigidbody->IsKinematic() && !ride.m_RightTile->m_Rigidbody->IsKinematic();
   }
-  static Vector3 At(const RideTile* _Tile) { return _Tile->GetTransform().Position(); }
+  static Vector3 At(const RideTile* tile) { return tile->GetTransform().Position(); }
 
   HeadlessDriver m_Driver{HeadlessOptions{.assetRoot = STRADDLE_ASSET_ROOT, .loadBuildScenes = false}};
 };
 
-void ExpectNear(const Vector3& _Actual, const Vector3& _Expected) {
-  EXPECT_NEAR(glm::length(_Actual - _Expected), 0.0f, 1e-4f) << _Actual.x << ", " << _Actual.y << ", " << _Actual.z;
+void ExpectNear(const Vector3& actual, const Vector3& expected) {
+  EXPECT_NEAR(glm::length(actual - expected), 0.0f, 1e-4f) << actual.x << ", " << actual.y << ", " << actual.z;
 }
 
 // --- Platforms ---
@@ -226,7 +226,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RailCase{"BigShoesReachHalfAUnitAside", {0.2f + 0.49f, -0.5f, 0}, c_Rail, true, true},
                       RailCase{"BigShoesNotBeyond", {0.2f + 0.51f, -0.5f, 0}, c_Rail, true, false},
                       RailCase{"AlreadyPassed", {0, -0.5f, -2.1f}, c_Rail, false, false}),
-    [](const auto& _Info) { return std::string(_Info.param.name); });
+    [](const auto& infoIn) { return std::string(infoIn.param.name); });
 
 TEST_F(RidesTest, ALostRailAbsorbedByASecondLifeKeepsThePlatformsUnderTheFeet) {
   auto* ride = MakeRide<PatternElement_RideColliders>("PatternElement_RideColliders", {0, 0, 8});
@@ -268,7 +268,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ObstacleTest,
                          ::testing::Values(ObstacleCase{"Inside", -0.2f, true}, ObstacleCase{"Closer", 0.05f, true},
                                            ObstacleCase{"ExactlyATenth", 0.1f, true},
                                            ObstacleCase{"JustBeyond", 0.101f, false}, ObstacleCase{"Far", 1.0f, false}),
-                         [](const auto& _Info) { return std::string(_Info.param.name); });
+                         [](const auto& infoIn) { return std::string(infoIn.param.name); });
 
 TEST_F(RidesTest, AnObstacleOnAnotherLayerIsNoObstacle) {
   auto* ride = MakeRide<PatternElement_RideObstacles>(
@@ -293,7 +293,7 @@ TEST_F(RidesTest, AnObstacleAbsorbedByASecondLifeRidesOn) {
 
 class RampTest : public RidesTest {
 protected:
-  PatternElement_RideRamp* MakeRamp(Vector3 _Position) {
+  PatternElement_RideRamp* MakeRamp(Vector3 position) {
     Json root = {
         {"name", "Ramp"},
         {"components",
@@ -311,7 +311,7 @@ protected:
          {PlatformNode("LeftTile", -0.8f), PlatformNode("RightTile", 0.8f), TrackNode("Top", true),
           TrackNode("Body", false), Json{{"name", "Boost"}, {"position", {0, 3, 6}}},
           Json{{"name", "RampStart"}, {"position", {0, 0, 16}}}, Json{{"name", "RampEnd"}, {"position", {0, 2, 24}}}}}};
-    GameObject* object = Template("Test/Ramp", root).Instantiate(m_Driver.GetWorld(), _Position, Rot::Identity);
+    GameObject* object = Template("Test/Ramp", root).Instantiate(m_Driver.GetWorld(), position, Rot::Identity);
     return object ? object->GetComponent<PatternElement_RideRamp>() : nullptr;
   }
 };

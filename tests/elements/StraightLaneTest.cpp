@@ -42,8 +42,8 @@ protected:
     EXPECT_NE(lane, nullptr);
     return *lane;
   }
-  static float Boundary(PatternElement_StraightLane& _Lane) {
-    return _Lane.m_ProgressiveColors[0]->m_Renderer->GetMaterial(0)->GetFloat(ProgressiveColor::c_ZPositionProperty);
+  static float Boundary(PatternElement_StraightLane& lane) {
+    return lane.m_ProgressiveColors[0]->m_Renderer->GetMaterial(0)->GetFloat(ProgressiveColor::c_ZPositionProperty);
   }
 };
 

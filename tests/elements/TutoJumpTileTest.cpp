@@ -37,29 +37,29 @@ Json TutoNode() {
 
 class TutoJumpTileTest : public ElementScene {
 protected:
-  PatternElement_TutoJumpTile& MakeTuto(float _Offset = 2.0f) {
+  PatternElement_TutoJumpTile& MakeTuto(float offset = 2.0f) {
     PatternElement_TutoJumpTile* tuto = Make<PatternElement_TutoJumpTile>(TutoNode(), {0, 0, 9});
     EXPECT_NE(tuto, nullptr);
-    tuto->InitSigns(_Offset);
+    tuto->InitSigns(offset);
     return *tuto;
   }
-  // The tile has been played; its jump lands now with the right foot at _FootX.
-  void Land(PatternElement_TutoJumpTile& _Tuto, float _FootX) {
-    player().m_CurrentElement = &_Tuto;
-    _Tuto.m_Player = &player();
-    _Tuto.OnJumpEnded({_FootX, 0, 9}, 3.0f);
+  // The tile has been played; its jump lands now with the right foot at footX.
+  void Land(PatternElement_TutoJumpTile& tuto, float footX) {
+    player().m_CurrentElement = &tuto;
+    tuto.m_Player = &player();
+    tuto.OnJumpEnded({footX, 0, 9}, 3.0f);
   }
-  static TutoJumpTile& Tile(PatternElement_TutoJumpTile& _Tuto) { return *_Tuto.m_TutoJumpTile; }
-  static bool Outlined(PatternElement_TutoJumpTile& _Tuto) { return Tile(_Tuto).m_Cutout->m_Renderer->IsEnabled(); }
-  static bool Circled(PatternElement_TutoJumpTile& _Tuto) {
-    for (CircleCutout* circle : _Tuto.m_CircleCutouts)
+  static TutoJumpTile& Tile(PatternElement_TutoJumpTile& tuto) { return *tuto.m_TutoJumpTile; }
+  static bool Outlined(PatternElement_TutoJumpTile& tuto) { return Tile(tuto).m_Cutout->m_Renderer->IsEnabled(); }
+  static bool Circled(PatternElement_TutoJumpTile& tuto) {
+    for (CircleCutout* circle : tuto.m_CircleCutouts)
       if (!circle->m_Renderer->IsEnabled()) return false;
     return true;
   }
-  static void ExpectPainted(PatternElement_TutoJumpTile& _Tuto, Color _Albedo, Color _Emission) {
-    for (Renderer* renderer : {Tile(_Tuto).m_Renderer, Tile(_Tuto).m_TopRenderer}) {
-      EXPECT_EQ(renderer->GetMaterial()->GetColor("_Color"), _Albedo);
-      EXPECT_EQ(renderer->GetMaterial()->GetColor("_EmissionColor"), _Emission);
+  static void ExpectPainted(PatternElement_TutoJumpTile& tuto, Color albedo, Color emission) {
+    for (Renderer* renderer : {Tile(tuto).m_Renderer, Tile(tuto).m_TopRenderer}) {
+      EXPECT_EQ(renderer->GetMaterial()->GetColor("_Color"), albedo);
+      EXPECT_EQ(renderer->GetMaterial()->GetColor("_EmissionColor"), emission);
     }
   }
 };
@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MarkCase{"OnTheTileButFarFromTheMark", 0.5f, false, false},
                       MarkCase{"OnTheLeftMark", -2.0f, false, false},
                       MarkCase{"BigShoesDoNotWidenIt", 2.7f, true, false}),
-    [](const auto& _Info) { return std::string(_Info.param.name); });
+    [](const auto& infoIn) { return std::string(infoIn.param.name); });
 
 TEST_F(TutoJumpTileTest, InitSignsPlacesTheMarksApartAndCentredKeepingTheirHeight) {
   PatternElement_TutoJumpTile& tuto = MakeTuto(2.0f);

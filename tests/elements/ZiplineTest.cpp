@@ -22,7 +22,7 @@ class ZiplineTest : public HandGrabFixture {
 protected:
   // A level zipline 20 long at height 9, with a cable that shows the passed
   // look behind its boundary, an anchor that does not, and two wheels.
-  PatternElement_Zipline* MakeZipline(Vector3 _Position, Json _Fields = Json::object()) {
+  PatternElement_Zipline* MakeZipline(Vector3 position, Json fieldsIn = Json::object()) {
     Json wheels = {{{"name", "Wheel_0"}, {"position", {0, 1, -0.3}}}, {{"name", "Wheel_1"}, {"position", {0, 1, 0.3}}}};
     Json bar = {{"name", "Bar"}, {"position", {0, 9.25, 0.1}}, {"children", wheels}};
     Json fields = {{"m_Path", PathJson({{0, 9, 0}, {0, 9, 20}})},
@@ -31,18 +31,18 @@ protected:
                    {"m_BarOffset", {c_BarOffset.x, c_BarOffset.y, c_BarOffset.z}},
                    {"m_Wheels", {"Bar/Wheel_0", "Bar/Wheel_1"}},
                    {"m_WheelRotSpeed", c_WheelSpeed}};
-    for (const auto& [key, value] : _Fields.items()) {
+    for (const auto& [key, value] : fieldsIn.items()) {
       if (value.is_null())
         fields.erase(key);
       else
         fields[key] = value;
     }
-    return MakeGrab<PatternElement_Zipline>("PatternElement_Zipline", _Position, fields,
+    return MakeGrab<PatternElement_Zipline>("PatternElement_Zipline", position, fields,
                                             {RendererNode("Cable", true), RendererNode("Anchor"), bar});
   }
 
-  static float Boundary(Renderer& _Renderer) {
-    return _Renderer.GetMaterial()->GetFloat(ProgressiveColor::c_ZPositionProperty, -1e9f);
+  static float Boundary(Renderer& renderer) {
+    return renderer.GetMaterial()->GetFloat(ProgressiveColor::c_ZPositionProperty, -1e9f);
   }
 };
 
@@ -109,7 +109,7 @@ TEST_P(ZiplineFieldTest, AZiplineWithoutItsPartsFailsToLoadNamingTheField) {
 INSTANTIATE_TEST_SUITE_P(Fields, ZiplineFieldTest,
                          ::testing::Values(BadFieldCase{"NoBar", {{"m_HandBar", nullptr}}, "m_HandBar"},
                                            BadFieldCase{"MissingWheel", {{"m_Wheels", {"Bar/Nowhere"}}}, "m_Wheels"}),
-                         [](const auto& _Info) { return std::string(_Info.param.name); });
+                         [](const auto& infoIn) { return std::string(infoIn.param.name); });
 
 }  // namespace
 }  // namespace hand_grab_test

@@ -43,14 +43,14 @@ Json RunnerFields() {
 
 class AnimatorTest : public ::testing::Test {
 protected:
-  // The animator on a fresh object built from _Fields, as a template would; null if refused.
-  Animator* Build(Json _Fields) {
-    _Fields["type"] = "Animator";
-    Json root = {{"name", "Runner"}, {"components", Json::array({_Fields})}};
+  // The animator on a fresh object built from fields, as a template would; null if refused.
+  Animator* Build(Json fields) {
+    fields["type"] = "Animator";
+    Json root = {{"name", "Runner"}, {"components", Json::array({fields})}};
     GameObject* object = engine::Template("Tests/Runner", root).Instantiate(m_Driver.GetWorld());
     if (!object) return nullptr;
     Animator* animator = object->GetComponent<Animator>();
-    animator->onStateEntered.Add(this, [this](const std::string& _State) { m_Entered.push_back(_State); });
+    animator->onStateEntered.Add(this, [this](const std::string& state) { m_Entered.push_back(state); });
     return animator;
   }
 
@@ -144,18 +144,18 @@ TEST_F(AnimatorTest, ConditionsCompareTheirParameter) {
     bool fires;
   };
   const Case cases[] = {
-      {"equals, equal", {{"equals", 2}}, [](Animator& _A) { _A.SetInteger("P", 2); }, true},
-      {"equals, other", {{"equals", 2}}, [](Animator& _A) { _A.SetInteger("P", 3); }, false},
+      {"equals, equal", {{"equals", 2}}, [](Animator& a) { a.SetInteger("P", 2); }, true},
+      {"equals, other", {{"equals", 2}}, [](Animator& a) { a.SetInteger("P", 3); }, false},
       {"equals, unset reads 0", {{"equals", 2}}, [](Animator&) {}, false},
       {"equals 0, unset", {{"equals", 0}}, [](Animator&) {}, true},
-      {"notEquals, other", {{"notEquals", 1}}, [](Animator& _A) { _A.SetInteger("P", 0); }, true},
-      {"notEquals, equal", {{"notEquals", 1}}, [](Animator& _A) { _A.SetInteger("P", 1); }, false},
-      {"greater, above", {{"greater", 0.5}}, [](Animator& _A) { _A.SetFloat("P", 0.75f); }, true},
-      {"greater, equal", {{"greater", 0.5}}, [](Animator& _A) { _A.SetFloat("P", 0.5f); }, false},
-      {"greater, integer", {{"greater", 1.5}}, [](Animator& _A) { _A.SetInteger("P", 2); }, true},
-      {"less, below", {{"less", 0.0}}, [](Animator& _A) { _A.SetFloat("P", -1.0f); }, true},
-      {"less, above", {{"less", 0.0}}, [](Animator& _A) { _A.SetFloat("P", 1.0f); }, false},
-      {"is true, true", {{"is", true}}, [](Animator& _A) { _A.SetBool("P", true); }, true},
+      {"notEquals, other", {{"notEquals", 1}}, [](Animator& a) { a.SetInteger("P", 0); }, true},
+      {"notEquals, equal", {{"notEquals", 1}}, [](Animator& a) { a.SetInteger("P", 1); }, false},
+      {"greater, above", {{"greater", 0.5}}, [](Animator& a) { a.SetFloat("P", 0.75f); }, true},
+      {"greater, equal", {{"greater", 0.5}}, [](Animator& a) { a.SetFloat("P", 0.5f); }, false},
+      {"greater, integer", {{"greater", 1.5}}, [](Animator& a) { a.SetInteger("P", 2); }, true},
+      {"less, below", {{"less", 0.0}}, [](Animator& a) { a.SetFloat("P", -1.0f); }, true},
+      {"less, above", {{"less", 0.0}}, [](Animator& a) { a.SetFloat("P", 1.0f); }, false},
+      {"is true, true", {{"is", true}}, [](Animator& a) { a.SetBool("P", true); }, true},
       {"is true, unset", {{"is", true}}, [](Animator&) {}, false},
       {"is false, unset", {{"is", false}}, [](Animator&) {}, true},
   };
@@ -297,22 +297,22 @@ TEST_F(AnimatorTest, InvalidMachineIsRefusedNamingTheField) {
     const char* field;
   };
   const Case cases[] = {
-      {"unknown destination", [](Json& _F) { _F["m_Transitions"][1]["to"] = "Fly"; }, "m_Transitions[1].to"},
-      {"unknown source", [](Json& _F) { _F["m_Transitions"][1]["from"] = "Fly"; }, "m_Transitions[1].from"},
-      {"destination missing", [](Json& _F) { _F["m_Transitions"][1].erase("to"); }, "m_Transitions[1].to"},
-      {"fires every frame", [](Json& _F) { _F["m_Transitions"][1].erase("trigger"); }, "m_Transitions[1].to"},
-      {"negative duration", [](Json& _F) { _F["m_Transitions"][2]["duration"] = -1; }, "m_Transitions[2].duration"},
-      {"two tests in a condition", [](Json& _F) { _F["m_Transitions"][3]["conditions"][0]["less"] = 1; },
+      {"unknown destination", [](Json& f) { f["m_Transitions"][1]["to"] = "Fly"; }, "m_Transitions[1].to"},
+      {"unknown source", [](Json& f) { f["m_Transitions"][1]["from"] = "Fly"; }, "m_Transitions[1].from"},
+      {"destination missing", [](Json& f) { f["m_Transitions"][1].erase("to"); }, "m_Transitions[1].to"},
+      {"fires every frame", [](Json& f) { f["m_Transitions"][1].erase("trigger"); }, "m_Transitions[1].to"},
+      {"negative duration", [](Json& f) { f["m_Transitions"][2]["duration"] = -1; }, "m_Transitions[2].duration"},
+      {"two tests in a condition", [](Json& f) { f["m_Transitions"][3]["conditions"][0]["less"] = 1; },
        "m_Transitions[3].conditions[0].param"},
-      {"condition without a test", [](Json& _F) { _F["m_Transitions"][3]["conditions"][0].erase("equals"); },
+      {"condition without a test", [](Json& f) { f["m_Transitions"][3]["conditions"][0].erase("equals"); },
        "m_Transitions[3].conditions[0].param"},
-      {"mistyped condition key", [](Json& _F) { _F["m_Transitions"][3]["conditions"][0]["equal"] = 1; },
+      {"mistyped condition key", [](Json& f) { f["m_Transitions"][3]["conditions"][0]["equal"] = 1; },
        "m_Transitions[3].conditions[0].equal"},
-      {"unknown default", [](Json& _F) { _F["m_DefaultState"] = "Fly"; }, "m_DefaultState"},
-      {"duplicate state", [](Json& _F) { _F["m_States"][1]["name"] = "Idle"; }, "m_States[1].name"},
-      {"state named Any", [](Json& _F) { _F["m_States"][0]["name"] = "Any"; }, "m_States[0].name"},
-      {"zero length", [](Json& _F) { _F["m_States"][2]["length"] = 0; }, "m_States[2].length"},
-      {"integer of the wrong type", [](Json& _F) { _F["m_Transitions"][3]["conditions"][0]["equals"] = 1.5; },
+      {"unknown default", [](Json& f) { f["m_DefaultState"] = "Fly"; }, "m_DefaultState"},
+      {"duplicate state", [](Json& f) { f["m_States"][1]["name"] = "Idle"; }, "m_States[1].name"},
+      {"state named Any", [](Json& f) { f["m_States"][0]["name"] = "Any"; }, "m_States[0].name"},
+      {"zero length", [](Json& f) { f["m_States"][2]["length"] = 0; }, "m_States[2].length"},
+      {"integer of the wrong type", [](Json& f) { f["m_Transitions"][3]["conditions"][0]["equals"] = 1.5; },
        "m_Transitions[3].conditions[0].equals"},
   };
   for (const Case& c : cases) {

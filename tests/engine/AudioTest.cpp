@@ -16,12 +16,12 @@ using namespace engine;
 
 namespace {
 
-void Put32(std::string& _Out, std::uint32_t _V) {
-  for (int i = 0; i < 4; ++i) _Out.push_back(static_cast<char>((_V >> (8 * i)) & 0xFF));
+void Put32(std::string& out, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
 }
-void Put16(std::string& _Out, std::uint16_t _V) {
-  _Out.push_back(static_cast<char>(_V & 0xFF));
-  _Out.push_back(static_cast<char>(_V >> 8));
+void Put16(std::string& out, std::uint16_t v) {
+  out.push_back(static_cast<char>(v & 0xFF));
+  out.push_back(static_cast<char>(v >> 8));
 }
 
 struct WavFormat {
@@ -34,45 +34,45 @@ struct WavFormat {
   bool oddChunk = false;  // an odd-sized chunk before the data, padded as RIFF wants
 };
 
-std::string Wav(const WavFormat& _S) {
+std::string Wav(const WavFormat& s) {
   std::string fmt = "fmt ";
   Put32(fmt, 16);
-  Put16(fmt, _S.format);
-  Put16(fmt, _S.channels);
-  Put32(fmt, _S.rate);
-  Put32(fmt, _S.rate * _S.channels * _S.bits / 8);
-  Put16(fmt, static_cast<std::uint16_t>(_S.channels * _S.bits / 8));
-  Put16(fmt, _S.bits);
+  Put16(fmt, s.format);
+  Put16(fmt, s.channels);
+  Put32(fmt, s.rate);
+  Put32(fmt, s.rate * s.channels * s.bits / 8);
+  Put16(fmt, static_cast<std::uint16_t>(s.channels * s.bits / 8));
+  Put16(fmt, s.bits);
   std::string data = "data";
-  Put32(data, static_cast<std::uint32_t>(_S.data.size()));
-  data += _S.data;
+  Put32(data, static_cast<std::uint32_t>(s.data.size()));
+  data += s.data;
   std::string extra;
-  if (_S.oddChunk) {
+  if (s.oddChunk) {
     extra = "LIST";
     Put32(extra, 3);
     extra += "abc";
     extra.push_back('\0');
   }
-  std::string body = "WAVE" + (_S.dataFirst ? data + fmt : fmt + extra + data);
+  std::string body = "WAVE" + (s.dataFirst ? data + fmt : fmt + extra + data);
   std::string file = "RIFF";
   Put32(file, static_cast<std::uint32_t>(body.size()));
   return file + body;
 }
 
-std::string Samples16(std::initializer_list<int> _Values) {
+std::string Samples16(std::initializer_list<int> values) {
   std::string out;
-  for (int v : _Values) Put16(out, static_cast<std::uint16_t>(static_cast<std::int16_t>(v)));
+  for (int v : values) Put16(out, static_cast<std::uint16_t>(static_cast<std::int16_t>(v)));
   return out;
 }
 
 // Records what the sources asked for.
 class RecordingOutput : public AudioOutput {
 public:
-  void Play(const AudioSource& _S) override { calls.push_back("play " + std::to_string(_S.Volume())); }
+  void Play(const AudioSource& s) override { calls.push_back("play " + std::to_string(s.Volume())); }
   void Stop(const AudioSource&) override { calls.push_back("stop"); }
-  void Update(const AudioSource& _S) override { calls.push_back("update " + std::to_string(_S.Pitch())); }
-  void PlayOneShot(const AudioClip& _C, float _Volume, float) override {
-    calls.push_back("oneshot " + _C.Name() + " " + std::to_string(_Volume));
+  void Update(const AudioSource& s) override { calls.push_back("update " + std::to_string(s.Pitch())); }
+  void PlayOneShot(const AudioClip& c, float volume, float) override {
+    calls.push_back("oneshot " + c.Name() + " " + std::to_string(volume));
   }
   void Forget(const AudioSource&) override { calls.push_back("forget"); }
   void SetPaused(bool) override {}
@@ -140,8 +140,8 @@ protected:
     m_Driver.reset();
     Audio::SetOutput(nullptr);
   }
-  AudioSource* Build(const nlohmann::json& _Source) {
-    nlohmann::json root = {{"name", "Speaker"}, {"components", nlohmann::json::array({_Source})}};
+  AudioSource* Build(const nlohmann::json& source) {
+    nlohmann::json root = {{"name", "Speaker"}, {"components", nlohmann::json::array({source})}};
     GameObject* object = Template("Tests/Speaker", root).Instantiate(m_Driver->GetWorld());
     return object ? object->GetComponent<AudioSource>() : nullptr;
   }

@@ -20,9 +20,9 @@ namespace {
 
 // Fills the whole request: a block from too small a class is an overflow that
 // AddressSanitizer reports.
-void* Touch(void* _Block, std::size_t _Size) {
-  std::memset(_Block, 0xAB, _Size);
-  return _Block;
+void* Touch(void* block, std::size_t size) {
+  std::memset(block, 0xAB, size);
+  return block;
 }
 
 TEST(BlockPoolTest, AFreedBlockServesLaterRequestsOfItsOwnSizeClassOnly) {
@@ -95,8 +95,8 @@ TEST(BlockPoolDeathTest, ABlockFreedTwiceStopsTheProgram) {
 class Looper : public Component {
 public:
   int m_Ends = 0;
-  Routine Short(int _Frames) {
-    for (int i = 0; i < _Frames; ++i) co_await NextFrame{};
+  Routine Short(int frames) {
+    for (int i = 0; i < frames; ++i) co_await NextFrame{};
     ++m_Ends;
   }
   // A frame well above the small classes.

@@ -29,10 +29,10 @@ namespace {
 constexpr float c_Width = 1080.0f;
 constexpr float c_Height = 1920.0f;
 
-::testing::AssertionResult Near(const Vector3& _Actual, const Vector3& _Expected, float _Tolerance) {
-  if (Vec::Distance(_Actual, _Expected) <= _Tolerance) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "(" << _Actual.x << ", " << _Actual.y << ", " << _Actual.z << ") is not ("
-                                       << _Expected.x << ", " << _Expected.y << ", " << _Expected.z << ")";
+::testing::AssertionResult Near(const Vector3& actual, const Vector3& expected, float tolerance) {
+  if (Vec::Distance(actual, expected) <= tolerance) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") is not ("
+                                       << expected.x << ", " << expected.y << ", " << expected.z << ")";
 }
 
 struct Pose {
@@ -50,11 +50,11 @@ const Pose c_Poses[] = {
 
 class CameraTest : public ::testing::Test {
 protected:
-  Camera* AddCamera(const Pose& _Pose, float _FieldOfView = 60.0f) {
-    GameObject* object = m_Driver.GetWorld().CreateGameObject(_Pose.name);
-    object->GetTransform().SetPositionAndRotation(_Pose.position, _Pose.rotation);
+  Camera* AddCamera(const Pose& pose, float fieldOfView = 60.0f) {
+    GameObject* object = m_Driver.GetWorld().CreateGameObject(pose.name);
+    object->GetTransform().SetPositionAndRotation(pose.position, pose.rotation);
     Camera* camera = object->AddComponent<Camera>();
-    camera->SetFieldOfView(_FieldOfView);
+    camera->SetFieldOfView(fieldOfView);
     return camera;
   }
 

@@ -15,9 +15,9 @@ using namespace engine;
 namespace {
 
 // A log entry: the listener's tag and the value it saw.
-std::string Tagged(const char* _Tag, int _Value) {
-  std::string entry = _Tag;
-  entry += std::to_string(_Value);
+std::string Tagged(const char* tag, int value) {
+  std::string entry = tag;
+  entry += std::to_string(value);
   return entry;
 }
 
@@ -29,9 +29,9 @@ TEST(EventTest, ListenersRunInOrderAndRemoveTakesEveryHandlerOfItsOwner) {
   Event<int> event;
   Owners o{};
   std::vector<std::string> log;
-  event.Add(&o.a, [&](int _V) { log.push_back(Tagged("a", _V)); });
-  event.Add(&o.b, [&](int _V) { log.push_back(Tagged("b", _V)); });
-  event.Add(&o.a, [&](int _V) { log.push_back(Tagged("a'", _V)); });
+  event.Add(&o.a, [&](int v) { log.push_back(Tagged("a", v)); });
+  event.Add(&o.b, [&](int v) { log.push_back(Tagged("b", v)); });
+  event.Add(&o.a, [&](int v) { log.push_back(Tagged("a'", v)); });
   event.Invoke(1);
   EXPECT_EQ(log, (std::vector<std::string>{"a1", "b1", "a'1"}));
   EXPECT_EQ(event.Count(), 3);
@@ -53,29 +53,29 @@ TEST(EventTest, ListenersRunInOrderAndRemoveTakesEveryHandlerOfItsOwner) {
 TEST(EventTest, ChangesDuringACallTakeEffectAsTheyShould) {
   struct Case {
     const char* name;
-    void (*change)(Event<>& _Event, Owners& _O, std::vector<std::string>& _Log);
+    void (*change)(Event<>& event, Owners& o, std::vector<std::string>& log);
     std::vector<std::string> first, second;
     int countInside;  // Count() seen by the changing listener after its change
   } cases[] = {
       {"removes a later listener",
-       [](Event<>& _E, Owners& _O, std::vector<std::string>&) { _E.Remove(&_O.b); },
+       [](Event<>& e, Owners& o, std::vector<std::string>&) { e.Remove(&o.b); },
        {"a", "c"},
        {"a", "c"},
        2},
       {"removes itself",
-       [](Event<>& _E, Owners& _O, std::vector<std::string>&) { _E.Remove(&_O.a); },
+       [](Event<>& e, Owners& o, std::vector<std::string>&) { e.Remove(&o.a); },
        {"a", "b", "c"},
        {"b", "c"},
        2},
       {"adds a listener",
-       [](Event<>& _E, Owners& _O, std::vector<std::string>& _Log) {
-         _E.Add(&_O.c, [&_Log] { _Log.push_back("new"); });
+       [](Event<>& e, Owners& o, std::vector<std::string>& log) {
+         e.Add(&o.c, [&log] { log.push_back("new"); });
        },
        {"a", "b", "c"},
        {"a", "b", "c", "new"},
        4},
       {"clears the event",
-       [](Event<>& _E, Owners&, std::vector<std::string>&) { _E.Clear(); },
+       [](Event<>& e, Owners&, std::vector<std::string>&) { e.Clear(); },
        {"a"},
        {},
        0},
@@ -109,19 +109,19 @@ TEST(EventTest, AListenerCanInvokeTheSameEventAgain) {
   Event<int> event;
   Owners o{};
   std::vector<std::string> log;
-  event.Add(&o.a, [&](int _Depth) {
-    log.push_back(Tagged("a", _Depth));
-    if (_Depth == 0) {
+  event.Add(&o.a, [&](int depth) {
+    log.push_back(Tagged("a", depth));
+    if (depth == 0) {
       event.Invoke(1);
       // Removed by the inner call: the outer one must not reach it either.
       EXPECT_EQ(event.Count(), 2);
     }
   });
-  event.Add(&o.b, [&](int _Depth) {
-    log.push_back(Tagged("b", _Depth));
-    if (_Depth == 1) event.Remove(&o.c);
+  event.Add(&o.b, [&](int depth) {
+    log.push_back(Tagged("b", depth));
+    if (depth == 1) event.Remove(&o.c);
   });
-  event.Add(&o.c, [&](int _Depth) { log.push_back(Tagged("c", _Depth)); });
+  event.Add(&o.c, [&](int depth) { log.push_back(Tagged("c", depth)); });
   event.Invoke(0);
   EXPECT_EQ(log, (std::vector<std::string>{"a0", "a1", "b1", "b0"}));
   log.clear();
@@ -141,10 +141,10 @@ TEST(EventTest, AListenerMayDestroyTheEventsOwner) {
     auto* owner = new Owner();
     std::vector<std::string> log;
     const std::string tag = "handler with a capture too long for any small buffer";
-    owner->changed.Add(owner, [owner, tag, destroyAtDepth, &log](int _Depth) {
-      if (_Depth < destroyAtDepth) owner->changed.Invoke(_Depth + 1);
-      if (_Depth == destroyAtDepth) delete owner;
-      log.push_back(tag + Tagged(" ", _Depth));
+    owner->changed.Add(owner, [owner, tag, destroyAtDepth, &log](int depth) {
+      if (depth < destroyAtDepth) owner->changed.Invoke(depth + 1);
+      if (depth == destroyAtDepth) delete owner;
+      log.push_back(tag + Tagged(" ", depth));
     });
     owner->changed.Add(&log, [&log](int) { log.push_back("after"); });
     owner->changed.Invoke(0);

@@ -73,9 +73,9 @@ TEST_F(LifecycleTest, EachFrameRunsUpdatesThenRoutinesThenLateUpdates) {
 }
 
 TEST_F(LifecycleTest, AGroupRunsEveryCreationStepBeforeAnyFirstRunStep) {
-  world().RegisterScene("Two", [](World& _World) {
-    _World.CreateGameObject("A")->AddComponent<Recorder>()->m_Tag = "a";
-    _World.CreateGameObject("B")->AddComponent<Recorder>()->m_Tag = "b";
+  world().RegisterScene("Two", [](World& world) {
+    world.CreateGameObject("A")->AddComponent<Recorder>()->m_Tag = "a";
+    world.CreateGameObject("B")->AddComponent<Recorder>()->m_Tag = "b";
     g_Calls.push_back("built");
   });
   ASSERT_TRUE(m_Driver.LoadScene("Two"));
@@ -140,7 +140,7 @@ TEST_F(LifecycleTest, ComponentsEnabledFramesLaterEachStartOnceWhenEnabled) {
   m_Driver.Step(2);
   a->SetEnabled(true);
   m_Driver.Step();
-  auto count = [](const char* _Call) { return std::count(g_Calls.begin(), g_Calls.end(), std::string(_Call)); };
+  auto count = [](const char* call) { return std::count(g_Calls.begin(), g_Calls.end(), std::string(call)); };
   EXPECT_EQ(count("b.Start"), 1);
   EXPECT_EQ(count("b.Update"), 3);
   EXPECT_EQ(count("a.Start"), 1);
@@ -191,7 +191,7 @@ TEST_F(LifecycleTest, FindSeesOnlyActiveLiveObjectsInCreationOrder) {
 
 TEST_F(LifecycleTest, ASceneLoadTakesEffectAtTheEndOfTheFrameAndKeepsPersistentObjects) {
   world().RegisterScene("Empty", [](World&) {});
-  world().RegisterScene("Level", [](World& _World) { _World.CreateGameObject("Fresh"); });
+  world().RegisterScene("Level", [](World& world) { world.CreateGameObject("Fresh"); });
   world().SetBuildOrder({"Empty", "Level"});
   GameObject* kept = world().CreateGameObject("Kept");
   world().DontDestroyOnLoad(kept);
@@ -223,8 +223,8 @@ TEST_F(LifecycleTest, DestructionsAskedForDuringASceneLoadsTeardownHitNothingOfT
   // The teardown frees what it asked to destroy later: a queue still holding
   // it would destroy whatever the next scene allocates in its place.
   constexpr int c_Fresh = 64;
-  world().RegisterScene("Level", [](World& _World) {
-    for (int i = 0; i < c_Fresh; ++i) _World.CreateGameObject("Fresh")->AddComponent<Recorder>()->m_Tag = "fresh";
+  world().RegisterScene("Level", [](World& world) {
+    for (int i = 0; i < c_Fresh; ++i) world.CreateGameObject("Fresh")->AddComponent<Recorder>()->m_Tag = "fresh";
   });
   auto* janitor = world().CreateGameObject("Janitor")->AddComponent<Janitor>();
   janitor->m_Other = world().CreateGameObject("Other");

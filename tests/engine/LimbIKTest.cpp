@@ -24,19 +24,19 @@ namespace {
 
 constexpr float c_Tolerance = 1e-4f;
 
-::testing::AssertionResult Near(const Vector3& _Actual, const Vector3& _Expected, float _Tolerance = c_Tolerance) {
-  if (Vec::Distance(_Actual, _Expected) <= _Tolerance) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "(" << _Actual.x << ", " << _Actual.y << ", " << _Actual.z << ") is not ("
-                                       << _Expected.x << ", " << _Expected.y << ", " << _Expected.z << ")";
+::testing::AssertionResult Near(const Vector3& actual, const Vector3& expected, float tolerance = c_Tolerance) {
+  if (Vec::Distance(actual, expected) <= tolerance) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") is not ("
+                                       << expected.x << ", " << expected.y << ", " << expected.z << ")";
 }
 
-bool IsFinite(const Vector3& _V) { return std::isfinite(_V.x) && std::isfinite(_V.y) && std::isfinite(_V.z); }
+bool IsFinite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
-// How far the mid joint sits off the root-to-end line, along _Side.
-float BendAlong(const TwoBoneSolution& _S, const Vector3& _Root, const Vector3& _Side) {
-  Vector3 along = Vec::Normalized(_S.end - _Root);
-  Vector3 offset = (_S.mid - _Root) - along * glm::dot(_S.mid - _Root, along);
-  return glm::dot(offset, _Side);
+// How far the mid joint sits off the root-to-end line, along side.
+float BendAlong(const TwoBoneSolution& s, const Vector3& root, const Vector3& side) {
+  Vector3 along = Vec::Normalized(s.end - root);
+  Vector3 offset = (s.mid - root) - along * glm::dot(s.mid - root, along);
+  return glm::dot(offset, side);
 }
 
 // A leg: hip at 1 m, thigh 0.5 m, shin 0.4 m (unequal, so swapped lengths show).

@@ -25,11 +25,11 @@ constexpr double c_Step = 1.0 / 16.0;
 
 class ParticleSystemTest : public ::testing::Test {
 protected:
-  // A system built from _Fields as a template would; null if refused.
-  ParticleSystem* Build(Json _Fields, const Vector3& _Position = Vector3(0.0f)) {
-    _Fields["type"] = "ParticleSystem";
-    Json root = {{"name", "Effect"}, {"components", Json::array({_Fields})}};
-    GameObject* object = Template("Tests/Effect", root).Instantiate(m_Driver.GetWorld(), _Position, Rot::Identity);
+  // A system built from fields as a template would; null if refused.
+  ParticleSystem* Build(Json fields, const Vector3& position = Vector3(0.0f)) {
+    fields["type"] = "ParticleSystem";
+    Json root = {{"name", "Effect"}, {"components", Json::array({fields})}};
+    GameObject* object = Template("Tests/Effect", root).Instantiate(m_Driver.GetWorld(), position, Rot::Identity);
     return object ? object->GetComponent<ParticleSystem>() : nullptr;
   }
 
@@ -111,15 +111,15 @@ TEST_F(ParticleSystemTest, ParticlesStartInsideTheirShape) {
     Json fields;
     std::function<bool(const Particle&)> inside;
   } cases[] = {
-      {"point", {{"m_Shape", 0}}, [](const Particle& _P) { return glm::length(_P.position) < 1e-6f; }},
-      {"sphere", {{"m_Shape", 1}, {"m_Radius", 2}}, [](const Particle& _P) { return glm::length(_P.position) <= 2.0001f; }},
+      {"point", {{"m_Shape", 0}}, [](const Particle& p) { return glm::length(p.position) < 1e-6f; }},
+      {"sphere", {{"m_Shape", 1}, {"m_Radius", 2}}, [](const Particle& p) { return glm::length(p.position) <= 2.0001f; }},
       {"box", {{"m_Shape", 2}, {"m_BoxSize", {2, 4, 6}}},
-       [](const Particle& _P) {
-         return std::fabs(_P.position.x) <= 1.0f && std::fabs(_P.position.y) <= 2.0f && std::fabs(_P.position.z) <= 3.0f &&
-                _P.velocity.z > 0.99f;
+       [](const Particle& p) {
+         return std::fabs(p.position.x) <= 1.0f && std::fabs(p.position.y) <= 2.0f && std::fabs(p.position.z) <= 3.0f &&
+                p.velocity.z > 0.99f;
        }},
       {"cone", {{"m_Shape", 3}, {"m_ConeAngle", 30}, {"m_Radius", 0.5}},
-       [](const Particle& _P) { return _P.velocity.z >= std::cos(30.0f * Mathf::Deg2Rad) - 1e-4f && glm::length(_P.position) <= 0.5001f; }},
+       [](const Particle& p) { return p.velocity.z >= std::cos(30.0f * Mathf::Deg2Rad) - 1e-4f && glm::length(p.position) <= 0.5001f; }},
   };
   for (Case& c : cases) {
     c.fields["m_PlayOnAwake"] = false;

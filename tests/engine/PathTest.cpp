@@ -15,17 +15,17 @@ namespace {
 
 constexpr float c_Tolerance = 1e-4f;
 
-void ExpectNear(const Vector3& _Actual, const Vector3& _Expected, float _Tolerance = c_Tolerance) {
-  EXPECT_NEAR(_Actual.x, _Expected.x, _Tolerance);
-  EXPECT_NEAR(_Actual.y, _Expected.y, _Tolerance);
-  EXPECT_NEAR(_Actual.z, _Expected.z, _Tolerance);
+void ExpectNear(const Vector3& actual, const Vector3& expected, float tolerance = c_Tolerance) {
+  EXPECT_NEAR(actual.x, expected.x, tolerance);
+  EXPECT_NEAR(actual.y, expected.y, tolerance);
+  EXPECT_NEAR(actual.z, expected.z, tolerance);
 }
 
-std::vector<Vector3> CirclePoints(float _Radius, int _Count) {
+std::vector<Vector3> CirclePoints(float radius, int count) {
   std::vector<Vector3> points;
-  for (int i = 0; i < _Count; ++i) {
-    float angle = 2.0f * Mathf::PI * static_cast<float>(i) / static_cast<float>(_Count);
-    points.emplace_back(_Radius * std::cos(angle), 0.0f, _Radius * std::sin(angle));
+  for (int i = 0; i < count; ++i) {
+    float angle = 2.0f * Mathf::PI * static_cast<float>(i) / static_cast<float>(count);
+    points.emplace_back(radius * std::cos(angle), 0.0f, radius * std::sin(angle));
   }
   return points;
 }

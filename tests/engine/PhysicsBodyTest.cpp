@@ -17,11 +17,11 @@ namespace {
 
 enum class BodyShape { SPHERE, CAPSULE, BOX };
 
-// A dynamic body of the given shape at _Position; returns its body. Each
+// A dynamic body of the given shape at position; returns its body. Each
 // shape's lowest point is 0.25 below its centre.
-Rigidbody* DropBody(PhysicsWorld& _W, BodyShape _Shape, const Vector3& _Position) {
-  GameObject* o = _W.Object("body", _Position);
-  switch (_Shape) {
+Rigidbody* DropBody(PhysicsWorld& w, BodyShape shape, const Vector3& position) {
+  GameObject* o = w.Object("body", position);
+  switch (shape) {
     case BodyShape::SPHERE: o->AddComponent<SphereCollider>()->SetRadius(0.25f); break;
     case BodyShape::CAPSULE: {
       auto* c = o->AddComponent<CapsuleCollider>();
@@ -35,7 +35,7 @@ Rigidbody* DropBody(PhysicsWorld& _W, BodyShape _Shape, const Vector3& _Position
   return o->AddComponent<Rigidbody>();
 }
 
-float Y(const Rigidbody* _Body) { return _Body->GetTransform().Position().y; }
+float Y(const Rigidbody* body) { return body->GetTransform().Position().y; }
 
 }  // namespace
 
@@ -185,9 +185,9 @@ TEST(PhysicsBodyTest, AuthoredValuesAreCheckedAtLoad) {
     try {
       body->Describe(fields);
       ADD_FAILURE() << "accepted";
-    } catch (const AssetError& _Error) {
-      EXPECT_NE(std::string(_Error.what()).find(c.field), std::string::npos) << _Error.what();
-      EXPECT_NE(std::string(_Error.what()).find("Templates/Platform"), std::string::npos) << _Error.what();
+    } catch (const AssetError& error) {
+      EXPECT_NE(std::string(error.what()).find(c.field), std::string::npos) << error.what();
+      EXPECT_NE(std::string(error.what()).find("Templates/Platform"), std::string::npos) << error.what();
     }
   }
   PhysicsWorld w;

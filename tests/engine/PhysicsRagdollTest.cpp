@@ -14,11 +14,11 @@ using physics_test::PhysicsWorld;
 
 namespace {
 
-Transform& Bone(World& _World, const std::string& _Name, Transform* _Parent, const Vector3& _Local,
-                const Quaternion& _Rotation = Rot::Identity) {
-  GameObject* o = _World.CreateGameObject(_Name, _Parent);
-  o->GetTransform().SetLocalPosition(_Local);
-  o->GetTransform().SetLocalRotation(_Rotation);
+Transform& Bone(World& world, const std::string& name, Transform* parent, const Vector3& local,
+                const Quaternion& rotation = Rot::Identity) {
+  GameObject* o = world.CreateGameObject(name, parent);
+  o->GetTransform().SetLocalPosition(local);
+  o->GetTransform().SetLocalRotation(rotation);
   return o->GetTransform();
 }
 
@@ -29,20 +29,20 @@ struct Chain {
   std::vector<Transform*> bones;
 };
 
-Chain MakeChain(World& _World, const Vector3& _Position, int _Count, float _Length) {
-  GameObject* root = _World.CreateGameObject("Ragdoll");
-  root->GetTransform().SetPosition(_Position);
+Chain MakeChain(World& world, const Vector3& position, int count, float length) {
+  GameObject* root = world.CreateGameObject("Ragdoll");
+  root->GetTransform().SetPosition(position);
   Chain chain{root->AddComponent<Ragdoll>(), {}};
   Transform* parent = &root->GetTransform();
-  for (int i = 0; i < _Count; ++i) {
-    Transform& bone = Bone(_World, "bone" + std::to_string(i), parent, i == 0 ? Vec::Zero : Vector3(_Length, 0, 0));
+  for (int i = 0; i < count; ++i) {
+    Transform& bone = Bone(world, "bone" + std::to_string(i), parent, i == 0 ? Vec::Zero : Vector3(length, 0, 0));
     GameObject& o = bone.GetGameObject();
     o.SetLayer(LayerMask::NameToLayer("Ragdoll"));
     auto* capsule = o.AddComponent<CapsuleCollider>();
     capsule->SetDirection(0);
     capsule->SetRadius(0.08f);
-    capsule->SetHeight(_Length);
-    capsule->SetCenter({_Length * 0.5f, 0, 0});
+    capsule->SetHeight(length);
+    capsule->SetCenter({length * 0.5f, 0, 0});
     o.AddComponent<Rigidbody>();
     if (i > 0) o.AddComponent<RagdollJoint>();
     chain.bones.push_back(&bone);

@@ -148,8 +148,8 @@ TEST(PhysicsShapeTest, OverlapsCountTouchingAndNothingBeyond) {
   // the two ridges (x) can separate them.
   const float ridges = 2.0f * std::sqrt(2.0f);
   const Shape ridgeA = Shape::Box({0, 0, 0}, Rot::AngleAxis(45.0f, Vec::Forward), {1, 1, 1});
-  auto ridgeB = [](float _X) { return Shape::Box({_X, 0, 0}, Rot::AngleAxis(45.0f, Vec::Up), {1, 1, 1}); };
-  auto capsuleAlongZ = [](float _X, float _Y) { return Shape::Capsule({_X, _Y, -5}, {_X, _Y, 5}, 0.5f); };
+  auto ridgeB = [](float x) { return Shape::Box({x, 0, 0}, Rot::AngleAxis(45.0f, Vec::Up), {1, 1, 1}); };
+  auto capsuleAlongZ = [](float x, float y) { return Shape::Capsule({x, y, -5}, {x, y, 5}, 0.5f); };
   struct Case {
     std::string name;
     Shape a;

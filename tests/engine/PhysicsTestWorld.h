@@ -17,47 +17,47 @@ namespace physics_test {
 
 using namespace engine;
 
-inline void ExpectNear(const Vector3& _Actual, const Vector3& _Expected, float _Tolerance = 1e-4f) {
-  EXPECT_NEAR(_Actual.x, _Expected.x, _Tolerance);
-  EXPECT_NEAR(_Actual.y, _Expected.y, _Tolerance);
-  EXPECT_NEAR(_Actual.z, _Expected.z, _Tolerance);
+inline void ExpectNear(const Vector3& actual, const Vector3& expected, float tolerance = 1e-4f) {
+  EXPECT_NEAR(actual.x, expected.x, tolerance);
+  EXPECT_NEAR(actual.y, expected.y, tolerance);
+  EXPECT_NEAR(actual.z, expected.z, tolerance);
 }
 
-inline bool IsFinite(const Vector3& _V) { return std::isfinite(_V.x) && std::isfinite(_V.y) && std::isfinite(_V.z); }
+inline bool IsFinite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 class PhysicsWorld {
 public:
-  explicit PhysicsWorld(double _Step = 1.0 / 60.0)
-      : m_Driver({.assetRoot = STRADDLE_ASSET_ROOT, .step = _Step, .loadBuildScenes = false}) {}
+  explicit PhysicsWorld(double step = 1.0 / 60.0)
+      : m_Driver({.assetRoot = STRADDLE_ASSET_ROOT, .step = step, .loadBuildScenes = false}) {}
 
   HeadlessDriver& Driver() { return m_Driver; }
   World& GetWorld() { return m_Driver.GetWorld(); }
 
-  GameObject* Object(const std::string& _Name, const Vector3& _Position, int _Layer = 0) {
-    GameObject* o = GetWorld().CreateGameObject(_Name);
-    o->GetTransform().SetPosition(_Position);
-    o->SetLayer(_Layer);
+  GameObject* Object(const std::string& name, const Vector3& position, int layer = 0) {
+    GameObject* o = GetWorld().CreateGameObject(name);
+    o->GetTransform().SetPosition(position);
+    o->SetLayer(layer);
     return o;
   }
-  SphereCollider* Sphere(const std::string& _Name, const Vector3& _Position, float _Radius, int _Layer = 0) {
-    auto* c = Object(_Name, _Position, _Layer)->AddComponent<SphereCollider>();
-    c->SetRadius(_Radius);
+  SphereCollider* Sphere(const std::string& name, const Vector3& position, float radius, int layer = 0) {
+    auto* c = Object(name, position, layer)->AddComponent<SphereCollider>();
+    c->SetRadius(radius);
     return c;
   }
-  BoxCollider* Box(const std::string& _Name, const Vector3& _Position, const Vector3& _Size,
-                   const Quaternion& _Rotation = Rot::Identity, int _Layer = 0) {
-    GameObject* o = Object(_Name, _Position, _Layer);
-    o->GetTransform().SetRotation(_Rotation);
+  BoxCollider* Box(const std::string& name, const Vector3& position, const Vector3& size,
+                   const Quaternion& rotation = Rot::Identity, int layer = 0) {
+    GameObject* o = Object(name, position, layer);
+    o->GetTransform().SetRotation(rotation);
     auto* c = o->AddComponent<BoxCollider>();
-    c->SetSize(_Size);
+    c->SetSize(size);
     return c;
   }
-  CapsuleCollider* Capsule(const std::string& _Name, const Vector3& _Position, float _Radius, float _Height,
-                           int _Direction = 1, int _Layer = 0) {
-    auto* c = Object(_Name, _Position, _Layer)->AddComponent<CapsuleCollider>();
-    c->SetRadius(_Radius);
-    c->SetHeight(_Height);
-    c->SetDirection(_Direction);
+  CapsuleCollider* Capsule(const std::string& name, const Vector3& position, float radius, float height,
+                           int direction = 1, int layer = 0) {
+    auto* c = Object(name, position, layer)->AddComponent<CapsuleCollider>();
+    c->SetRadius(radius);
+    c->SetHeight(height);
+    c->SetDirection(direction);
     return c;
   }
 
@@ -68,11 +68,11 @@ private:
 // Records the trigger callbacks its object receives, as "enter Other" / "exit Other".
 class ContactLog : public Component {
 public:
-  void OnTriggerEnter(Collider& _Other) override {
-    events.push_back("enter " + _Other.Name());
-    if (onEnter) onEnter(_Other);
+  void OnTriggerEnter(Collider& other) override {
+    events.push_back("enter " + other.Name());
+    if (onEnter) onEnter(other);
   }
-  void OnTriggerExit(Collider& _Other) override { events.push_back("exit " + _Other.Name()); }
+  void OnTriggerExit(Collider& other) override { events.push_back("exit " + other.Name()); }
 
   std::vector<std::string> events;
   std::function<void(Collider&)> onEnter;

@@ -24,8 +24,8 @@ struct FootAndPickup {
   ContactLog* pickupLog = pickup->GetGameObject().AddComponent<ContactLog>();
 
   FootAndPickup() { foot->SetTrigger(true); }
-  void FootAt(float _Z) {
-    foot->GetTransform().SetPosition({0, 0, _Z});
+  void FootAt(float z) {
+    foot->GetTransform().SetPosition({0, 0, z});
     w.Driver().Step();
   }
 };
@@ -111,9 +111,9 @@ TEST(PhysicsTriggerTest, CallbacksMayDestroyOrDisableWhatTheyTouch) {
   // at once, the second turns the foot off.
   std::vector<BoxCollider*> pickups;
   for (int i = 0; i < 3; ++i) pickups.push_back(w.Box("coin" + std::to_string(i), {0.1f * i, 0, 0}, Vec::One));
-  log->onEnter = [&](Collider& _Other) {
-    if (_Other.Name() == "coin0") w.GetWorld().DestroyImmediate(&_Other.GetGameObject());
-    if (_Other.Name() == "coin1") foot->SetEnabled(false);
+  log->onEnter = [&](Collider& other) {
+    if (other.Name() == "coin0") w.GetWorld().DestroyImmediate(&other.GetGameObject());
+    if (other.Name() == "coin1") foot->SetEnabled(false);
   };
   w.Driver().Step(2);
   // coin0 is gone (its exit is still reported to the foot); the foot's

@@ -11,9 +11,9 @@ using engine::Random;
 
 namespace {
 
-std::vector<float> Draws(int _Count) {
+std::vector<float> Draws(int count) {
   std::vector<float> draws;
-  for (int i = 0; i < _Count; ++i) {
+  for (int i = 0; i < count; ++i) {
     draws.push_back(Random::Value());
     draws.push_back(Random::Range(-3.0f, 8.0f));
     draws.push_back(static_cast<float>(Random::Range(0, 1000)));
@@ -21,8 +21,8 @@ std::vector<float> Draws(int _Count) {
   return draws;
 }
 
-std::vector<float> DrawsFromSeed(int _Seed) {
-  Random::InitState(_Seed);
+std::vector<float> DrawsFromSeed(int seed) {
+  Random::InitState(seed);
   return Draws(16);
 }
 

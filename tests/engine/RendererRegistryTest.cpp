@@ -15,9 +15,9 @@ using namespace engine;
 
 namespace {
 
-std::vector<Renderer*> Sorted(std::vector<Renderer*> _List) {
-  std::sort(_List.begin(), _List.end());
-  return _List;
+std::vector<Renderer*> Sorted(std::vector<Renderer*> list) {
+  std::sort(list.begin(), list.end());
+  return list;
 }
 
 TEST(RendererRegistryTest, HoldsExactlyTheActiveAndEnabledRenderersOfItsWorld) {

@@ -18,22 +18,22 @@ class Runner : public Component {
 public:
   std::vector<std::string> m_Log;
 
-  Routine Frames(int _Count) {
+  Routine Frames(int count) {
     m_Log.push_back("first");
-    for (int i = 0; i < _Count; ++i) {
+    for (int i = 0; i < count; ++i) {
       co_await NextFrame{};
       m_Log.push_back("frame " + std::to_string(Time::FrameCount()));
     }
     m_Log.push_back("done");
   }
 
-  Routine Seconds(float _Seconds) {
-    co_await WaitSeconds{_Seconds};
+  Routine Seconds(float seconds) {
+    co_await WaitSeconds{seconds};
     m_Log.push_back("waited at " + std::to_string(Time::FrameCount()));
   }
 
-  Routine RealSeconds(float _Seconds) {
-    co_await WaitRealSeconds{_Seconds};
+  Routine RealSeconds(float seconds) {
+    co_await WaitRealSeconds{seconds};
     m_Log.push_back("real at " + std::to_string(Time::FrameCount()));
   }
 

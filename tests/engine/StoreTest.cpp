@@ -25,21 +25,21 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadBytes(const fs::path& _Path) {
-  std::ifstream in(_Path, std::ios::binary);
+std::string ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-void WriteBytes(const fs::path& _Path, const std::string& _Bytes, std::streamoff _Offset = 0) {
-  std::fstream out(_Path, std::ios::binary | std::ios::in | std::ios::out);
-  if (!out) out.open(_Path, std::ios::binary | std::ios::out);
-  out.seekp(_Offset);
-  out.write(_Bytes.data(), static_cast<std::streamsize>(_Bytes.size()));
+void WriteBytes(const fs::path& path, const std::string& bytes, std::streamoff offset = 0) {
+  std::fstream out(path, std::ios::binary | std::ios::in | std::ios::out);
+  if (!out) out.open(path, std::ios::binary | std::ios::out);
+  out.seekp(offset);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-std::string Garbage(std::size_t _Size, unsigned _Seed) {
-  std::mt19937 random(_Seed);
-  std::string bytes(_Size, '\0');
+std::string Garbage(std::size_t size, unsigned seed) {
+  std::mt19937 random(seed);
+  std::string bytes(size, '\0');
   for (char& byte : bytes) byte = static_cast<char>(random() & 0xFF);
   return bytes;
 }
@@ -56,7 +56,7 @@ protected:
   }
   void TearDown() override { fs::remove_all(m_Root); }
 
-  fs::path Aside(int _N) const { return fs::path(m_File.string() + ".corrupt-" + std::to_string(_N)); }
+  fs::path Aside(int n) const { return fs::path(m_File.string() + ".corrupt-" + std::to_string(n)); }
 
   fs::path m_Root;
   fs::path m_File;
@@ -69,20 +69,20 @@ struct Entry {
   Value value;
 };
 
-void Write(KeyValueStore& _Store, const Entry& _Entry) {
-  if (auto* i = std::get_if<int>(&_Entry.value)) _Store.SetInt(_Entry.key, *i);
-  if (auto* f = std::get_if<float>(&_Entry.value)) _Store.SetFloat(_Entry.key, *f);
-  if (auto* s = std::get_if<std::string>(&_Entry.value)) _Store.SetString(_Entry.key, *s);
+void Write(KeyValueStore& store, const Entry& entry) {
+  if (auto* i = std::get_if<int>(&entry.value)) store.SetInt(entry.key, *i);
+  if (auto* f = std::get_if<float>(&entry.value)) store.SetFloat(entry.key, *f);
+  if (auto* s = std::get_if<std::string>(&entry.value)) store.SetString(entry.key, *s);
 }
 
-void ExpectReadsBack(const KeyValueStore& _Store, const Entry& _Entry) {
-  SCOPED_TRACE("key \"" + _Entry.key + "\"");
-  EXPECT_TRUE(_Store.HasKey(_Entry.key));
-  if (auto* i = std::get_if<int>(&_Entry.value)) {
-    EXPECT_EQ(_Store.GetInt(_Entry.key, 12345), *i);
+void ExpectReadsBack(const KeyValueStore& store, const Entry& entry) {
+  SCOPED_TRACE("key \"" + entry.key + "\"");
+  EXPECT_TRUE(store.HasKey(entry.key));
+  if (auto* i = std::get_if<int>(&entry.value)) {
+    EXPECT_EQ(store.GetInt(entry.key, 12345), *i);
   }
-  if (auto* f = std::get_if<float>(&_Entry.value)) {
-    float read = _Store.GetFloat(_Entry.key, 12345.0f);
+  if (auto* f = std::get_if<float>(&entry.value)) {
+    float read = store.GetFloat(entry.key, 12345.0f);
     if (std::isnan(*f)) {
       EXPECT_TRUE(std::isnan(read)) << read;
     } else {
@@ -90,8 +90,8 @@ void ExpectReadsBack(const KeyValueStore& _Store, const Entry& _Entry) {
       EXPECT_EQ(std::signbit(read), std::signbit(*f));
     }
   }
-  if (auto* s = std::get_if<std::string>(&_Entry.value)) {
-    std::string read = _Store.GetString(_Entry.key, "default");
+  if (auto* s = std::get_if<std::string>(&entry.value)) {
+    std::string read = store.GetString(entry.key, "default");
     EXPECT_TRUE(read == *s) << "read " << read.size() << " bytes, wrote " << s->size();
   }
 }
@@ -211,9 +211,9 @@ TEST_F(StoreTest, WritesOfEndedFramesSurviveAKilledProcess) {
   EXPECT_FALSE(fs::exists(Aside(1)));
 }
 
-void MakeForeignDatabase(const fs::path& _File) {
+void MakeForeignDatabase(const fs::path& file) {
   sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(_File.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
   EXPECT_EQ(sqlite3_exec(db, "CREATE TABLE entries (name TEXT, score INTEGER); INSERT INTO entries VALUES ('a', 1)",
                          nullptr, nullptr, nullptr),
             SQLITE_OK);
@@ -221,14 +221,14 @@ void MakeForeignDatabase(const fs::path& _File) {
 }
 
 // A real store with enough rows to span pages, then everything past the first page overwritten.
-void MakeStoreWithDamagedPages(const fs::path& _File) {
+void MakeStoreWithDamagedPages(const fs::path& file) {
   {
-    auto store = KeyValueStore::Open(_File);
+    auto store = KeyValueStore::Open(file);
     for (int i = 0; i < 500; ++i) store->SetString("key " + std::to_string(i), std::string(100, 'v'));
   }
-  std::uintmax_t size = fs::file_size(_File);
+  std::uintmax_t size = fs::file_size(file);
   ASSERT_GT(size, 8192u);
-  WriteBytes(_File, Garbage(size - 4096, 2), 4096);
+  WriteBytes(file, Garbage(size - 4096, 2), 4096);
 }
 
 TEST_F(StoreTest, AFileThatIsNotAStoreIsSetAsideAndAFreshStoreBegins) {
@@ -239,17 +239,17 @@ TEST_F(StoreTest, AFileThatIsNotAStoreIsSetAsideAndAFreshStoreBegins) {
   };
   const fs::path& file = m_File;
   const std::vector<Case> cases = {
-      {"garbage bytes", [](const fs::path& _F) { WriteBytes(_F, Garbage(10000, 1)); }, 1},
+      {"garbage bytes", [](const fs::path& f) { WriteBytes(f, Garbage(10000, 1)); }, 1},
       {"garbage with its wal side file",
-       [](const fs::path& _F) {
-         WriteBytes(_F, Garbage(10000, 3));
-         WriteBytes(fs::path(_F.string() + "-wal"), Garbage(5000, 4));
+       [](const fs::path& f) {
+         WriteBytes(f, Garbage(10000, 3));
+         WriteBytes(fs::path(f.string() + "-wal"), Garbage(5000, 4));
        },
        1},
       {"garbage beside an earlier aside file",
-       [&file](const fs::path& _F) {
+       [&file](const fs::path& f) {
          WriteBytes(fs::path(file.string() + ".corrupt-1"), "an earlier one");
-         WriteBytes(_F, Garbage(10000, 5));
+         WriteBytes(f, Garbage(10000, 5));
        },
        2},
       {"a database of something else", MakeForeignDatabase, 1},

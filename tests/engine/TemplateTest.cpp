@@ -27,16 +27,16 @@ public:
   Gauge* m_Other = nullptr;
   bool m_FieldsSetAtAwake = false;
 
-  void Describe(Fields& _F) override {
-    _F.Field("m_Count", m_Count);
-    _F.Field("m_Speed", m_Speed);
-    _F.Field("m_Label", m_Label);
-    _F.Field("m_Offset", m_Offset);
-    _F.Field("m_Tint", m_Tint);
-    _F.Field("m_Steps", m_Steps);
-    _F.Field("m_Curve", m_Curve);
-    _F.Field("m_Target", m_Target);
-    _F.Field("m_Other", m_Other);
+  void Describe(Fields& f) override {
+    f.Field("m_Count", m_Count);
+    f.Field("m_Speed", m_Speed);
+    f.Field("m_Label", m_Label);
+    f.Field("m_Offset", m_Offset);
+    f.Field("m_Tint", m_Tint);
+    f.Field("m_Steps", m_Steps);
+    f.Field("m_Curve", m_Curve);
+    f.Field("m_Target", m_Target);
+    f.Field("m_Other", m_Other);
   }
   void Awake() override { m_FieldsSetAtAwake = !m_Label.empty() || m_Target != nullptr; }
 };
@@ -45,9 +45,9 @@ STRADDLE_COMPONENT(Gauge);
 struct Bonus : DataAsset {
   std::string m_SaveKey;
   int m_Duration = 1;
-  void Describe(Fields& _F) override {
-    _F.Required("m_SaveKey", m_SaveKey);
-    _F.Field("m_Duration", m_Duration);
+  void Describe(Fields& f) override {
+    f.Required("m_SaveKey", m_SaveKey);
+    f.Field("m_Duration", m_Duration);
   }
 };
 
@@ -138,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadTemplateCase{"MissingNested", R"({"children": [{"template": "Gone"}]})", "children[0].template"},
         BadTemplateCase{"SelfNested", R"({"children": [{"template": "Bad"}]})", "nest too deep"},
         BadTemplateCase{"UnknownKey", R"({"nmae": "x"})", "field 'nmae'"}),
-    [](const auto& _Info) { return std::string(_Info.param.name); });
+    [](const auto& infoIn) { return std::string(infoIn.param.name); });
 
 TEST_F(TemplateTest, PathsAreConfinedToTheAssetRoot) {
   m_Dir.Write("assets/Inside.json", "{}");

@@ -24,7 +24,7 @@ namespace {
 
 class UIAssetTest : public ::testing::Test {
 protected:
-  GameObject* Build(const char* _Path, const Json& _Root) { return Template(_Path, _Root).Instantiate(m_Driver.GetWorld()); }
+  GameObject* Build(const char* path, const Json& root) { return Template(path, root).Instantiate(m_Driver.GetWorld()); }
 
   HeadlessDriver m_Driver{HeadlessOptions{.loadBuildScenes = false}};
 };
@@ -66,7 +66,7 @@ TEST_F(UIAssetTest, AnAuthoredMenuReadsEveryField) {
   EXPECT_FLOAT_EQ(canvas->ScaleFactor(), 1.5f);  // matches the height: 1920 / 1280
   EXPECT_FLOAT_EQ(root->GetComponent<CanvasGroup>()->Alpha(), 0.5f);
 
-  auto child = [&](const char* _Path) -> GameObject& { return root->GetTransform().Find(_Path)->GetGameObject(); };
+  auto child = [&](const char* path) -> GameObject& { return root->GetTransform().Find(path)->GetGameObject(); };
   GameObject* play = &child("Play");
   const Rect r = play->GetComponent<Widget>()->ScreenRect();
   EXPECT_EQ(r, (Rect{{315, 150}, {765, 330}}));  // bottom centre, 100 units up, in 1.5 pixels per unit

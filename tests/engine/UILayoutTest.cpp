@@ -18,11 +18,11 @@ using namespace engine;
 
 namespace {
 
-void ExpectRect(const Rect& _Actual, const Rect& _Expected, const std::string& _Label) {
-  EXPECT_NEAR(_Actual.min.x, _Expected.min.x, 1e-3f) << _Label;
-  EXPECT_NEAR(_Actual.min.y, _Expected.min.y, 1e-3f) << _Label;
-  EXPECT_NEAR(_Actual.max.x, _Expected.max.x, 1e-3f) << _Label;
-  EXPECT_NEAR(_Actual.max.y, _Expected.max.y, 1e-3f) << _Label;
+void ExpectRect(const Rect& actual, const Rect& expected, const std::string& label) {
+  EXPECT_NEAR(actual.min.x, expected.min.x, 1e-3f) << label;
+  EXPECT_NEAR(actual.min.y, expected.min.y, 1e-3f) << label;
+  EXPECT_NEAR(actual.max.x, expected.max.x, 1e-3f) << label;
+  EXPECT_NEAR(actual.max.y, expected.max.y, 1e-3f) << label;
 }
 
 struct Placement {
@@ -40,23 +40,23 @@ protected:
 
   World& world() { return m_Driver.GetWorld(); }
 
-  Canvas* MakeCanvas(const std::string& _Name = "Canvas", int _SortOrder = 0) {
-    Canvas* canvas = world().CreateGameObject(_Name)->AddComponent<Canvas>();
-    canvas->SetSortOrder(_SortOrder);
+  Canvas* MakeCanvas(const std::string& name = "Canvas", int sortOrder = 0) {
+    Canvas* canvas = world().CreateGameObject(name)->AddComponent<Canvas>();
+    canvas->SetSortOrder(sortOrder);
     return canvas;
   }
-  Widget* Place(GameObject& _Parent, const std::string& _Name, const Placement& _P) {
-    GameObject* object = world().CreateGameObject(_Name, &_Parent.GetTransform());
+  Widget* Place(GameObject& parent, const std::string& name, const Placement& p) {
+    GameObject* object = world().CreateGameObject(name, &parent.GetTransform());
     Widget* w = object->AddComponent<Widget>();
-    w->SetAnchors(_P.anchorMin, _P.anchorMax);
-    w->SetPivot(_P.pivot);
-    w->SetAnchoredPosition(_P.position);
-    w->SetSizeDelta(_P.size);
-    object->GetTransform().SetLocalScale(Vector3(_P.scale, _P.scale, 1.0f));
+    w->SetAnchors(p.anchorMin, p.anchorMax);
+    w->SetPivot(p.pivot);
+    w->SetAnchoredPosition(p.position);
+    w->SetSizeDelta(p.size);
+    object->GetTransform().SetLocalScale(Vector3(p.scale, p.scale, 1.0f));
     return w;
   }
-  Image* PlaceImage(GameObject& _Parent, const std::string& _Name, const Placement& _P = {}) {
-    return Place(_Parent, _Name, _P)->GetGameObject().AddComponent<Image>();
+  Image* PlaceImage(GameObject& parent, const std::string& name, const Placement& p = {}) {
+    return Place(parent, name, p)->GetGameObject().AddComponent<Image>();
   }
   std::vector<std::string> DrawnNames() {
     std::vector<std::string> names;

@@ -39,24 +39,24 @@ protected:
   World& world() { return m_Driver.GetWorld(); }
   GameObject& canvas() { return m_Canvas->GetGameObject(); }
 
-  // A widget centred on _Center (screen pixels: the canvas scale is 1).
-  Widget* Box(GameObject& _Parent, const std::string& _Name, Vector2 _Center, Vector2 _Size = {200, 100}) {
-    Widget* w = world().CreateGameObject(_Name, &_Parent.GetTransform())->AddComponent<Widget>();
-    const Rect parent = Widget::FrameOf(_Parent).ScreenRect();
-    w->SetAnchoredPosition(_Center - parent.Center());
-    w->SetSizeDelta(_Size);
+  // A widget centred on center (screen pixels: the canvas scale is 1).
+  Widget* Box(GameObject& parentIn, const std::string& name, Vector2 center, Vector2 size = {200, 100}) {
+    Widget* w = world().CreateGameObject(name, &parentIn.GetTransform())->AddComponent<Widget>();
+    const Rect parent = Widget::FrameOf(parentIn).ScreenRect();
+    w->SetAnchoredPosition(center - parent.Center());
+    w->SetSizeDelta(size);
     return w;
   }
-  Image* Panel(GameObject& _Parent, const std::string& _Name, Vector2 _Center, Vector2 _Size = {200, 100}) {
-    return Box(_Parent, _Name, _Center, _Size)->GetGameObject().AddComponent<Image>();
+  Image* Panel(GameObject& parentIn, const std::string& name, Vector2 center, Vector2 size = {200, 100}) {
+    return Box(parentIn, name, center, size)->GetGameObject().AddComponent<Image>();
   }
-  Button* MakeButton(GameObject& _Parent, const std::string& _Name, Vector2 _Center, Vector2 _Size = {200, 100}) {
-    Image* image = Panel(_Parent, _Name, _Center, _Size);
+  Button* MakeButton(GameObject& parentIn, const std::string& name, Vector2 center, Vector2 size = {200, 100}) {
+    Image* image = Panel(parentIn, name, center, size);
     Button* button = image->GetGameObject().AddComponent<Button>();
-    button->onClick.Add(this, [this, _Name] { ++m_Clicks[_Name]; });
+    button->onClick.Add(this, [this, name] { ++m_Clicks[name]; });
     return button;
   }
-  int Clicks(const std::string& _Name) { return m_Clicks[_Name]; }
+  int Clicks(const std::string& name) { return m_Clicks[name]; }
 
   HeadlessDriver m_Driver{HeadlessOptions{.loadBuildScenes = false}};
   Canvas* m_Canvas = nullptr;
@@ -71,17 +71,17 @@ TEST_F(UIPointerTest, PointerOverUIMeansAReachableRaycastTargetUnderThePoint) {
   };
   const Case cases[] = {
       {"plain image", [](Image&) {}, true},
-      {"fully transparent image still catches", [](Image& _I) { _I.SetColor(Color::Clear()); }, true},
-      {"group at alpha 0 still catches", [](Image& _I) { _I.GetGameObject().AddComponent<CanvasGroup>()->SetAlpha(0.0f); }, true},
-      {"raycast target off", [](Image& _I) { _I.SetRaycastTarget(false); }, false},
-      {"image disabled", [](Image& _I) { _I.SetEnabled(false); }, false},
-      {"object inactive", [](Image& _I) { _I.GetGameObject().SetActive(false); }, false},
+      {"fully transparent image still catches", [](Image& i) { i.SetColor(Color::Clear()); }, true},
+      {"group at alpha 0 still catches", [](Image& i) { i.GetGameObject().AddComponent<CanvasGroup>()->SetAlpha(0.0f); }, true},
+      {"raycast target off", [](Image& i) { i.SetRaycastTarget(false); }, false},
+      {"image disabled", [](Image& i) { i.SetEnabled(false); }, false},
+      {"object inactive", [](Image& i) { i.GetGameObject().SetActive(false); }, false},
       {"group lets raycasts through",
-       [](Image& _I) { _I.GetTransform().Parent()->GetGameObject().AddComponent<CanvasGroup>()->SetBlocksRaycasts(false); }, false},
+       [](Image& i) { i.GetTransform().Parent()->GetGameObject().AddComponent<CanvasGroup>()->SetBlocksRaycasts(false); }, false},
       {"group not interactable still blocks",
-       [](Image& _I) { _I.GetGameObject().AddComponent<CanvasGroup>()->SetInteractable(false); }, true},
-      {"clipped by a mask", [](Image& _I) { _I.GetTransform().Parent()->GetGameObject().AddComponent<RectMask>(); }, false},
-      {"canvas disabled", [](Image& _I) { Canvas::RootOf(_I.GetGameObject())->SetEnabled(false); }, false},
+       [](Image& i) { i.GetGameObject().AddComponent<CanvasGroup>()->SetInteractable(false); }, true},
+      {"clipped by a mask", [](Image& i) { i.GetTransform().Parent()->GetGameObject().AddComponent<RectMask>(); }, false},
+      {"canvas disabled", [](Image& i) { Canvas::RootOf(i.GetGameObject())->SetEnabled(false); }, false},
   };
   for (const Case& c : cases) {
     m_Canvas->SetEnabled(true);
@@ -158,18 +158,18 @@ TEST_F(UIPointerTest, GroupsDecideWhetherTheTopButtonTheOneBelowOrNeitherIsClick
   };
   const Case cases[] = {
       {"no effect", [](CanvasGroup&) {}, 1, 0},
-      {"transparent", [](CanvasGroup& _G) { _G.SetAlpha(0.0f); }, 1, 0},
-      {"raycasts pass through", [](CanvasGroup& _G) { _G.SetBlocksRaycasts(false); }, 0, 1},
-      {"not interactable: blocks and ignores", [](CanvasGroup& _G) { _G.SetInteractable(false); }, 0, 0},
+      {"transparent", [](CanvasGroup& g) { g.SetAlpha(0.0f); }, 1, 0},
+      {"raycasts pass through", [](CanvasGroup& g) { g.SetBlocksRaycasts(false); }, 0, 1},
+      {"not interactable: blocks and ignores", [](CanvasGroup& g) { g.SetInteractable(false); }, 0, 0},
       {"not interactable but a child group ignores it",
-       [](CanvasGroup& _G) {
-         _G.SetInteractable(false);
-         _G.GetTransform().GetChild(0)->GetGameObject().AddComponent<CanvasGroup>()->SetIgnoreParentGroups(true);
+       [](CanvasGroup& g) {
+         g.SetInteractable(false);
+         g.GetTransform().GetChild(0)->GetGameObject().AddComponent<CanvasGroup>()->SetIgnoreParentGroups(true);
        },
        1, 0},
-      {"group disabled", [](CanvasGroup& _G) {
-         _G.SetBlocksRaycasts(false);
-         _G.SetEnabled(false);
+      {"group disabled", [](CanvasGroup& g) {
+         g.SetBlocksRaycasts(false);
+         g.SetEnabled(false);
        }, 1, 0},
   };
   MakeButton(canvas(), "Below", {540, 960});
@@ -192,9 +192,9 @@ TEST_F(UIPointerTest, LosingInteractionBetweenDownAndUpCancelsTheClick) {
     void (*revoke)(Button&);
   };
   const Case cases[] = {
-      {"button", [](Button& _B) { _B.SetInteractable(false); }},
-      {"group above", [](Button& _B) { _B.GetTransform().Parent()->GetGameObject().AddComponent<CanvasGroup>()->SetInteractable(false); }},
-      {"button component disabled", [](Button& _B) { _B.SetEnabled(false); }},
+      {"button", [](Button& b) { b.SetInteractable(false); }},
+      {"group above", [](Button& b) { b.GetTransform().Parent()->GetGameObject().AddComponent<CanvasGroup>()->SetInteractable(false); }},
+      {"button component disabled", [](Button& b) { b.SetEnabled(false); }},
   };
   for (const Case& c : cases) {
     m_Clicks.clear();
@@ -294,7 +294,7 @@ TEST_F(UIPointerTest, AToggleFlipsOnTapAndShowsItsGraphicWhileOn) {
   Toggle* toggle = box->GetGameObject().AddComponent<Toggle>();
   toggle->SetGraphic(check);
   std::vector<bool> heard;
-  toggle->onValueChanged.Add(this, [&](bool _On) { heard.push_back(_On); });
+  toggle->onValueChanged.Add(this, [&](bool on) { heard.push_back(on); });
 
   EXPECT_FALSE(check->IsEnabled());
   m_Driver.Tap({540, 960});

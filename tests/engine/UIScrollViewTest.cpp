@@ -21,12 +21,12 @@ using namespace engine;
 namespace {
 
 // Anchored and pivoted at the parent's left edge, vertically centred.
-Widget* LeftAligned(World& _World, GameObject& _Parent, const std::string& _Name, float _X, Vector2 _Size) {
-  Widget* w = _World.CreateGameObject(_Name, &_Parent.GetTransform())->AddComponent<Widget>();
+Widget* LeftAligned(World& world, GameObject& parent, const std::string& name, float x, Vector2 size) {
+  Widget* w = world.CreateGameObject(name, &parent.GetTransform())->AddComponent<Widget>();
   w->SetAnchors({0, 0.5f}, {0, 0.5f});
   w->SetPivot({0, 0.5f});
-  w->SetAnchoredPosition({_X, 0});
-  w->SetSizeDelta(_Size);
+  w->SetAnchoredPosition({x, 0});
+  w->SetSizeDelta(size);
   return w;
 }
 
@@ -56,9 +56,9 @@ protected:
 
   World& world() { return m_Driver.GetWorld(); }
   float ContentLeft() const { return m_Content->ScreenRect().min.x; }
-  // An item button on the content, _X units from its left edge.
-  Button* Item(const std::string& _Name, float _X) {
-    Widget* w = LeftAligned(world(), m_Content->GetGameObject(), _Name, _X, {200, 200});
+  // An item button on the content, x units from its left edge.
+  Button* Item(const std::string& name, float x) {
+    Widget* w = LeftAligned(world(), m_Content->GetGameObject(), name, x, {200, 200});
     w->GetGameObject().AddComponent<Image>();
     Button* b = w->GetGameObject().AddComponent<Button>();
     b->onClick.Add(this, [this] { ++m_Clicks; });
@@ -204,7 +204,7 @@ TEST_F(UIScrollViewTest, ContentThatFitsStaysAtTheLeftEdgeAndShrinkingContentCom
 
 TEST_F(UIScrollViewTest, ListenersHearEachNewPositionOnce) {
   std::vector<float> heard;
-  m_Scroll->onValueChanged.Add(this, [&](float _N) { heard.push_back(_N); });
+  m_Scroll->onValueChanged.Add(this, [&](float n) { heard.push_back(n); });
   m_Driver.Step(3);
   EXPECT_TRUE(heard.empty());  // the starting position is no news
 

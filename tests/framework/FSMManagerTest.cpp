@@ -21,8 +21,8 @@ public:
   std::vector<Change> m_Heard;
   std::vector<GamePhase> m_CurrentDuringCall;
   void Awake() override {
-    FSMManager::onGamePhaseChanged.Add(this, [this](GamePhase _Old, GamePhase _New) {
-      m_Heard.push_back({_Old, _New});
+    FSMManager::onGamePhaseChanged.Add(this, [this](GamePhase old, GamePhase newValue) {
+      m_Heard.push_back({old, newValue});
       m_CurrentDuringCall.push_back(FSMManager::Instance()->CurrentPhase());
     });
   }
@@ -32,9 +32,9 @@ public:
 class FSMManagerTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    world().RegisterScene("Game", [](World& _World) {
-      _World.CreateGameObject("FSM")->AddComponent<FSMManager>();
-      _World.CreateGameObject("Listener")->AddComponent<PhaseListener>();
+    world().RegisterScene("Game", [](World& world) {
+      world.CreateGameObject("FSM")->AddComponent<FSMManager>();
+      world.CreateGameObject("Listener")->AddComponent<PhaseListener>();
     });
     ASSERT_TRUE(m_Driver.LoadScene("Game"));
   }

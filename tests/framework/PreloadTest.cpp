@@ -14,8 +14,8 @@ namespace {
 TEST(PreloadTest, TheFirstSceneSetsSixtyFramesAndLoadsTheGameScene) {
   HeadlessDriver driver{HeadlessOptions{.assetRoot = STRADDLE_ASSET_ROOT, .loadBuildScenes = false}};
   World& world = driver.GetWorld();
-  world.RegisterScene("Preload", [](World& _World) { Template::BuildScene(_World, "Scenes/Preload"); });
-  world.RegisterScene("Game", [](World& _World) { _World.CreateGameObject("GameMarker"); });
+  world.RegisterScene("Preload", [](World& world) { Template::BuildScene(world, "Scenes/Preload"); });
+  world.RegisterScene("Game", [](World& world) { world.CreateGameObject("GameMarker"); });
   world.SetBuildOrder({"Preload", "Game"});
   Time::SetTargetFrameRate(-1);
 

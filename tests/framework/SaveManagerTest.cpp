@@ -19,10 +19,10 @@ protected:
   testing_support::TempDir m_Dir;
   std::unique_ptr<HeadlessDriver> m_Driver;
 
-  SaveManager& Open(Platform _Platform = Platform::HEADLESS) {
+  SaveManager& Open(Platform platform = Platform::HEADLESS) {
     m_Driver.reset();
     m_Driver = std::make_unique<HeadlessDriver>(
-        HeadlessOptions{.storeFile = m_Dir / "save.db", .platform = _Platform, .loadBuildScenes = false});
+        HeadlessOptions{.storeFile = m_Dir / "save.db", .platform = platform, .loadBuildScenes = false});
     return *m_Driver->GetWorld().CreateGameObject("Save")->AddComponent<SaveManager>();
   }
   KeyValueStore& store() { return m_Driver->GetApp().Store(); }

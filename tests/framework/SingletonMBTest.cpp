@@ -37,7 +37,7 @@ TEST_F(SingletonMBTest, NoInstanceIsNoneAndSilent) {
 }
 
 TEST_F(SingletonMBTest, AReloadedSceneYieldsItsOwnInstance) {
-  world().RegisterScene("Game", [](World& _World) { _World.CreateGameObject("M")->AddComponent<ProbeManager>(); });
+  world().RegisterScene("Game", [](World& world) { world.CreateGameObject("M")->AddComponent<ProbeManager>(); });
   ASSERT_TRUE(m_Driver.LoadScene("Game"));
   ProbeManager* old = ProbeManager::Instance();
   ASSERT_NE(old, nullptr);

@@ -26,17 +26,17 @@ const char* const c_BonusKeys[] = {"SecondLife", "GoldenCharacter", "Clones", "B
 class UIBindingTest : public ::testing::Test {
 protected:
   UIBindingTest() {
-    world().RegisterScene("Screens", [](World& _World) {
+    world().RegisterScene("Screens", [](World& world) {
       Instantiate(Assets::Current().LoadTemplate("Framework/Managers"));
-      _World.CreateGameObject("BonusManager")->AddComponent<BonusManager>();
+      world.CreateGameObject("BonusManager")->AddComponent<BonusManager>();
       Instantiate(Assets::Current().LoadTemplate("Screens/Canvas"));
     });
   }
 
-  // Loads the scene at _Level and runs its first frame (the menu).
-  void EnterMenu(int _Level, bool _EveryBonusActive = false) {
-    m_Driver.GetApp().Store().SetInt("Level", _Level);
-    for (const char* key : c_BonusKeys) m_Driver.GetApp().Store().SetInt(key, _EveryBonusActive ? 2 : 0);
+  // Loads the scene at level and runs its first frame (the menu).
+  void EnterMenu(int level, bool everyBonusActive = false) {
+    m_Driver.GetApp().Store().SetInt("Level", level);
+    for (const char* key : c_BonusKeys) m_Driver.GetApp().Store().SetInt(key, everyBonusActive ? 2 : 0);
     ASSERT_TRUE(m_Driver.LoadScene("Screens"));
     m_Driver.Step();
   }

@@ -29,14 +29,14 @@ struct SwipeCall {
   bool operator==(const SwipeCall&) const = default;
 };
 
-void PrintTo(const SwipeCall& _Call, std::ostream* _Out) { *_Out << _Call.what << "(" << _Call.value << ")"; }
+void PrintTo(const SwipeCall& call, std::ostream* out) { *out << call.what << "(" << call.value << ")"; }
 
 class SwipeRecorder : public Component, public ISwipeController {
 public:
   std::vector<SwipeCall> m_Calls;
-  void OnStartMove(float _Pos) override { m_Calls.push_back({"start", _Pos}); }
-  void OnMove(float _Offset) override { m_Calls.push_back({"move", _Offset}); }
-  void OnEndMove(float _Pos) override { m_Calls.push_back({"end", _Pos}); }
+  void OnStartMove(float pos) override { m_Calls.push_back({"start", pos}); }
+  void OnMove(float offset) override { m_Calls.push_back({"move", offset}); }
+  void OnEndMove(float pos) override { m_Calls.push_back({"end", pos}); }
 };
 
 // The screen is 1080 x 1920; the camera sits at the origin looking along +z
@@ -58,12 +58,12 @@ protected:
 
   // An object at the controller depth carrying a receiver and its controller.
   template <class Receiver, class Controller>
-  Controller* Make(PositionType _Type, Vector3 _Position = {0, 0, c_Depth}) {
+  Controller* Make(PositionType type, Vector3 position = {0, 0, c_Depth}) {
     GameObject* object = world().CreateGameObject("Controlled");
-    object->GetTransform().SetPosition(_Position);
+    object->GetTransform().SetPosition(position);
     object->AddComponent<Receiver>();
     Controller* controller = object->AddComponent<Controller>();
-    controller->m_PositionType = _Type;
+    controller->m_PositionType = type;
     return controller;
   }
 

@@ -29,9 +29,9 @@
 using namespace straddle;
 
 namespace straddle {
-void PrintTo(const InputSnapshot& _Snapshot, std::ostream* _Out) {
-  *_Out << "{" << _Snapshot.m_TimeFrame << ", " << static_cast<int>(_Snapshot.m_TouchState) << ", ("
-        << _Snapshot.m_TouchPosition.x << ", " << _Snapshot.m_TouchPosition.y << ")}";
+void PrintTo(const InputSnapshot& snapshot, std::ostream* out) {
+  *out << "{" << snapshot.m_TimeFrame << ", " << static_cast<int>(snapshot.m_TouchState) << ", ("
+        << snapshot.m_TouchPosition.x << ", " << snapshot.m_TouchPosition.y << ")}";
 }
 }  // namespace straddle
 
@@ -44,15 +44,15 @@ struct Seen {
   int frame;
   ETouchState state;
   Vector2 position;
-  bool operator==(const Seen& _Other) const {
-    return frame == _Other.frame && state == _Other.state && position.x == _Other.position.x &&
-           position.y == _Other.position.y;
+  bool operator==(const Seen& other) const {
+    return frame == other.frame && state == other.state && position.x == other.position.x &&
+           position.y == other.position.y;
   }
 };
 
-void PrintTo(const Seen& _Seen, std::ostream* _Out) {
-  *_Out << "{frame " << _Seen.frame << ", state " << static_cast<int>(_Seen.state) << ", (" << _Seen.position.x << ", "
-        << _Seen.position.y << ")}";
+void PrintTo(const Seen& seen, std::ostream* out) {
+  *out << "{frame " << seen.frame << ", state " << static_cast<int>(seen.state) << ", (" << seen.position.x << ", "
+        << seen.position.y << ")}";
 }
 
 // A scene of the phase machine, the touch hub and the recorder; loading it
@@ -60,12 +60,12 @@ void PrintTo(const Seen& _Seen, std::ostream* _Out) {
 class InputRecordTest : public ::testing::Test {
 protected:
   InputRecordTest() {
-    world().RegisterScene("Touch", [](World& _World) {
-      _World.CreateGameObject("FSMManager")->AddComponent<FSMManager>();
-      _World.CreateGameObject("InputManager")->AddComponent<InputManager>();
-      _World.CreateGameObject("InputRecordManager")->AddComponent<InputRecordManager>();
+    world().RegisterScene("Touch", [](World& world) {
+      world.CreateGameObject("FSMManager")->AddComponent<FSMManager>();
+      world.CreateGameObject("InputManager")->AddComponent<InputManager>();
+      world.CreateGameObject("InputRecordManager")->AddComponent<InputRecordManager>();
     });
-    FSMManager::onGamePhaseChanged.Add(this, [this](GamePhase, GamePhase _New) { m_Phases.push_back(_New); });
+    FSMManager::onGamePhaseChanged.Add(this, [this](GamePhase, GamePhase newValue) { m_Phases.push_back(newValue); });
     Load();
   }
   ~InputRecordTest() override { FSMManager::onGamePhaseChanged.Remove(this); }
@@ -79,12 +79,12 @@ protected:
     m_Driver.Step();  // first-run steps: MAIN_MENU
     m_Phases.clear();
   }
-  void Note(ETouchState _State) {
+  void Note(ETouchState state) {
     const Vector3 position = InputManager::Instance()->touchPosition();
-    m_Seen.push_back({m_Frame, _State, Vector2(position.x, position.y)});
+    m_Seen.push_back({m_Frame, state, Vector2(position.x, position.y)});
   }
-  void Frame(int _Count = 1) {
-    for (int i = 0; i < _Count; ++i) {
+  void Frame(int count = 1) {
+    for (int i = 0; i < count; ++i) {
       m_Driver.Step();
       ++m_Frame;
     }
@@ -95,10 +95,10 @@ protected:
   InputRecordManager& recorder() { return *InputRecordManager::Instance(); }
   InputManager& input() { return *InputManager::Instance(); }
   static float Dt() { return 1.0f / 60.0f; }
-  // The recorder's clock after _Frames frames: the same float sums it makes.
-  static float ClockAfter(int _Frames) {
+  // The recorder's clock after frames frames: the same float sums it makes.
+  static float ClockAfter(int frames) {
     float time = 0.0f;
-    for (int i = 0; i < _Frames; ++i) time += Dt();
+    for (int i = 0; i < frames; ++i) time += Dt();
     return time;
   }
 
@@ -345,9 +345,9 @@ struct CorruptCase {
   std::string text;
 };
 
-std::string Snapshots(const std::string& _Entries) { return R"({"m_InputSnapShots": [)" + _Entries + "]}"; }
-std::string Snapshot(const std::string& _Time, const std::string& _State, const std::string& _Position) {
-  return R"({"m_TimeFrame": )" + _Time + R"(, "m_TouchState": )" + _State + R"(, "m_TouchPosition": )" + _Position + "}";
+std::string Snapshots(const std::string& entries) { return R"({"m_InputSnapShots": [)" + entries + "]}"; }
+std::string Snapshot(const std::string& time, const std::string& state, const std::string& position) {
+  return R"({"m_TimeFrame": )" + time + R"(, "m_TouchState": )" + state + R"(, "m_TouchPosition": )" + position + "}";
 }
 const std::string c_Pos = R"({"x": 10, "y": 20})";
 
@@ -450,12 +450,12 @@ TEST(InputRecordSaveTest, AcceptedStoredTexts) {
 // --- The real game --------------------------------------------------------------
 
 // A bot-free finger: it presses, sways left and right, lifts, presses again.
-void ScriptedFinger(HeadlessDriver& _Driver, int _Frame) {
-  const int phase = _Frame % 150;
-  const float x = 540.0f + 100.0f * std::sin(static_cast<float>(_Frame) * 0.07f);
-  if (phase == 10) _Driver.PointerDown({x, 700});
-  if (phase > 10 && phase < 120) _Driver.PointerMove({x, 700.0f + static_cast<float>(phase)});
-  if (phase == 120) _Driver.PointerUp({x, 800});
+void ScriptedFinger(HeadlessDriver& driver, int frame) {
+  const int phase = frame % 150;
+  const float x = 540.0f + 100.0f * std::sin(static_cast<float>(frame) * 0.07f);
+  if (phase == 10) driver.PointerDown({x, 700});
+  if (phase > 10 && phase < 120) driver.PointerMove({x, 700.0f + static_cast<float>(phase)});
+  if (phase == 120) driver.PointerUp({x, 800});
 }
 
 struct GameRun {
@@ -468,11 +468,11 @@ bool Ended() {
   return phase == GamePhase::SUCCESS || phase == GamePhase::FAILURE;
 }
 
-GameRun Play(HeadlessDriver& _Driver, bool _Finger) {
+GameRun Play(HeadlessDriver& driver, bool finger) {
   GameRun run;
   for (int frame = 0; frame < 60 * 40 && !Ended(); ++frame) {
-    if (_Finger) ScriptedFinger(_Driver, frame);
-    _Driver.Step();
+    if (finger) ScriptedFinger(driver, frame);
+    driver.Step();
     if (Player* player = Player::Instance()) run.rightFootX.push_back(player->GetRightFootPos().x);
   }
   run.phase = FSMManager::Instance()->CurrentPhase();

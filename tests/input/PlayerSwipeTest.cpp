@@ -17,10 +17,10 @@ namespace {
 class PlayerSwipeTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    world().RegisterScene("Steer", [](World& _World) {
+    world().RegisterScene("Steer", [](World& world) {
       Instantiate(Assets::Current().LoadTemplate("Framework/Managers"));
       Instantiate(Assets::Current().LoadTemplate("Input/InputManager"));
-      _World.CreateGameObject("BonusManager")->AddComponent<BonusManager>();
+      world.CreateGameObject("BonusManager")->AddComponent<BonusManager>();
       Instantiate(Assets::Current().LoadTemplate("Player/Player"));
     });
     ASSERT_TRUE(m_Driver.LoadScene("Steer"));
@@ -34,14 +34,14 @@ protected:
     m_Player->m_FootOffset = 0.4f;
   }
 
-  // One frame's drag across _Fraction of the screen's width, from the edge behind it.
-  void DragAcross(float _Fraction) {
-    const float from = _Fraction > 0.0f ? 0.0f : 1080.0f;
+  // One frame's drag across fraction of the screen's width, from the edge behind it.
+  void DragAcross(float fraction) {
+    const float from = fraction > 0.0f ? 0.0f : 1080.0f;
     m_Driver.PointerDown({from, 600});
     m_Driver.Step();
-    m_Driver.PointerMove({from + 1080 * _Fraction, 600});
+    m_Driver.PointerMove({from + 1080 * fraction, 600});
     m_Driver.Step();
-    m_Driver.PointerUp({from + 1080 * _Fraction, 600});
+    m_Driver.PointerUp({from + 1080 * fraction, 600});
     m_Driver.Step();
   }
 

@@ -15,7 +15,7 @@ namespace {
 
 using GenerationTest = LevelFixture;
 
-char GroupOf(const std::string& _Pattern) { return _Pattern[0]; }
+char GroupOf(const std::string& pattern) { return pattern[0]; }
 
 TEST(LevelRangeTest, BothBoundsAreInclusiveAndNegativeOnesAreOpen) {
   struct Case {

@@ -44,28 +44,28 @@ LevelFixture::LevelFixture() {
   WriteProgression(nlohmann::json::array());
 }
 
-void LevelFixture::WritePattern(const std::string& _Path, Vector2Int _Range, float _Length, std::vector<float> _ElementYs) {
+void LevelFixture::WritePattern(const std::string& path, Vector2Int range, float length, std::vector<float> elementYs) {
   nlohmann::json elements = nlohmann::json::array();
   nlohmann::json children = nlohmann::json::array();
-  for (size_t i = 0; i < _ElementYs.size(); ++i) {
+  for (size_t i = 0; i < elementYs.size(); ++i) {
     std::string name = "Element" + std::to_string(i);
     elements.push_back(name);
     children.push_back({{"name", name},
-                        {"position", {0.0f, _ElementYs[i], _Length * (static_cast<float>(i) + 0.5f) / _ElementYs.size()}},
+                        {"position", {0.0f, elementYs[i], length * (static_cast<float>(i) + 0.5f) / elementYs.size()}},
                         {"components", {{{"type", "MarkerElement"}}}}});
   }
   nlohmann::json pattern = {
-      {"name", _Path.substr(_Path.rfind('/') + 1)},
-      {"components", {{{"type", "Pattern"}, {"m_LevelRange", {_Range.x, _Range.y}}, {"m_Length", _Length}, {"m_Elements", elements}}}},
+      {"name", path.substr(path.rfind('/') + 1)},
+      {"components", {{{"type", "Pattern"}, {"m_LevelRange", {range.x, range.y}}, {"m_Length", length}, {"m_Elements", elements}}}},
       {"children", children}};
-  m_Dir.Write(_Path + ".json", pattern.dump(2));
+  m_Dir.Write(path + ".json", pattern.dump(2));
 }
 
-void LevelFixture::WriteProgression(const nlohmann::json& _Steps) {
-  m_Dir.Write("Progression.json", nlohmann::json{{"m_Steps", _Steps}}.dump(2));
+void LevelFixture::WriteProgression(const nlohmann::json& steps) {
+  m_Dir.Write("Progression.json", nlohmann::json{{"m_Steps", steps}}.dump(2));
 }
 
-void LevelFixture::SetBonus(const std::string& _Key, int _Count) { store().SetInt(_Key, _Count); }
+void LevelFixture::SetBonus(const std::string& key, int count) { store().SetInt(key, count); }
 
 void LevelFixture::UseAuthoredPlayer() {
   const std::filesystem::path authored = STRADDLE_ASSET_ROOT;
@@ -83,19 +83,19 @@ void LevelFixture::Start() {
         {{"name", "BonusManager"}, {"components", {{{"type", "BonusManager"}}}}}}}};
   m_Dir.Write("Level/GameManager.json", level.dump(2));
   m_Driver = std::make_unique<HeadlessDriver>(HeadlessOptions{.assetRoot = m_Dir.Path(), .loadBuildScenes = false});
-  world().RegisterScene("Game", [this](World& _World) {
+  world().RegisterScene("Game", [this](World& world) {
     ++m_SceneLoads;
-    _World.CreateGameObject("FSMManager")->AddComponent<FSMManager>();
-    _World.CreateGameObject("SaveManager")->AddComponent<SaveManager>();
+    world.CreateGameObject("FSMManager")->AddComponent<FSMManager>();
+    world.CreateGameObject("SaveManager")->AddComponent<SaveManager>();
     Instantiate(Assets::Current().LoadTemplate("Level/GameManager"));
     if (m_WithPlayer) Instantiate(Assets::Current().LoadTemplate("Player/Player"));
   });
 }
 
-GameManager& LevelFixture::Load(int _Level, const std::string& _LastPattern) {
+GameManager& LevelFixture::Load(int level, const std::string& lastPattern) {
   if (!m_Driver) Start();
-  store().SetInt("Level", _Level);
-  if (!_LastPattern.empty()) store().SetString("LastPattern", _LastPattern);
+  store().SetInt("Level", level);
+  if (!lastPattern.empty()) store().SetString("LastPattern", lastPattern);
   return Reload();
 }
 

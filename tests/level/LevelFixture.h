@@ -35,13 +35,13 @@ class LevelFixture : public ::testing::Test {
 protected:
   LevelFixture();
 
-  // A pattern with one element per entry of _ElementYs (local heights).
-  void WritePattern(const std::string& _Path, Vector2Int _Range, float _Length, std::vector<float> _ElementYs = {0.0f});
-  void WriteProgression(const nlohmann::json& _Steps);
-  void SetBonus(const std::string& _Key, int _Count);
+  // A pattern with one element per entry of elementYs (local heights).
+  void WritePattern(const std::string& path, Vector2Int range, float length, std::vector<float> elementYs = {0.0f});
+  void WriteProgression(const nlohmann::json& steps);
+  void SetBonus(const std::string& key, int count);
 
-  // Loads the game scene at _Level; the first call starts the app.
-  GameManager& Load(int _Level, const std::string& _LastPattern = "");
+  // Loads the game scene at level; the first call starts the app.
+  GameManager& Load(int level, const std::string& lastPattern = "");
   // Loads the scene again with whatever the store now holds.
   GameManager& Reload();
   // A new app (and an empty store) at the next Load, which re-reads m_GameManagerFields.

@@ -16,7 +16,7 @@ protected:
     m_GameManagerFields["m_SpidermanPlayer"] = "Player/SpiderMan";
   }
   void Listen() {
-    gameManager().onPlayerChanged.Add(this, [this](Player* _NewPlayer) { m_Heard.push_back(_NewPlayer); });
+    gameManager().onPlayerChanged.Add(this, [this](Player* newPlayer) { m_Heard.push_back(newPlayer); });
   }
   std::vector<Player*> m_Heard;
 };

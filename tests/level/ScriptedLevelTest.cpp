@@ -12,14 +12,14 @@ namespace {
 
 class ScriptedLevelTest : public LevelFixture {
 protected:
-  void Script(const nlohmann::json& _Patterns) {
-    m_Dir.Write("Level/Scripted/Test.json", nlohmann::json{{"m_Patterns", _Patterns}}.dump());
+  void Script(const nlohmann::json& patterns) {
+    m_Dir.Write("Level/Scripted/Test.json", nlohmann::json{{"m_Patterns", patterns}}.dump());
     m_GameManagerFields["m_DebugLevel"] = "Level/Scripted/Test";
   }
-  Vector3 PatternAt(const std::string& _Name) {
+  Vector3 PatternAt(const std::string& name) {
     for (Pattern* pattern : world().FindObjectsOfType<Pattern>())
-      if (pattern->Name() == _Name) return pattern->GetTransform().Position();
-    ADD_FAILURE() << _Name << " was not placed";
+      if (pattern->Name() == name) return pattern->GetTransform().Position();
+    ADD_FAILURE() << name << " was not placed";
     return Vector3(0.0f);
   }
 };

@@ -27,8 +27,8 @@ protected:
     for (int i = 0; i < 4; ++i) draws.push_back(Random::Range(0, 1000000));
     return draws;
   }
-  static std::vector<int> DrawsOfSeed(int _Seed) {
-    Random::InitState(_Seed);
+  static std::vector<int> DrawsOfSeed(int seed) {
+    Random::InitState(seed);
     return Draws();
   }
 

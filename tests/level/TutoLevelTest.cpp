@@ -27,14 +27,14 @@ class TutoLevelTest : public ::testing::Test {
 protected:
   void SetUp() override {
     m_Driver.GetApp().Store().SetInt("Level", 1);
-    m_Driver.GetWorld().RegisterScene("Game", [](World& _World) { Template::BuildScene(_World, "Scenes/Game"); });
+    m_Driver.GetWorld().RegisterScene("Game", [](World& world) { Template::BuildScene(world, "Scenes/Game"); });
     ASSERT_TRUE(m_Driver.LoadScene("Game"));
     m_Driver.Step();
   }
 
   GameManager& level() { return *GameManager::Instance(); }
-  static float Offset(PatternElement* _Element) {
-    return static_cast<PatternElement_TutoJumpTile*>(_Element)->m_TutoJumpTile->m_Offset;
+  static float Offset(PatternElement* element) {
+    return static_cast<PatternElement_TutoJumpTile*>(element)->m_TutoJumpTile->m_Offset;
   }
   std::vector<float> QueuedOffsets() {
     std::vector<float> offsets;
@@ -46,13 +46,13 @@ protected:
   HeadlessDriver m_Driver{HeadlessOptions{.assetRoot = STRADDLE_ASSET_ROOT, .loadBuildScenes = false}};
 };
 
-void ExpectAlternation(const std::vector<float>& _Offsets, bool _FirstWide) {
-  for (size_t i = 0; i < _Offsets.size(); ++i) {
-    if ((i % 2 == 0) == _FirstWide) {
-      EXPECT_EQ(_Offsets[i], 2.0f) << "tile " << i;
+void ExpectAlternation(const std::vector<float>& offsets, bool firstWide) {
+  for (size_t i = 0; i < offsets.size(); ++i) {
+    if ((i % 2 == 0) == firstWide) {
+      EXPECT_EQ(offsets[i], 2.0f) << "tile " << i;
     } else {
-      EXPECT_GE(_Offsets[i], 0.75f) << "tile " << i;
-      EXPECT_LE(_Offsets[i], 1.25f) << "tile " << i;
+      EXPECT_GE(offsets[i], 0.75f) << "tile " << i;
+      EXPECT_LE(offsets[i], 1.25f) << "tile " << i;
     }
   }
 }

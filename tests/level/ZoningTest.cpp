@@ -55,17 +55,17 @@ TEST(AuthoredZoningsTest, EveryZoningLoadsWithItsOwnIndexAndASky) {
   }
 }
 
-// A zoning whose colours all derive from _Tone, so each zoning is told apart
+// A zoning whose colours all derive from tone, so each zoning is told apart
 // by any colour it applied.
-Json ZoningJson(int _Index, const std::string& _Sky, float _Tone) {
-  return {{"m_Index", _Index},
-          {"m_SkyboxMaterial", _Sky},
-          {"m_LightIntensity", 1.0 + _Tone},
-          {"m_LightColor", {_Tone, 1, 1, 1}},
-          {"m_LightRotation", {40, _Tone * 100, 0}},
-          {"m_FogColor", {_Tone, 0.5, 0.5, 1}},
-          {"m_SandAlbedo", {1, _Tone, 1, 1}},
-          {"m_SandEmissive", {0, 0, _Tone, 1}}};
+Json ZoningJson(int index, const std::string& sky, float tone) {
+  return {{"m_Index", index},
+          {"m_SkyboxMaterial", sky},
+          {"m_LightIntensity", 1.0 + tone},
+          {"m_LightColor", {tone, 1, 1, 1}},
+          {"m_LightRotation", {40, tone * 100, 0}},
+          {"m_FogColor", {tone, 0.5, 0.5, 1}},
+          {"m_SandAlbedo", {1, tone, 1, 1}},
+          {"m_SandEmissive", {0, 0, tone, 1}}};
 }
 
 // A scene with the saved progress, an authored sky and fog, the sunlight, the
@@ -77,8 +77,8 @@ protected:
     m_Assets.Write("Materials/SkyB.json", R"({"shader": "Sky", "colors": {"_TopColor": "#405060"}})");
     m_Assets.Write("Materials/SceneSky.json", R"({"shader": "Sky"})");
     m_Assets.Write("Materials/Sand.json", R"({"colors": {"_Color": "#808080", "_EmissionColor": "#000000"}})");
-    auto object = [](const char* _Name, Json _Components) {
-      return Json{{"name", _Name}, {"components", std::move(_Components)}};
+    auto object = [](const char* name, Json components) {
+      return Json{{"name", name}, {"components", std::move(components)}};
     };
     Json sky = {{"type", "Sky"},      {"m_Material", "Materials/SceneSky"}, {"m_Fog", true},
                 {"m_FogColor", "#000000"}, {"m_FogStart", 20},              {"m_FogEnd", 80}};
@@ -94,17 +94,17 @@ protected:
   }
   ~ZoningTest() override { RenderSettings::Reset(); }
 
-  void WriteZoning(const std::string& _Name, const Json& _Zoning) {
-    m_Assets.Write("Zonings/" + _Name + ".json", _Zoning.dump());
+  void WriteZoning(const std::string& name, const Json& zoning) {
+    m_Assets.Write("Zonings/" + name + ".json", zoning.dump());
   }
 
-  // Loads the scene at _Level; the first call starts the app.
-  ZoningManager& Load(int _Level) {
+  // Loads the scene at level; the first call starts the app.
+  ZoningManager& Load(int level) {
     if (!m_Driver) {
       m_Driver = std::make_unique<HeadlessDriver>(HeadlessOptions{.assetRoot = m_Assets.Path(), .loadBuildScenes = false});
-      m_Driver->GetWorld().RegisterScene("Zoning", [](World& _World) { Template::BuildScene(_World, "Scenes/Zoning"); });
+      m_Driver->GetWorld().RegisterScene("Zoning", [](World& world) { Template::BuildScene(world, "Scenes/Zoning"); });
     }
-    m_Driver->GetApp().Store().SetInt("Level", _Level);
+    m_Driver->GetApp().Store().SetInt("Level", level);
     EXPECT_TRUE(m_Driver->LoadScene("Zoning"));
     return *ZoningManager::Instance();
   }
@@ -112,8 +112,8 @@ protected:
   // A new app at the next Load.
   void Restart() { m_Driver.reset(); }
 
-  std::shared_ptr<Material> Asset(const std::string& _Path) {
-    return m_Driver->GetApp().GetAssets().LoadData<Material>(_Path);
+  std::shared_ptr<Material> Asset(const std::string& path) {
+    return m_Driver->GetApp().GetAssets().LoadData<Material>(path);
   }
 
   testing_support::TempDir m_Assets;

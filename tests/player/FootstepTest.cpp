@@ -52,8 +52,8 @@ TEST_F(FootstepTest, TheDotGrowsAndShrinksForeverVisibleOrNot) {
 
 TEST_F(FootstepTest, APoseIsCopiedOntoTheBonesThatExistInBoth) {
   World& world = GetWorld();
-  auto bone = [&](const char* _Name, GameObject* _Parent) {
-    return world.CreateGameObject(_Name, _Parent ? &_Parent->GetTransform() : nullptr);
+  auto bone = [&](const char* name, GameObject* parent) {
+    return world.CreateGameObject(name, parent ? &parent->GetTransform() : nullptr);
   };
   // The player: Hips > (Spine > Head, Leg > Foot).
   GameObject* hips = bone("Hips", nullptr);
@@ -82,9 +82,9 @@ TEST_F(FootstepTest, APoseIsCopiedOntoTheBonesThatExistInBoth) {
   world.EndCreation();
   ragdoll->Init(&hips->GetTransform());
 
-  auto same = [](const Transform& _A, const Transform& _B) {
-    return Vec::Distance(_A.LocalPosition(), _B.LocalPosition()) < 1e-5f &&
-           Rot::Angle(_A.LocalRotation(), _B.LocalRotation()) < 1e-3f;
+  auto same = [](const Transform& a, const Transform& b) {
+    return Vec::Distance(a.LocalPosition(), b.LocalPosition()) < 1e-5f &&
+           Rot::Angle(a.LocalRotation(), b.LocalRotation()) < 1e-3f;
   };
   EXPECT_TRUE(same(ragHips->GetTransform(), hips->GetTransform()));
   EXPECT_TRUE(same(ragSpine->GetTransform(), spine->GetTransform()));

@@ -35,14 +35,14 @@ struct ClonePose {
   bool playing = false;
 };
 
-Vector3 Mirror(const Vector3& _V) { return {-_V.x, _V.y, _V.z}; }
+Vector3 Mirror(const Vector3& v) { return {-v.x, v.y, v.z}; }
 
 // Hangs from a path, then turns back and hands the player on.
 class GrabElement : public PatternElement {
 public:
   Path m_Path;
-  void Play(Player* _Player) override {
-    PatternElement::Play(_Player);
+  void Play(Player* player) override {
+    PatternElement::Play(player);
     m_Player->JumpHandGrab(m_Path, 20.0f, 0.5f, [this](Vector3, float) {
       m_Player->MoveHandGrab(m_Path, true, nullptr, [this](Vector3) {
         m_Player->FinishHandGrab();
@@ -55,8 +55,8 @@ public:
 // A straight ride of six units, then on.
 class RideElement : public PatternElement {
 public:
-  void Play(Player* _Player) override {
-    PatternElement::Play(_Player);
+  void Play(Player* player) override {
+    PatternElement::Play(player);
     const Vector3 from = GetTransform().Position();
     m_Player->MoveAuto(from, from + Vector3(0.0f, 0.0f, 6.0f), true, 1.0f, nullptr,
                        [this](Vector3) { m_Player->GoToNextElement(); });
@@ -72,11 +72,11 @@ protected:
   }
 
   // The authored player with another clone count.
-  Player* CreatePlayerWithCloneCount(int _Count) {
+  Player* CreatePlayerWithCloneCount(int count) {
     auto authored = GetAssets().LoadTemplate("Player/Player");
     nlohmann::json root = authored->Root();
     for (auto& component : root["components"])
-      if (component["type"] == "Player") component["m_CloneCount"] = _Count;
+      if (component["type"] == "Player") component["m_CloneCount"] = count;
     auto changed = std::make_shared<const Template>(authored->Path(), std::move(root));
     GameObject* object = Instantiate(changed, Vector3(0.0f), Rot::Identity);
     m_Player = object ? object->GetComponent<Player>() : nullptr;
@@ -89,9 +89,9 @@ protected:
   }
 
   template <class T>
-  T* AddCustomElement(const std::string& _Name, const Vector3& _Position) {
-    GameObject* object = GetWorld().CreateGameObject(_Name);
-    object->GetTransform().SetPosition(_Position);
+  T* AddCustomElement(const std::string& name, const Vector3& position) {
+    GameObject* object = GetWorld().CreateGameObject(name);
+    object->GetTransform().SetPosition(position);
     T* element = object->AddComponent<T>();
     GameManager::Instance()->m_Elements.push_back(element);
     return element;
@@ -109,24 +109,24 @@ protected:
     GameManager::Instance()->m_EndPos = {0.0f, 0.0f, 44.0f};
   }
 
-  static Pose PoseOf(const Player& _Player) {
-    return {_Player.GetTransform().Position(), _Player.GetTransform().Rotation(), _Player.m_RightFootTr->Position(),
-            _Player.m_RightFootPoleTr->Position(),  _Player.m_RightHandTr->Position(),
-            _Player.m_RightHandPoleTr->Position(),  _Player.m_RightHandIK->IsEnabled()};
+  static Pose PoseOf(const Player& player) {
+    return {player.GetTransform().Position(), player.GetTransform().Rotation(), player.m_RightFootTr->Position(),
+            player.m_RightFootPoleTr->Position(),  player.m_RightHandTr->Position(),
+            player.m_RightHandPoleTr->Position(),  player.m_RightHandIK->IsEnabled()};
   }
 
-  static ClonePose PoseOf(const PlayerClone& _Clone) {
+  static ClonePose PoseOf(const PlayerClone& clone) {
     ClonePose pose;
-    pose.right = {_Clone.GetTransform().Position(),   _Clone.GetTransform().Rotation(),
-                  _Clone.m_RightFootTarget->Position(), _Clone.m_RightFootPole->Position(),
-                  _Clone.m_RightHandTarget->Position(), _Clone.m_RightHandPole->Position(),
-                  _Clone.m_RightHandIK->IsEnabled()};
-    pose.leftFoot = _Clone.m_LeftFootTarget->Position();
-    pose.leftKnee = _Clone.m_LeftFootPole->Position();
-    pose.leftHand = _Clone.m_LeftHandTarget->Position();
-    pose.leftElbow = _Clone.m_LeftHandPole->Position();
-    pose.leftHandIK = _Clone.m_LeftHandIK->IsEnabled();
-    pose.playing = _Clone.m_IsPlaying;
+    pose.right = {clone.GetTransform().Position(),   clone.GetTransform().Rotation(),
+                  clone.m_RightFootTarget->Position(), clone.m_RightFootPole->Position(),
+                  clone.m_RightHandTarget->Position(), clone.m_RightHandPole->Position(),
+                  clone.m_RightHandIK->IsEnabled()};
+    pose.leftFoot = clone.m_LeftFootTarget->Position();
+    pose.leftKnee = clone.m_LeftFootPole->Position();
+    pose.leftHand = clone.m_LeftHandTarget->Position();
+    pose.leftElbow = clone.m_LeftHandPole->Position();
+    pose.leftHandIK = clone.m_LeftHandIK->IsEnabled();
+    pose.playing = clone.m_IsPlaying;
     return pose;
   }
 
@@ -143,9 +143,9 @@ protected:
     const std::vector<PlayerClone*> clones = Clones();
     r.clones.resize(clones.size());
     r.cloneStates.resize(clones.size());
-    m_Player->m_Animator->onStateEntered.Add(this, [&r](const std::string& _State) { r.playerStates.push_back(_State); });
+    m_Player->m_Animator->onStateEntered.Add(this, [&r](const std::string& state) { r.playerStates.push_back(state); });
     for (size_t i = 0; i < clones.size(); ++i)
-      clones[i]->m_Animator->onStateEntered.Add(this, [&r, i](const std::string& _State) { r.cloneStates[i].push_back(_State); });
+      clones[i]->m_Animator->onStateEntered.Add(this, [&r, i](const std::string& state) { r.cloneStates[i].push_back(state); });
     auto record = [&] {
       r.player.push_back(PoseOf(*m_Player));
       for (size_t i = 0; i < clones.size(); ++i) r.clones[i].push_back(PoseOf(*clones[i]));
@@ -165,16 +165,16 @@ protected:
   }
 };
 
-void ExpectSamePose(const Pose& _Clone, const Pose& _Player, const std::string& _Where) {
-  SCOPED_TRACE(_Where);
-  ExpectNear(_Clone.position, _Player.position);
-  EXPECT_NEAR(Rot::Angle(_Clone.rotation, _Player.rotation), 0.0f, 1e-2f);
-  ExpectNear(_Clone.foot, _Player.foot);
-  ExpectNear(_Clone.knee, _Player.knee);
-  EXPECT_EQ(_Clone.handIK, _Player.handIK);
-  if (_Player.handIK) {
-    ExpectNear(_Clone.hand, _Player.hand);
-    ExpectNear(_Clone.elbow, _Player.elbow);
+void ExpectSamePose(const Pose& clone, const Pose& player, const std::string& where) {
+  SCOPED_TRACE(where);
+  ExpectNear(clone.position, player.position);
+  EXPECT_NEAR(Rot::Angle(clone.rotation, player.rotation), 0.0f, 1e-2f);
+  ExpectNear(clone.foot, player.foot);
+  ExpectNear(clone.knee, player.knee);
+  EXPECT_EQ(clone.handIK, player.handIK);
+  if (player.handIK) {
+    ExpectNear(clone.hand, player.hand);
+    ExpectNear(clone.elbow, player.elbow);
   }
 }
 
@@ -241,7 +241,7 @@ TEST_F(PlayerCloneTest, EachCloneReplaysThePlayersPoseAFixedNumberOfFramesLater)
   bool sawHandIK = false;
   for (size_t i = 0; i < r.clones.size(); ++i) {
     const std::vector<ClonePose>& frames = r.clones[i];
-    const auto first = std::find_if(frames.begin(), frames.end(), [](const ClonePose& _P) { return _P.playing; });
+    const auto first = std::find_if(frames.begin(), frames.end(), [](const ClonePose& p) { return p.playing; });
     ASSERT_NE(first, frames.end());
     // The frame it starts on shows the first snapshot, taken in frame 1.
     const int lag = static_cast<int>(first - frames.begin()) - 1;
@@ -362,8 +362,8 @@ TEST_F(PlayerCloneTest, ACloneDecidesNothing) {
   const GamePhase phase = Phase();
   m_Driver.Step();
 
-  auto pickupAt = [&](const Vector3& _Position) {
-    GameObject* object = Instantiate(GetAssets().LoadTemplate("Rewards/Currency"), _Position, Rot::Identity);
+  auto pickupAt = [&](const Vector3& position) {
+    GameObject* object = Instantiate(GetAssets().LoadTemplate("Rewards/Currency"), position, Rot::Identity);
     return Ref<Currency>(object ? object->GetComponent<Currency>() : nullptr);
   };
   const Ref<Currency> underClone = pickupAt(clone.m_RightFootTarget->Position());
@@ -381,25 +381,25 @@ TEST_F(PlayerCloneTest, ACloneDecidesNothing) {
 
 TEST(PlayerStateQueueTest, KeepsFirstInFirstOutAcrossTheWrapAndGrowth) {
   PlayerStateQueue queue(4);
-  auto state = [](int _N) {
+  auto state = [](int n) {
     PlayerState s;
-    s.m_Position.z = static_cast<float>(_N);
-    s.m_HasAnimTrigger = _N % 2 == 0;
+    s.m_Position.z = static_cast<float>(n);
+    s.m_HasAnimTrigger = n % 2 == 0;
     s.m_AnimTrigger = s.m_HasAnimTrigger ? "Jump" : "";
     return s;
   };
   int next = 0;
   int expected = 0;
-  auto take = [&](int _Count) {
-    for (int i = 0; i < _Count; ++i, ++expected) {
+  auto take = [&](int count) {
+    for (int i = 0; i < count; ++i, ++expected) {
       ASSERT_FALSE(queue.IsEmpty());
       EXPECT_EQ(queue.Front().m_Position.z, static_cast<float>(expected));
       EXPECT_EQ(queue.Front().m_AnimTrigger, expected % 2 == 0 ? "Jump" : "");
       queue.Dequeue();
     }
   };
-  auto give = [&](int _Count) {
-    for (int i = 0; i < _Count; ++i) queue.Enqueue(state(next++));
+  auto give = [&](int count) {
+    for (int i = 0; i < count; ++i) queue.Enqueue(state(next++));
   };
 
   give(3);

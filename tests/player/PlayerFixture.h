@@ -31,10 +31,10 @@ using namespace straddle;
 
 constexpr double c_Step = 1.0 / 64.0;
 
-inline void ExpectNear(const Vector3& _Actual, const Vector3& _Expected, float _Tolerance = 1e-4f) {
-  EXPECT_NEAR(_Actual.x, _Expected.x, _Tolerance);
-  EXPECT_NEAR(_Actual.y, _Expected.y, _Tolerance);
-  EXPECT_NEAR(_Actual.z, _Expected.z, _Tolerance);
+inline void ExpectNear(const Vector3& actual, const Vector3& expected, float tolerance = 1e-4f) {
+  EXPECT_NEAR(actual.x, expected.x, tolerance);
+  EXPECT_NEAR(actual.y, expected.y, tolerance);
+  EXPECT_NEAR(actual.z, expected.z, tolerance);
 }
 
 // An element that records what the player does to it, and optionally jumps
@@ -44,8 +44,8 @@ public:
   std::vector<std::string>* m_Log = nullptr;
   bool m_JumpOnPlay = false;
 
-  void Play(Player* _Player) override {
-    PatternElement::Play(_Player);
+  void Play(Player* player) override {
+    PatternElement::Play(player);
     Record("Play " + Name());
     if (m_JumpOnPlay)
       m_Player->JumpAuto(GetTransform().Position(), nullptr,
@@ -56,8 +56,8 @@ public:
   }
 
 private:
-  void Record(const std::string& _Line) {
-    if (m_Log) m_Log->push_back(_Line);
+  void Record(const std::string& line) {
+    if (m_Log) m_Log->push_back(line);
   }
 };
 
@@ -73,10 +73,10 @@ protected:
   void SetUp() override { CreateManagers(); }
 
   // Bonuses are read by the player at creation: activate them before.
-  void ActivateBonus(const std::string& _Key) { SaveManager::Instance()->ActivateBonus(_Key, 1); }
+  void ActivateBonus(const std::string& key) { SaveManager::Instance()->ActivateBonus(key, 1); }
 
-  Player* CreatePlayer(const std::string& _Template = "Player/Player") {
-    GameObject* object = Instantiate(GetAssets().LoadTemplate(_Template), Vector3(0.0f), Rot::Identity);
+  Player* CreatePlayer(const std::string& tmpl = "Player/Player") {
+    GameObject* object = Instantiate(GetAssets().LoadTemplate(tmpl), Vector3(0.0f), Rot::Identity);
     m_Player = object ? object->GetComponent<Player>() : nullptr;
     return m_Player;
   }
@@ -97,24 +97,24 @@ protected:
     return player;
   }
 
-  FakeElement* AddElement(const std::string& _Name, const Vector3& _Position, bool _JumpOnPlay = false) {
-    GameObject* object = GetWorld().CreateGameObject(_Name);
-    object->GetTransform().SetPosition(_Position);
+  FakeElement* AddElement(const std::string& name, const Vector3& position, bool jumpOnPlay = false) {
+    GameObject* object = GetWorld().CreateGameObject(name);
+    object->GetTransform().SetPosition(position);
     auto* element = object->AddComponent<FakeElement>();
     element->m_Log = &m_Log;
-    element->m_JumpOnPlay = _JumpOnPlay;
+    element->m_JumpOnPlay = jumpOnPlay;
     GameManager::Instance()->m_Elements.push_back(element);
     return element;
   }
 
   GamePhase Phase() { return FSMManager::Instance()->CurrentPhase(); }
-  void ChangePhase(GamePhase _Phase) { FSMManager::Instance()->ChangePhase(_Phase); }
+  void ChangePhase(GamePhase phase) { FSMManager::Instance()->ChangePhase(phase); }
 
-  // Steps until _Done holds; the number of frames it took, or -1.
-  int FramesUntil(const std::function<bool()>& _Done, int _MaxFrames = 2000) {
-    for (int i = 1; i <= _MaxFrames; ++i) {
+  // Steps until done holds; the number of frames it took, or -1.
+  int FramesUntil(const std::function<bool()>& done, int maxFrames = 2000) {
+    for (int i = 1; i <= maxFrames; ++i) {
       m_Driver.Step();
-      if (_Done()) return i;
+      if (done()) return i;
     }
     return -1;
   }

@@ -55,7 +55,7 @@ TEST_F(PlayerJumpTest, SpeedAndHeightFollowTheReferenceDistances) {
     SCOPED_TRACE(c.distance);
     player->GetTransform().SetPosition(Vector3(0.0f));
     float height = -1.0f;
-    player->JumpAuto({0.0f, 0.0f, c.distance}, [&](Vector3, float _Height) { height = _Height; }, nullptr);
+    player->JumpAuto({0.0f, 0.0f, c.distance}, [&](Vector3, float heightIn) { height = heightIn; }, nullptr);
     // The first step runs inside the call: one frame's worth of z at the jump speed.
     EXPECT_NEAR(player->GetTransform().Position().z / Time::DeltaTime(), c.speed, 1e-3f);
     EXPECT_FLOAT_EQ(height, c.height);
@@ -137,7 +137,7 @@ TEST_F(PlayerJumpTest, TheSpreadPlacesTheFeetSinksTheBodyAndRollsTheFeet) {
     player->GetTransform().SetPosition(Vector3(0.0f));
     player->m_FootOffset = c.offset;
     Vector3 landedFoot{0.0f};
-    player->JumpAuto({0.0f, 0.0f, 4.0f}, nullptr, [&](Vector3 _FootPos, float) { landedFoot = _FootPos; });
+    player->JumpAuto({0.0f, 0.0f, 4.0f}, nullptr, [&](Vector3 footPos, float) { landedFoot = footPos; });
     m_Driver.Step(32);
     // The body scale is 1, so a foot stands 4 * spread world units off the centre.
     EXPECT_NEAR(landedFoot.x, c.offset * 4.0f, 1e-4f);

@@ -12,7 +12,7 @@ namespace {
 
 class PlayerLifeTest : public PlayerFixture {
 protected:
-  Transform* PlayerBone(const char* _Path) { return m_Player->m_ParentHips->Find(_Path); }
+  Transform* PlayerBone(const char* path) { return m_Player->m_ParentHips->Find(path); }
 
   // A game under way: the jump to the first element, in a pose of its own,
   // as a failure would find it. The element hands the player on at the landing.
@@ -24,9 +24,9 @@ protected:
     PlayerBone("Spine")->SetLocalPosition({0.0f, 0.12f, 0.03f});
   }
 
-  int RendererCount(bool _Enabled) {
+  int RendererCount(bool enabled) {
     int count = 0;
-    for (Renderer* renderer : m_Player->m_Renderers) count += renderer->IsEnabled() == _Enabled ? 1 : 0;
+    for (Renderer* renderer : m_Player->m_Renderers) count += renderer->IsEnabled() == enabled ? 1 : 0;
     return count;
   }
 };

@@ -22,7 +22,7 @@ TEST_F(PlayerMovementTest, MoveAutoEndsWhenTheDistanceIsCoveredAndSnapsToTheEnd)
   int moves = 0;
   Vector3 endFoot{0.0f};
   player->MoveAuto({0.0f, 1.0f, 0.0f}, {0.0f, 1.0f, 10.0f}, false, 2.0f, [&](Vector3) { ++moves; },
-                   [&](Vector3 _Foot) { endFoot = _Foot; });
+                   [&](Vector3 foot) { endFoot = foot; });
   ExpectNear(player->GetTransform().Position(), {0.0f, 1.0f, 0.0f});  // the first position is the start
   EXPECT_EQ(player->m_Animator->GetTrigger("Balance"), true);
   EXPECT_FALSE(MarkersVisible());
@@ -89,10 +89,10 @@ TEST_F(PlayerMovementTest, AHandGrabHangsFromThePathAndTurnsBackAfterwards) {
   std::vector<Vector3> grabPoints;
   bool hanging = false;
   bool done = false;
-  player->JumpHandGrab(path, 30.0f, 0.5f, [&](Vector3, float _Height) {
-    EXPECT_FLOAT_EQ(_Height, 0.0f);
+  player->JumpHandGrab(path, 30.0f, 0.5f, [&](Vector3, float height) {
+    EXPECT_FLOAT_EQ(height, 0.0f);
     hanging = true;
-    player->MoveHandGrab(path, true, [&](Vector3 _Grab) { grabPoints.push_back(_Grab); },
+    player->MoveHandGrab(path, true, [&](Vector3 grab) { grabPoints.push_back(grab); },
                          [&](Vector3) { done = true; });
   });
   EXPECT_TRUE(player->m_LeftHandIK->IsEnabled());

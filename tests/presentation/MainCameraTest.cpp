@@ -22,9 +22,9 @@ constexpr float c_Dt = 1.0f / 60.0f;
 class MainCameraTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    world().RegisterScene("Camera", [](World& _World) {
+    world().RegisterScene("Camera", [](World& world) {
       Instantiate(Assets::Current().LoadTemplate("Framework/Managers"));
-      _World.CreateGameObject("BonusManager")->AddComponent<BonusManager>();
+      world.CreateGameObject("BonusManager")->AddComponent<BonusManager>();
       Instantiate(Assets::Current().LoadTemplate("Player/Player"));
       Instantiate(Assets::Current().LoadTemplate("Presentation/MainCamera"));
     });
@@ -39,7 +39,7 @@ protected:
     m_Driver.Step();
   }
 
-  void Enter(GamePhase _Phase) { FSMManager::Instance()->ChangePhase(_Phase); }
+  void Enter(GamePhase phase) { FSMManager::Instance()->ChangePhase(phase); }
   Transform& cameraTr() { return m_Camera->m_Camera->GetTransform(); }
   Transform& playerTr() { return m_Player->GetTransform(); }
   float Fov() { return m_Camera->m_Camera->FieldOfView(); }
@@ -50,8 +50,8 @@ protected:
   Player* m_Player = nullptr;
 };
 
-void ExpectNear(const Vector3& _Actual, const Vector3& _Expected, float _Tolerance = 1e-3f) {
-  EXPECT_NEAR(glm::length(_Actual - _Expected), 0.0f, _Tolerance) << _Actual.x << ", " << _Actual.y << ", " << _Actual.z;
+void ExpectNear(const Vector3& actual, const Vector3& expected, float tolerance = 1e-3f) {
+  EXPECT_NEAR(glm::length(actual - expected), 0.0f, tolerance) << actual.x << ", " << actual.y << ", " << actual.z;
 }
 
 TEST_F(MainCameraTest, InGameItFollowsAcrossAndAlongButEasesItsHeight) {

@@ -25,11 +25,11 @@ class RideEffectsTest : public ::testing::Test {
 protected:
   void SetUp() override {
     m_Driver.GetApp().Store().SetInt("Level", 3);
-    m_Driver.GetWorld().RegisterScene("Effects", [](World& _World) {
-      _World.BeginCreation();
+    m_Driver.GetWorld().RegisterScene("Effects", [](World& world) {
+      world.BeginCreation();
       for (const char* path : {"Framework/Managers", "Level/GameManager", "Player/Player", "Presentation/Speedlines"})
-        Assets::Current().LoadTemplate(path)->Instantiate(_World);
-      _World.EndCreation();
+        Assets::Current().LoadTemplate(path)->Instantiate(world);
+      world.EndCreation();
     });
     ASSERT_TRUE(m_Driver.LoadScene("Effects"));
     m_Lines = Speedlines::Instance();

@@ -38,12 +38,12 @@ namespace {
 
 class SceneEffectsTest : public ::testing::Test {
 protected:
-  explicit SceneEffectsTest(double _Step = 1.0 / 60.0)
-      : m_Driver{HeadlessOptions{.assetRoot = STRADDLE_ASSET_ROOT, .step = _Step, .loadBuildScenes = false}} {}
+  explicit SceneEffectsTest(double step = 1.0 / 60.0)
+      : m_Driver{HeadlessOptions{.assetRoot = STRADDLE_ASSET_ROOT, .step = step, .loadBuildScenes = false}} {}
 
-  GameObject* Make(const Json& _Root, Vector3 _Position = Vec::Zero) {
-    return Template("Test/" + _Root.value("name", std::string("Object")), _Root)
-        .Instantiate(m_Driver.GetWorld(), _Position, Rot::Identity);
+  GameObject* Make(const Json& root, Vector3 position = Vec::Zero) {
+    return Template("Test/" + root.value("name", std::string("Object")), root)
+        .Instantiate(m_Driver.GetWorld(), position, Rot::Identity);
   }
 
   HeadlessDriver m_Driver;
@@ -61,7 +61,7 @@ protected:
 
   void SetUp() override { ASSERT_NE(Make({{"name", "Camera"}, {"components", {{{"type", "Camera"}}}}}), nullptr); }
 
-  Fader& MakeProp(float _Along) {
+  Fader& MakeProp(float along) {
     Json prop = {{"name", "Prop"},
                  {"components",
                   {{{"type", "Renderer"}, {"m_Materials", {"Materials/PalmLeaves"}}},
@@ -71,7 +71,7 @@ protected:
                     {"m_ZDiff", c_ZDiff},
                     {"m_ZRange", c_ZRange},
                     {"m_MinAlpha", c_MinAlpha}}}}};
-    GameObject* object = Make(prop, {3.0f, -9.0f, _Along});
+    GameObject* object = Make(prop, {3.0f, -9.0f, along});
     EXPECT_NE(object, nullptr);
     return *object->GetComponent<Fader>();
   }
@@ -153,11 +153,11 @@ TEST_F(FaderTest, TheSceneryBesideTheTrackFades) {
 class PNJTest : public SceneEffectsTest {
 protected:
   // A bystander whose animator has no transitions, so fired triggers stay set.
-  PNJ& MakeBystander(int _IdleCount) {
+  PNJ& MakeBystander(int idleCount) {
     Json bystander = {{"name", "Bystander"},
                       {"components",
                        {{{"type", "Animator"}, {"m_States", {{{"name", "Idle_0"}}}}},
-                        {{"type", "PNJ"}, {"m_IdleCount", _IdleCount}}}}};
+                        {{"type", "PNJ"}, {"m_IdleCount", idleCount}}}}};
     GameObject* object = Make(bystander);
     EXPECT_NE(object, nullptr);
     return *object->GetComponent<PNJ>();

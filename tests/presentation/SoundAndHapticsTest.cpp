@@ -33,10 +33,10 @@ using Played = testing_support::PlayedClip;
 class SoundAndHapticsTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    m_Driver.GetWorld().RegisterScene("Sound", [](World& _World) {
-      _World.BeginCreation();
-      Assets::Current().LoadTemplate("Framework/Managers")->Instantiate(_World);
-      _World.EndCreation();
+    m_Driver.GetWorld().RegisterScene("Sound", [](World& world) {
+      world.BeginCreation();
+      Assets::Current().LoadTemplate("Framework/Managers")->Instantiate(world);
+      world.EndCreation();
     });
     ASSERT_TRUE(m_Driver.LoadScene("Sound"));
     m_Sound = SoundManager::Instance();
@@ -48,13 +48,13 @@ protected:
   }
 
   // A loop effect with round numbers: a repeat every 6 frames of the 60 Hz step.
-  SoundEffect& RoundLoop(SoundEffect& _SF) {
-    _SF.m_Pitch = 1.0f;
-    _SF.m_PitchStep = 0.05f;
-    _SF.m_Delay = 0.1f;
-    _SF.m_Volume = 0.4f;
-    _SF.m_HapticType = EHapticType::LIGHT;
-    return _SF;
+  SoundEffect& RoundLoop(SoundEffect& sf) {
+    sf.m_Pitch = 1.0f;
+    sf.m_PitchStep = 0.05f;
+    sf.m_Delay = 0.1f;
+    sf.m_Volume = 0.4f;
+    sf.m_HapticType = EHapticType::LIGHT;
+    return sf;
   }
 
   std::vector<float> Pitches() const {
@@ -101,18 +101,18 @@ TEST_F(SoundAndHapticsTest, EachOneShotPlaysItsClipAtItsVolumeAndPitchWithItsHap
     SoundEffect& (*effect)(SoundManager&);
   };
   const Case cases[] = {
-      {"PlayJump", [](SoundManager& _S) { _S.PlayJump(); }, [](SoundManager& _S) -> SoundEffect& { return _S.m_JumpSound; }},
-      {"PlayMegaJump", [](SoundManager& _S) { _S.PlayMegaJump(); },
-       [](SoundManager& _S) -> SoundEffect& { return _S.m_MegaJumpSound; }},
-      {"PlaySuccess", [](SoundManager& _S) { _S.PlaySuccess(); },
-       [](SoundManager& _S) -> SoundEffect& { return _S.m_SuccessSound; }},
-      {"PlayFailure", [](SoundManager& _S) { _S.PlayFailure(); },
-       [](SoundManager& _S) -> SoundEffect& { return _S.m_FailureSound; }},
-      {"PlayCountdown", [](SoundManager& _S) { _S.PlayCountdown(); },
-       [](SoundManager& _S) -> SoundEffect& { return _S.m_Countdown; }},
-      {"PlayGo", [](SoundManager& _S) { _S.PlayGo(); }, [](SoundManager& _S) -> SoundEffect& { return _S.m_Go; }},
-      {"PlayDiamond", [](SoundManager& _S) { _S.PlayDiamond(); },
-       [](SoundManager& _S) -> SoundEffect& { return _S.m_DiamondSound; }},
+      {"PlayJump", [](SoundManager& s) { s.PlayJump(); }, [](SoundManager& s) -> SoundEffect& { return s.m_JumpSound; }},
+      {"PlayMegaJump", [](SoundManager& s) { s.PlayMegaJump(); },
+       [](SoundManager& s) -> SoundEffect& { return s.m_MegaJumpSound; }},
+      {"PlaySuccess", [](SoundManager& s) { s.PlaySuccess(); },
+       [](SoundManager& s) -> SoundEffect& { return s.m_SuccessSound; }},
+      {"PlayFailure", [](SoundManager& s) { s.PlayFailure(); },
+       [](SoundManager& s) -> SoundEffect& { return s.m_FailureSound; }},
+      {"PlayCountdown", [](SoundManager& s) { s.PlayCountdown(); },
+       [](SoundManager& s) -> SoundEffect& { return s.m_Countdown; }},
+      {"PlayGo", [](SoundManager& s) { s.PlayGo(); }, [](SoundManager& s) -> SoundEffect& { return s.m_Go; }},
+      {"PlayDiamond", [](SoundManager& s) { s.PlayDiamond(); },
+       [](SoundManager& s) -> SoundEffect& { return s.m_DiamondSound; }},
   };
   for (const Case& c : cases) {
     SoundEffect& effect = c.effect(*m_Sound);

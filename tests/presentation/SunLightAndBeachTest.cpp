@@ -25,9 +25,9 @@ namespace {
 
 class SunLightAndBeachTest : public ::testing::Test {
 protected:
-  GameObject* Make(const Json& _Root, Quaternion _Rotation = Rot::Identity) {
-    return Template("Test/" + _Root.value("name", std::string("Object")), _Root)
-        .Instantiate(m_Driver.GetWorld(), Vec::Zero, _Rotation);
+  GameObject* Make(const Json& root, Quaternion rotation = Rot::Identity) {
+    return Template("Test/" + root.value("name", std::string("Object")), root)
+        .Instantiate(m_Driver.GetWorld(), Vec::Zero, rotation);
   }
 
   // A sun whose light hangs under a turned parent.
@@ -98,11 +98,11 @@ TEST_F(SunLightAndBeachTest, ASunWithoutItsLightOrABeachWithoutItsRendererIsRefu
 
 // The game scene carries one sunlight on its directional light and one beach.
 TEST_F(SunLightAndBeachTest, TheGameSceneHoldsTheSunlightAndTheBeach) {
-  m_Driver.GetWorld().RegisterScene("Look", [](World& _World) {
-    _World.BeginCreation();
+  m_Driver.GetWorld().RegisterScene("Look", [](World& world) {
+    world.BeginCreation();
     for (const char* path : {"Presentation/MainCamera", "Level/Environment"})
-      Assets::Current().LoadTemplate(path)->Instantiate(_World);
-    _World.EndCreation();
+      Assets::Current().LoadTemplate(path)->Instantiate(world);
+    world.EndCreation();
   });
   ASSERT_TRUE(m_Driver.LoadScene("Look"));
   ASSERT_NE(SunLight::Instance(), nullptr);

@@ -24,26 +24,26 @@ protected:
     for (const char* key : c_Keys)
       m_Dir.Write(std::string("Bonuses/") + key + ".json", std::string(R"({"m_SaveKey": ")") + key + R"(", "m_Desc": "d"})");
     m_Driver = std::make_unique<HeadlessDriver>(HeadlessOptions{.assetRoot = m_Dir.Path(), .loadBuildScenes = false});
-    m_Driver->GetWorld().RegisterScene("Game", [this](World& _World) {
-      _World.CreateGameObject("FSMManager")->AddComponent<FSMManager>();
-      _World.CreateGameObject("SaveManager")->AddComponent<SaveManager>();
-      BonusManager* bonuses = _World.CreateGameObject("BonusManager")->AddComponent<BonusManager>();
+    m_Driver->GetWorld().RegisterScene("Game", [this](World& world) {
+      world.CreateGameObject("FSMManager")->AddComponent<FSMManager>();
+      world.CreateGameObject("SaveManager")->AddComponent<SaveManager>();
+      BonusManager* bonuses = world.CreateGameObject("BonusManager")->AddComponent<BonusManager>();
       bonuses->m_MultiLevelCount = m_MultiLevelCount;
     });
   }
 
-  BonusManager& Load(int _Level) {
-    store().SetInt("Level", _Level);
+  BonusManager& Load(int level) {
+    store().SetInt("Level", level);
     EXPECT_TRUE(m_Driver->LoadScene("Game"));
     m_Driver->Step();
     return *BonusManager::Instance();
   }
-  void Activate(std::initializer_list<const char*> _Keys, int _Count = 2) {
-    for (const char* key : _Keys) store().SetInt(key, _Count);
+  void Activate(std::initializer_list<const char*> keys, int count = 2) {
+    for (const char* key : keys) store().SetInt(key, count);
   }
-  static std::set<std::string> Keys(const std::vector<std::shared_ptr<BonusData>>& _List) {
+  static std::set<std::string> Keys(const std::vector<std::shared_ptr<BonusData>>& list) {
     std::set<std::string> keys;
-    for (const auto& bonus : _List) keys.insert(bonus->m_SaveKey);
+    for (const auto& bonus : list) keys.insert(bonus->m_SaveKey);
     return keys;
   }
   KeyValueStore& store() { return m_Driver->GetApp().Store(); }
@@ -108,7 +108,7 @@ TEST_F(BonusManagerTest, OnLevelOneNothingIsListedOfferedOrCountedDown) {
 TEST_F(BonusManagerTest, AnUnlockedBonusLastsItsLevelEndsCountingFailures) {
   BonusManager& before = Load(4);
   std::shared_ptr<BonusData> magnet = *std::find_if(before.m_BonusData.begin(), before.m_BonusData.end(),
-                                                   [](const auto& _B) { return _B->m_SaveKey == "Magnet"; });
+                                                   [](const auto& b) { return b->m_SaveKey == "Magnet"; });
   before.UnlockBonus(*magnet);
   EXPECT_TRUE(before.IsBonusActive("Magnet"));  // read from the store at once
   fsm().ChangePhase(GamePhase::SUCCESS);        // not active when this scene was created

@@ -29,7 +29,7 @@ protected:
   // The game scene after level 3, entering CHEST.
   std::vector<std::shared_ptr<ChestReward>>& EnterChest() {
     store().SetInt(SaveManager::c_LevelSaveKey, 3);
-    m_Driver.GetWorld().RegisterScene("Game", [](World& _World) { Template::BuildScene(_World, "Scenes/Game"); });
+    m_Driver.GetWorld().RegisterScene("Game", [](World& world) { Template::BuildScene(world, "Scenes/Game"); });
     EXPECT_TRUE(m_Driver.LoadScene("Game"));
     m_Driver.Step(2);
     FSMManager::Instance()->ChangePhase(GamePhase::CHEST);
@@ -42,9 +42,9 @@ protected:
   void OwnEverySkin() {
     for (const auto& skin : Assets::Current().LoadAllData<ShopItemData>(ShopView::c_ShopItemsPath)) skin->Unlock();
   }
-  static std::vector<std::string> Descs(const std::vector<std::shared_ptr<ChestReward>>& _Rewards) {
+  static std::vector<std::string> Descs(const std::vector<std::shared_ptr<ChestReward>>& rewards) {
     std::vector<std::string> descs;
-    for (const auto& reward : _Rewards) descs.push_back(reward->m_Desc);
+    for (const auto& reward : rewards) descs.push_back(reward->m_Desc);
     return descs;
   }
   KeyValueStore& store() { return m_Driver.GetApp().Store(); }

@@ -13,14 +13,14 @@ namespace {
 
 class CurrencyPopTest : public PickupFixture {
 protected:
-  // Adds a layout whose fields _Set fills before its creation step runs.
+  // Adds a layout whose fields set fills before its creation step runs.
   template <class T, class F>
-  T* AddLayout(const Vector3& _Position, F _Set) {
+  T* AddLayout(const Vector3& position, F set) {
     GameObject* object = GetWorld().CreateGameObject("Layout");
-    object->GetTransform().SetPosition(_Position);
+    object->GetTransform().SetPosition(position);
     GetWorld().BeginCreation();
     T* layout = object->AddComponent<T>();
-    _Set(*layout);
+    set(*layout);
     GetWorld().EndCreation();
     return layout;
   }
@@ -38,9 +38,9 @@ TEST_F(CurrencyPopTest, APathLayoutWalksToTheLongerOfItsRangeAndThePathOnTheFirs
   };
   struct Recorder : CurrencyPop_OnPath {
     std::vector<Percent> m_Made;
-    void CreateCurrency(Vector3 _Position, float _Percent) override {
-      m_Made.push_back({_Position.z, _Percent});
-      CurrencyPop_OnPath::CreateCurrency(_Position, _Percent);
+    void CreateCurrency(Vector3 position, float percent) override {
+      m_Made.push_back({position.z, percent});
+      CurrencyPop_OnPath::CreateCurrency(position, percent);
     }
   };
   struct Case {
@@ -52,11 +52,11 @@ TEST_F(CurrencyPopTest, APathLayoutWalksToTheLongerOfItsRangeAndThePathOnTheFirs
                         Case{{20, 10}, {}}, Case{{21, 5}, {}}}) {
     SCOPED_TRACE(c.range.x);
     for (Currency* pickup : Pickups()) GetWorld().DestroyImmediate(&pickup->GetGameObject());
-    Recorder* layout = AddLayout<Recorder>(Vector3(1, 0, 100), [&](Recorder& _L) {
-      _L.m_Parent = &_L.GetTransform();
-      _L.m_Path.m_Points = {{0, 0, 0}, {0, 0, 20}};
-      _L.m_DistanceRange = c.range;
-      _L.m_DistanceOffset = 3.0f;
+    Recorder* layout = AddLayout<Recorder>(Vector3(1, 0, 100), [&](Recorder& l) {
+      l.m_Parent = &l.GetTransform();
+      l.m_Path.m_Points = {{0, 0, 0}, {0, 0, 20}};
+      l.m_DistanceRange = c.range;
+      l.m_DistanceOffset = 3.0f;
     });
     EXPECT_TRUE(Pickups().empty()) << "nothing before the first frame";
     m_Driver.Step();
@@ -77,14 +77,14 @@ TEST_F(CurrencyPopTest, APathLayoutWalksToTheLongerOfItsRangeAndThePathOnTheFirs
 
 TEST_F(CurrencyPopTest, BothSidesMirrorsEachOffsetPointAcrossTheCentreLine) {
   // A path at x = 1; the curve gives offset 2 over the range (0, 4), and the pair is raised by 0.5.
-  auto* layout = AddLayout<CurrencyPop_OnPathBothSides>(Vector3(1, 0, 50), [](CurrencyPop_OnPathBothSides& _L) {
-    _L.m_Parent = &_L.GetTransform();
-    _L.m_Path.m_Points = {{0, 0, 0}, {0, 0, 4}};
-    _L.m_DistanceRange = {0, 0};
-    _L.m_DistanceOffset = 2.0f;
-    _L.m_XOffsetRange = {0, 4};
-    _L.m_YOffset = 0.5f;
-    _L.m_XCurves = {AnimationCurve::Constant(0, 1, 0.5f)};
+  auto* layout = AddLayout<CurrencyPop_OnPathBothSides>(Vector3(1, 0, 50), [](CurrencyPop_OnPathBothSides& l) {
+    l.m_Parent = &l.GetTransform();
+    l.m_Path.m_Points = {{0, 0, 0}, {0, 0, 4}};
+    l.m_DistanceRange = {0, 0};
+    l.m_DistanceOffset = 2.0f;
+    l.m_XOffsetRange = {0, 4};
+    l.m_YOffset = 0.5f;
+    l.m_XCurves = {AnimationCurve::Constant(0, 1, 0.5f)};
   });
   m_Driver.Step();
   std::vector<Vector3> made = PickupPositions();
@@ -102,10 +102,10 @@ TEST_F(CurrencyPopTest, BothSidesPicksItsCurveFromTheSharedGenerator) {
     Random::InitState(seed);
     const int expected = Random::Range(0, 3);
     Random::InitState(seed);
-    auto* layout = AddLayout<CurrencyPop_OnPathBothSides>(Vector3(0), [](CurrencyPop_OnPathBothSides& _L) {
-      _L.m_Parent = &_L.GetTransform();
-      _L.m_Path.m_Points = {{0, 0, 0}, {0, 0, 1}};
-      for (float v : {0.0f, 1.0f, 2.0f}) _L.m_XCurves.push_back(AnimationCurve::Constant(0, 1, v));
+    auto* layout = AddLayout<CurrencyPop_OnPathBothSides>(Vector3(0), [](CurrencyPop_OnPathBothSides& l) {
+      l.m_Parent = &l.GetTransform();
+      l.m_Path.m_Points = {{0, 0, 0}, {0, 0, 1}};
+      for (float v : {0.0f, 1.0f, 2.0f}) l.m_XCurves.push_back(AnimationCurve::Constant(0, 1, v));
     });
     EXPECT_FLOAT_EQ(layout->m_XCurve.Evaluate(0.5f), static_cast<float>(expected)) << seed;
     GetWorld().DestroyImmediate(&layout->GetGameObject());
@@ -136,9 +136,9 @@ TEST_F(CurrencyPopTest, SpotLayoutsPutAllOrNoneAtTheirChanceAndAlwaysWhenGolden)
     const float firstDraw = Random::Value();
     const float secondDraw = Random::Value();
     Random::InitState(9);
-    AddLayout<CurrencyPop_Spots>(Vector3(7, 3, 0), [&](CurrencyPop_Spots& _L) {
-      _L.m_Spots = spots;
-      _L.m_CurrencyProba = c.proba;
+    AddLayout<CurrencyPop_Spots>(Vector3(7, 3, 0), [&](CurrencyPop_Spots& l) {
+      l.m_Spots = spots;
+      l.m_CurrencyProba = c.proba;
     });
     EXPECT_FLOAT_EQ(Random::Value(), c.draws ? secondDraw : firstDraw) << "the chance draw";
     std::vector<Currency*> made = Pickups();
@@ -162,10 +162,10 @@ TEST_F(CurrencyPopTest, SpotPairsLieAtOneRandomOffsetOnBothSidesOfTheParent) {
     Random::Value();  // the chance draw
     const float x = Random::Range(0.8f, 2.4f);
     Random::InitState(seed);
-    AddLayout<CurrencyPop_SpotsBothSides>(Vector3(0), [&](CurrencyPop_SpotsBothSides& _L) {
-      _L.m_Parent = &parent->GetTransform();
-      _L.m_CurrencyProba = 1.0f;
-      _L.m_XOffsetRange = {0.8f, 2.4f};
+    AddLayout<CurrencyPop_SpotsBothSides>(Vector3(0), [&](CurrencyPop_SpotsBothSides& l) {
+      l.m_Parent = &parent->GetTransform();
+      l.m_CurrencyProba = 1.0f;
+      l.m_XOffsetRange = {0.8f, 2.4f};
     });
     std::vector<Vector3> made = PickupPositions();
     ASSERT_EQ(made.size(), 2u) << seed;
@@ -176,9 +176,9 @@ TEST_F(CurrencyPopTest, SpotPairsLieAtOneRandomOffsetOnBothSidesOfTheParent) {
 
 TEST_F(CurrencyPopTest, LayoutsWithoutALevelManagerMakeNothing) {
   GetWorld().DestroyImmediate(&Level().GetGameObject());
-  auto* layout = AddLayout<CurrencyPop_Spots>(Vector3(0), [](CurrencyPop_Spots& _L) {
-    _L.m_Spots = {&_L.GetTransform()};
-    _L.m_CurrencyProba = 1.0f;
+  auto* layout = AddLayout<CurrencyPop_Spots>(Vector3(0), [](CurrencyPop_Spots& l) {
+    l.m_Spots = {&l.GetTransform()};
+    l.m_CurrencyProba = 1.0f;
   });
   m_Driver.Step();
   EXPECT_EQ(layout->m_GameManager, nullptr);

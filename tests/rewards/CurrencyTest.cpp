@@ -19,24 +19,24 @@ namespace {
 class CurrencyTest : public PickupFixture {
 protected:
   // A trigger sphere with a FootHit, as on the player's feet.
-  FootHit* CreateFoot(const Vector3& _Position, float _Radius, float _BigShoeFactor = 1.0f) {
+  FootHit* CreateFoot(const Vector3& position, float radius, float bigShoeFactor = 1.0f) {
     GameObject* object = GetWorld().CreateGameObject("Foot");
-    object->GetTransform().SetPosition(_Position);
+    object->GetTransform().SetPosition(position);
     auto* sphere = object->AddComponent<SphereCollider>();
     sphere->SetTrigger(true);
-    sphere->SetRadius(_Radius);
+    sphere->SetRadius(radius);
     GetWorld().BeginCreation();
     auto* foot = object->AddComponent<FootHit>();
-    foot->m_BigShoeFactor = _BigShoeFactor;
+    foot->m_BigShoeFactor = bigShoeFactor;
     GetWorld().EndCreation();
     return foot;
   }
   int Effects() { return static_cast<int>(GetWorld().FindObjectsOfType<ParticleSystem>().size()); }
-  // Effects showing particles from _Position.
-  int EffectsPlayingAt(const Vector3& _Position) {
+  // Effects showing particles from position.
+  int EffectsPlayingAt(const Vector3& position) {
     int playing = 0;
-    GetWorld().ForEachObjectOfType<ParticleSystem>([&](const ParticleSystem& _System) {
-      if (_System.ParticleCount() > 0 && glm::length(_System.GetTransform().Position() - _Position) < 1e-4f) ++playing;
+    GetWorld().ForEachObjectOfType<ParticleSystem>([&](const ParticleSystem& system) {
+      if (system.ParticleCount() > 0 && glm::length(system.GetTransform().Position() - position) < 1e-4f) ++playing;
     });
     return playing;
   }

@@ -24,9 +24,9 @@ protected:
     m_Life = object->GetComponent<ExtraLife>();
   }
   float Yaw() const { return m_Life->m_ModelTr->EulerAngles().y; }
-  // The model's facing against a turn of _Degrees about the vertical.
-  float FacingError(float _Degrees) const {
-    return glm::length(m_Life->m_ModelTr->Forward() - Rot::AngleAxis(_Degrees, Vec::Up) * Vec::Forward);
+  // The model's facing against a turn of degrees about the vertical.
+  float FacingError(float degrees) const {
+    return glm::length(m_Life->m_ModelTr->Forward() - Rot::AngleAxis(degrees, Vec::Up) * Vec::Forward);
   }
 
   testing_support::TempDir m_Dir;

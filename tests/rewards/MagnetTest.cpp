@@ -34,8 +34,8 @@ protected:
         HeadlessOptions{.assetRoot = m_Dir.Path(), .step = c_Step, .loadBuildScenes = false});
     m_Driver->Step();
   }
-  GameObject* Create(const char* _Path) {
-    return Instantiate(Assets::Current().LoadTemplate(_Path), Vector3(0, 1, 0), Rot::Identity);
+  GameObject* Create(const char* path) {
+    return Instantiate(Assets::Current().LoadTemplate(path), Vector3(0, 1, 0), Rot::Identity);
   }
 
   testing_support::TempDir m_Dir;

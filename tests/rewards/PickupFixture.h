@@ -50,13 +50,13 @@ protected:
   engine::Assets& Assets() { return m_Driver.GetApp().GetAssets(); }
   GameManager& Level() { return *GameManager::Instance(); }
   SaveManager& Save() { return *SaveManager::Instance(); }
-  void SetBonus(const std::string& _Key) { Save().ActivateBonus(_Key, 1); }
-  void ChangePhase(GamePhase _Phase) { FSMManager::Instance()->ChangePhase(_Phase); }
+  void SetBonus(const std::string& key) { Save().ActivateBonus(key, 1); }
+  void ChangePhase(GamePhase phase) { FSMManager::Instance()->ChangePhase(phase); }
 
-  // The pickup the level manager makes at _Position, or null.
-  Currency* CreateCurrency(const Vector3& _Position, Transform* _Parent = nullptr) {
+  // The pickup the level manager makes at position, or null.
+  Currency* CreateCurrency(const Vector3& position, Transform* parent = nullptr) {
     const size_t before = Pickups().size();
-    Level().CreateCurrency(_Position, _Parent);
+    Level().CreateCurrency(position, parent);
     std::vector<Currency*> now = Pickups();
     return now.size() > before ? now.back() : nullptr;
   }
@@ -64,18 +64,18 @@ protected:
 
   // The authored player, standing still: it does not hear the phases, so
   // GAME does not start it running.
-  Player* CreateStillPlayer(const Vector3& _Position) {
-    GameObject* object = Instantiate(Assets().LoadTemplate("Player/Player"), _Position, Rot::Identity);
+  Player* CreateStillPlayer(const Vector3& position) {
+    GameObject* object = Instantiate(Assets().LoadTemplate("Player/Player"), position, Rot::Identity);
     Player* player = object ? object->GetComponent<Player>() : nullptr;
     if (player) FSMManager::onGamePhaseChanged.Remove(player);
     return player;
   }
 };
 
-inline void ExpectNear(const Vector3& _Actual, const Vector3& _Expected, float _Tolerance = 1e-4f) {
-  EXPECT_NEAR(_Actual.x, _Expected.x, _Tolerance);
-  EXPECT_NEAR(_Actual.y, _Expected.y, _Tolerance);
-  EXPECT_NEAR(_Actual.z, _Expected.z, _Tolerance);
+inline void ExpectNear(const Vector3& actual, const Vector3& expected, float tolerance = 1e-4f) {
+  EXPECT_NEAR(actual.x, expected.x, tolerance);
+  EXPECT_NEAR(actual.y, expected.y, tolerance);
+  EXPECT_NEAR(actual.z, expected.z, tolerance);
 }
 
 }  // namespace rewards_test

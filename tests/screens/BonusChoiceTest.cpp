@@ -65,30 +65,30 @@ protected:
       unsetenv("XDG_CONFIG_HOME");
   }
 
-  // Starts the app (with the publisher root unless _WithRoot is false), loads
-  // the scene at _Level with the given bonuses active, and runs the menu's
+  // Starts the app (with the publisher root unless withRoot is false), loads
+  // the scene at level with the given bonuses active, and runs the menu's
   // first frame.
-  void Start(int _Level, const std::set<std::string>& _Active = {}, const nlohmann::json& _TestAds = {},
-             bool _WithRoot = true) {
+  void Start(int level, const std::set<std::string>& active = {}, const nlohmann::json& testAdsIn = {},
+             bool withRoot = true) {
     nlohmann::json testAds = {{"loadLatency", 0.1}, {"initLatency", 0.0}, {"adDuration", 1.0}};
-    testAds.merge_patch(_TestAds);
+    testAds.merge_patch(testAdsIn);
     const nlohmann::json settings = {{"sdk_key", "TEST_" + std::string(76, 'k') + "-key_"},
                                      {"data_privacy_url", "https://privacy.example.test/straddle"},
                                      {"api_base_url", "http://127.0.0.1:9/api/v"},
                                      {"test_ads", testAds}};
     m_Dir.Write("config/straddle/services.json", settings.dump(2));
     m_Driver = std::make_unique<HeadlessDriver>(HeadlessOptions{.assetRoot = STRADDLE_ASSET_ROOT, .loadBuildScenes = false});
-    world().RegisterScene("Game", [](World& _World) {
+    world().RegisterScene("Game", [](World& world) {
       Instantiate(Assets::Current().LoadTemplate("Framework/Managers"));
       Instantiate(Assets::Current().LoadTemplate("Input/InputManager"));
-      _World.CreateGameObject("BonusManager")->AddComponent<BonusManager>();
+      world.CreateGameObject("BonusManager")->AddComponent<BonusManager>();
       Instantiate(Assets::Current().LoadTemplate("Screens/Canvas"));
     });
-    if (_WithRoot) {
+    if (withRoot) {
       ASSERT_NE(QLBootstrapper::ExecuteQLManager(), nullptr);
     }
-    store().SetInt(SaveManager::c_LevelSaveKey, _Level);
-    for (const char* key : c_BonusKeys) store().SetInt(key, _Active.contains(key) ? 2 : 0);
+    store().SetInt(SaveManager::c_LevelSaveKey, level);
+    for (const char* key : c_BonusKeys) store().SetInt(key, active.contains(key) ? 2 : 0);
     ASSERT_TRUE(m_Driver->LoadScene("Game"));
     m_Driver->Step();
   }
@@ -111,14 +111,14 @@ protected:
     return *offers.front();
   }
   // Taps a widget where it is on screen, as a finger would.
-  void TapOn(const Component& _Target) { m_Driver->Tap(_Target.GetComponent<Widget>()->ScreenRect().Center()); }
-  bool StepUntilUnlocked(BonusButtonView& _Offer) {
-    return m_Driver->StepUntil([&] { return _Offer.m_RVButton->Interactable(); }, c_Frames);
+  void TapOn(const Component& target) { m_Driver->Tap(target.GetComponent<Widget>()->ScreenRect().Center()); }
+  bool StepUntilUnlocked(BonusButtonView& offer) {
+    return m_Driver->StepUntil([&] { return offer.m_RVButton->Interactable(); }, c_Frames);
   }
   // Taps the offer's button and steps until its ad has come and gone.
-  void WatchThroughOffer(BonusButtonView& _Offer) {
+  void WatchThroughOffer(BonusButtonView& offer) {
     AdsManager& ads = *QLManager::instance->adsManager;
-    TapOn(*_Offer.m_RVButton);
+    TapOn(*offer.m_RVButton);
     ASSERT_TRUE(m_Driver->StepUntil([&] { return ads.rewardedVisible(); }, c_Frames));
     ASSERT_TRUE(m_Driver->StepUntil([&] { return !ads.rewardedVisible(); }, c_Frames));
     m_Driver->Step(2);  // the completion, then a pending scene load

@@ -47,10 +47,10 @@ namespace {
 // A prize that notes when it is earned and is granted when the test says so.
 class HeldReward : public ChestReward {
 public:
-  HeldReward(std::string _Desc, std::vector<std::string>& _Earned) : m_Earned(_Earned) { Init("white", std::move(_Desc)); }
-  void Earn(std::function<void()> _OnEnded) override {
+  HeldReward(std::string desc, std::vector<std::string>& earned) : m_Earned(earned) { Init("white", std::move(desc)); }
+  void Earn(std::function<void()> onEnded) override {
     m_Earned.push_back(m_Desc);
-    m_OnEnded = std::move(_OnEnded);
+    m_OnEnded = std::move(onEnded);
   }
   void Grant() {
     auto onEnded = std::move(m_OnEnded);
@@ -77,7 +77,7 @@ protected:
       unsetenv("XDG_CONFIG_HOME");
   }
 
-  void Start(Publisher _Publisher = Publisher::NONE) {
+  void Start(Publisher publisher = Publisher::NONE) {
     if (const char* home = std::getenv("XDG_CONFIG_HOME")) m_OldConfigHome = home;
     setenv("XDG_CONFIG_HOME", (m_Dir / "config").c_str(), 1);
     for (const char* variable : {ServiceSettings::c_SdkKeyVariable, ServiceSettings::c_PrivacyUrlVariable,
@@ -89,12 +89,12 @@ protected:
                       {{"loadLatency", 0.1},
                        {"initLatency", 0.0},
                        {"adDuration", 1.0},
-                       {"fillRate", _Publisher == Publisher::NO_FILL ? 0.0 : 1.0}}}};
+                       {"fillRate", publisher == Publisher::NO_FILL ? 0.0 : 1.0}}}};
     m_Dir.Write("config/straddle/services.json", settings.dump());
     m_Driver = std::make_unique<HeadlessDriver>(HeadlessOptions{.assetRoot = STRADDLE_ASSET_ROOT, .loadBuildScenes = false});
-    if (_Publisher != Publisher::NONE) QLBootstrapper::ExecuteQLManager();
+    if (publisher != Publisher::NONE) QLBootstrapper::ExecuteQLManager();
     m_Driver->GetApp().Store().SetInt(SaveManager::c_LevelSaveKey, 3);
-    m_Driver->GetWorld().RegisterScene("Game", [](World& _World) { Template::BuildScene(_World, "Scenes/Game"); });
+    m_Driver->GetWorld().RegisterScene("Game", [](World& world) { Template::BuildScene(world, "Scenes/Game"); });
     ASSERT_TRUE(m_Driver->LoadScene("Game"));
     m_Driver->Step(2);
     FSMManager::Instance()->ChangePhase(GamePhase::CHEST);
@@ -114,16 +114,16 @@ protected:
     m_View->SetRewards(rewards);
   }
 
-  void Tap(Button& _Button) { m_Driver->Tap(_Button.GetComponent<Widget>()->ScreenRect().Center()); }
-  void TapChest(int _Index) { Tap(*m_View->m_Buttons[_Index]->m_Button); }
+  void Tap(Button& button) { m_Driver->Tap(button.GetComponent<Widget>()->ScreenRect().Center()); }
+  void TapChest(int index) { Tap(*m_View->m_Buttons[index]->m_Button); }
   // Steps until the chest's opening has run to its completion.
-  bool StepUntilEarned(size_t _Count) {
-    return m_Driver->StepUntil([&] { return m_Earned.size() >= _Count; }, 60 * 10);
+  bool StepUntilEarned(size_t count) {
+    return m_Driver->StepUntil([&] { return m_Earned.size() >= count; }, 60 * 10);
   }
-  bool Shown(int _Index) const { return m_View->m_Buttons[_Index]->GetGameObject().ActiveSelf(); }
-  bool Interactable(int _Index) const { return m_View->m_Buttons[_Index]->m_Button->Interactable(); }
-  bool VideoMode(int _Index) const {
-    const ChestButton& button = *m_View->m_Buttons[_Index];
+  bool Shown(int index) const { return m_View->m_Buttons[index]->GetGameObject().ActiveSelf(); }
+  bool Interactable(int index) const { return m_View->m_Buttons[index]->m_Button->Interactable(); }
+  bool VideoMode(int index) const {
+    const ChestButton& button = *m_View->m_Buttons[index];
     return button.m_Video->ActiveSelf() && !button.m_OpenText->ActiveSelf();
   }
   AdsManager& Ads() { return *QLManager::instance->adsManager; }

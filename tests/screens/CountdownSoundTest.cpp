@@ -23,10 +23,10 @@ namespace {
 
 TEST(CountdownSoundTest, EachNumberBeepsOnceItHasPoppedInAndGoHasItsOwnSound) {
   HeadlessDriver driver{HeadlessOptions{.assetRoot = STRADDLE_ASSET_ROOT, .loadBuildScenes = false}};
-  driver.GetWorld().RegisterScene("Game", [](World& _World) {
+  driver.GetWorld().RegisterScene("Game", [](World& world) {
     Instantiate(Assets::Current().LoadTemplate("Framework/Managers"));
     Instantiate(Assets::Current().LoadTemplate("Input/InputManager"));
-    _World.CreateGameObject("BonusManager")->AddComponent<BonusManager>();
+    world.CreateGameObject("BonusManager")->AddComponent<BonusManager>();
     Instantiate(Assets::Current().LoadTemplate("Screens/Canvas"));
   });
   ASSERT_TRUE(driver.LoadScene("Game"));

@@ -20,11 +20,11 @@ namespace {
 class EndMiniGameViewTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    m_Driver.GetWorld().RegisterScene("Bar", [](World& _World) {
+    m_Driver.GetWorld().RegisterScene("Bar", [](World& world) {
       Json canvas = {{"name", "Canvas"},
                      {"components", {{{"type", "Canvas"}, {"m_ReferenceResolution", {1080, 1920}}}}},
                      {"children", {{{"template", "Screens/EndMiniGameView"}}}}};
-      Template("Test/Canvas", canvas).Instantiate(_World);
+      Template("Test/Canvas", canvas).Instantiate(world);
     });
     ASSERT_TRUE(m_Driver.LoadScene("Bar"));
     m_View = EndMiniGameView::Instance();

@@ -31,25 +31,25 @@ struct Shown {
   bool operator==(const Shown&) const = default;
 };
 
-void PrintTo(const Shown& _Shown, std::ostream* _Out) {
-  *_Out << "{record " << _Shown.record << ", stop " << _Shown.stop << ", replay " << _Shown.replay << "}";
+void PrintTo(const Shown& shown, std::ostream* out) {
+  *out << "{record " << shown.record << ", stop " << shown.stop << ", replay " << shown.replay << "}";
 }
 
 // The phase machine, the touch hub, the recorder and the authored overlay on
 // a canvas.
 class InputRecordViewTest : public ::testing::Test {
 protected:
-  explicit InputRecordViewTest(bool _Development = true) {
-    InputRecordView::s_Development = _Development;
-    m_Driver.GetWorld().RegisterScene("Overlay", [](World& _World) {
-      _World.CreateGameObject("FSMManager")->AddComponent<FSMManager>();
-      _World.CreateGameObject("InputManager")->AddComponent<InputManager>();
-      _World.CreateGameObject("InputRecordManager")->AddComponent<InputRecordManager>();
-      GameObject* canvas = _World.CreateGameObject("Canvas");
+  explicit InputRecordViewTest(bool development = true) {
+    InputRecordView::s_Development = development;
+    m_Driver.GetWorld().RegisterScene("Overlay", [](World& world) {
+      world.CreateGameObject("FSMManager")->AddComponent<FSMManager>();
+      world.CreateGameObject("InputManager")->AddComponent<InputManager>();
+      world.CreateGameObject("InputRecordManager")->AddComponent<InputRecordManager>();
+      GameObject* canvas = world.CreateGameObject("Canvas");
       canvas->AddComponent<Canvas>();
       Instantiate(Assets::Current().LoadTemplate("Screens/InputRecordView"), &canvas->GetTransform());
     });
-    FSMManager::onGamePhaseChanged.Add(this, [this](GamePhase, GamePhase _New) { m_Phases.push_back(_New); });
+    FSMManager::onGamePhaseChanged.Add(this, [this](GamePhase, GamePhase newValue) { m_Phases.push_back(newValue); });
   }
   ~InputRecordViewTest() override {
     FSMManager::onGamePhaseChanged.Remove(this);
@@ -68,12 +68,12 @@ protected:
   InputRecordView& view() { return *InputRecordView::Instance(); }
   InputRecordManager& recorder() { return *InputRecordManager::Instance(); }
   Shown Buttons() {
-    auto shown = [](Button* _Button) { return _Button->GetGameObject().ActiveInHierarchy(); };
+    auto shown = [](Button* button) { return button->GetGameObject().ActiveInHierarchy(); };
     return {shown(view().m_RecordObj), shown(view().m_StopObj), shown(view().m_ReplayObj)};
   }
   // A finger's tap on the middle of a button, through the UI.
-  void Tap(Button* _Button) {
-    m_Driver.Tap(_Button->GetGameObject().GetComponent<Widget>()->ScreenRect().Center());
+  void Tap(Button* button) {
+    m_Driver.Tap(button->GetGameObject().GetComponent<Widget>()->ScreenRect().Center());
   }
 
   HeadlessDriver m_Driver{HeadlessOptions{.assetRoot = STRADDLE_ASSET_ROOT, .loadBuildScenes = false}};

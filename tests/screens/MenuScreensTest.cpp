@@ -36,20 +36,20 @@ const char* const c_BonusKeys[] = {"SecondLife", "GoldenCharacter", "Clones", "B
 
 class MenuScreensTest : public ::testing::Test {
 protected:
-  // Loads the scene at _Level with the stored bonus counters (absent: 0) and
+  // Loads the scene at level with the stored bonus counters (absent: 0) and
   // runs its first frame, the menu.
-  void EnterMenu(int _Level, const std::map<std::string, int>& _Bonuses = {}, Platform _Platform = Platform::HEADLESS) {
+  void EnterMenu(int level, const std::map<std::string, int>& bonuses = {}, Platform platform = Platform::HEADLESS) {
     m_Driver.reset();  // one app at a time
     m_Driver = std::make_unique<HeadlessDriver>(
-        HeadlessOptions{.assetRoot = STRADDLE_ASSET_ROOT, .platform = _Platform, .loadBuildScenes = false});
-    world().RegisterScene("Game", [](World& _World) {
+        HeadlessOptions{.assetRoot = STRADDLE_ASSET_ROOT, .platform = platform, .loadBuildScenes = false});
+    world().RegisterScene("Game", [](World& world) {
       Instantiate(Assets::Current().LoadTemplate("Framework/Managers"));
       Instantiate(Assets::Current().LoadTemplate("Input/InputManager"));
-      _World.CreateGameObject("BonusManager")->AddComponent<BonusManager>();
+      world.CreateGameObject("BonusManager")->AddComponent<BonusManager>();
       Instantiate(Assets::Current().LoadTemplate("Screens/Canvas"));
     });
-    store().SetInt(SaveManager::c_LevelSaveKey, _Level);
-    for (const char* key : c_BonusKeys) store().SetInt(key, _Bonuses.contains(key) ? _Bonuses.at(key) : 0);
+    store().SetInt(SaveManager::c_LevelSaveKey, level);
+    for (const char* key : c_BonusKeys) store().SetInt(key, bonuses.contains(key) ? bonuses.at(key) : 0);
     ASSERT_TRUE(m_Driver->LoadScene("Game"));
     m_Driver->Step();
   }
@@ -59,7 +59,7 @@ protected:
   GamePhase phase() { return FSMManager::Instance()->CurrentPhase(); }
   SettingsView& settings() { return *SettingsView::Instance(); }
   // Taps a widget where it is on screen, as a finger would.
-  void TapOn(const Component& _Target) { m_Driver->Tap(_Target.GetComponent<Widget>()->ScreenRect().Center()); }
+  void TapOn(const Component& target) { m_Driver->Tap(target.GetComponent<Widget>()->ScreenRect().Center()); }
   // The menu's fades are over; its buttons take input.
   void WaitForFades() { m_Driver->StepSeconds(0.4); }
 
@@ -124,8 +124,8 @@ TEST_F(MenuScreensTest, TheSwitchesShowAndFlipTheStoredSettings) {
     WaitForFades();
     SaveManager& save = *SaveManager::Instance();
     SettingsView& view = settings();
-    const auto soundIcon = [&](bool _On) { return _On ? view.m_SoundOnSprite : view.m_SoundOffSprite; };
-    const auto vibrationIcon = [&](bool _On) { return _On ? view.m_VibrationOnSprite : view.m_VibrationOffSprite; };
+    const auto soundIcon = [&](bool on) { return on ? view.m_SoundOnSprite : view.m_SoundOffSprite; };
+    const auto vibrationIcon = [&](bool on) { return on ? view.m_VibrationOnSprite : view.m_VibrationOffSprite; };
     EXPECT_EQ(view.m_SoundImage->Sprite(), soundIcon(c.soundOn)) << c.name;
     EXPECT_EQ(view.m_VibrationImage->Sprite(), vibrationIcon(c.vibrationOn)) << c.name;
 

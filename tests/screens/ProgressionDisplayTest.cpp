@@ -29,21 +29,21 @@ namespace {
 
 class ProgressionDisplayTest : public ::testing::Test {
 protected:
-  // The game scene at _Level, in its menu.
-  void EnterMenu(int _Level) {
+  // The game scene at level, in its menu.
+  void EnterMenu(int level) {
     m_Driver.reset();  // one app at a time
     m_Driver = std::make_unique<HeadlessDriver>(
         HeadlessOptions{.assetRoot = STRADDLE_ASSET_ROOT, .storeFile = m_Dir / "store.db", .loadBuildScenes = true});
-    m_Driver->GetApp().Store().SetInt(SaveManager::c_LevelSaveKey, _Level);
+    m_Driver->GetApp().Store().SetInt(SaveManager::c_LevelSaveKey, level);
     ASSERT_TRUE(m_Driver->LoadScene(GameManager::c_GameScene));
     m_Driver->Step();
   }
 
   static ProgressionView& View() { return *ProgressionView::Instance(); }
-  static std::string TitleOf(int _MilestoneLevel) {
+  static std::string TitleOf(int milestoneLevel) {
     for (const ProgressionStep& step : GameManager::Instance()->m_ProgressionData->m_Steps)
-      if (step.m_Level == _MilestoneLevel) return step.m_Title;
-    ADD_FAILURE() << "no milestone at level " << _MilestoneLevel;
+      if (step.m_Level == milestoneLevel) return step.m_Title;
+    ADD_FAILURE() << "no milestone at level " << milestoneLevel;
     return {};
   }
 
@@ -52,16 +52,16 @@ protected:
   std::unique_ptr<HeadlessDriver> m_Driver;
 };
 
-bool Active(const Component* _Part) { return _Part && _Part->GetGameObject().ActiveSelf(); }
+bool Active(const Component* part) { return part && part->GetGameObject().ActiveSelf(); }
 
 // A milestone card: reached ("Unlocked") or ahead with the levels still to go.
-void ExpectCard(const UnlockView& _Card, const std::string& _Title, const char* _ToGo) {
-  EXPECT_EQ(_Card.m_NameText->GetText(), _Title);
-  EXPECT_EQ(_Card.m_TitleText->GetText(), _ToGo ? UnlockView::c_LockedTitle : UnlockView::c_UnlockedTitle);
-  EXPECT_EQ(Active(_Card.m_LockFilter), _ToGo != nullptr);
-  EXPECT_EQ(Active(_Card.m_LevelToComeText), _ToGo != nullptr);
-  if (_ToGo) {
-    EXPECT_EQ(_Card.m_LevelToComeText->GetText(), _ToGo);
+void ExpectCard(const UnlockView& card, const std::string& title, const char* toGo) {
+  EXPECT_EQ(card.m_NameText->GetText(), title);
+  EXPECT_EQ(card.m_TitleText->GetText(), toGo ? UnlockView::c_LockedTitle : UnlockView::c_UnlockedTitle);
+  EXPECT_EQ(Active(card.m_LockFilter), toGo != nullptr);
+  EXPECT_EQ(Active(card.m_LevelToComeText), toGo != nullptr);
+  if (toGo) {
+    EXPECT_EQ(card.m_LevelToComeText->GetText(), toGo);
   }
 }
 

@@ -46,8 +46,8 @@ protected:
     unsetenv("XDG_CONFIG_HOME");
   }
 
-  // The game scene at c_Level; with _Ads, a publisher root whose test network serves ads.
-  void Start(bool _Ads) {
+  // The game scene at c_Level; with ads, a publisher root whose test network serves ads.
+  void Start(bool ads) {
     setenv("XDG_CONFIG_HOME", (m_Dir / "config").c_str(), 1);
     nlohmann::json settings = {{"sdk_key", "TEST_" + std::string(76, 'k') + "-key_"},
                                {"data_privacy_url", "https://privacy.example.test/straddle"},
@@ -56,7 +56,7 @@ protected:
     m_Dir.Write("config/straddle/services.json", settings.dump());
     m_Driver = std::make_unique<HeadlessDriver>(
         HeadlessOptions{.assetRoot = STRADDLE_ASSET_ROOT, .storeFile = m_Dir / "store.db", .loadBuildScenes = true});
-    if (_Ads) {
+    if (ads) {
       ASSERT_TRUE(QLBootstrapper::ExecuteQLManager());
       ASSERT_TRUE(m_Driver->StepUntil([] { return Ads().IsRewardBasedVideo(); }, 600));
     }
@@ -66,11 +66,11 @@ protected:
     m_Driver->Step();
   }
 
-  // Wins the level with _Collected currency and multiplier _Multiplier, and
+  // Wins the level with collected currency and multiplier multiplier, and
   // waits until the success screen has faded in.
-  void Win(int _Collected, int _Multiplier) {
-    Game().m_LevelCurrency = _Collected;
-    Game().SetEndMultiplier(_Multiplier);
+  void Win(int collected, int multiplier) {
+    Game().m_LevelCurrency = collected;
+    Game().SetEndMultiplier(multiplier);
     FSMManager::Instance()->ChangePhase(GamePhase::SUCCESS);
     ASSERT_TRUE(m_Driver->StepUntil([] { return Success().IsVisible() && !Success().m_InTransition; }, 120));
   }
@@ -83,16 +83,16 @@ protected:
   int Balance() { return Store().GetInt(SaveManager::c_CurrencyKey, 0); }
   int StoredLevel() { return Store().GetInt(SaveManager::c_LevelSaveKey, 0); }
 
-  void Press(Button* _Button) {
-    ASSERT_TRUE(_Button);
-    m_Driver->Tap(_Button->GetComponent<Widget>()->ScreenRect().Center());
+  void Press(Button* button) {
+    ASSERT_TRUE(button);
+    m_Driver->Tap(button->GetComponent<Widget>()->ScreenRect().Center());
   }
   // Steps until the scene was loaded again (a new level manager).
-  bool SceneReloaded(const GameManager* _Old) {
-    return m_Driver->StepUntil([_Old] { return GameManager::Instance() && GameManager::Instance() != _Old; }, 30);
+  bool SceneReloaded(const GameManager* old) {
+    return m_Driver->StepUntil([old] { return GameManager::Instance() && GameManager::Instance() != old; }, 30);
   }
-  void WatchRewarded(bool _ToTheEnd) {
-    QLManager::instance->adsManager->Sdk()->Settings().closeEarly = !_ToTheEnd;
+  void WatchRewarded(bool toTheEnd) {
+    QLManager::instance->adsManager->Sdk()->Settings().closeEarly = !toTheEnd;
   }
   bool StepThroughAd() {
     return m_Driver->StepUntil([] { return Ads().rewardedVisible(); }, c_AdFrames) &&

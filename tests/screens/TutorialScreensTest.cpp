@@ -25,10 +25,10 @@ namespace {
 class TutorialScreensTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    world().RegisterScene("Screens", [](World& _World) {
+    world().RegisterScene("Screens", [](World& world) {
       Instantiate(Assets::Current().LoadTemplate("Framework/Managers"));
       Instantiate(Assets::Current().LoadTemplate("Input/InputManager"));
-      _World.CreateGameObject("BonusManager")->AddComponent<BonusManager>();
+      world.CreateGameObject("BonusManager")->AddComponent<BonusManager>();
       Instantiate(Assets::Current().LoadTemplate("Screens/Canvas"));
     });
     m_Driver.GetApp().Store().SetInt("Level", 1);

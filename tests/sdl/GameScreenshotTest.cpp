@@ -59,36 +59,36 @@ constexpr int c_Level = 13;
 // thing taken away or repainted. What changed between the two is what that
 // thing puts on screen, whatever the level's colours and the light make of it.
 
-bool Differs(const Rgb& _A, const Rgb& _B) {
-  return std::abs(_A.r - _B.r) + std::abs(_A.g - _B.g) + std::abs(_A.b - _B.b) > 45;
+bool Differs(const Rgb& a, const Rgb& b) {
+  return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 45;
 }
 
 // Pixels that differ between two shots in a screen rectangle (bottom-left origin).
-int Changed(const Picture& _A, const Picture& _B, Rect _Area) {
+int Changed(const Picture& a, const Picture& b, Rect area) {
   int count = 0;
-  const int x0 = std::max(0, static_cast<int>(_Area.min.x)), x1 = std::min(_A.Width(), static_cast<int>(_Area.max.x));
-  const int y0 = std::max(0, static_cast<int>(_Area.min.y)), y1 = std::min(_A.Height(), static_cast<int>(_Area.max.y));
+  const int x0 = std::max(0, static_cast<int>(area.min.x)), x1 = std::min(a.Width(), static_cast<int>(area.max.x));
+  const int y0 = std::max(0, static_cast<int>(area.min.y)), y1 = std::min(a.Height(), static_cast<int>(area.max.y));
   for (int y = y0; y < y1; ++y)
     for (int x = x0; x < x1; ++x)
-      if (Differs(_A.At(x, y), _B.At(x, y))) ++count;
+      if (Differs(a.At(x, y), b.At(x, y))) ++count;
   return count;
 }
 
-Rect Around(Vector2 _Centre, float _Half) { return {_Centre - Vector2(_Half), _Centre + Vector2(_Half)}; }
-Rect Below(float _Y) { return {{0.0f, 0.0f}, {static_cast<float>(c_Width), _Y}}; }
+Rect Around(Vector2 centre, float half) { return {centre - Vector2(half), centre + Vector2(half)}; }
+Rect Below(float y) { return {{0.0f, 0.0f}, {static_cast<float>(c_Width), y}}; }
 
-// The texts under _Root that are drawn and say something.
-std::vector<Text*> ShownTexts(const GameObject& _Root) {
+// The texts under root that are drawn and say something.
+std::vector<Text*> ShownTexts(const GameObject& root) {
   std::vector<Text*> texts;
-  for (Text* text : _Root.GetComponentsInChildren<Text>())
+  for (Text* text : root.GetComponentsInChildren<Text>())
     if (text->IsActiveAndEnabled() && !text->GetText().empty()) texts.push_back(text);
   return texts;
 }
 
 // A screen whose fade-in is over: it takes taps and is drawn at full opacity.
 template <class T>
-bool FadedIn(const T* _Screen) {
-  return _Screen && _Screen->IsVisible() && !_Screen->m_InTransition;
+bool FadedIn(const T* screen) {
+  return screen && screen->IsVisible() && !screen->m_InTransition;
 }
 
 class GameScreenshotTest : public testing_support::WindowTest {
@@ -128,62 +128,62 @@ protected:
 
   GamePhase Phase() const { return FSMManager::Instance() ? FSMManager::Instance()->CurrentPhase() : GamePhase::MAIN_MENU; }
 
-  // Frames (steering while the finger is down) until _Done; false after _Max.
-  bool RunUntil(const std::function<bool()>& _Done, int _Max) {
-    for (int i = 0; i < _Max; ++i) {
-      if (_Done()) return true;
+  // Frames (steering while the finger is down) until done; false after max.
+  bool RunUntil(const std::function<bool()>& done, int max) {
+    for (int i = 0; i < max; ++i) {
+      if (done()) return true;
       if (m_Steering) Steer();
       m_App->RunFrame();
     }
-    return _Done();
+    return done();
   }
 
-  void Frames(int _Count) {
-    RunUntil([] { return false; }, _Count);
+  void Frames(int count) {
+    RunUntil([] { return false; }, count);
   }
 
-  Picture Shot(const std::string& _Name) {
-    const auto file = m_Folder / (_Name + ".png");
+  Picture Shot(const std::string& name) {
+    const auto file = m_Folder / (name + ".png");
     m_Backend->CaptureNextFrame(file);
     m_App->RunFrame();
-    EXPECT_EQ(m_Backend->CaptureError(), "") << _Name;
+    EXPECT_EQ(m_Backend->CaptureError(), "") << name;
     return Picture(file);
   }
 
-  // The frozen moment as it is ("<name>.png"), then with _Change(true)
-  // applied ("<name>-without.png"); _Change(false) puts it back.
-  std::pair<Picture, Picture> Compare(const std::string& _Name, const std::function<void(bool)>& _Change) {
+  // The frozen moment as it is ("<name>.png"), then with change(true)
+  // applied ("<name>-without.png"); change(false) puts it back.
+  std::pair<Picture, Picture> Compare(const std::string& name, const std::function<void(bool)>& change) {
     Time::SetTimeScale(0.0f);
-    Picture as = Shot(_Name);
-    _Change(true);
-    Picture without = Shot(_Name + "-without");
-    _Change(false);
+    Picture as = Shot(name);
+    change(true);
+    Picture without = Shot(name + "-without");
+    change(false);
     Time::SetTimeScale(1.0f);
-    EXPECT_TRUE(as.Loaded() && without.Loaded()) << _Name;
+    EXPECT_TRUE(as.Loaded() && without.Loaded()) << name;
     return {std::move(as), std::move(without)};
   }
 
   // Everything drawn that is not the character (the track, the level's pieces).
-  static void HideScenery(bool _Hide) {
+  static void HideScenery(bool hide) {
     const Transform* player = &Player::Instance()->GetTransform();
     for (Renderer* r : Renderer::EnabledIn(World::Current()))
       if (r->GetTransform().Parent() && !r->GetTransform().IsChildOf(player))
-        r->SetVisible(!_Hide);
+        r->SetVisible(!hide);
   }
-  static void HideCharacter(bool _Hide) {
-    for (Renderer* r : Player::Instance()->m_Renderers) r->SetVisible(!_Hide);
+  static void HideCharacter(bool hide) {
+    for (Renderer* r : Player::Instance()->m_Renderers) r->SetVisible(!hide);
   }
 
   // --- The finger, as SDL events (window pixels, top-left origin) ---
-  void PushMouse(Uint32 _Type, Vector2 _At) {
-    const int x = static_cast<int>(_At.x), y = c_Height - 1 - static_cast<int>(_At.y);
-    testing_support::PushLeftMouse(_Type, m_Backend->WindowId(), x, y);
+  void PushMouse(Uint32 type, Vector2 at) {
+    const int x = static_cast<int>(at.x), y = c_Height - 1 - static_cast<int>(at.y);
+    testing_support::PushLeftMouse(type, m_Backend->WindowId(), x, y);
   }
 
-  void Tap(Vector2 _At) {
-    PushMouse(SDL_MOUSEBUTTONDOWN, _At);
+  void Tap(Vector2 at) {
+    PushMouse(SDL_MOUSEBUTTONDOWN, at);
     m_App->RunFrame();
-    PushMouse(SDL_MOUSEBUTTONUP, _At);
+    PushMouse(SDL_MOUSEBUTTONUP, at);
     m_App->RunFrame();
   }
 
@@ -216,13 +216,13 @@ protected:
     m_LastDrag = drag;
   }
 
-  static Vector2 OnScreen(const Vector3& _World) {
-    const Vector3 p = Camera::Main()->WorldToScreenPoint(_World);
+  static Vector2 OnScreen(const Vector3& world) {
+    const Vector3 p = Camera::Main()->WorldToScreenPoint(world);
     return {p.x, p.y};
   }
-  static Transform& Bone(const char* _Path) {
-    Transform* bone = Player::Instance()->GetTransform().Find(_Path);
-    EXPECT_TRUE(bone) << _Path;
+  static Transform& Bone(const char* path) {
+    Transform* bone = Player::Instance()->GetTransform().Find(path);
+    EXPECT_TRUE(bone) << path;
     return bone ? *bone : Player::Instance()->GetTransform();
   }
   static Vector2 HeadOnScreen() { return OnScreen(Bone("Body/Hips/Spine/Chest/Head/Mesh").Position()); }
@@ -267,8 +267,8 @@ TEST_F(GameScreenshotTest, FromTheMenuThroughAJumpAndARideToTheWin) {
     EXPECT_GT(Changed(menu2, noCharacter, Around(HeadOnScreen(), 15)), 200) << "the character";
     const std::vector<Text*> texts = ShownTexts(TutoView::Instance()->GetGameObject());
     ASSERT_FALSE(texts.empty());
-    const auto [menu3, noText] = Compare("menu-text", [&](bool _Hide) {
-      for (Text* text : texts) text->SetEnabled(!_Hide);
+    const auto [menu3, noText] = Compare("menu-text", [&](bool hide) {
+      for (Text* text : texts) text->SetEnabled(!hide);
     });
     int textPixels = 0;
     for (Text* text : texts) textPixels += Changed(menu3, noText, text->GetComponent<Widget>()->ScreenRect());
@@ -310,8 +310,8 @@ TEST_F(GameScreenshotTest, FromTheMenuThroughAJumpAndARideToTheWin) {
     std::vector<std::pair<Material*, Color>> passed;
     for (ProgressiveColor* piece : track)
       for (Material* m : piece->m_Materials) passed.emplace_back(m, m->GetColor("_PassedColor"));
-    const auto [ride, unpassed] = Compare("ride", [&](bool _Plain) {
-      for (auto& [m, colour] : passed) m->SetColor("_PassedColor", _Plain ? m->GetColor("_Color") : colour);
+    const auto [ride, unpassed] = Compare("ride", [&](bool plain) {
+      for (auto& [m, colour] : passed) m->SetColor("_PassedColor", plain ? m->GetColor("_Color") : colour);
     });
     const Vector2 feet = FeetOnScreen(), head = HeadOnScreen();
     EXPECT_GT(Changed(ride, unpassed, {{feet.x - 60.0f, 0.0f}, {feet.x + 30.0f, feet.y - 4.0f}}), 1500) << "the passed look behind";
@@ -342,7 +342,7 @@ TEST_F(GameScreenshotTest, FromTheMenuThroughAJumpAndARideToTheWin) {
     for (const Text* needed : {screen->m_ContinueLabel, screen->m_Reward})
       EXPECT_NE(std::find(texts.begin(), texts.end(), needed), texts.end()) << needed->GetText() << " is not drawn";
     for (Text* text : texts) {
-      const auto [shown, noText] = Compare("success-text", [&](bool _Hide) { text->SetEnabled(!_Hide); });
+      const auto [shown, noText] = Compare("success-text", [&](bool hide) { text->SetEnabled(!hide); });
       EXPECT_GT(Changed(shown, noText, text->GetComponent<Widget>()->ScreenRect()), 40) << text->GetText();
     }
   }

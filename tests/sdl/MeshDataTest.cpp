@@ -15,9 +15,9 @@ struct Bounds {
   Vector3 min{1e9f}, max{-1e9f};
 };
 
-Bounds BoundsOf(const MeshData& _Mesh) {
+Bounds BoundsOf(const MeshData& mesh) {
   Bounds b;
-  for (const MeshVertex& v : _Mesh.vertices) {
+  for (const MeshVertex& v : mesh.vertices) {
     b.min = glm::min(b.min, v.position);
     b.max = glm::max(b.max, v.position);
   }

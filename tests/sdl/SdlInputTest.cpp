@@ -10,52 +10,52 @@ using Type = InputEvent::Type;
 
 namespace {
 
-SDL_Event Mouse(Uint32 _Type, int _X, int _Y, Uint8 _Button = SDL_BUTTON_LEFT, Uint32 _Which = 0) {
+SDL_Event Mouse(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT, Uint32 which = 0) {
   SDL_Event e{};
-  e.type = _Type;
-  if (_Type == SDL_MOUSEMOTION) {
-    e.motion.which = _Which;
-    e.motion.x = _X;
-    e.motion.y = _Y;
+  e.type = type;
+  if (type == SDL_MOUSEMOTION) {
+    e.motion.which = which;
+    e.motion.x = x;
+    e.motion.y = y;
   } else {
-    e.button.which = _Which;
-    e.button.button = _Button;
-    e.button.x = _X;
-    e.button.y = _Y;
+    e.button.which = which;
+    e.button.button = button;
+    e.button.x = x;
+    e.button.y = y;
   }
   return e;
 }
 
-SDL_Event Finger(Uint32 _Type, SDL_FingerID _Id, float _X, float _Y) {
+SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) {
   SDL_Event e{};
-  e.type = _Type;
+  e.type = type;
   e.tfinger.touchId = 1;
-  e.tfinger.fingerId = _Id;
-  e.tfinger.x = _X;
-  e.tfinger.y = _Y;
+  e.tfinger.fingerId = id;
+  e.tfinger.x = x;
+  e.tfinger.y = y;
   return e;
 }
 
-SDL_Event Window(SDL_WindowEventID _Event) {
+SDL_Event Window(SDL_WindowEventID event) {
   SDL_Event e{};
   e.type = SDL_WINDOWEVENT;
-  e.window.event = static_cast<Uint8>(_Event);
+  e.window.event = static_cast<Uint8>(event);
   return e;
 }
 
-SDL_Event Key(Uint32 _Type, SDL_Keycode _Key, Uint8 _Repeat = 0) {
+SDL_Event Key(Uint32 type, SDL_Keycode key, Uint8 repeat = 0) {
   SDL_Event e{};
-  e.type = _Type;
-  e.key.keysym.sym = _Key;
-  e.key.repeat = _Repeat;
+  e.type = type;
+  e.key.keysym.sym = key;
+  e.key.repeat = repeat;
   return e;
 }
 
 class SdlInputTest : public ::testing::Test {
 protected:
   void SetUp() override { m_Input.SetSizes(540, 960, 540, 960); }
-  std::vector<InputEvent> Send(std::initializer_list<SDL_Event> _Events) {
-    for (const SDL_Event& e : _Events) m_Input.Translate(e, m_Queue);
+  std::vector<InputEvent> Send(std::initializer_list<SDL_Event> events) {
+    for (const SDL_Event& e : events) m_Input.Translate(e, m_Queue);
     return m_Queue.Take();
   }
 

@@ -25,11 +25,11 @@ protected:
   }
   static void TearDownTestSuite() { s_Font.reset(); }
 
-  static Rect Box(float _W, float _H) { return {{100, 100}, {100 + _W, 100 + _H}}; }
+  static Rect Box(float w, float h) { return {{100, 100}, {100 + w, 100 + h}}; }
   // The horizontal extent of the laid-out glyphs.
-  static std::pair<float, float> Span(const TextLayout& _Layout) {
+  static std::pair<float, float> Span(const TextLayout& layout) {
     float lo = 1e9f, hi = -1e9f;
-    for (const GlyphQuad& q : _Layout.Quads()) {
+    for (const GlyphQuad& q : layout.Quads()) {
       lo = std::min(lo, q.screen.min.x);
       hi = std::max(hi, q.screen.max.x);
     }

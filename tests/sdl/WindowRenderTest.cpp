@@ -22,11 +22,11 @@ using testing_support::Rgb;
 
 namespace {
 
-bool Near(Rgb _A, Rgb _B, int _Tolerance = 12) {
-  return std::abs(_A.r - _B.r) <= _Tolerance && std::abs(_A.g - _B.g) <= _Tolerance && std::abs(_A.b - _B.b) <= _Tolerance;
+bool Near(Rgb a, Rgb b, int tolerance = 12) {
+  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
 }
 
-std::string Show(Rgb _C) { return "(" + std::to_string(_C.r) + ", " + std::to_string(_C.g) + ", " + std::to_string(_C.b) + ")"; }
+std::string Show(Rgb c) { return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")"; }
 
 class WindowRenderTest : public testing_support::WindowTest {
 protected:
@@ -41,15 +41,15 @@ protected:
     camera->SetClearColor(Color::Black());
     return *camera;
   }
-  Vector2 ScreenOf(const Camera& _Camera, Vector3 _World) { return Vector2(_Camera.WorldToScreenPoint(_World)); }
+  Vector2 ScreenOf(const Camera& camera, Vector3 world) { return Vector2(camera.WorldToScreenPoint(world)); }
 
-  Widget& AddWidget(GameObject& _Parent, const char* _Name, Vector2 _Position, Vector2 _Size) {
-    GameObject* object = m_App->GetWorld().CreateGameObject(_Name, &_Parent.GetTransform());
+  Widget& AddWidget(GameObject& parent, const char* name, Vector2 position, Vector2 size) {
+    GameObject* object = m_App->GetWorld().CreateGameObject(name, &parent.GetTransform());
     auto* widget = object->AddComponent<Widget>();
     widget->SetAnchors({0, 0}, {0, 0});
     widget->SetPivot({0, 0});
-    widget->SetAnchoredPosition(_Position);
-    widget->SetSizeDelta(_Size);
+    widget->SetAnchoredPosition(position);
+    widget->SetSizeDelta(size);
     return *widget;
   }
 };

@@ -22,14 +22,14 @@ namespace {
 
 class WindowSessionTest : public testing_support::WindowTest {
 protected:
-  void PushMouse(Uint32 _Type, int _X, int _Y) {
-    testing_support::PushLeftMouse(_Type, m_Backend->WindowId(), _X, _Y);
+  void PushMouse(Uint32 type, int x, int y) {
+    testing_support::PushLeftMouse(type, m_Backend->WindowId(), x, y);
   }
-  void PushWindowEvent(SDL_WindowEventID _Event) {
+  void PushWindowEvent(SDL_WindowEventID event) {
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;
     e.window.windowID = m_Backend->WindowId();
-    e.window.event = static_cast<Uint8>(_Event);
+    e.window.event = static_cast<Uint8>(event);
     ASSERT_EQ(SDL_PushEvent(&e), 1);
   }
 };

@@ -17,17 +17,17 @@ namespace testing_support {
 
 std::unique_ptr<XvfbDisplay> WindowTest::s_Display;
 
-Picture::Picture(const std::filesystem::path& _File) {
+Picture::Picture(const std::filesystem::path& file) {
   int channels = 0;
-  unsigned char* data = stbi_load(_File.string().c_str(), &m_Width, &m_Height, &channels, 3);
+  unsigned char* data = stbi_load(file.string().c_str(), &m_Width, &m_Height, &channels, 3);
   if (!data) return;
   m_Pixels.assign(data, data + static_cast<size_t>(m_Width) * static_cast<size_t>(m_Height) * 3);
   stbi_image_free(data);
 }
 
-Rgb Picture::At(int _X, int _Y) const {
-  if (_X < 0 || _Y < 0 || _X >= m_Width || _Y >= m_Height) return {-1, -1, -1};
-  const size_t at = (static_cast<size_t>(m_Height - 1 - _Y) * static_cast<size_t>(m_Width) + static_cast<size_t>(_X)) * 3;
+Rgb Picture::At(int x, int y) const {
+  if (x < 0 || y < 0 || x >= m_Width || y >= m_Height) return {-1, -1, -1};
+  const size_t at = (static_cast<size_t>(m_Height - 1 - y) * static_cast<size_t>(m_Width) + static_cast<size_t>(x)) * 3;
   return {m_Pixels[at], m_Pixels[at + 1], m_Pixels[at + 2]};
 }
 
@@ -56,14 +56,14 @@ void WindowTest::TearDown() {
   std::filesystem::remove_all(m_Folder, error);
 }
 
-void WindowTest::OpenApp(sdl::WindowOptions _Options) {
-  _Options.width = 270;
-  _Options.height = 480;
-  _Options.pace = false;
-  _Options.vsync = false;
-  if (_Options.audioDevice.empty()) _Options.audioDevice = "no-such-device";
+void WindowTest::OpenApp(sdl::WindowOptions options) {
+  options.width = 270;
+  options.height = 480;
+  options.pace = false;
+  options.vsync = false;
+  if (options.audioDevice.empty()) options.audioDevice = "no-such-device";
   std::string error;
-  auto backend = sdl::SdlBackend::Create(_Options, error);
+  auto backend = sdl::SdlBackend::Create(options, error);
   ASSERT_TRUE(backend) << error;
   m_Backend = backend.get();
   AppConfig config;
@@ -86,35 +86,35 @@ Picture WindowTest::Capture() {
   return Picture(file);
 }
 
-GameObject* WindowTest::AddRenderer(const char* _Name, const char* _Mesh, Vector3 _Position, Vector3 _Scale,
-                                    const char* _Shader, Color _Color, int _Queue) {
-  GameObject* object = m_App->GetWorld().CreateGameObject(_Name);
-  object->GetTransform().SetPosition(_Position);
-  object->GetTransform().SetLocalScale(_Scale);
+GameObject* WindowTest::AddRenderer(const char* name, const char* mesh, Vector3 position, Vector3 scale,
+                                    const char* shader, Color color, int queue) {
+  GameObject* object = m_App->GetWorld().CreateGameObject(name);
+  object->GetTransform().SetPosition(position);
+  object->GetTransform().SetLocalScale(scale);
   auto* renderer = object->AddComponent<Renderer>();
-  renderer->SetMesh(_Mesh);
+  renderer->SetMesh(mesh);
   Material* material = renderer->GetMaterial(0);
-  material->SetShader(_Shader);
-  material->SetColor("_Color", _Color);
-  material->SetRenderQueue(_Queue);
+  material->SetShader(shader);
+  material->SetColor("_Color", color);
+  material->SetRenderQueue(queue);
   return object;
 }
 
-Material& WindowTest::MaterialOf(GameObject& _Object) { return *_Object.GetComponent<Renderer>()->GetMaterial(0); }
+Material& WindowTest::MaterialOf(GameObject& object) { return *object.GetComponent<Renderer>()->GetMaterial(0); }
 
-void PushLeftMouse(std::uint32_t _Type, std::uint32_t _WindowId, int _X, int _Y) {
+void PushLeftMouse(std::uint32_t type, std::uint32_t windowId, int x, int y) {
   SDL_Event e{};
-  e.type = _Type;
-  if (_Type == SDL_MOUSEMOTION) {
-    e.motion = {_Type, SDL_GetTicks(), _WindowId, 0, SDL_BUTTON_LMASK, _X, _Y, 0, 0};
+  e.type = type;
+  if (type == SDL_MOUSEMOTION) {
+    e.motion = {type, SDL_GetTicks(), windowId, 0, SDL_BUTTON_LMASK, x, y, 0, 0};
   } else {
-    e.button.type = _Type;
-    e.button.windowID = _WindowId;
+    e.button.type = type;
+    e.button.windowID = windowId;
     e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = _Type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
     e.button.clicks = 1;
-    e.button.x = _X;
-    e.button.y = _Y;
+    e.button.x = x;
+    e.button.y = y;
   }
   ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
 }

@@ -24,12 +24,12 @@ struct Rgb {
 // A PNG read back; At() takes screen pixels with the origin bottom-left.
 class Picture {
 public:
-  explicit Picture(const std::filesystem::path& _File);
+  explicit Picture(const std::filesystem::path& file);
   bool Loaded() const { return !m_Pixels.empty(); }
   int Width() const { return m_Width; }
   int Height() const { return m_Height; }
-  Rgb At(int _X, int _Y) const;
-  Rgb At(engine::Vector2 _P) const { return At(static_cast<int>(_P.x), static_cast<int>(_P.y)); }
+  Rgb At(int x, int y) const;
+  Rgb At(engine::Vector2 p) const { return At(static_cast<int>(p.x), static_cast<int>(p.y)); }
 
 private:
   std::vector<std::uint8_t> m_Pixels;
@@ -46,13 +46,13 @@ protected:
   void TearDown() override;
 
   // A 270 × 480 window with an app on it, no scenes, no sound device.
-  void OpenApp(engine::sdl::WindowOptions _Options = {});
+  void OpenApp(engine::sdl::WindowOptions options = {});
   // Runs one frame and returns its screenshot.
   Picture Capture();
 
-  engine::GameObject* AddRenderer(const char* _Name, const char* _Mesh, engine::Vector3 _Position,
-                                  engine::Vector3 _Scale, const char* _Shader, engine::Color _Color, int _Queue = 2000);
-  engine::Material& MaterialOf(engine::GameObject& _Object);
+  engine::GameObject* AddRenderer(const char* name, const char* mesh, engine::Vector3 position,
+                                  engine::Vector3 scale, const char* shader, engine::Color color, int queue = 2000);
+  engine::Material& MaterialOf(engine::GameObject& object);
 
   static std::unique_ptr<XvfbDisplay> s_Display;
   std::filesystem::path m_Folder;
@@ -62,6 +62,6 @@ protected:
 
 // Queues a left-button mouse event (down, up or a held move) for the window,
 // at SDL's window coordinates (origin top-left).
-void PushLeftMouse(std::uint32_t _Type, std::uint32_t _WindowId, int _X, int _Y);
+void PushLeftMouse(std::uint32_t type, std::uint32_t windowId, int x, int y);
 
 }  // namespace testing_support

@@ -27,19 +27,19 @@ namespace {
 constexpr int c_Frames = 60 * 30;
 
 // Requests an interstitial and, when one is shown, steps until it has closed.
-bool WatchInterstitial(ServicesFixture& _F, int* _Done = nullptr) {
-  if (!_F.Ads().ShowInterstitial([_Done] { if (_Done) ++*_Done; })) return false;
-  EXPECT_TRUE(_F.Driver().StepUntil([&] { return _F.Ads().interstitialVisible(); }, c_Frames));
-  EXPECT_TRUE(_F.Driver().StepUntil([&] { return !_F.Ads().interstitialVisible(); }, c_Frames));
+bool WatchInterstitial(ServicesFixture& f, int* done = nullptr) {
+  if (!f.Ads().ShowInterstitial([done] { if (done) ++*done; })) return false;
+  EXPECT_TRUE(f.Driver().StepUntil([&] { return f.Ads().interstitialVisible(); }, c_Frames));
+  EXPECT_TRUE(f.Driver().StepUntil([&] { return !f.Ads().interstitialVisible(); }, c_Frames));
   return true;
 }
 
 // Shows a rewarded ad and steps until it has closed; the completion's flag, or -1 if it never ran.
-int WatchRewarded(ServicesFixture& _F) {
+int WatchRewarded(ServicesFixture& f) {
   int result = -1;
-  EXPECT_TRUE(_F.Ads().ShowRewarded([&](bool _Watched) { result = _Watched ? 1 : 0; }));
-  EXPECT_TRUE(_F.Driver().StepUntil([&] { return _F.Ads().rewardedVisible(); }, c_Frames));
-  EXPECT_TRUE(_F.Driver().StepUntil([&] { return !_F.Ads().rewardedVisible(); }, c_Frames));
+  EXPECT_TRUE(f.Ads().ShowRewarded([&](bool watched) { result = watched ? 1 : 0; }));
+  EXPECT_TRUE(f.Driver().StepUntil([&] { return f.Ads().rewardedVisible(); }, c_Frames));
+  EXPECT_TRUE(f.Driver().StepUntil([&] { return !f.Ads().rewardedVisible(); }, c_Frames));
   return result;
 }
 
@@ -110,7 +110,7 @@ TEST(AdsRewardedTest, WithoutAReadyAdTheCompletionRunsAtOnceWithFalse) {
   ServicesFixture f({.settings = {{"test_ads", {{"fillRate", 0.0}}}}});
   f.Driver().StepSeconds(1.0);
   std::vector<bool> results;
-  EXPECT_FALSE(f.Ads().ShowRewarded([&](bool _Watched) { results.push_back(_Watched); }));
+  EXPECT_FALSE(f.Ads().ShowRewarded([&](bool watched) { results.push_back(watched); }));
   EXPECT_EQ(results, std::vector<bool>{false});
 }
 
@@ -118,9 +118,9 @@ TEST(AdsRewardedTest, ARequestWhileOneIsOnScreenLeavesThePendingCompletionInPlac
   ServicesFixture f;
   ASSERT_TRUE(f.StepUntilAdsReady());
   std::vector<std::string> calls;
-  ASSERT_TRUE(f.Ads().ShowRewarded([&](bool _W) { calls.push_back(std::string("first ") + (_W ? "true" : "false")); }));
+  ASSERT_TRUE(f.Ads().ShowRewarded([&](bool w) { calls.push_back(std::string("first ") + (w ? "true" : "false")); }));
   ASSERT_TRUE(f.Driver().StepUntil([&] { return f.Ads().rewardedVisible(); }, c_Frames));
-  EXPECT_FALSE(f.Ads().ShowRewarded([&](bool _W) { calls.push_back(std::string("second ") + (_W ? "true" : "false")); }));
+  EXPECT_FALSE(f.Ads().ShowRewarded([&](bool w) { calls.push_back(std::string("second ") + (w ? "true" : "false")); }));
   ASSERT_TRUE(f.Driver().StepUntil([&] { return !f.Ads().rewardedVisible(); }, c_Frames));
   EXPECT_EQ(calls, (std::vector<std::string>{"second false", "first true"}));
 }
@@ -165,7 +165,7 @@ TEST(AdsTimeTest, TheAdScreensCloseButtonEndsTheAdForAFinger) {
   ServicesFixture f({.settings = {{"test_ads", {{"watchToEnd", false}, {"adDuration", 0.5}}}}});
   ASSERT_TRUE(f.StepUntilAdsReady());
   int result = -1;
-  f.Ads().ShowRewarded([&](bool _W) { result = _W; });
+  f.Ads().ShowRewarded([&](bool w) { result = w; });
   ASSERT_TRUE(f.Driver().StepUntil([&] { return f.Ads().rewardedVisible(); }, c_Frames));
   f.Driver().StepSeconds(2.0);
   EXPECT_TRUE(f.Ads().rewardedVisible()) << "without watchToEnd the screen waits for the finger";
@@ -185,7 +185,7 @@ TEST(AdsFailureTest, WithoutAnyAdUnitKeyEveryRequestIsAnsweredAsNoAd) {
   EXPECT_EQ(f.Ads().Sdk(), nullptr);
   int interstitialDone = 0;
   bool rewarded = true;
-  EXPECT_FALSE(f.Ads().ShowRewarded([&](bool _W) { rewarded = _W; }));
+  EXPECT_FALSE(f.Ads().ShowRewarded([&](bool w) { rewarded = w; }));
   EXPECT_FALSE(rewarded);
   EXPECT_FALSE(f.Ads().ShowInterstitial([&] { ++interstitialDone; }));
   EXPECT_FALSE(f.Ads().ShowInterstitial([&] { ++interstitialDone; }));
@@ -291,8 +291,8 @@ TEST(AdsRevenueTest, HeldBackRevenueSurvivesARestart) {
 class PrivacyTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    SystemBrowser::SetLauncher([this](const std::vector<std::string>& _Arguments) {
-      m_Opened.push_back(_Arguments);
+    SystemBrowser::SetLauncher([this](const std::vector<std::string>& arguments) {
+      m_Opened.push_back(arguments);
       return true;
     });
   }

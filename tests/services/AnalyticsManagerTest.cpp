@@ -18,15 +18,15 @@ using namespace services_test;
 
 namespace {
 
-std::vector<std::string> Keys(const OrderedJson& _Object) {
+std::vector<std::string> Keys(const OrderedJson& object) {
   std::vector<std::string> keys;
-  for (auto it = _Object.begin(); it != _Object.end(); ++it) keys.push_back(it.key());
+  for (auto it = object.begin(); it != object.end(); ++it) keys.push_back(it.key());
   return keys;
 }
 
 // The document the session would be sent as, now.
-OrderedJson Document(AnalyticsManager& _Analytics) {
-  OrderedJson document = _Analytics.GetAppData()->ToJson();
+OrderedJson Document(AnalyticsManager& analytics) {
+  OrderedJson document = analytics.GetAppData()->ToJson();
   return document;
 }
 

@@ -20,8 +20,8 @@ namespace {
 std::filesystem::path Script() { return std::filesystem::path(STRADDLE_ASSET_ROOT).parent_path() / "scripts" / "collector"; }
 
 // The port from the "listening on 127.0.0.1:<port>" line, 0 before it came.
-int ReadPort(const std::filesystem::path& _Log) {
-  std::ifstream in(_Log);
+int ReadPort(const std::filesystem::path& log) {
+  std::ifstream in(log);
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   const std::string marker = "listening on 127.0.0.1:";
   size_t at = text.find(marker);
@@ -31,12 +31,12 @@ int ReadPort(const std::filesystem::path& _Log) {
 
 }  // namespace
 
-Collector::Collector(std::filesystem::path _Folder, int _Port, int _Status) : m_Folder(std::move(_Folder)) {
+Collector::Collector(std::filesystem::path folder, int port, int status) : m_Folder(std::move(folder)) {
   std::filesystem::create_directories(m_Folder);
   const std::filesystem::path log = m_Folder.parent_path() / (m_Folder.filename().string() + ".log");
   std::filesystem::remove(log);
   std::vector<std::string> args{"python3", Script().string(), "--out", m_Folder.string(), "--timeout",
-                                std::to_string(c_TimeoutSeconds), "--port", std::to_string(_Port), "--status", std::to_string(_Status)};
+                                std::to_string(c_TimeoutSeconds), "--port", std::to_string(port), "--status", std::to_string(status)};
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);

@@ -16,9 +16,9 @@ class Collector {
 public:
   static constexpr double c_TimeoutSeconds = 120.0;
 
-  // Starts it and waits until it listens. _Port 0 takes a free one; every
-  // POST is answered with _Status.
-  explicit Collector(std::filesystem::path _Folder, int _Port = 0, int _Status = 200);
+  // Starts it and waits until it listens. port 0 takes a free one; every
+  // POST is answered with status.
+  explicit Collector(std::filesystem::path folder, int port = 0, int status = 200);
   ~Collector();
   Collector(const Collector&) = delete;
   Collector& operator=(const Collector&) = delete;

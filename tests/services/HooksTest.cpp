@@ -24,8 +24,8 @@ using namespace services_test;
 
 namespace {
 
-FSMManager& MakeGameScene(World& _World) {
-  GameObject* managers = _World.CreateGameObject("Managers");
+FSMManager& MakeGameScene(World& world) {
+  GameObject* managers = world.CreateGameObject("Managers");
   managers->AddComponent<SaveManager>();
   FSMManager* fsm = managers->AddComponent<FSMManager>();
   managers->AddComponent<TrackerManager>();
@@ -66,12 +66,12 @@ TEST(TrackerManagerTest, WithoutARootPhaseChangesOnlyReadTheLevel) {
 
 struct TipData : DataAsset {
   std::string m_Text;
-  void Describe(Fields& _F) override { _F.Field("m_Text", m_Text); }
+  void Describe(Fields& f) override { f.Field("m_Text", m_Text); }
 };
 
 struct Layout {
   int m_Columns = 0;
-  void Describe(Fields& _F) { _F.Required("m_Columns", m_Columns); }
+  void Describe(Fields& f) { f.Required("m_Columns", m_Columns); }
 };
 
 class ResourcesTest : public ::testing::Test {
@@ -79,7 +79,7 @@ protected:
   ResourcesTest() : m_F({.config = {{"activeLogs", 1}}}) {
     m_Loader = m_F.Driver().GetWorld().CreateGameObject("Loader")->AddComponent<AResourcesManager>();
   }
-  void Write(const std::string& _Path, const std::string& _Text) { m_F.Dir().Write("assets/" + _Path, _Text); }
+  void Write(const std::string& path, const std::string& text) { m_F.Dir().Write("assets/" + path, text); }
 
   ServicesFixture m_F;
   AResourcesManager* m_Loader = nullptr;

@@ -21,14 +21,14 @@ const std::string c_DeadBaseUrl = "http://127.0.0.1:9/api/v";
 
 namespace {
 
-nlohmann::json ReadJson(const std::filesystem::path& _File) {
-  std::ifstream in(_File);
+nlohmann::json ReadJson(const std::filesystem::path& file) {
+  std::ifstream in(file);
   return nlohmann::json::parse(in);
 }
 
 }  // namespace
 
-ServicesFixture::ServicesFixture(ServicesOptions _Options) : m_Options(std::move(_Options)) {
+ServicesFixture::ServicesFixture(ServicesOptions options) : m_Options(std::move(options)) {
   if (const char* home = std::getenv("XDG_CONFIG_HOME")) {
     m_HadConfigHome = true;
     m_OldConfigHome = home;
@@ -61,8 +61,8 @@ ServicesFixture::~ServicesFixture() {
     unsetenv("XDG_CONFIG_HOME");
 }
 
-void ServicesFixture::WriteSettings(const nlohmann::json& _Settings) {
-  m_Dir.Write("config/straddle/services.json", _Settings.dump(2));
+void ServicesFixture::WriteSettings(const nlohmann::json& settings) {
+  m_Dir.Write("config/straddle/services.json", settings.dump(2));
 }
 
 void ServicesFixture::Start() {
@@ -87,13 +87,13 @@ MediationSdk& ServicesFixture::Sdk() { return *Ads().Sdk(); }
 AnalyticsManager& ServicesFixture::Analytics() { return *Root().analyticsManager; }
 QLDataManager& ServicesFixture::Data() { return *Root().dataManager; }
 
-bool ServicesFixture::StepUntilAdsReady(int _MaxFrames) {
+bool ServicesFixture::StepUntilAdsReady(int maxFrames) {
   return m_Driver->StepUntil(
       [this] {
         return Ads().Sdk() && Sdk().IsInitialized() && Ads().IsRewardBasedVideo() &&
                Sdk().IsInterstitialReady(Root().qlConfig.AndroidInterstitial);
       },
-      _MaxFrames);
+      maxFrames);
 }
 
 }  // namespace services_test

@@ -36,7 +36,7 @@ struct ServicesOptions {
 
 class ServicesFixture {
 public:
-  explicit ServicesFixture(ServicesOptions _Options = {});
+  explicit ServicesFixture(ServicesOptions options = {});
   ~ServicesFixture();
 
   engine::HeadlessDriver& Driver() { return *m_Driver; }
@@ -53,8 +53,8 @@ public:
   void Start();
   std::filesystem::path StoreFile() const { return m_Dir / "store.db"; }
   // Steps until the SDK has reported it is ready and both full-screen ads are loaded.
-  bool StepUntilAdsReady(int _MaxFrames = 600);
-  void WriteSettings(const nlohmann::json& _Settings);
+  bool StepUntilAdsReady(int maxFrames = 600);
+  void WriteSettings(const nlohmann::json& settings);
 
   const testing_support::TempDir& Dir() const { return m_Dir; }
 

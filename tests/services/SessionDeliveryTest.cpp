@@ -30,37 +30,37 @@ using namespace services_test;
 
 namespace {
 
-// Frames until _Done holds, with real time between them for the network.
-bool StepUntilReal(HeadlessDriver& _Driver, const std::function<bool()>& _Done, double _Seconds = 10.0) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(_Seconds);
+// Frames until done holds, with real time between them for the network.
+bool StepUntilReal(HeadlessDriver& driver, const std::function<bool()>& done, double seconds = 10.0) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
   while (std::chrono::steady_clock::now() < until) {
-    if (_Done()) return true;
-    _Driver.Step();
+    if (done()) return true;
+    driver.Step();
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
-  return _Done();
+  return done();
 }
 
-std::vector<std::string> ReceivedKeys(const Collector& _Collector) {
+std::vector<std::string> ReceivedKeys(const Collector& collector) {
   std::vector<std::string> keys;
-  for (const auto& report : _Collector.Reports()) keys.push_back(report["session"]["key"].get<std::string>());
+  for (const auto& report : collector.Reports()) keys.push_back(report["session"]["key"].get<std::string>());
   return keys;
 }
 
 // A free loopback port: taken by a collector, which is then stopped.
-int FreePort(const testing_support::TempDir& _Dir) {
-  Collector probe(_Dir / "probe");
+int FreePort(const testing_support::TempDir& dir) {
+  Collector probe(dir / "probe");
   return probe.Port();
 }
 
-std::string BaseUrl(int _Port) { return "http://127.0.0.1:" + std::to_string(_Port) + "/api/v"; }
+std::string BaseUrl(int port) { return "http://127.0.0.1:" + std::to_string(port) + "/api/v"; }
 
 // Ends the current session with one game in it, the way going to the background does.
-std::string EndASession(ServicesFixture& _F, int _Level) {
-  _F.Root().OnGameStarted(_Level);
-  _F.Root().OnGameFinished(true, 0.0f);
-  const std::string key = _F.Analytics().GetSession().key;
-  _F.Analytics().SessionEnd();
+std::string EndASession(ServicesFixture& f, int level) {
+  f.Root().OnGameStarted(level);
+  f.Root().OnGameFinished(true, 0.0f);
+  const std::string key = f.Analytics().GetSession().key;
+  f.Analytics().SessionEnd();
   return key;
 }
 
@@ -171,19 +171,19 @@ TEST(SessionDeliveryTest, AStoredQueueThatIsNotValidReadsAsEmptyWithALogLine) {
 
 // --- End to end -------------------------------------------------------------------
 
-void RegisterGameScene(World& _World) {
-  _World.RegisterScene("Game", [](World& _W) {
-    Template::BuildScene(_W, "Scenes/Game");
-    if (!_W.FindObjectOfType<TrackerManager>()) _W.CreateGameObject("TrackerManager")->AddComponent<TrackerManager>();
+void RegisterGameScene(World& world) {
+  world.RegisterScene("Game", [](World& w) {
+    Template::BuildScene(w, "Scenes/Game");
+    if (!w.FindObjectOfType<TrackerManager>()) w.CreateGameObject("TrackerManager")->AddComponent<TrackerManager>();
   });
-  _World.SetBuildOrder({"Game"});
+  world.SetBuildOrder({"Game"});
 }
 
-void Play(ServicesFixture& _F, GamePhase _End) {
+void Play(ServicesFixture& f, GamePhase end) {
   FSMManager::Instance()->ChangePhase(GamePhase::GAME);
-  _F.Driver().Step(10);
-  if (FSMManager::Instance()->CurrentPhase() == GamePhase::GAME) FSMManager::Instance()->ChangePhase(_End);
-  _F.Driver().Step(5);
+  f.Driver().Step(10);
+  if (FSMManager::Instance()->CurrentPhase() == GamePhase::GAME) FSMManager::Instance()->ChangePhase(end);
+  f.Driver().Step(5);
 }
 
 TEST(SessionDeliveryTest, TwoLevelsPlayedHeadlessArriveAsOneSessionReport) {

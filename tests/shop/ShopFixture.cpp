@@ -5,19 +5,19 @@
 namespace shop_test {
 
 ShopFixture::ShopFixture() {
-  m_Driver.GetWorld().RegisterScene("Game", [](World& _World) { Template::BuildScene(_World, "Scenes/Game"); });
+  m_Driver.GetWorld().RegisterScene("Game", [](World& world) { Template::BuildScene(world, "Scenes/Game"); });
 }
 
-void ShopFixture::Load(int _Level) {
-  Store().SetInt("Level", _Level);
+void ShopFixture::Load(int level) {
+  Store().SetInt("Level", level);
   ASSERT_TRUE(m_Driver.LoadScene("Game"));
   ASSERT_NE(ShopView::Instance(), nullptr);
   m_Driver.Step();
 }
 
-void ShopFixture::OwnAllBut(ShopCategory _Category, int _LeftLocked) {
-  int left = _LeftLocked;
-  for (ShopView::ShopItem& item : Items(_Category)) {
+void ShopFixture::OwnAllBut(ShopCategory category, int leftLocked) {
+  int left = leftLocked;
+  for (ShopView::ShopItem& item : Items(category)) {
     if (item.m_Data->IsUnlocked()) continue;
     if (left > 0) {
       --left;
@@ -27,9 +27,9 @@ void ShopFixture::OwnAllBut(ShopCategory _Category, int _LeftLocked) {
   }
 }
 
-std::vector<std::string> ShopFixture::LockedNames(ShopCategory _Category) {
+std::vector<std::string> ShopFixture::LockedNames(ShopCategory category) {
   std::vector<std::string> names;
-  for (ShopView::ShopItem& item : Items(_Category))
+  for (ShopView::ShopItem& item : Items(category))
     if (!item.m_Data->IsUnlocked()) names.push_back(item.m_Data->AssetName());
   return names;
 }

@@ -20,17 +20,17 @@ using namespace straddle;
 class ShopFixture : public ::testing::Test {
 protected:
   ShopFixture();
-  // Loads (or reloads) the game scene at _Level and runs its first frame.
-  void Load(int _Level = 2);
+  // Loads (or reloads) the game scene at level and runs its first frame.
+  void Load(int level = 2);
 
   ShopView& Shop() { return *ShopView::Instance(); }
   KeyValueStore& Store() { return m_Driver.GetApp().Store(); }
   int Currency() { return Store().GetInt("Currency"); }
-  void SetCurrency(int _Currency) { Store().SetInt("Currency", _Currency); }
-  std::vector<ShopView::ShopItem>& Items(ShopCategory _Category) { return Shop().m_Items[static_cast<int>(_Category)]; }
-  // Owns every skin of the category but the first _LeftLocked locked ones.
-  void OwnAllBut(ShopCategory _Category, int _LeftLocked);
-  std::vector<std::string> LockedNames(ShopCategory _Category);
+  void SetCurrency(int currency) { Store().SetInt("Currency", currency); }
+  std::vector<ShopView::ShopItem>& Items(ShopCategory category) { return Shop().m_Items[static_cast<int>(category)]; }
+  // Owns every skin of the category but the first leftLocked locked ones.
+  void OwnAllBut(ShopCategory category, int leftLocked);
+  std::vector<std::string> LockedNames(ShopCategory category);
   // Runs a purchase to its end.
   void BuyAndWait();
 

@@ -25,13 +25,13 @@ namespace {
 class ShopRulesTest : public ShopFixture {
 protected:
   void SetUp() override { Load(); }
-  // Opens the shop on a category with enough currency for _Purchases more buys there.
-  void OpenOn(ShopCategory _Category) {
+  // Opens the shop on a category with enough currency for purchases more buys there.
+  void OpenOn(ShopCategory category) {
     Shop().Show();
-    Shop().OnSelectCategory(_Category);
+    Shop().OnSelectCategory(category);
   }
   const ShopData& Data() { return *Shop().m_ShopData; }
-  int CommonPrice(int _Steps) { return Data().m_CommonSkinStartPrice + Data().m_CommonSkinPriceOffset * _Steps; }
+  int CommonPrice(int steps) { return Data().m_CommonSkinStartPrice + Data().m_CommonSkinPriceOffset * steps; }
 };
 
 TEST_F(ShopRulesTest, TheAuthoredCatalogueIsValidAndEverySkinIsAPlayer) {

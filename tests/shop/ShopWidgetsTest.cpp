@@ -23,10 +23,10 @@ protected:
     m_Driver.Step(2);  // the pages are laid out
   }
   ScrollView& Scroll() { return *Shop().m_ScrollView; }
-  // A drag released at _Position.
-  void ReleaseAt(float _Position) {
+  // A drag released at position.
+  void ReleaseAt(float position) {
     Shop().OnBeginDrag();
-    Scroll().SetNormalizedPosition(_Position);
+    Scroll().SetNormalizedPosition(position);
     Shop().OnEndDrag();
   }
 };

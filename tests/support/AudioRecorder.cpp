@@ -10,8 +10,8 @@ AudioRecorder::~AudioRecorder() {
   if (engine::Audio::Output() == this) engine::Audio::SetOutput(m_Previous);
 }
 
-void AudioRecorder::PlayOneShot(const engine::AudioClip& _Clip, float _Volume, float _Pitch) {
-  m_Played.push_back({_Clip.Name(), _Volume, _Pitch});
+void AudioRecorder::PlayOneShot(const engine::AudioClip& clip, float volume, float pitch) {
+  m_Played.push_back({clip.Name(), volume, pitch});
 }
 
 std::vector<std::string> AudioRecorder::Clips() const {
@@ -20,9 +20,9 @@ std::vector<std::string> AudioRecorder::Clips() const {
   return out;
 }
 
-int AudioRecorder::Count(const std::string& _Clip) const {
+int AudioRecorder::Count(const std::string& clip) const {
   return static_cast<int>(
-      std::count_if(m_Played.begin(), m_Played.end(), [&](const PlayedClip& _P) { return _P.clip == _Clip; }));
+      std::count_if(m_Played.begin(), m_Played.end(), [&](const PlayedClip& p) { return p.clip == clip; }));
 }
 
 }  // namespace testing_support

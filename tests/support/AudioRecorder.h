@@ -26,14 +26,14 @@ public:
   void Play(const engine::AudioSource&) override {}
   void Stop(const engine::AudioSource&) override {}
   void Update(const engine::AudioSource&) override {}
-  void PlayOneShot(const engine::AudioClip& _Clip, float _Volume, float _Pitch) override;
+  void PlayOneShot(const engine::AudioClip& clip, float volume, float pitch) override;
   void Forget(const engine::AudioSource&) override {}
   void SetPaused(bool) override {}
 
   const std::vector<PlayedClip>& Played() const { return m_Played; }
   // The clip names, in the order played.
   std::vector<std::string> Clips() const;
-  int Count(const std::string& _Clip) const;
+  int Count(const std::string& clip) const;
   void Clear() { m_Played.clear(); }
 
 private:

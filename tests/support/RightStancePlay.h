@@ -16,19 +16,19 @@
 
 namespace testing_support {
 
-// Loads the game scene at _Level and steps its first frame.
-inline bool LoadGameLevel(engine::HeadlessDriver& _Driver, int _Level) {
-  _Driver.GetApp().Store().SetInt("Level", _Level);
-  _Driver.GetWorld().RegisterScene("Game",
-                                   [](engine::World& _World) { engine::Template::BuildScene(_World, "Scenes/Game"); });
-  if (!_Driver.LoadScene("Game")) return false;
-  _Driver.Step();
+// Loads the game scene at level and steps its first frame.
+inline bool LoadGameLevel(engine::HeadlessDriver& driver, int level) {
+  driver.GetApp().Store().SetInt("Level", level);
+  driver.GetWorld().RegisterScene("Game",
+                                   [](engine::World& world) { engine::Template::BuildScene(world, "Scenes/Game"); });
+  if (!driver.LoadScene("Game")) return false;
+  driver.Step();
   return true;
 }
 
 // Starts GAME and plays until SUCCESS or FAILURE (two minutes at most);
 // answers the phase it ended in.
-inline straddle::GamePhase PlayWithTheRightStance(engine::HeadlessDriver& _Driver) {
+inline straddle::GamePhase PlayWithTheRightStance(engine::HeadlessDriver& driver) {
   using namespace straddle;
   FSMManager& fsm = *FSMManager::Instance();
   fsm.ChangePhase(GamePhase::GAME);
@@ -42,7 +42,7 @@ inline straddle::GamePhase PlayWithTheRightStance(engine::HeadlessDriver& _Drive
       player.m_FootOffset = engine::Mathf::Clamp(offset / Player::c_RefScaleFactor, player.m_FootOffsetRange.x,
                                                  player.m_FootOffsetRange.y);
     }
-    _Driver.Step();
+    driver.Step();
   }
   return fsm.CurrentPhase();
 }

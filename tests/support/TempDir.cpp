@@ -19,11 +19,11 @@ TempDir::~TempDir() {
   std::filesystem::remove_all(m_Path, ec);
 }
 
-std::filesystem::path TempDir::Write(const std::string& _Relative, const std::string& _Content) const {
-  std::filesystem::path file = m_Path / _Relative;
+std::filesystem::path TempDir::Write(const std::string& relative, const std::string& content) const {
+  std::filesystem::path file = m_Path / relative;
   std::filesystem::create_directories(file.parent_path());
   std::ofstream out(file, std::ios::binary);
-  out << _Content;
+  out << content;
   return file;
 }
 

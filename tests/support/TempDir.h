@@ -15,9 +15,9 @@ public:
   TempDir& operator=(const TempDir&) = delete;
 
   const std::filesystem::path& Path() const { return m_Path; }
-  std::filesystem::path operator/(const std::string& _Name) const { return m_Path / _Name; }
+  std::filesystem::path operator/(const std::string& name) const { return m_Path / name; }
   // Writes a file below the folder, creating its parent folders.
-  std::filesystem::path Write(const std::string& _Relative, const std::string& _Content) const;
+  std::filesystem::path Write(const std::string& relative, const std::string& content) const;
 
 private:
   std::filesystem::path m_Path;

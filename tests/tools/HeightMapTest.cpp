@@ -23,9 +23,9 @@ using ::testing::HasSubstr;
 
 constexpr float c_KeepAll = std::numeric_limits<float>::lowest();
 
-std::vector<unsigned char> Rgba(std::initializer_list<std::array<unsigned char, 4>> _Pixels) {
+std::vector<unsigned char> Rgba(std::initializer_list<std::array<unsigned char, 4>> pixels) {
   std::vector<unsigned char> bytes;
-  for (const auto& p : _Pixels) bytes.insert(bytes.end(), p.begin(), p.end());
+  for (const auto& p : pixels) bytes.insert(bytes.end(), p.begin(), p.end());
   return bytes;
 }
 
@@ -64,10 +64,10 @@ TEST(Texture2DGetPixel, ReadsTheBorderOutsideThePicture) {
 }
 
 // Heights of the generated terrain by vertex x (or z), read from its kept vertices.
-std::map<float, float> HeightsAlong(const tools::Mesh& _Mesh, bool _AlongZ) {
+std::map<float, float> HeightsAlong(const tools::Mesh& mesh, bool alongZ) {
   std::map<float, float> heights;
-  for (const Vector3& v : _Mesh.m_Vertices) {
-    const auto [slot, isNew] = heights.emplace(_AlongZ ? v.z : v.x, v.y);
+  for (const Vector3& v : mesh.m_Vertices) {
+    const auto [slot, isNew] = heights.emplace(alongZ ? v.z : v.x, v.y);
     EXPECT_TRUE(isNew || slot->second == v.y) << "uneven heights across the map at " << slot->first;
   }
   return heights;

@@ -39,12 +39,12 @@ Mesh OneTriangle() {
   return mesh;
 }
 
-std::vector<std::uint8_t> DecodeBase64(const std::string& _Text) {
+std::vector<std::uint8_t> DecodeBase64(const std::string& text) {
   const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
   std::vector<std::uint8_t> bytes;
   std::uint32_t bits = 0;
   int count = 0;
-  for (char c : _Text) {
+  for (char c : text) {
     if (c == '=') break;
     bits = (bits << 6) | static_cast<std::uint32_t>(alphabet.find(c));
     if ((count += 6) >= 8) bytes.push_back(static_cast<std::uint8_t>(bits >> (count -= 8)));
@@ -81,12 +81,12 @@ TEST(WriteGltf, EmbedsABufferThatReadsBackAsTheMesh) {
   const std::vector<std::uint8_t> buffer = DecodeBase64(uri.substr(prefix.size()));
   ASSERT_EQ(buffer.size(), gltf["buffers"][0]["byteLength"].get<std::size_t>());
 
-  const auto read = [&](int _Accessor, auto _Element) {
-    const nlohmann::json& accessor = gltf["accessors"][static_cast<std::size_t>(_Accessor)];
+  const auto read = [&](int accessorIn, auto element) {
+    const nlohmann::json& accessor = gltf["accessors"][static_cast<std::size_t>(accessorIn)];
     const nlohmann::json& view = gltf["bufferViews"][accessor["bufferView"].get<std::size_t>()];
-    std::vector<decltype(_Element)> values(accessor["count"].get<std::size_t>());
-    EXPECT_EQ(view["byteLength"].get<std::size_t>(), values.size() * sizeof(_Element));
-    std::memcpy(values.data(), buffer.data() + view["byteOffset"].get<std::size_t>(), values.size() * sizeof(_Element));
+    std::vector<decltype(element)> values(accessor["count"].get<std::size_t>());
+    EXPECT_EQ(view["byteLength"].get<std::size_t>(), values.size() * sizeof(element));
+    std::memcpy(values.data(), buffer.data() + view["byteOffset"].get<std::size_t>(), values.size() * sizeof(element));
     return values;
   };
   EXPECT_EQ(read(primitive["attributes"]["POSITION"], Vector3{}), mesh.m_Vertices);

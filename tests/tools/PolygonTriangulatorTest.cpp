@@ -18,34 +18,34 @@ using ::testing::Contains;
 using ::testing::IsEmpty;
 using ::testing::SizeIs;
 
-// A ring in the x-z plane at height _Y, its UVs the (x, z).
-PolygonRing Ring(std::vector<Vector2> _Xz, float _Y = 0.0f) {
+// A ring in the x-z plane at height y, its UVs the (x, z).
+PolygonRing Ring(std::vector<Vector2> xz, float y = 0.0f) {
   PolygonRing ring;
-  for (const Vector2& p : _Xz) {
-    ring.m_Points.emplace_back(p.x, _Y + 0.25f * p.x, p.y);  // tilted, so y must come through untouched
+  for (const Vector2& p : xz) {
+    ring.m_Points.emplace_back(p.x, y + 0.25f * p.x, p.y);  // tilted, so y must come through untouched
     ring.m_Uvs.push_back(p);
   }
   return ring;
 }
 
-double Area(const PolygonTriangulation& _T) {
+double Area(const PolygonTriangulation& tIn) {
   double area = 0.0;
-  for (std::size_t t = 0; t < _T.m_Triangles.size(); t += 3) {
-    const Vector2 a = _T.m_Uvs[static_cast<std::size_t>(_T.m_Triangles[t])];
-    const Vector2 b = _T.m_Uvs[static_cast<std::size_t>(_T.m_Triangles[t + 1])];
-    const Vector2 c = _T.m_Uvs[static_cast<std::size_t>(_T.m_Triangles[t + 2])];
+  for (std::size_t t = 0; t < tIn.m_Triangles.size(); t += 3) {
+    const Vector2 a = tIn.m_Uvs[static_cast<std::size_t>(tIn.m_Triangles[t])];
+    const Vector2 b = tIn.m_Uvs[static_cast<std::size_t>(tIn.m_Triangles[t + 1])];
+    const Vector2 c = tIn.m_Uvs[static_cast<std::size_t>(tIn.m_Triangles[t + 2])];
     area += ((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x)) / 2.0;  // positive: counter-clockwise
   }
   return area;
 }
 
-void ExpectOnlyInputPoints(const PolygonTriangulation& _T, const std::vector<PolygonRing>& _Rings) {
+void ExpectOnlyInputPoints(const PolygonTriangulation& tIn, const std::vector<PolygonRing>& rings) {
   std::vector<Vector3> inputs;
-  for (const PolygonRing& ring : _Rings) inputs.insert(inputs.end(), ring.m_Points.begin(), ring.m_Points.end());
-  for (const Vector3& v : _T.m_Vertices) EXPECT_THAT(inputs, Contains(v));
-  for (int index : _T.m_Triangles) {
+  for (const PolygonRing& ring : rings) inputs.insert(inputs.end(), ring.m_Points.begin(), ring.m_Points.end());
+  for (const Vector3& v : tIn.m_Vertices) EXPECT_THAT(inputs, Contains(v));
+  for (int index : tIn.m_Triangles) {
     ASSERT_GE(index, 0);
-    ASSERT_LT(static_cast<std::size_t>(index), _T.m_Vertices.size());
+    ASSERT_LT(static_cast<std::size_t>(index), tIn.m_Vertices.size());
   }
 }
 
@@ -58,7 +58,7 @@ struct RingCase {
   double m_Area;
 };
 
-void PrintTo(const RingCase& _Case, std::ostream* _Out) { *_Out << _Case.m_Name; }
+void PrintTo(const RingCase& testCase, std::ostream* out) { *out << testCase.m_Name; }
 
 class PolygonTriangulatorCases : public ::testing::TestWithParam<RingCase> {};
 
@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
         RingCase{"HoleTouchingTheOutline", c_Square, {{{0, 0}, {2, 1}, {1, 2}}}, 16.0 - 1.5},
         // An outline filed as a hole: what an odd number of rings enclose is filled.
         RingCase{"OutlineAmongTheHoles", {{1, 1}, {2, 1}, {2, 2}, {1, 2}}, {c_Square}, 15.0}),
-    [](const auto& _Info) { return std::string(_Info.param.m_Name); });
+    [](const auto& infoIn) { return std::string(infoIn.param.m_Name); });
 
 TEST(PolygonTriangulator, ReturnsTheVerySamePointsAndTheFirstOfEqualOnes) {
   PolygonRing outline;

@@ -26,23 +26,23 @@ struct CommandRun {
   std::string m_Err;
 };
 
-CommandRun RunCommand(std::vector<std::string> _Args) {
-  const std::vector<std::string_view> views(_Args.begin(), _Args.end());
+CommandRun RunCommand(std::vector<std::string> args) {
+  const std::vector<std::string_view> views(args.begin(), args.end());
   std::ostringstream out;
   std::ostringstream err;
   const int code = tools::RunTerrainCommand(views, out, err);
   return {code, out.str(), err.str()};
 }
 
-std::string ReadFile(const std::string& _Path) {
-  std::ifstream file(_Path);
+std::string ReadFile(const std::string& path) {
+  std::ifstream file(path);
   return {std::istreambuf_iterator<char>(file), {}};
 }
 
-long CountLinesStartingWith(const std::string& _Text, const std::string& _Prefix) {
-  std::istringstream lines(_Text);
+long CountLinesStartingWith(const std::string& text, const std::string& prefix) {
+  std::istringstream lines(text);
   long count = 0;
-  for (std::string line; std::getline(lines, line);) count += line.rfind(_Prefix, 0) == 0 ? 1 : 0;
+  for (std::string line; std::getline(lines, line);) count += line.rfind(prefix, 0) == 0 ? 1 : 0;
   return count;
 }
 
@@ -52,7 +52,7 @@ struct BadCase {
   const char* m_Message;
 };
 
-void PrintTo(const BadCase& _Case, std::ostream* _Out) { *_Out << _Case.m_Name; }
+void PrintTo(const BadCase& testCase, std::ostream* out) { *out << testCase.m_Name; }
 
 class TerrainCommandErrors : public ::testing::TestWithParam<BadCase> {};
 
@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{"UnknownFormat", {"--output", "terrain.fbx"}, "must end in .obj or .gltf"},
                       BadCase{"MissingHeightMap", {"--height-map", "/nonexistent/map.png"}, "cannot read PNG"},
                       BadCase{"HeightMapNotAPicture", {"--height-map", c_Garbage}, "cannot read PNG"}),
-    [](const auto& _Info) { return std::string(_Info.param.m_Name); });
+    [](const auto& infoIn) { return std::string(infoIn.param.m_Name); });
 
 TEST(TerrainCommand, HelpListsEveryOption) {
   const CommandRun run = RunCommand({"--help"});

@@ -33,30 +33,30 @@ struct Simplified {
   tools::TerrainStatistics m_Statistics;
 };
 
-Simplified Simplify(const Grid& _Grid, float _MinHeight = c_KeepAll) {
-  Simplified result{_Grid.m_Mesh, {}, {}};
-  TerrainGenerator::Simplify(result.m_Mesh, _Grid.m_GridX, _MinHeight, result.m_FirstRegion, &result.m_Statistics);
+Simplified Simplify(const Grid& grid, float minHeight = c_KeepAll) {
+  Simplified result{grid.m_Mesh, {}, {}};
+  TerrainGenerator::Simplify(result.m_Mesh, grid.m_GridX, minHeight, result.m_FirstRegion, &result.m_Statistics);
   return result;
 }
 
 // The regions with their rings, as Simplify finds them before re-triangulating.
-std::vector<tools::TerrainSubcluster> RegionsOf(const Grid& _Grid) {
+std::vector<tools::TerrainSubcluster> RegionsOf(const Grid& grid) {
   using namespace tools::terrain_steps;
-  std::vector<tools::TerrainTriangle> triangles = BuildTriangles(_Grid.m_Mesh);
-  LinkGridNeighbors(triangles, TrianglesPerColumn(_Grid.m_Mesh, _Grid.m_GridX));
+  std::vector<tools::TerrainTriangle> triangles = BuildTriangles(grid.m_Mesh);
+  LinkGridNeighbors(triangles, TrianglesPerColumn(grid.m_Mesh, grid.m_GridX));
   std::vector<tools::TerrainSubcluster> regions;
-  for (tools::TerrainCluster& cluster : GroupBySlope(_Grid.m_Mesh)) {
+  for (tools::TerrainCluster& cluster : GroupBySlope(grid.m_Mesh)) {
     SplitIntoSubclusters(cluster, triangles);
     for (tools::TerrainSubcluster& region : cluster.m_Subclusters) {
-      region.ComputeBoundaries(_Grid.m_Mesh, triangles);
+      region.ComputeBoundaries(grid.m_Mesh, triangles);
       regions.push_back(region);
     }
   }
   return regions;
 }
 
-bool IsOnBorder(const Vector3& _P, const Grid& _Grid) {
-  return std::abs(_P.x) == _Grid.m_GridX / 2.0f || std::abs(_P.z) == _Grid.m_GridZ / 2.0f;
+bool IsOnBorder(const Vector3& p, const Grid& grid) {
+  return std::abs(p.x) == grid.m_GridX / 2.0f || std::abs(p.z) == grid.m_GridZ / 2.0f;
 }
 
 float Flat(int, int) { return 0.0f; }
@@ -104,7 +104,7 @@ TEST(TerrainSimplifyFlat, KeepsOrderUvsAndUpwardFacing) {
 
 TEST(TerrainSimplifyRings, RegionWithTwoHolesKeepsEachHoleRing) {
   // Two single raised vertices make two hexagonal holes in the flat ground.
-  const auto bumps = [](int _I, int _J) { return (_I == 2 && _J == 2) || (_I == 5 && _J == 5) ? 1.0f : 0.0f; };
+  const auto bumps = [](int i, int j) { return (i == 2 && j == 2) || (i == 5 && j == 5) ? 1.0f : 0.0f; };
   const Grid grid = MakeGrid(8, 8, bumps);
   const std::vector<tools::TerrainSubcluster> regions = RegionsOf(grid);
 
@@ -133,7 +133,7 @@ TEST(TerrainSimplifyRings, RegionWithTwoHolesKeepsEachHoleRing) {
 }
 
 TEST(TerrainSimplifyRings, EveryTriangleCornerIsARingVertex) {
-  const Grid grid = MakeGrid(10, 10, [](int _I, int _J) { return std::round(3.0f * tools::PerlinNoise(_I * 0.3f, _J * 0.3f)); });
+  const Grid grid = MakeGrid(10, 10, [](int i, int j) { return std::round(3.0f * tools::PerlinNoise(i * 0.3f, j * 0.3f)); });
   std::set<std::tuple<float, float, float>> ringPoints;
   for (const tools::TerrainSubcluster& region : RegionsOf(grid)) {
     for (const tools::TerrainBoundaries& ring : region.m_Boundaries) {
@@ -159,7 +159,7 @@ struct CreaseCase {
   bool m_CreaseKept;
 };
 
-void PrintTo(const CreaseCase& _Case, std::ostream* _Out) { *_Out << _Case.m_Name; }
+void PrintTo(const CreaseCase& testCase, std::ostream* out) { *out << testCase.m_Name; }
 
 class TerrainSimplifySlopeKeys : public ::testing::TestWithParam<CreaseCase> {};
 
@@ -169,14 +169,14 @@ TEST_P(TerrainSimplifySlopeKeys, MergesOnlyTrianglesOfOneKey) {
   const CreaseCase& c = GetParam();
   const double left = std::tan(c.m_LeftDegrees * 3.14159265358979323846 / 180.0);
   const double right = std::tan(c.m_RightDegrees * 3.14159265358979323846 / 180.0);
-  const auto crease = [&](int _I, int) {
-    const double x = _I - 2;
+  const auto crease = [&](int i, int) {
+    const double x = i - 2;
     return static_cast<float>(x * (x < 0 ? left : right));
   };
   const Grid grid = MakeGrid(4, 4, crease);
   const Simplified result = Simplify(grid);
 
-  const auto isInnerCrease = [](const Vector3& _V) { return _V.x == 0.0f && std::abs(_V.z) < 2.0f; };
+  const auto isInnerCrease = [](const Vector3& v) { return v.x == 0.0f && std::abs(v.z) < 2.0f; };
   const auto creaseVertices =
       std::count_if(result.m_Mesh.m_Vertices.begin(), result.m_Mesh.m_Vertices.end(), isInnerCrease);
   EXPECT_EQ(creaseVertices, c.m_CreaseKept ? 3 : 0);
@@ -195,13 +195,13 @@ INSTANTIATE_TEST_SUITE_P(
         CreaseCase{"OnAKeyBorder", 45.0, 45.0, false},
         // Equal tilts facing other ways: a valley is not one flat region.
         CreaseCase{"ValleyOfEqualTilts", -30.0, 30.0, true}),
-    [](const auto& _Info) { return std::string(_Info.param.m_Name); });
+    [](const auto& infoIn) { return std::string(infoIn.param.m_Name); });
 
 // --- Minimum height ------------------------------------------------------------------
 
 TEST(TerrainSimplifyMinHeight, LowRegionKeepsItsRingVerticesWithoutTriangles) {
   // Left half flat at 0, right half a ramp rising to 2 at the right border.
-  const Grid grid = MakeGrid(4, 4, [](int _I, int) { return _I > 2 ? static_cast<float>(_I - 2) : 0.0f; });
+  const Grid grid = MakeGrid(4, 4, [](int i, int) { return i > 2 ? static_cast<float>(i - 2) : 0.0f; });
   const Simplified result = Simplify(grid, 0.5f);
 
   EXPECT_EQ(result.m_Statistics.m_Regions, 2);
@@ -234,27 +234,27 @@ struct TerrainCase {
   std::function<float(int, int)> m_Height;
 };
 
-float RandomSteps(int _I, int _J) {
+float RandomSteps(int i, int j) {
   // Heights of 0 or 1 give many same-slope triangles that touch only at corners.
-  std::mt19937 random(static_cast<unsigned>(_I * 7919 + _J * 104729));
+  std::mt19937 random(static_cast<unsigned>(i * 7919 + j * 104729));
   return static_cast<float>(random() % 2);
 }
 
-float Terraces(int _I, int _J) { return std::round(4.0f * tools::PerlinNoise(_I * 0.15f + 0.5f, _J * 0.15f + 0.5f)); }
+float Terraces(int i, int j) { return std::round(4.0f * tools::PerlinNoise(i * 0.15f + 0.5f, j * 0.15f + 0.5f)); }
 
 // Single raised vertices placed so that the flat ground's outline touches the
 // hole around (10, 7) at its corner (11, 7); the trace makes that hole a ring of
 // its own starting on the outline, where the point-in-polygon test cannot tell
 // it is inside.
-float HoleTouchingTheOutline(int _I, int _J) {
+float HoleTouchingTheOutline(int i, int j) {
   static const std::set<std::pair<int, int>> c_Raised = {{7, 11}, {7, 16}, {9, 11},  {10, 7}, {10, 11},
                                                          {12, 7}, {12, 10}, {14, 5}, {16, 5}};
-  return c_Raised.contains({_I, _J}) ? 1.0f : 0.0f;
+  return c_Raised.contains({i, j}) ? 1.0f : 0.0f;
 }
 
-float Noise(int _I, int _J) { return 5.0f * tools::PerlinNoise(_I * 0.21f + 0.3f, _J * 0.17f + 0.7f); }
+float Noise(int i, int j) { return 5.0f * tools::PerlinNoise(i * 0.21f + 0.3f, j * 0.17f + 0.7f); }
 
-void PrintTo(const TerrainCase& _Case, std::ostream* _Out) { *_Out << _Case.m_Name; }
+void PrintTo(const TerrainCase& testCase, std::ostream* out) { *out << testCase.m_Name; }
 
 class TerrainSimplifyWhole : public ::testing::TestWithParam<TerrainCase> {};
 
@@ -291,7 +291,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, TerrainSimplifyWhole,
                                            TerrainCase{"HoleTouchingTheOutline", 16, 16, HoleTouchingTheOutline},
                                            TerrainCase{"WiderThanDeep", 14, 6, Terraces},
                                            TerrainCase{"DeeperThanWide", 5, 11, RandomSteps}),
-                         [](const auto& _Info) { return std::string(_Info.param.m_Name); });
+                         [](const auto& infoIn) { return std::string(infoIn.param.m_Name); });
 
 // --- Grid neighbours -----------------------------------------------------------------
 
@@ -337,7 +337,7 @@ struct PointCase {
   bool m_Inside;
 };
 
-void PrintTo(const PointCase& _Case, std::ostream* _Out) { *_Out << _Case.m_Name; }
+void PrintTo(const PointCase& testCase, std::ostream* out) { *out << testCase.m_Name; }
 
 class TerrainPointInPolygon : public ::testing::TestWithParam<PointCase> {};
 
@@ -353,7 +353,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, TerrainPointInPolygon,
                                            PointCase{"InTheNotch", {1.5f, 2.0f}, false},
                                            PointCase{"OutsideTheBox", {4.0f, 0.5f}, false},
                                            PointCase{"BelowTheBox", {1.5f, -0.1f}, false}),
-                         [](const auto& _Info) { return std::string(_Info.param.m_Name); });
+                         [](const auto& infoIn) { return std::string(infoIn.param.m_Name); });
 
 TEST(TerrainPointInPolygonClosed, ARepeatedClosingPointChangesNothing) {
   const std::vector<Vector2> square = {{0, 0}, {2, 0}, {2, 2}, {0, 2}, {0, 0}};

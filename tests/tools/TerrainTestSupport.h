@@ -17,20 +17,20 @@ struct Grid {
   int m_GridZ = 0;
 };
 
-// _CellsX by _CellsZ cells of side 1, centred on the origin, y from _Height(i, j).
-Grid MakeGrid(int _CellsX, int _CellsZ, const std::function<float(int, int)>& _Height);
-int VertexIndex(const Grid& _Grid, int _I, int _J);
+// cellsX by cellsZ cells of side 1, centred on the origin, y from height(i, j).
+Grid MakeGrid(int cellsX, int cellsZ, const std::function<float(int, int)>& height);
+int VertexIndex(const Grid& grid, int i, int j);
 
-// How many of the mesh's triangles contain _P in the x-z plane (edges excluded).
-int TrianglesOver(const tools::Mesh& _Mesh, tools::Vector2 _P);
+// How many of the mesh's triangles contain p in the x-z plane (edges excluded).
+int TrianglesOver(const tools::Mesh& mesh, tools::Vector2 p);
 
 // Sample points off every grid line, four per cell; each must lie under
 // exactly one triangle if the mesh covers the grid once. Returns the first
 // point that does not, as text, or an empty string.
-std::string FirstPointNotCoveredOnce(const tools::Mesh& _Mesh, const Grid& _Grid);
+std::string FirstPointNotCoveredOnce(const tools::Mesh& mesh, const Grid& grid);
 
 // Writes an RGBA PNG (rows top first, as in the file) under the test's temp dir.
-std::string WritePng(const std::string& _Name, int _Width, int _Height, const std::vector<unsigned char>& _Rgba);
-std::string TempPath(const std::string& _Name);
+std::string WritePng(const std::string& name, int width, int height, const std::vector<unsigned char>& rgba);
+std::string TempPath(const std::string& name);
 
 }  // namespace terrain_test

@@ -13,8 +13,8 @@ constexpr int c_Padding = 6;
 constexpr int c_AtlasWidth = 1024;
 constexpr std::uint32_t c_GlyphCount = 256;
 
-bool Covered(std::uint32_t _Codepoint) {
-  return (_Codepoint >= 32 && _Codepoint < 127) || (_Codepoint >= 160 && _Codepoint < c_GlyphCount);
+bool Covered(std::uint32_t codepoint) {
+  return (codepoint >= 32 && codepoint < 127) || (codepoint >= 160 && codepoint < c_GlyphCount);
 }
 
 }  // namespace
@@ -26,7 +26,7 @@ struct FontAtlas::Impl {
 FontAtlas::FontAtlas() : m_Impl(std::make_unique<Impl>()) {}
 FontAtlas::~FontAtlas() = default;
 
-std::optional<std::filesystem::path> FontAtlas::FindSystemFont(bool _Bold) {
+std::optional<std::filesystem::path> FontAtlas::FindSystemFont(bool bold) {
   static const char* const c_Bold[] = {
       "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
       "/usr/share/fonts/TTF/DejaVuSans-Bold.ttf",
@@ -44,20 +44,20 @@ std::optional<std::filesystem::path> FontAtlas::FindSystemFont(bool _Bold) {
       "C:/Windows/Fonts/arial.ttf",
   };
   std::error_code error;
-  for (const char* path : _Bold ? c_Bold : c_Regular)
+  for (const char* path : bold ? c_Bold : c_Regular)
     if (std::filesystem::is_regular_file(path, error)) return std::filesystem::path(path);
   // A regular face stands in for a missing bold one, and the other way round.
-  for (const char* path : _Bold ? c_Regular : c_Bold)
+  for (const char* path : bold ? c_Regular : c_Bold)
     if (std::filesystem::is_regular_file(path, error)) return std::filesystem::path(path);
   return std::nullopt;
 }
 
-bool FontAtlas::Build(std::vector<unsigned char> _Ttf, std::string& _Error) {
-  m_Ttf = std::move(_Ttf);
+bool FontAtlas::Build(std::vector<unsigned char> ttf, std::string& error) {
+  m_Ttf = std::move(ttf);
   stbtt_fontinfo& info = m_Impl->info;
   const int offset = m_Ttf.empty() ? -1 : stbtt_GetFontOffsetForIndex(m_Ttf.data(), 0);
   if (offset < 0 || !stbtt_InitFont(&info, m_Ttf.data(), offset)) {
-    _Error = "not a TrueType font";
+    error = "not a TrueType font";
     return false;
   }
   m_Scale = stbtt_ScaleForPixelHeight(&info, c_BaseSize);
@@ -117,14 +117,14 @@ bool FontAtlas::Build(std::vector<unsigned char> _Ttf, std::string& _Error) {
   return true;
 }
 
-const GlyphInfo* FontAtlas::Find(std::uint32_t _Codepoint) const {
-  if (_Codepoint < m_Present.size() && m_Present[_Codepoint]) return &m_Glyphs[_Codepoint];
+const GlyphInfo* FontAtlas::Find(std::uint32_t codepoint) const {
+  if (codepoint < m_Present.size() && m_Present[codepoint]) return &m_Glyphs[codepoint];
   if (m_Present.size() > '?' && m_Present['?']) return &m_Glyphs['?'];
   return nullptr;
 }
 
-float FontAtlas::Kerning(std::uint32_t _Left, std::uint32_t _Right) const {
-  return static_cast<float>(stbtt_GetCodepointKernAdvance(&m_Impl->info, static_cast<int>(_Left), static_cast<int>(_Right))) *
+float FontAtlas::Kerning(std::uint32_t left, std::uint32_t right) const {
+  return static_cast<float>(stbtt_GetCodepointKernAdvance(&m_Impl->info, static_cast<int>(left), static_cast<int>(right))) *
          m_Scale;
 }
 

@@ -34,11 +34,11 @@ public:
   FontAtlas(const FontAtlas&) = delete;
   FontAtlas& operator=(const FontAtlas&) = delete;
 
-  static std::optional<std::filesystem::path> FindSystemFont(bool _Bold);
+  static std::optional<std::filesystem::path> FindSystemFont(bool bold);
 
-  bool Build(std::vector<unsigned char> _Ttf, std::string& _Error);
-  const GlyphInfo* Find(std::uint32_t _Codepoint) const;
-  float Kerning(std::uint32_t _Left, std::uint32_t _Right) const;
+  bool Build(std::vector<unsigned char> ttf, std::string& error);
+  const GlyphInfo* Find(std::uint32_t codepoint) const;
+  float Kerning(std::uint32_t left, std::uint32_t right) const;
   float Ascent() const { return m_Ascent; }
   float Descent() const { return m_Descent; }  // negative: below the baseline
   float LineHeight() const { return m_Ascent - m_Descent + m_LineGap; }

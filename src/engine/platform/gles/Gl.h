@@ -9,13 +9,13 @@ namespace engine::gles {
 // Streams a frame's vertices into the bound array buffer and draws them as
 // triangles. The buffer grows to twice the need when too small, so a steady
 // scene stops reallocating it after the first frames.
-inline void StreamTriangles(GLsizeiptr& _BufferBytes, const void* _Vertices, GLsizeiptr _Bytes, GLsizei _Count) {
-  if (_Bytes > _BufferBytes) {
-    _BufferBytes = _Bytes * 2;
-    glBufferData(GL_ARRAY_BUFFER, _BufferBytes, nullptr, GL_DYNAMIC_DRAW);
+inline void StreamTriangles(GLsizeiptr& bufferBytes, const void* vertices, GLsizeiptr bytes, GLsizei count) {
+  if (bytes > bufferBytes) {
+    bufferBytes = bytes * 2;
+    glBufferData(GL_ARRAY_BUFFER, bufferBytes, nullptr, GL_DYNAMIC_DRAW);
   }
-  glBufferSubData(GL_ARRAY_BUFFER, 0, _Bytes, _Vertices);
-  glDrawArrays(GL_TRIANGLES, 0, _Count);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, vertices);
+  glDrawArrays(GL_TRIANGLES, 0, count);
 }
 
 }  // namespace engine::gles

@@ -23,12 +23,12 @@ namespace engine::gles {
 
 class GlesRenderer {
 public:
-  bool Init(std::string& _Error);
-  void Render(World& _World, int _Width, int _Height);
+  bool Init(std::string& error);
+  void Render(World& world, int width, int height);
 
   // RGB bytes of the bound framebuffer, top row first.
-  static void ReadPixels(int _Width, int _Height, std::vector<std::uint8_t>& _Rgb);
-  static bool WritePng(const std::filesystem::path& _File, int _Width, int _Height, std::string& _Error);
+  static void ReadPixels(int width, int height, std::vector<std::uint8_t>& rgb);
+  static bool WritePng(const std::filesystem::path& file, int width, int height, std::string& error);
 
   int DrawCalls() const { return m_Scene.DrawCalls() + m_Ui.DrawCalls(); }
 

@@ -15,13 +15,13 @@ GlMesh::~GlMesh() {
   if (vao) glDeleteVertexArrays(1, &vao);
 }
 
-void GlMesh::Upload(const MeshData& _Data) {
+void GlMesh::Upload(const MeshData& data) {
   glGenVertexArrays(1, &vao);
   glBindVertexArray(vao);
   glGenBuffers(1, &vertexBuffer);
   glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_Data.vertices.size() * sizeof(MeshVertex)),
-               _Data.vertices.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+               data.vertices.data(), GL_STATIC_DRAW);
   const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, position)));
@@ -31,11 +31,11 @@ void GlMesh::Upload(const MeshData& _Data) {
   glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
   glGenBuffers(1, &indexBuffer);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(_Data.indices.size() * sizeof(std::uint32_t)),
-               _Data.indices.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
+               data.indices.data(), GL_STATIC_DRAW);
   glBindVertexArray(0);
-  indexCount = static_cast<GLsizei>(_Data.indices.size());
-  doubleSided = _Data.doubleSided;
+  indexCount = static_cast<GLsizei>(data.indices.size());
+  doubleSided = data.doubleSided;
 }
 
 void GlMesh::Draw() const {
@@ -43,20 +43,20 @@ void GlMesh::Draw() const {
   glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr);
 }
 
-const GlMesh* MeshCache::Get(const std::string& _Name, Assets* _Assets) {
-  if (auto it = m_Meshes.find(_Name); it != m_Meshes.end()) return it->second.get();
-  auto mesh = Build(_Name, _Assets);
-  return m_Meshes.emplace(_Name, std::move(mesh)).first->second.get();
+const GlMesh* MeshCache::Get(const std::string& name, Assets* assets) {
+  if (auto it = m_Meshes.find(name); it != m_Meshes.end()) return it->second.get();
+  auto mesh = Build(name, assets);
+  return m_Meshes.emplace(name, std::move(mesh)).first->second.get();
 }
 
-std::unique_ptr<GlMesh> MeshCache::Build(const std::string& _Name, Assets* _Assets) const {
-  std::optional<MeshData> data = BuildProceduralMesh(_Name);
+std::unique_ptr<GlMesh> MeshCache::Build(const std::string& name, Assets* assets) const {
+  std::optional<MeshData> data = BuildProceduralMesh(name);
   if (!data) {
-    auto file = _Assets ? _Assets->Resolve(_Name, ".obj") : std::nullopt;
+    auto file = assets ? assets->Resolve(name, ".obj") : std::nullopt;
     std::ifstream in;
     if (file) in.open(*file, std::ios::binary);
     if (!in) {
-      Log::Warning("renderer: no mesh named '" + _Name + "' (neither a built-in shape nor an .obj asset)");
+      Log::Warning("renderer: no mesh named '" + name + "' (neither a built-in shape nor an .obj asset)");
       return nullptr;
     }
     std::stringstream text;

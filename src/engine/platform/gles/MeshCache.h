@@ -27,18 +27,18 @@ struct GlMesh {
   GlMesh(const GlMesh&) = delete;
   GlMesh& operator=(const GlMesh&) = delete;
   ~GlMesh();
-  void Upload(const MeshData& _Data);
+  void Upload(const MeshData& data);
   void Draw() const;
 };
 
 class MeshCache {
 public:
   // nullptr when the name is neither a built-in shape nor a loadable asset.
-  const GlMesh* Get(const std::string& _Name, Assets* _Assets);
+  const GlMesh* Get(const std::string& name, Assets* assets);
   void Clear() { m_Meshes.clear(); }
 
 private:
-  std::unique_ptr<GlMesh> Build(const std::string& _Name, Assets* _Assets) const;
+  std::unique_ptr<GlMesh> Build(const std::string& name, Assets* assets) const;
 
   std::unordered_map<std::string, std::unique_ptr<GlMesh>> m_Meshes;
 };

@@ -13,59 +13,59 @@ constexpr int c_Rings = 16;
 constexpr float c_TileRadius = 0.1f;
 constexpr float c_TileHeight = 0.12f;
 
-// A grid over one cube face, projected onto the cube rounded by _Radius
-// (0: the plain cube). _Coords are the grid lines along both face axes.
-void AddCubeFace(MeshData& _Mesh, const Vector3& _Normal, const Vector3& _U, const Vector3& _V,
-                 const std::vector<float>& _Coords, float _Radius) {
-  const auto first = static_cast<std::uint32_t>(_Mesh.vertices.size());
-  const int n = static_cast<int>(_Coords.size());
-  const float inner = 0.5f - _Radius;
+// A grid over one cube face, projected onto the cube rounded by radius
+// (0: the plain cube). coords are the grid lines along both face axes.
+void AddCubeFace(MeshData& mesh, const Vector3& normal, const Vector3& u, const Vector3& vIn,
+                 const std::vector<float>& coords, float radius) {
+  const auto first = static_cast<std::uint32_t>(mesh.vertices.size());
+  const int n = static_cast<int>(coords.size());
+  const float inner = 0.5f - radius;
   for (int j = 0; j < n; ++j) {
     for (int i = 0; i < n; ++i) {
-      Vector3 p = _Normal * 0.5f + _U * _Coords[static_cast<size_t>(i)] + _V * _Coords[static_cast<size_t>(j)];
+      Vector3 p = normal * 0.5f + u * coords[static_cast<size_t>(i)] + vIn * coords[static_cast<size_t>(j)];
       MeshVertex v;
-      v.uv = {_Coords[static_cast<size_t>(i)] + 0.5f, _Coords[static_cast<size_t>(j)] + 0.5f};
-      if (_Radius > 0.0f) {
+      v.uv = {coords[static_cast<size_t>(i)] + 0.5f, coords[static_cast<size_t>(j)] + 0.5f};
+      if (radius > 0.0f) {
         Vector3 core = glm::clamp(p, Vector3(-inner), Vector3(inner));
         Vector3 out = p - core;
         float len = glm::length(out);
-        v.normal = len > 1e-6f ? out / len : _Normal;
-        v.position = core + v.normal * _Radius;
+        v.normal = len > 1e-6f ? out / len : normal;
+        v.position = core + v.normal * radius;
       } else {
         v.position = p;
-        v.normal = _Normal;
+        v.normal = normal;
       }
-      _Mesh.vertices.push_back(v);
+      mesh.vertices.push_back(v);
     }
   }
   for (int j = 0; j + 1 < n; ++j) {
     for (int i = 0; i + 1 < n; ++i) {
-      auto at = [&](int _I, int _J) { return first + static_cast<std::uint32_t>(_J * n + _I); };
-      _Mesh.Triangle(at(i, j), at(i + 1, j), at(i + 1, j + 1));
-      _Mesh.Triangle(at(i, j), at(i + 1, j + 1), at(i, j + 1));
+      auto at = [&](int iIn, int jIn) { return first + static_cast<std::uint32_t>(jIn * n + iIn); };
+      mesh.Triangle(at(i, j), at(i + 1, j), at(i + 1, j + 1));
+      mesh.Triangle(at(i, j), at(i + 1, j + 1), at(i, j + 1));
     }
   }
 }
 
-MeshData RoundedBox(float _Radius) {
+MeshData RoundedBox(float radius) {
   std::vector<float> coords;
-  if (_Radius <= 0.0f) {
+  if (radius <= 0.0f) {
     coords = {-0.5f, 0.5f};
   } else {
     // Grid lines bunched along the rounded edges; the flat middle needs none.
     constexpr int steps = 4;
     for (int k = 0; k <= steps; ++k)
-      coords.push_back(-0.5f + _Radius - _Radius * std::cos(Mathf::PI * 0.5f * static_cast<float>(k) / steps));
+      coords.push_back(-0.5f + radius - radius * std::cos(Mathf::PI * 0.5f * static_cast<float>(k) / steps));
     for (int k = steps; k >= 0; --k) coords.push_back(-coords[static_cast<size_t>(k)]);
   }
   MeshData mesh;
   const Vector3 x(1, 0, 0), y(0, 1, 0), z(0, 0, 1);
-  AddCubeFace(mesh, x, z, y, coords, _Radius);
-  AddCubeFace(mesh, -x, z, y, coords, _Radius);
-  AddCubeFace(mesh, y, x, z, coords, _Radius);
-  AddCubeFace(mesh, -y, x, z, coords, _Radius);
-  AddCubeFace(mesh, z, x, y, coords, _Radius);
-  AddCubeFace(mesh, -z, x, y, coords, _Radius);
+  AddCubeFace(mesh, x, z, y, coords, radius);
+  AddCubeFace(mesh, -x, z, y, coords, radius);
+  AddCubeFace(mesh, y, x, z, coords, radius);
+  AddCubeFace(mesh, -y, x, z, coords, radius);
+  AddCubeFace(mesh, z, x, y, coords, radius);
+  AddCubeFace(mesh, -z, x, y, coords, radius);
   return mesh;
 }
 
@@ -81,20 +81,20 @@ MeshData TileCap() {
 }
 
 // A latitude-longitude sphere of radius 0.5 whose upper half is lifted by
-// _Stretch and lower half dropped by it (0: a sphere; 0.5: the capsule).
-MeshData StretchedSphere(float _Stretch) {
+// stretch and lower half dropped by it (0: a sphere; 0.5: the capsule).
+MeshData StretchedSphere(float stretch) {
   MeshData mesh;
   // Capsules get a duplicated equator so the straight part has its own row.
   std::vector<float> latitudes;
   for (int r = 0; r <= c_Rings; ++r) {
     float lat = Mathf::PI * (static_cast<float>(r) / c_Rings - 0.5f);
     latitudes.push_back(lat);
-    if (_Stretch > 0.0f && r == c_Rings / 2) latitudes.push_back(lat);
+    if (stretch > 0.0f && r == c_Rings / 2) latitudes.push_back(lat);
   }
   const int rows = static_cast<int>(latitudes.size());
   for (int r = 0; r < rows; ++r) {
     const float lat = latitudes[static_cast<size_t>(r)];
-    const float lift = (r <= c_Rings / 2 && _Stretch > 0.0f) ? -_Stretch : _Stretch;
+    const float lift = (r <= c_Rings / 2 && stretch > 0.0f) ? -stretch : stretch;
     for (int s = 0; s <= c_Segments; ++s) {
       float lon = 2.0f * Mathf::PI * static_cast<float>(s) / c_Segments;
       Vector3 n(std::cos(lat) * std::sin(lon), std::sin(lat), std::cos(lat) * std::cos(lon));
@@ -114,14 +114,14 @@ MeshData StretchedSphere(float _Stretch) {
   return mesh;
 }
 
-void AddDisc(MeshData& _Mesh, float _Y, const Vector3& _Normal) {
-  const std::uint32_t centre = _Mesh.Add({{0, _Y, 0}, _Normal, {0.5f, 0.5f}});
-  const auto first = static_cast<std::uint32_t>(_Mesh.vertices.size());
+void AddDisc(MeshData& mesh, float y, const Vector3& normal) {
+  const std::uint32_t centre = mesh.Add({{0, y, 0}, normal, {0.5f, 0.5f}});
+  const auto first = static_cast<std::uint32_t>(mesh.vertices.size());
   for (int s = 0; s <= c_Segments; ++s) {
     float a = 2.0f * Mathf::PI * static_cast<float>(s) / c_Segments;
-    _Mesh.Add({{0.5f * std::sin(a), _Y, 0.5f * std::cos(a)}, _Normal, {0.5f + 0.5f * std::sin(a), 0.5f + 0.5f * std::cos(a)}});
+    mesh.Add({{0.5f * std::sin(a), y, 0.5f * std::cos(a)}, normal, {0.5f + 0.5f * std::sin(a), 0.5f + 0.5f * std::cos(a)}});
   }
-  for (std::uint32_t s = 0; s < static_cast<std::uint32_t>(c_Segments); ++s) _Mesh.Triangle(centre, first + s, first + s + 1);
+  for (std::uint32_t s = 0; s < static_cast<std::uint32_t>(c_Segments); ++s) mesh.Triangle(centre, first + s, first + s + 1);
 }
 
 MeshData Cylinder() {
@@ -177,12 +177,12 @@ MeshData Quad() {
 
 // --- OBJ ---
 
-bool ReadFloats(std::string_view _Line, float* _Out, int _Count) {
-  const char* p = _Line.data();
-  const char* end = p + _Line.size();
-  for (int i = 0; i < _Count; ++i) {
+bool ReadFloats(std::string_view line, float* out, int count) {
+  const char* p = line.data();
+  const char* end = p + line.size();
+  for (int i = 0; i < count; ++i) {
     while (p < end && (*p == ' ' || *p == '\t')) ++p;
-    auto [next, ec] = std::from_chars(p, end, _Out[i]);
+    auto [next, ec] = std::from_chars(p, end, out[i]);
     if (ec != std::errc()) return false;
     p = next;
   }
@@ -190,61 +190,61 @@ bool ReadFloats(std::string_view _Line, float* _Out, int _Count) {
 }
 
 // "v/vt/vn" with 1-based or negative indices; 0 marks an absent part.
-bool ReadCorner(std::string_view _Token, const int _Sizes[3], int _Out[3]) {
-  for (int k = 0; k < 3; ++k) _Out[k] = 0;
+bool ReadCorner(std::string_view token, const int sizes[3], int out[3]) {
+  for (int k = 0; k < 3; ++k) out[k] = 0;
   int part = 0;
   size_t start = 0;
-  for (size_t i = 0; i <= _Token.size() && part < 3; ++i) {
-    if (i < _Token.size() && _Token[i] != '/') continue;
+  for (size_t i = 0; i <= token.size() && part < 3; ++i) {
+    if (i < token.size() && token[i] != '/') continue;
     if (i > start) {
       int value = 0;
-      auto [next, ec] = std::from_chars(_Token.data() + start, _Token.data() + i, value);
-      if (ec != std::errc() || next != _Token.data() + i || value == 0) return false;
-      if (value < 0) value = _Sizes[part] + value + 1;
-      if (value < 1 || value > _Sizes[part]) return false;
-      _Out[part] = value;
+      auto [next, ec] = std::from_chars(token.data() + start, token.data() + i, value);
+      if (ec != std::errc() || next != token.data() + i || value == 0) return false;
+      if (value < 0) value = sizes[part] + value + 1;
+      if (value < 1 || value > sizes[part]) return false;
+      out[part] = value;
     }
     ++part;
     start = i + 1;
   }
-  return _Out[0] != 0;
+  return out[0] != 0;
 }
 
 }  // namespace
 
-std::uint32_t MeshData::Add(const MeshVertex& _Vertex) {
-  vertices.push_back(_Vertex);
+std::uint32_t MeshData::Add(const MeshVertex& vertex) {
+  vertices.push_back(vertex);
   return static_cast<std::uint32_t>(vertices.size() - 1);
 }
 
-void MeshData::Triangle(std::uint32_t _A, std::uint32_t _B, std::uint32_t _C) {
-  const MeshVertex& a = vertices[_A];
-  const MeshVertex& b = vertices[_B];
-  const MeshVertex& c = vertices[_C];
+void MeshData::Triangle(std::uint32_t aIn, std::uint32_t bIn, std::uint32_t cIn) {
+  const MeshVertex& a = vertices[aIn];
+  const MeshVertex& b = vertices[bIn];
+  const MeshVertex& c = vertices[cIn];
   Vector3 face = glm::cross(b.position - a.position, c.position - a.position);
   bool flip = glm::dot(face, a.normal + b.normal + c.normal) < 0.0f;
-  indices.push_back(_A);
-  indices.push_back(flip ? _C : _B);
-  indices.push_back(flip ? _B : _C);
+  indices.push_back(aIn);
+  indices.push_back(flip ? cIn : bIn);
+  indices.push_back(flip ? bIn : cIn);
 }
 
-bool IsProceduralMesh(std::string_view _Name) {
-  return _Name == "box" || _Name == "tile" || _Name == "sphere" || _Name == "cylinder" || _Name == "capsule" ||
-         _Name == "ring" || _Name == "quad";
+bool IsProceduralMesh(std::string_view name) {
+  return name == "box" || name == "tile" || name == "sphere" || name == "cylinder" || name == "capsule" ||
+         name == "ring" || name == "quad";
 }
 
-std::optional<MeshData> BuildProceduralMesh(std::string_view _Name) {
-  if (_Name == "box") return RoundedBox(0.0f);
-  if (_Name == "tile") return TileCap();
-  if (_Name == "sphere") return StretchedSphere(0.0f);
-  if (_Name == "capsule") return StretchedSphere(0.5f);
-  if (_Name == "cylinder") return Cylinder();
-  if (_Name == "ring") return Ring();
-  if (_Name == "quad") return Quad();
+std::optional<MeshData> BuildProceduralMesh(std::string_view name) {
+  if (name == "box") return RoundedBox(0.0f);
+  if (name == "tile") return TileCap();
+  if (name == "sphere") return StretchedSphere(0.0f);
+  if (name == "capsule") return StretchedSphere(0.5f);
+  if (name == "cylinder") return Cylinder();
+  if (name == "ring") return Ring();
+  if (name == "quad") return Quad();
   return std::nullopt;
 }
 
-std::optional<MeshData> ParseObj(std::string_view _Text, std::string& _Error) {
+std::optional<MeshData> ParseObj(std::string_view text, std::string& error) {
   std::vector<Vector3> positions, normals;
   std::vector<Vector2> uvs;
   MeshData mesh;
@@ -253,15 +253,15 @@ std::optional<MeshData> ParseObj(std::string_view _Text, std::string& _Error) {
   std::vector<std::uint32_t> face;
   int lineNumber = 0;
   size_t at = 0;
-  while (at < _Text.size()) {
-    size_t end = _Text.find('\n', at);
-    if (end == std::string_view::npos) end = _Text.size();
-    std::string_view line = _Text.substr(at, end - at);
+  while (at < text.size()) {
+    size_t end = text.find('\n', at);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(at, end - at);
     at = end + 1;
     ++lineNumber;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    auto fail = [&](const char* _What) {
-      _Error = "line " + std::to_string(lineNumber) + ": " + _What;
+    auto fail = [&](const char* what) {
+      error = "line " + std::to_string(lineNumber) + ": " + what;
       return std::nullopt;
     };
     float f[3] = {};
@@ -306,7 +306,7 @@ std::optional<MeshData> ParseObj(std::string_view _Text, std::string& _Error) {
     }
   }
   if (mesh.indices.empty()) {
-    _Error = "no faces";
+    error = "no faces";
     return std::nullopt;
   }
   // Corners without a normal take the average of their faces' normals.

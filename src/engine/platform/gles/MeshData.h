@@ -37,17 +37,17 @@ struct MeshData {
   // Open surfaces (quads, rings, terrain) are seen from both sides.
   bool doubleSided = false;
 
-  std::uint32_t Add(const MeshVertex& _Vertex);
+  std::uint32_t Add(const MeshVertex& vertex);
   // Adds the triangle wound so that its face agrees with its vertex normals.
-  void Triangle(std::uint32_t _A, std::uint32_t _B, std::uint32_t _C);
+  void Triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c);
   int TriangleCount() const { return static_cast<int>(indices.size() / 3); }
 };
 
 // nullopt for a name that is not a built-in shape.
-std::optional<MeshData> BuildProceduralMesh(std::string_view _Name);
-bool IsProceduralMesh(std::string_view _Name);
+std::optional<MeshData> BuildProceduralMesh(std::string_view name);
+bool IsProceduralMesh(std::string_view name);
 
-// nullopt and _Error set when the text has no usable triangles or a bad index.
-std::optional<MeshData> ParseObj(std::string_view _Text, std::string& _Error);
+// nullopt and error set when the text has no usable triangles or a bad index.
+std::optional<MeshData> ParseObj(std::string_view text, std::string& error);
 
 }  // namespace engine::gles

@@ -23,8 +23,8 @@ ParticleRenderer::~ParticleRenderer() {
   if (m_Vao) glDeleteVertexArrays(1, &m_Vao);
 }
 
-bool ParticleRenderer::Init(std::string& _Error) {
-  if (!m_Program.Build(shaders::c_ParticleVertex, shaders::c_ParticleFragment, _Error)) return false;
+bool ParticleRenderer::Init(std::string& error) {
+  if (!m_Program.Build(shaders::c_ParticleVertex, shaders::c_ParticleFragment, error)) return false;
   const ShaderProgram& p = m_Program;
   m_U = {p.Uniform("u_ViewProjection"), p.Uniform("u_CameraPosition"), p.Uniform("u_FogColor"), p.Uniform("u_Fog"),
          p.Uniform("u_Additive")};
@@ -43,21 +43,21 @@ bool ParticleRenderer::Init(std::string& _Error) {
   return true;
 }
 
-void ParticleRenderer::Collect(World& _World) {
+void ParticleRenderer::Collect(World& world) {
   m_Systems.clear();
-  _World.ForEachObjectOfType<ParticleSystem>([this](const ParticleSystem& _System) {
-    if (_System.IsEnabled() && _System.ParticleCount() > 0) m_Systems.push_back(&_System);
+  world.ForEachObjectOfType<ParticleSystem>([this](const ParticleSystem& system) {
+    if (system.IsEnabled() && system.ParticleCount() > 0) m_Systems.push_back(&system);
   });
 }
 
-void ParticleRenderer::Render(const Camera& _Camera, const Matrix4& _ViewProjection) {
+void ParticleRenderer::Render(const Camera& camera, const Matrix4& viewProjection) {
   if (m_Systems.empty()) return;
-  const Transform& eye = _Camera.GetTransform();
+  const Transform& eye = camera.GetTransform();
   const Vector3 position = eye.Position();
   const Vector3 right = eye.Rotation() * Vector3(1, 0, 0);
   const Vector3 up = eye.Rotation() * Vector3(0, 1, 0);
   m_Program.Use();
-  glUniformMatrix4fv(m_U.viewProjection, 1, GL_FALSE, glm::value_ptr(_ViewProjection));
+  glUniformMatrix4fv(m_U.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
   glUniform3fv(m_U.cameraPosition, 1, glm::value_ptr(position));
   const Color& fog = RenderSettings::FogColor();
   glUniform3f(m_U.fogColor, fog.r, fog.g, fog.b);
@@ -79,33 +79,33 @@ void ParticleRenderer::Render(const Camera& _Camera, const Matrix4& _ViewProject
   glBindVertexArray(0);
 }
 
-void ParticleRenderer::Build(const ParticleSystem& _System, const Vector3& _Eye, const Vector3& _Right, const Vector3& _Up) {
-  const float stretch = _System.Stretch();
-  for (const Particle& p : _System.Particles()) {
-    const Vector3 centre = _System.WorldPosition(p);
-    const float half = 0.5f * _System.SizeOf(p);
-    const Color color = _System.ColorOf(p);
-    const Vector3 velocity = _System.WorldVelocity(p);
+void ParticleRenderer::Build(const ParticleSystem& system, const Vector3& eye, const Vector3& right, const Vector3& up) {
+  const float stretch = system.Stretch();
+  for (const Particle& p : system.Particles()) {
+    const Vector3 centre = system.WorldPosition(p);
+    const float half = 0.5f * system.SizeOf(p);
+    const Color color = system.ColorOf(p);
+    const Vector3 velocity = system.WorldVelocity(p);
     const float speed = glm::length(velocity);
     if (stretch <= 0.0f || speed < c_MinStreakSpeed) {
-      PushQuad(centre, _Right * half, _Up * half, color);
+      PushQuad(centre, right * half, up * half, color);
       continue;
     }
     // A streak: long along the velocity, as wide as the particle across it,
     // turned about its axis to face the camera.
     const Vector3 along = velocity / speed;
-    Vector3 across = glm::cross(along, _Eye - centre);
+    Vector3 across = glm::cross(along, eye - centre);
     const float acrossLength = glm::length(across);
-    across = acrossLength > 1e-6f ? across / acrossLength : _Right;
+    across = acrossLength > 1e-6f ? across / acrossLength : right;
     PushQuad(centre, across * half, along * (half + 0.5f * speed * stretch), color);
   }
 }
 
-void ParticleRenderer::PushQuad(const Vector3& _Centre, const Vector3& _Across, const Vector3& _Along, const Color& _Color) {
-  const Vertex a{_Centre - _Across - _Along, {-1, -1}, _Color};
-  const Vertex b{_Centre + _Across - _Along, {1, -1}, _Color};
-  const Vertex c{_Centre + _Across + _Along, {1, 1}, _Color};
-  const Vertex d{_Centre - _Across + _Along, {-1, 1}, _Color};
+void ParticleRenderer::PushQuad(const Vector3& centre, const Vector3& across, const Vector3& along, const Color& color) {
+  const Vertex a{centre - across - along, {-1, -1}, color};
+  const Vertex b{centre + across - along, {1, -1}, color};
+  const Vertex c{centre + across + along, {1, 1}, color};
+  const Vertex d{centre - across + along, {-1, 1}, color};
   m_Vertices.insert(m_Vertices.end(), {a, b, c, a, c, d});
   ++m_Quads;
 }

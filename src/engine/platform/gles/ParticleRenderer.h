@@ -27,12 +27,12 @@ public:
   ParticleRenderer(const ParticleRenderer&) = delete;
   ParticleRenderer& operator=(const ParticleRenderer&) = delete;
 
-  bool Init(std::string& _Error);
+  bool Init(std::string& error);
   // The active systems with live particles, once a frame.
-  void Collect(World& _World);
+  void Collect(World& world);
   bool HasWork() const { return !m_Systems.empty(); }
   // Leaves blending on and depth writes off; the caller restores them.
-  void Render(const Camera& _Camera, const Matrix4& _ViewProjection);
+  void Render(const Camera& camera, const Matrix4& viewProjection);
   int DrawCalls() const { return m_DrawCalls; }
   int QuadCount() const { return m_Quads; }
   void ResetCounts() { m_DrawCalls = m_Quads = 0; }
@@ -47,8 +47,8 @@ private:
     GLint viewProjection, cameraPosition, fogColor, fog, additive;
   };
 
-  void Build(const ParticleSystem& _System, const Vector3& _Eye, const Vector3& _Right, const Vector3& _Up);
-  void PushQuad(const Vector3& _Centre, const Vector3& _Across, const Vector3& _Along, const Color& _Color);
+  void Build(const ParticleSystem& system, const Vector3& eye, const Vector3& right, const Vector3& up);
+  void PushQuad(const Vector3& centre, const Vector3& across, const Vector3& along, const Color& color);
   void Flush();
 
   ShaderProgram m_Program;

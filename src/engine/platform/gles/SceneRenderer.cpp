@@ -44,34 +44,34 @@ const Material& DefaultMaterial() {
   return s_Default;
 }
 
-int ShadingOf(const Material& _Material) {
-  const std::string& shader = _Material.Shader();
+int ShadingOf(const Material& material) {
+  const std::string& shader = material.Shader();
   if (shader == "Unlit") return 0;
   if (shader == "Outline") return 2;
   return 1;
 }
 
-void SetColor3(GLint _Location, const Color& _C, float _Scale = 1.0f) {
-  glUniform3f(_Location, _C.r * _Scale, _C.g * _Scale, _C.b * _Scale);
+void SetColor3(GLint location, const Color& c, float scale = 1.0f) {
+  glUniform3f(location, c.r * scale, c.g * scale, c.b * scale);
 }
 
 // The usual case, one enabled light, without walking every component.
-const Light* FirstActiveLight(World& _World) {
-  const Light* first = _World.FindObjectOfType<Light>();
+const Light* FirstActiveLight(World& world) {
+  const Light* first = world.FindObjectOfType<Light>();
   if (!first || first->IsEnabled()) return first;
   first = nullptr;
-  _World.ForEachObjectOfType<Light>([&](const Light& _Light) {
-    if (!first && _Light.IsActiveAndEnabled()) first = &_Light;
+  world.ForEachObjectOfType<Light>([&](const Light& light) {
+    if (!first && light.IsActiveAndEnabled()) first = &light;
   });
   return first;
 }
 
 }  // namespace
 
-bool SceneRenderer::Init(std::string& _Error) {
-  if (!m_Scene.Build(shaders::c_SceneVertex, shaders::c_SceneFragment, _Error)) return false;
-  if (!m_Sky.Build(shaders::c_SkyVertex, shaders::c_SkyFragment, _Error)) return false;
-  if (!m_Particles.Init(_Error)) return false;
+bool SceneRenderer::Init(std::string& error) {
+  if (!m_Scene.Build(shaders::c_SceneVertex, shaders::c_SceneFragment, error)) return false;
+  if (!m_Sky.Build(shaders::c_SkyVertex, shaders::c_SkyFragment, error)) return false;
+  if (!m_Particles.Init(error)) return false;
   const ShaderProgram& s = m_Scene;
   m_U = {s.Uniform("u_Model"), s.Uniform("u_NormalMatrix"), s.Uniform("u_ViewProjection"), s.Uniform("u_Shading"),
          s.Uniform("u_Color"), s.Uniform("u_Emission"), s.Uniform("u_PassedColor"), s.Uniform("u_ZPosition"),
@@ -86,40 +86,40 @@ bool SceneRenderer::Init(std::string& _Error) {
   return true;
 }
 
-void SceneRenderer::Render(World& _World, Assets* _Assets, int _Width, int _Height) {
+void SceneRenderer::Render(World& world, Assets* assets, int width, int height) {
   m_DrawCalls = 0;
   m_Particles.ResetCounts();
-  glViewport(0, 0, _Width, _Height);
-  CollectCameras(_World);
+  glViewport(0, 0, width, height);
+  CollectCameras(world);
   if (m_Cameras.empty()) {
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     return;
   }
-  Collect(_World, _Assets);
-  m_Particles.Collect(_World);
-  const Light* light = FirstActiveLight(_World);
-  const float aspect = _Height > 0 ? static_cast<float>(_Width) / static_cast<float>(_Height) : 1.0f;
+  Collect(world, assets);
+  m_Particles.Collect(world);
+  const Light* light = FirstActiveLight(world);
+  const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
   for (size_t i = 0; i < m_Cameras.size(); ++i) RenderCamera(*m_Cameras[i], light, i == 0, aspect);
 }
 
 // By depth, ties in creation order. An insertion sort: a camera or two, and
 // std::stable_sort would allocate every frame.
-void SceneRenderer::CollectCameras(World& _World) {
+void SceneRenderer::CollectCameras(World& world) {
   m_Cameras.clear();
-  _World.ForEachObjectOfType<Camera>([this](Camera& _Camera) {
-    if (_Camera.IsActiveAndEnabled()) m_Cameras.push_back(&_Camera);
+  world.ForEachObjectOfType<Camera>([this](Camera& camera) {
+    if (camera.IsActiveAndEnabled()) m_Cameras.push_back(&camera);
   });
   for (size_t i = 1; i < m_Cameras.size(); ++i)
     for (size_t j = i; j > 0 && m_Cameras[j]->Depth() < m_Cameras[j - 1]->Depth(); --j)
       std::swap(m_Cameras[j], m_Cameras[j - 1]);
 }
 
-void SceneRenderer::Collect(World& _World, Assets* _Assets) {
+void SceneRenderer::Collect(World& world, Assets* assets) {
   m_Items.clear();
-  for (Renderer* renderer : Renderer::EnabledIn(_World)) {
+  for (Renderer* renderer : Renderer::EnabledIn(world)) {
     if (!renderer->IsActiveAndEnabled() || !renderer->IsVisible()) continue;
-    const GlMesh* mesh = m_Meshes.Get(renderer->Mesh(), _Assets);
+    const GlMesh* mesh = m_Meshes.Get(renderer->Mesh(), assets);
     if (!mesh) continue;
     const Matrix4 model = renderer->GetTransform().LocalToWorldMatrix();
     const int slots = std::max(renderer->MaterialCount(), 1);
@@ -137,20 +137,20 @@ void SceneRenderer::Collect(World& _World, Assets* _Assets) {
   }
 }
 
-void SceneRenderer::SortFor(const Vector3& _CameraPosition) {
-  for (DrawItem& item : m_Items) item.distance = glm::length(Vector3(item.model[3]) - _CameraPosition);
-  std::sort(m_Items.begin(), m_Items.end(), [](const DrawItem& _A, const DrawItem& _B) {
-    if (_A.queue != _B.queue) return _A.queue < _B.queue;
-    if (_A.blended) return _A.distance > _B.distance;
-    return _A.mesh < _B.mesh;
+void SceneRenderer::SortFor(const Vector3& cameraPosition) {
+  for (DrawItem& item : m_Items) item.distance = glm::length(Vector3(item.model[3]) - cameraPosition);
+  std::sort(m_Items.begin(), m_Items.end(), [](const DrawItem& a, const DrawItem& b) {
+    if (a.queue != b.queue) return a.queue < b.queue;
+    if (a.blended) return a.distance > b.distance;
+    return a.mesh < b.mesh;
   });
 }
 
-void SceneRenderer::RenderCamera(const Camera& _Camera, const Light* _Light, bool _First, float _Aspect) {
-  Clear(_Camera, _First, _Aspect);
-  SortFor(_Camera.GetTransform().Position());
+void SceneRenderer::RenderCamera(const Camera& camera, const Light* light, bool first, float aspect) {
+  Clear(camera, first, aspect);
+  SortFor(camera.GetTransform().Position());
   m_Scene.Use();
-  SetFrameUniforms(_Camera, _Light);
+  SetFrameUniforms(camera, light);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDisable(GL_BLEND);
@@ -165,39 +165,39 @@ void SceneRenderer::RenderCamera(const Camera& _Camera, const Light* _Light, boo
     }
     Draw(item);
   }
-  if (m_Particles.HasWork()) m_Particles.Render(_Camera, _Camera.ProjectionMatrix() * _Camera.ViewMatrix());
+  if (m_Particles.HasWork()) m_Particles.Render(camera, camera.ProjectionMatrix() * camera.ViewMatrix());
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
   glBindVertexArray(0);
 }
 
-void SceneRenderer::Clear(const Camera& _Camera, bool _First, float _Aspect) {
-  if (!_First) {
+void SceneRenderer::Clear(const Camera& camera, bool first, float aspect) {
+  if (!first) {
     glClear(GL_DEPTH_BUFFER_BIT);
     return;
   }
-  const Color& c = _Camera.ClearColor();
+  const Color& c = camera.ClearColor();
   glClearColor(c.r, c.g, c.b, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (_Camera.ClearsToSky() && RenderSettings::Skybox()) DrawSky(_Camera, *RenderSettings::Skybox(), _Aspect);
+  if (camera.ClearsToSky() && RenderSettings::Skybox()) DrawSky(camera, *RenderSettings::Skybox(), aspect);
 }
 
-void SceneRenderer::DrawSky(const Camera& _Camera, const Material& _Sky, float _Aspect) {
-  const Quaternion rotation = _Camera.GetTransform().Rotation();
-  const float halfHeight = std::tan(_Camera.FieldOfView() * 0.5f * Mathf::Deg2Rad);
-  const Vector3 right = rotation * Vector3(halfHeight * _Aspect, 0, 0);
+void SceneRenderer::DrawSky(const Camera& camera, const Material& sky, float aspect) {
+  const Quaternion rotation = camera.GetTransform().Rotation();
+  const float halfHeight = std::tan(camera.FieldOfView() * 0.5f * Mathf::Deg2Rad);
+  const Vector3 right = rotation * Vector3(halfHeight * aspect, 0, 0);
   const Vector3 up = rotation * Vector3(0, halfHeight, 0);
   const Vector3 forward = rotation * Vector3(0, 0, 1);
   m_Sky.Use();
   glUniform3fv(m_SkyU.right, 1, glm::value_ptr(right));
   glUniform3fv(m_SkyU.up, 1, glm::value_ptr(up));
   glUniform3fv(m_SkyU.forward, 1, glm::value_ptr(forward));
-  glUniform1f(m_SkyU.rotation, _Sky.GetFloat(c_Rotation) * Mathf::Deg2Rad);
-  SetColor3(m_SkyU.top, _Sky.GetColor(c_Top, Color(0.33f, 0.56f, 0.92f)));
-  SetColor3(m_SkyU.horizon, _Sky.GetColor(c_Horizon, Color(0.80f, 0.89f, 0.98f)));
-  SetColor3(m_SkyU.bottom, _Sky.GetColor(c_Bottom, Color(0.50f, 0.58f, 0.68f)));
-  SetColor3(m_SkyU.sun, _Sky.GetColor(c_Sun, Color(1.0f, 0.95f, 0.8f)), 0.6f);
+  glUniform1f(m_SkyU.rotation, sky.GetFloat(c_Rotation) * Mathf::Deg2Rad);
+  SetColor3(m_SkyU.top, sky.GetColor(c_Top, Color(0.33f, 0.56f, 0.92f)));
+  SetColor3(m_SkyU.horizon, sky.GetColor(c_Horizon, Color(0.80f, 0.89f, 0.98f)));
+  SetColor3(m_SkyU.bottom, sky.GetColor(c_Bottom, Color(0.50f, 0.58f, 0.68f)));
+  SetColor3(m_SkyU.sun, sky.GetColor(c_Sun, Color(1.0f, 0.95f, 0.8f)), 0.6f);
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
   glBindVertexArray(m_SkyVao);
@@ -205,15 +205,15 @@ void SceneRenderer::DrawSky(const Camera& _Camera, const Material& _Sky, float _
   glDepthMask(GL_TRUE);
 }
 
-void SceneRenderer::SetFrameUniforms(const Camera& _Camera, const Light* _Light) {
-  const Matrix4 viewProjection = _Camera.ProjectionMatrix() * _Camera.ViewMatrix();
+void SceneRenderer::SetFrameUniforms(const Camera& camera, const Light* light) {
+  const Matrix4 viewProjection = camera.ProjectionMatrix() * camera.ViewMatrix();
   glUniformMatrix4fv(m_U.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-  const Vector3 eye = _Camera.GetTransform().Position();
+  const Vector3 eye = camera.GetTransform().Position();
   glUniform3fv(m_U.cameraPosition, 1, glm::value_ptr(eye));
-  if (_Light) {
-    const Vector3 direction = Vec::Normalized(_Light->Direction());
+  if (light) {
+    const Vector3 direction = Vec::Normalized(light->Direction());
     glUniform3fv(m_U.lightDirection, 1, glm::value_ptr(direction));
-    SetColor3(m_U.lightColor, _Light->GetColor(), _Light->Intensity() * 0.75f);
+    SetColor3(m_U.lightColor, light->GetColor(), light->Intensity() * 0.75f);
     glUniform3f(m_U.ambient, 0.42f, 0.44f, 0.5f);
   } else {
     // Unlit by anything: show the albedo as it is.
@@ -226,34 +226,34 @@ void SceneRenderer::SetFrameUniforms(const Camera& _Camera, const Light* _Light)
   glUniform1f(m_U.rimStrength, c_RimStrength);
 }
 
-void SceneRenderer::ApplyMaterial(const Material& _M) {
-  glUniform1i(m_U.shading, ShadingOf(_M));
-  const Color c = _M.GetColor(c_Color);
+void SceneRenderer::ApplyMaterial(const Material& m) {
+  glUniform1i(m_U.shading, ShadingOf(m));
+  const Color c = m.GetColor(c_Color);
   glUniform4f(m_U.color, c.r, c.g, c.b, c.a);
-  if (_M.IsKeywordEnabled(c_EmissionKeyword)) SetColor3(m_U.emission, _M.GetColor(c_Emission, Color::Black()), _M.GetFloat(c_Intensity, 1.0f));
+  if (m.IsKeywordEnabled(c_EmissionKeyword)) SetColor3(m_U.emission, m.GetColor(c_Emission, Color::Black()), m.GetFloat(c_Intensity, 1.0f));
   else glUniform3f(m_U.emission, 0.0f, 0.0f, 0.0f);
-  const bool passed = _M.HasProperty(c_PassedColor);
+  const bool passed = m.HasProperty(c_PassedColor);
   glUniform1i(m_U.hasPassed, passed ? 1 : 0);
   if (passed) {
-    const Color p = _M.GetColor(c_PassedColor);
+    const Color p = m.GetColor(c_PassedColor);
     glUniform4f(m_U.passedColor, p.r, p.g, p.b, p.a);
-    glUniform1f(m_U.zPosition, _M.GetFloat(c_ZPosition, -1e30f));
+    glUniform1f(m_U.zPosition, m.GetFloat(c_ZPosition, -1e30f));
   }
-  glUniform1f(m_U.alphaMax, _M.GetFloat(c_AlphaMax, 1.0f));
-  glUniform1f(m_U.rimPower, _M.GetFloat(c_RimPower, 3.0f));
-  const bool circle = _M.IsKeywordEnabled(c_CircleKeyword) || _M.HasProperty(c_Radius);
-  glUniform4f(m_U.outline, _M.GetFloat(c_Thickness, 0.05f), _M.GetFloat(c_Radius, 0.45f), circle ? 1.0f : 0.0f, 0.0f);
-  const Vector4 scale = _M.GetVector(c_Scale, Vector4(1.0f));
+  glUniform1f(m_U.alphaMax, m.GetFloat(c_AlphaMax, 1.0f));
+  glUniform1f(m_U.rimPower, m.GetFloat(c_RimPower, 3.0f));
+  const bool circle = m.IsKeywordEnabled(c_CircleKeyword) || m.HasProperty(c_Radius);
+  glUniform4f(m_U.outline, m.GetFloat(c_Thickness, 0.05f), m.GetFloat(c_Radius, 0.45f), circle ? 1.0f : 0.0f, 0.0f);
+  const Vector4 scale = m.GetVector(c_Scale, Vector4(1.0f));
   glUniform2f(m_U.outlineScale, scale.x, scale.y);
 }
 
-void SceneRenderer::Draw(const DrawItem& _Item) {
-  glUniformMatrix4fv(m_U.model, 1, GL_FALSE, glm::value_ptr(_Item.model));
-  const glm::mat3 linear(_Item.model);
+void SceneRenderer::Draw(const DrawItem& item) {
+  glUniformMatrix4fv(m_U.model, 1, GL_FALSE, glm::value_ptr(item.model));
+  const glm::mat3 linear(item.model);
   const glm::mat3 normalMatrix = glm::inverseTranspose(linear);
   glUniformMatrix3fv(m_U.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-  ApplyMaterial(*_Item.material);
-  if (_Item.mesh->doubleSided) {
+  ApplyMaterial(*item.material);
+  if (item.mesh->doubleSided) {
     glDisable(GL_CULL_FACE);
   } else {
     glEnable(GL_CULL_FACE);
@@ -261,7 +261,7 @@ void SceneRenderer::Draw(const DrawItem& _Item) {
     // A mirroring transform turns the winding around.
     glFrontFace(glm::determinant(linear) < 0.0f ? GL_CCW : GL_CW);
   }
-  _Item.mesh->Draw();
+  item.mesh->Draw();
   ++m_DrawCalls;
 }
 

@@ -11,10 +11,10 @@
 //
 // Per material: the shader name picks the shading ("Unlit", "Outline", any
 // other is lit), and these properties are read:
-//   _Color, _EmissionColor × _Intensity (with the _EMISSION keyword),
-//   _PassedColor below world z = _ZPosition, _AlphaMax (caps the alpha),
-//   _RimPower (lit rim), and for outlines _Thickness, _Radius (circle: set,
-//   or the _CIRCLE keyword) and _Scale (the square's size, for even borders).
+//   color, emissionColor × intensity (with the _EMISSION keyword),
+//   passedColor below world z = zPosition, alphaMax (caps the alpha),
+//   rimPower (lit rim), and for outlines thickness, radius (circle: set,
+//   or the _CIRCLE keyword) and scale (the square's size, for even borders).
 // The first active light gives direction, colour and intensity; fog comes
 // from RenderSettings.
 
@@ -38,9 +38,9 @@ namespace engine::gles {
 
 class SceneRenderer {
 public:
-  bool Init(std::string& _Error);
-  // Draws into the bound framebuffer of _Width × _Height pixels.
-  void Render(World& _World, Assets* _Assets, int _Width, int _Height);
+  bool Init(std::string& error);
+  // Draws into the bound framebuffer of width × height pixels.
+  void Render(World& world, Assets* assets, int width, int height);
   // What the last frame drew, for tests and benchmarks.
   int DrawCalls() const { return m_DrawCalls + m_Particles.DrawCalls(); }
   int ParticleQuads() const { return m_Particles.QuadCount(); }
@@ -62,15 +62,15 @@ private:
     GLint right, up, forward, rotation, top, horizon, bottom, sun;
   };
 
-  void RenderCamera(const Camera& _Camera, const Light* _Light, bool _First, float _Aspect);
-  void Clear(const Camera& _Camera, bool _First, float _Aspect);
-  void DrawSky(const Camera& _Camera, const Material& _Sky, float _Aspect);
-  void CollectCameras(World& _World);
-  void Collect(World& _World, Assets* _Assets);
-  void SortFor(const Vector3& _CameraPosition);
-  void SetFrameUniforms(const Camera& _Camera, const Light* _Light);
-  void ApplyMaterial(const Material& _Material);
-  void Draw(const DrawItem& _Item);
+  void RenderCamera(const Camera& camera, const Light* light, bool first, float aspect);
+  void Clear(const Camera& camera, bool first, float aspect);
+  void DrawSky(const Camera& camera, const Material& sky, float aspect);
+  void CollectCameras(World& world);
+  void Collect(World& world, Assets* assets);
+  void SortFor(const Vector3& cameraPosition);
+  void SetFrameUniforms(const Camera& camera, const Light* light);
+  void ApplyMaterial(const Material& material);
+  void Draw(const DrawItem& item);
 
   ShaderProgram m_Scene;
   ShaderProgram m_Sky;

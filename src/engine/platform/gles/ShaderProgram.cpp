@@ -5,24 +5,24 @@
 namespace engine::gles {
 namespace {
 
-std::string InfoLog(GLuint _Object, bool _IsProgram) {
+std::string InfoLog(GLuint object, bool isProgram) {
   GLint length = 0;
-  if (_IsProgram) glGetProgramiv(_Object, GL_INFO_LOG_LENGTH, &length);
-  else glGetShaderiv(_Object, GL_INFO_LOG_LENGTH, &length);
+  if (isProgram) glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
+  else glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
   std::vector<char> text(static_cast<size_t>(length > 1 ? length : 1), '\0');
-  if (_IsProgram) glGetProgramInfoLog(_Object, length, nullptr, text.data());
-  else glGetShaderInfoLog(_Object, length, nullptr, text.data());
+  if (isProgram) glGetProgramInfoLog(object, length, nullptr, text.data());
+  else glGetShaderInfoLog(object, length, nullptr, text.data());
   return text.data();
 }
 
-GLuint Compile(GLenum _Stage, const char* _Source, std::string& _Error) {
-  GLuint shader = glCreateShader(_Stage);
-  glShaderSource(shader, 1, &_Source, nullptr);
+GLuint Compile(GLenum stage, const char* source, std::string& error) {
+  GLuint shader = glCreateShader(stage);
+  glShaderSource(shader, 1, &source, nullptr);
   glCompileShader(shader);
   GLint ok = GL_FALSE;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
   if (ok != GL_TRUE) {
-    _Error = (_Stage == GL_VERTEX_SHADER ? "vertex shader: " : "fragment shader: ") + InfoLog(shader, false);
+    error = (stage == GL_VERTEX_SHADER ? "vertex shader: " : "fragment shader: ") + InfoLog(shader, false);
     glDeleteShader(shader);
     return 0;
   }
@@ -35,10 +35,10 @@ ShaderProgram::~ShaderProgram() {
   if (m_Program) glDeleteProgram(m_Program);
 }
 
-bool ShaderProgram::Build(const char* _Vertex, const char* _Fragment, std::string& _Error) {
-  GLuint vs = Compile(GL_VERTEX_SHADER, _Vertex, _Error);
+bool ShaderProgram::Build(const char* vertex, const char* fragment, std::string& error) {
+  GLuint vs = Compile(GL_VERTEX_SHADER, vertex, error);
   if (!vs) return false;
-  GLuint fs = Compile(GL_FRAGMENT_SHADER, _Fragment, _Error);
+  GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, error);
   if (!fs) {
     glDeleteShader(vs);
     return false;
@@ -52,7 +52,7 @@ bool ShaderProgram::Build(const char* _Vertex, const char* _Fragment, std::strin
   GLint ok = GL_FALSE;
   glGetProgramiv(m_Program, GL_LINK_STATUS, &ok);
   if (ok != GL_TRUE) {
-    _Error = "link: " + InfoLog(m_Program, true);
+    error = "link: " + InfoLog(m_Program, true);
     glDeleteProgram(m_Program);
     m_Program = 0;
     return false;

@@ -14,12 +14,12 @@ public:
   ShaderProgram(const ShaderProgram&) = delete;
   ShaderProgram& operator=(const ShaderProgram&) = delete;
 
-  // False with _Error set (the compiler's log) when a stage fails.
-  bool Build(const char* _Vertex, const char* _Fragment, std::string& _Error);
+  // False with error set (the compiler's log) when a stage fails.
+  bool Build(const char* vertex, const char* fragment, std::string& error);
   GLuint Id() const { return m_Program; }
   void Use() const { glUseProgram(m_Program); }
   // -1 for a uniform the compiler dropped; GL ignores writes to -1.
-  GLint Uniform(const char* _Name) const { return glGetUniformLocation(m_Program, _Name); }
+  GLint Uniform(const char* name) const { return glGetUniformLocation(m_Program, name); }
 
 private:
   GLuint m_Program = 0;

@@ -27,12 +27,12 @@ struct GlyphQuad {
 
 class TextLayout {
 public:
-  explicit TextLayout(const FontAtlas& _Font) : m_Font(&_Font) {}
+  explicit TextLayout(const FontAtlas& font) : m_Font(&font) {}
 
-  // Lays out _Text; the quads are in Quads() until the next call.
-  void Layout(std::string_view _Text, float _Size, const Rect& _Rect, HorizontalAlign _H, VerticalAlign _V);
-  bool Fits(std::string_view _Text, float _Size, const Rect& _Rect);
-  int BestFitSize(std::string_view _Text, int _Min, int _Max, float _PixelsPerUnit, const Rect& _Rect);
+  // Lays out text; the quads are in Quads() until the next call.
+  void Layout(std::string_view text, float size, const Rect& rect, HorizontalAlign h, VerticalAlign v);
+  bool Fits(std::string_view text, float size, const Rect& rect);
+  int BestFitSize(std::string_view text, int min, int max, float pixelsPerUnit, const Rect& rect);
 
   const std::vector<GlyphQuad>& Quads() const { return m_Quads; }
   int LineCount() const { return static_cast<int>(m_Lines.size()); }
@@ -43,10 +43,10 @@ private:
     size_t end = 0;  // one past the last codepoint drawn
     float width = 0.0f;
   };
-  void Decode(std::string_view _Text);
-  // Splits the decoded text into lines at most _Width wide (in pixels at _Scale).
-  void BreakLines(float _Scale, float _Width);
-  float Advance(size_t _Index, float _Scale) const;
+  void Decode(std::string_view text);
+  // Splits the decoded text into lines at most width wide (in pixels at scale).
+  void BreakLines(float scale, float width);
+  float Advance(size_t index, float scale) const;
 
   const FontAtlas* m_Font;
   std::vector<std::uint32_t> m_Codepoints;

@@ -12,12 +12,12 @@ namespace engine::gles {
 namespace {
 
 // A linear, edge-clamped texture of tightly packed pixels.
-GLuint Upload(const unsigned char* _Pixels, int _Width, int _Height, GLint _InternalFormat, GLenum _Format) {
+GLuint Upload(const unsigned char* pixels, int width, int height, GLint internalFormat, GLenum format) {
   GLuint texture = 0;
   glGenTextures(1, &texture);
   glBindTexture(GL_TEXTURE_2D, texture);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, _InternalFormat, _Width, _Height, 0, _Format, GL_UNSIGNED_BYTE, _Pixels);
+  glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, width, height, 0, format, GL_UNSIGNED_BYTE, pixels);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -25,8 +25,8 @@ GLuint Upload(const unsigned char* _Pixels, int _Width, int _Height, GLint _Inte
   return texture;
 }
 
-GLuint UploadRgba(const unsigned char* _Pixels, int _Width, int _Height) {
-  return Upload(_Pixels, _Width, _Height, GL_RGBA8, GL_RGBA);
+GLuint UploadRgba(const unsigned char* pixels, int width, int height) {
+  return Upload(pixels, width, height, GL_RGBA8, GL_RGBA);
 }
 
 }  // namespace
@@ -37,8 +37,8 @@ TextureCache::~TextureCache() {
   if (m_White) glDeleteTextures(1, &m_White);
 }
 
-GLuint TextureCache::UploadAlpha(const unsigned char* _Pixels, int _Width, int _Height) {
-  return Upload(_Pixels, _Width, _Height, GL_R8, GL_RED);
+GLuint TextureCache::UploadAlpha(const unsigned char* pixels, int width, int height) {
+  return Upload(pixels, width, height, GL_R8, GL_RED);
 }
 
 GLuint TextureCache::White() {
@@ -49,28 +49,28 @@ GLuint TextureCache::White() {
   return m_White;
 }
 
-const Sprite& TextureCache::Get(const std::string& _Name, Assets* _Assets) {
-  if (auto it = m_Sprites.find(_Name); it != m_Sprites.end()) return it->second;
-  return m_Sprites.emplace(_Name, Load(_Name, _Assets)).first->second;
+const Sprite& TextureCache::Get(const std::string& name, Assets* assets) {
+  if (auto it = m_Sprites.find(name); it != m_Sprites.end()) return it->second;
+  return m_Sprites.emplace(name, Load(name, assets)).first->second;
 }
 
-Sprite TextureCache::Load(const std::string& _Name, Assets* _Assets) {
+Sprite TextureCache::Load(const std::string& name, Assets* assets) {
   Sprite sprite;
   sprite.texture = White();
-  if (_Name.empty() || _Name == "white") return sprite;
-  if (_Name == "circle") {
+  if (name.empty() || name == "white") return sprite;
+  if (name == "circle") {
     sprite.shape = Sprite::Shape::CIRCLE;
     return sprite;
   }
-  if (_Name == "rounded") {
+  if (name == "rounded") {
     sprite.shape = Sprite::Shape::ROUNDED;
     return sprite;
   }
-  auto file = _Assets ? _Assets->Resolve(_Name, ".png") : std::nullopt;
+  auto file = assets ? assets->Resolve(name, ".png") : std::nullopt;
   int w = 0, h = 0, channels = 0;
   unsigned char* pixels = file ? stbi_load(file->string().c_str(), &w, &h, &channels, 4) : nullptr;
   if (!pixels) {
-    Log::Warning("renderer: sprite '" + _Name + "' not found or not a PNG; drawing it white");
+    Log::Warning("renderer: sprite '" + name + "' not found or not a PNG; drawing it white");
     return sprite;
   }
   // Images are stored top row first; GL wants the bottom row first.

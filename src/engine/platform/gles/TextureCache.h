@@ -32,12 +32,12 @@ public:
   TextureCache(const TextureCache&) = delete;
   TextureCache& operator=(const TextureCache&) = delete;
 
-  const Sprite& Get(const std::string& _Name, Assets* _Assets);
+  const Sprite& Get(const std::string& name, Assets* assets);
   // A single-channel texture (font atlases).
-  static GLuint UploadAlpha(const unsigned char* _Pixels, int _Width, int _Height);
+  static GLuint UploadAlpha(const unsigned char* pixels, int width, int height);
 
 private:
-  Sprite Load(const std::string& _Name, Assets* _Assets);
+  Sprite Load(const std::string& name, Assets* assets);
   GLuint White();
 
   std::unordered_map<std::string, Sprite> m_Sprites;

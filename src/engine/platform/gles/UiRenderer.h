@@ -33,8 +33,8 @@ public:
   UiRenderer(const UiRenderer&) = delete;
   UiRenderer& operator=(const UiRenderer&) = delete;
 
-  bool Init(std::string& _Error);
-  void Render(World& _World, Assets* _Assets, int _Width, int _Height);
+  bool Init(std::string& error);
+  void Render(World& world, Assets* assets, int width, int height);
   int DrawCalls() const { return m_DrawCalls; }
 
 private:
@@ -52,15 +52,15 @@ private:
     GLint screen, mode, color, texture, size, corner, fill;
   };
 
-  void DrawImage(const Image& _Image, const UIDrawItem& _Item, Assets* _Assets);
-  void DrawText(const Text& _Text, const UIDrawItem& _Item, Assets* _Assets);
-  void SetClip(const Rect& _Clip, int _Width, int _Height);
-  // _Turn: (cos, sin) of a turn on screen, counter-clockwise about the quad's centre.
-  void PushQuad(const Rect& _Screen, Vector2 _UvMin, Vector2 _UvMax, Vector2 _Turn = {1.0f, 0.0f});
+  void DrawImage(const Image& image, const UIDrawItem& item, Assets* assets);
+  void DrawText(const Text& text, const UIDrawItem& item, Assets* assets);
+  void SetClip(const Rect& clip, int width, int height);
+  // turn: (cos, sin) of a turn on screen, counter-clockwise about the quad's centre.
+  void PushQuad(const Rect& screen, Vector2 uvMin, Vector2 uvMax, Vector2 turn = {1.0f, 0.0f});
   void Flush();
-  Font* FontFor(const Text& _Text, Assets* _Assets);
-  Font* SystemFont(bool _Bold);
-  std::unique_ptr<Font> LoadFont(const std::filesystem::path& _File);
+  Font* FontFor(const Text& text, Assets* assets);
+  Font* SystemFont(bool bold);
+  std::unique_ptr<Font> LoadFont(const std::filesystem::path& file);
 
   ShaderProgram m_Program;
   Uniforms m_U{};

@@ -21,7 +21,7 @@ public:
   HapticsRecorder(const HapticsRecorder&) = delete;
   HapticsRecorder& operator=(const HapticsRecorder&) = delete;
 
-  void Play(HapticPreset _Preset) override { m_Played.push_back(_Preset); }
+  void Play(HapticPreset preset) override { m_Played.push_back(preset); }
 
   const std::vector<HapticPreset>& Played() const { return m_Played; }
   void Clear() { m_Played.clear(); }

@@ -2,8 +2,8 @@
 
 namespace engine {
 
-void HeadlessBackend::PollEvents(InputQueue& _Queue) {
-  for (const InputEvent& e : m_Script) _Queue.Push(e);
+void HeadlessBackend::PollEvents(InputQueue& queue) {
+  for (const InputEvent& e : m_Script) queue.Push(e);
   m_Script.clear();
 }
 

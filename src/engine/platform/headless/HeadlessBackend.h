@@ -10,22 +10,22 @@ namespace engine {
 
 class HeadlessBackend : public Backend {
 public:
-  explicit HeadlessBackend(double _Step = 1.0 / 60.0, Platform _Platform = Platform::HEADLESS)
-      : m_Step(_Step), m_Platform(_Platform) {}
+  explicit HeadlessBackend(double step = 1.0 / 60.0, Platform platform = Platform::HEADLESS)
+      : m_Step(step), m_Platform(platform) {}
 
   const char* Name() const override { return "headless"; }
   Platform GetPlatform() const override { return m_Platform; }
-  void SetPlatform(Platform _Platform) { m_Platform = _Platform; }
-  void PollEvents(InputQueue& _Queue) override;
+  void SetPlatform(Platform platform) { m_Platform = platform; }
+  void PollEvents(InputQueue& queue) override;
   double FrameDelta() override { return m_Step; }
-  void SetStep(double _Step) { m_Step = _Step; }
+  void SetStep(double step) { m_Step = step; }
   double Step() const { return m_Step; }
 
   // Delivered at the next frame's poll.
-  void Script(const InputEvent& _Event) { m_Script.push_back(_Event); }
+  void Script(const InputEvent& event) { m_Script.push_back(event); }
   long FramesRendered() const { return m_Frames; }
-  void Present(int _TargetFrameRate) override {
-    (void)_TargetFrameRate;
+  void Present(int targetFrameRate) override {
+    (void)targetFrameRate;
     ++m_Frames;
   }
 

@@ -33,31 +33,31 @@ struct HeadlessOptions {
 
 class HeadlessDriver {
 public:
-  explicit HeadlessDriver(HeadlessOptions _Options = {});
+  explicit HeadlessDriver(HeadlessOptions options = {});
   ~HeadlessDriver();
 
   App& GetApp() { return *m_App; }
   World& GetWorld() { return m_App->GetWorld(); }
   HeadlessBackend& Backend() { return *m_Backend; }
 
-  bool LoadScene(const std::string& _Name) { return GetWorld().LoadSceneNow(_Name); }
+  bool LoadScene(const std::string& name) { return GetWorld().LoadSceneNow(name); }
 
-  void Step(int _Frames = 1);
-  void StepSeconds(double _Seconds);
-  // Steps until _Done() holds; false if _MaxFrames passed first.
-  bool StepUntil(const std::function<bool()>& _Done, int _MaxFrames);
+  void Step(int frames = 1);
+  void StepSeconds(double seconds);
+  // Steps until done() holds; false if maxFrames passed first.
+  bool StepUntil(const std::function<bool()>& done, int maxFrames);
 
-  void PointerDown(Vector2 _Position);
-  void PointerMove(Vector2 _Position);
-  void PointerUp(Vector2 _Position);
+  void PointerDown(Vector2 position);
+  void PointerMove(Vector2 position);
+  void PointerUp(Vector2 position);
   // Down, one frame, up, one frame.
-  void Tap(Vector2 _Position);
-  // Down at _From, moves over _Frames frames to _To, then up.
-  void Drag(Vector2 _From, Vector2 _To, int _Frames);
-  void PressKey(KeyCode _Key);
-  void SendFocus(bool _Focused);
+  void Tap(Vector2 position);
+  // Down at from, moves over frames frames to to, then up.
+  void Drag(Vector2 from, Vector2 to, int frames);
+  void PressKey(KeyCode key);
+  void SendFocus(bool focused);
 
-  GameObject* Find(std::string_view _Name) { return GetWorld().Find(_Name); }
+  GameObject* Find(std::string_view name) { return GetWorld().Find(name); }
   template <class T>
   T* FindObjectOfType() {
     return GetWorld().FindObjectOfType<T>();

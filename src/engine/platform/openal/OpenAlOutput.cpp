@@ -11,9 +11,9 @@ namespace {
 
 constexpr size_t c_MaxOneShots = 32;
 
-bool IsPlaying(ALuint _Voice) {
+bool IsPlaying(ALuint voice) {
   ALint state = AL_STOPPED;
-  alGetSourcei(_Voice, AL_SOURCE_STATE, &state);
+  alGetSourcei(voice, AL_SOURCE_STATE, &state);
   return state == AL_PLAYING || state == AL_PAUSED;
 }
 
@@ -37,33 +37,33 @@ bool SoundCouldWork() {
 
 }  // namespace
 
-std::unique_ptr<OpenAlOutput> OpenAlOutput::Open(const std::string& _Device, std::string& _Why) {
-  if (_Device.empty() && !SoundCouldWork()) {
-    _Why = "no sound card or sound server";
+std::unique_ptr<OpenAlOutput> OpenAlOutput::Open(const std::string& deviceIn, std::string& why) {
+  if (deviceIn.empty() && !SoundCouldWork()) {
+    why = "no sound card or sound server";
     return nullptr;
   }
 #ifndef _WIN32
   // OpenAL's own log would repeat the one line the caller prints.
   setenv("ALSOFT_LOGLEVEL", "0", 0);
 #endif
-  ALCdevice* device = alcOpenDevice(_Device.empty() ? nullptr : _Device.c_str());
+  ALCdevice* device = alcOpenDevice(deviceIn.empty() ? nullptr : deviceIn.c_str());
   if (!device) {
-    _Why = _Device.empty() ? "no default sound device" : "no sound device named '" + _Device + "'";
+    why = deviceIn.empty() ? "no default sound device" : "no sound device named '" + deviceIn + "'";
     return nullptr;
   }
   ALCcontext* context = alcCreateContext(device, nullptr);
   if (!context || !alcMakeContextCurrent(context)) {
     if (context) alcDestroyContext(context);
     alcCloseDevice(device);
-    _Why = "the sound device refused a context";
+    why = "the sound device refused a context";
     return nullptr;
   }
   const ALCchar* name = alcGetString(device, ALC_DEVICE_SPECIFIER);
   return std::unique_ptr<OpenAlOutput>(new OpenAlOutput(device, context, name ? name : "default"));
 }
 
-OpenAlOutput::OpenAlOutput(ALCdevice* _Device, ALCcontext* _Context, std::string _Name)
-    : m_Device(_Device), m_Context(_Context), m_Name(std::move(_Name)) {}
+OpenAlOutput::OpenAlOutput(ALCdevice* deviceIn, ALCcontext* context, std::string name)
+    : m_Device(deviceIn), m_Context(context), m_Name(std::move(name)) {}
 
 OpenAlOutput::~OpenAlOutput() {
   for (auto& [source, voice] : m_Sources) alDeleteSources(1, &voice);
@@ -74,53 +74,53 @@ OpenAlOutput::~OpenAlOutput() {
   alcCloseDevice(m_Device);
 }
 
-unsigned OpenAlOutput::BufferFor(const AudioClip& _Clip) {
-  if (auto it = m_Buffers.find(_Clip.Id()); it != m_Buffers.end()) return it->second;
+unsigned OpenAlOutput::BufferFor(const AudioClip& clip) {
+  if (auto it = m_Buffers.find(clip.Id()); it != m_Buffers.end()) return it->second;
   ALuint buffer = 0;
   alGenBuffers(1, &buffer);
-  const auto& samples = _Clip.Samples();
-  alBufferData(buffer, _Clip.Channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, samples.data(),
-               static_cast<ALsizei>(samples.size() * sizeof(std::int16_t)), _Clip.SampleRate());
-  m_Buffers.emplace(_Clip.Id(), buffer);
+  const auto& samples = clip.Samples();
+  alBufferData(buffer, clip.Channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, samples.data(),
+               static_cast<ALsizei>(samples.size() * sizeof(std::int16_t)), clip.SampleRate());
+  m_Buffers.emplace(clip.Id(), buffer);
   return buffer;
 }
 
-unsigned OpenAlOutput::SourceFor(const AudioSource& _Source) {
-  if (auto it = m_Sources.find(&_Source); it != m_Sources.end()) return it->second;
+unsigned OpenAlOutput::SourceFor(const AudioSource& source) {
+  if (auto it = m_Sources.find(&source); it != m_Sources.end()) return it->second;
   ALuint voice = 0;
   alGenSources(1, &voice);
-  m_Sources.emplace(&_Source, voice);
+  m_Sources.emplace(&source, voice);
   return voice;
 }
 
-void OpenAlOutput::Configure(unsigned _Voice, float _Volume, float _Pitch, bool _Loop) const {
-  alSourcef(_Voice, AL_GAIN, _Volume);
-  alSourcef(_Voice, AL_PITCH, _Pitch);
-  alSourcei(_Voice, AL_LOOPING, _Loop ? AL_TRUE : AL_FALSE);
+void OpenAlOutput::Configure(unsigned voice, float volume, float pitch, bool loop) const {
+  alSourcef(voice, AL_GAIN, volume);
+  alSourcef(voice, AL_PITCH, pitch);
+  alSourcei(voice, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
   // Game sounds are not placed in space: every voice plays at the listener.
-  alSourcei(_Voice, AL_SOURCE_RELATIVE, AL_TRUE);
+  alSourcei(voice, AL_SOURCE_RELATIVE, AL_TRUE);
 }
 
-void OpenAlOutput::Play(const AudioSource& _Source) {
-  if (!_Source.Clip()) return;
-  const ALuint voice = SourceFor(_Source);
+void OpenAlOutput::Play(const AudioSource& source) {
+  if (!source.Clip()) return;
+  const ALuint voice = SourceFor(source);
   alSourceStop(voice);
-  alSourcei(voice, AL_BUFFER, static_cast<ALint>(BufferFor(*_Source.Clip())));
-  Configure(voice, _Source.Volume(), _Source.Pitch(), _Source.Loop());
+  alSourcei(voice, AL_BUFFER, static_cast<ALint>(BufferFor(*source.Clip())));
+  Configure(voice, source.Volume(), source.Pitch(), source.Loop());
   alSourcePlay(voice);
 }
 
-void OpenAlOutput::Stop(const AudioSource& _Source) {
-  if (auto it = m_Sources.find(&_Source); it != m_Sources.end()) alSourceStop(it->second);
+void OpenAlOutput::Stop(const AudioSource& source) {
+  if (auto it = m_Sources.find(&source); it != m_Sources.end()) alSourceStop(it->second);
 }
 
-void OpenAlOutput::Update(const AudioSource& _Source) {
-  if (auto it = m_Sources.find(&_Source); it != m_Sources.end())
-    Configure(it->second, _Source.Volume(), _Source.Pitch(), _Source.Loop());
+void OpenAlOutput::Update(const AudioSource& source) {
+  if (auto it = m_Sources.find(&source); it != m_Sources.end())
+    Configure(it->second, source.Volume(), source.Pitch(), source.Loop());
 }
 
-void OpenAlOutput::Forget(const AudioSource& _Source) {
-  auto it = m_Sources.find(&_Source);
+void OpenAlOutput::Forget(const AudioSource& source) {
+  auto it = m_Sources.find(&source);
   if (it == m_Sources.end()) return;
   alSourceStop(it->second);
   alDeleteSources(1, &it->second);
@@ -139,27 +139,27 @@ void OpenAlOutput::ReclaimOneShots() {
   }
 }
 
-void OpenAlOutput::PlayOneShot(const AudioClip& _Clip, float _Volume, float _Pitch) {
+void OpenAlOutput::PlayOneShot(const AudioClip& clip, float volume, float pitch) {
   ReclaimOneShots();
   // A burst of one-shots beyond the pool drops the newest rather than cutting others.
   if (m_OneShots.size() >= c_MaxOneShots) return;
   ALuint voice = 0;
   alGenSources(1, &voice);
-  alSourcei(voice, AL_BUFFER, static_cast<ALint>(BufferFor(_Clip)));
-  Configure(voice, _Volume, _Pitch, false);
+  alSourcei(voice, AL_BUFFER, static_cast<ALint>(BufferFor(clip)));
+  Configure(voice, volume, pitch, false);
   alSourcePlay(voice);
   m_OneShots.push_back(voice);
 }
 
-void OpenAlOutput::SetPaused(bool _Paused) {
-  if (_Paused) {
+void OpenAlOutput::SetPaused(bool paused) {
+  if (paused) {
     m_PausedVoices.clear();
-    auto pause = [&](ALuint _Voice) {
+    auto pause = [&](ALuint voice) {
       ALint state = AL_STOPPED;
-      alGetSourcei(_Voice, AL_SOURCE_STATE, &state);
+      alGetSourcei(voice, AL_SOURCE_STATE, &state);
       if (state != AL_PLAYING) return;
-      alSourcePause(_Voice);
-      m_PausedVoices.push_back(_Voice);
+      alSourcePause(voice);
+      m_PausedVoices.push_back(voice);
     };
     for (auto& [source, voice] : m_Sources) pause(voice);
     for (ALuint voice : m_OneShots) pause(voice);

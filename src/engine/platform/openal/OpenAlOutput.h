@@ -21,27 +21,27 @@ namespace engine::openal {
 
 class OpenAlOutput : public AudioOutput {
 public:
-  static std::unique_ptr<OpenAlOutput> Open(const std::string& _Device, std::string& _Why);
+  static std::unique_ptr<OpenAlOutput> Open(const std::string& device, std::string& why);
   ~OpenAlOutput() override;
   OpenAlOutput(const OpenAlOutput&) = delete;
   OpenAlOutput& operator=(const OpenAlOutput&) = delete;
 
-  void Play(const AudioSource& _Source) override;
-  void Stop(const AudioSource& _Source) override;
-  void Update(const AudioSource& _Source) override;
-  void PlayOneShot(const AudioClip& _Clip, float _Volume, float _Pitch) override;
-  void Forget(const AudioSource& _Source) override;
-  void SetPaused(bool _Paused) override;
+  void Play(const AudioSource& source) override;
+  void Stop(const AudioSource& source) override;
+  void Update(const AudioSource& source) override;
+  void PlayOneShot(const AudioClip& clip, float volume, float pitch) override;
+  void Forget(const AudioSource& source) override;
+  void SetPaused(bool paused) override;
 
   const std::string& DeviceName() const { return m_Name; }
   // Voices busy now (sources playing and one-shots not yet reclaimed).
   int ActiveVoices() const;
 
 private:
-  OpenAlOutput(ALCdevice* _Device, ALCcontext* _Context, std::string _Name);
-  unsigned BufferFor(const AudioClip& _Clip);
-  unsigned SourceFor(const AudioSource& _Source);
-  void Configure(unsigned _Voice, float _Volume, float _Pitch, bool _Loop) const;
+  OpenAlOutput(ALCdevice* device, ALCcontext* context, std::string name);
+  unsigned BufferFor(const AudioClip& clip);
+  unsigned SourceFor(const AudioSource& source);
+  void Configure(unsigned voice, float volume, float pitch, bool loop) const;
   void ReclaimOneShots();
 
   ALCdevice* m_Device;

@@ -2,8 +2,8 @@
 
 namespace engine::sdl {
 
-void DesktopHaptics::Play(HapticPreset _Preset) {
-  (void)_Preset;
+void DesktopHaptics::Play(HapticPreset preset) {
+  (void)preset;
   ++m_Played;
 }
 

@@ -9,7 +9,7 @@ namespace engine::sdl {
 
 class DesktopHaptics : public HapticsOutput {
 public:
-  void Play(HapticPreset _Preset) override;
+  void Play(HapticPreset preset) override;
 
   // Presets asked for since the window opened.
   long PlayedCount() const { return m_Played; }

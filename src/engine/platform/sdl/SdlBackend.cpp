@@ -18,19 +18,19 @@ namespace {
 
 constexpr int c_DefaultFrameRate = 60;
 
-bool HasEnv(const char* _Name) {
-  const char* value = std::getenv(_Name);
+bool HasEnv(const char* name) {
+  const char* value = std::getenv(name);
   return value && *value;
 }
 
 // Keeps SDL from trying display servers that are not there (each failed try
 // prints to the console) and names the reason when none is.
-bool ChooseVideoDriver(std::string& _Why) {
+bool ChooseVideoDriver(std::string& why) {
   if (HasEnv("SDL_VIDEODRIVER")) return true;
 #if defined(__linux__) || defined(__FreeBSD__)
   const bool x11 = HasEnv("DISPLAY"), wayland = HasEnv("WAYLAND_DISPLAY");
   if (!x11 && !wayland) {
-    _Why = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+    why = "neither DISPLAY nor WAYLAND_DISPLAY is set";
     return false;
   }
   SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland ? (x11 ? "wayland,x11" : "wayland") : "x11");
@@ -38,39 +38,39 @@ bool ChooseVideoDriver(std::string& _Why) {
   return true;
 }
 
-bool IsFallbackDriver(const char* _Driver) {
-  return _Driver && (std::strcmp(_Driver, "offscreen") == 0 || std::strcmp(_Driver, "dummy") == 0);
+bool IsFallbackDriver(const char* driver) {
+  return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
 }
 
 }  // namespace
 
-bool SdlBackend::Available(std::string& _Why) {
-  if (!ChooseVideoDriver(_Why)) return false;
+bool SdlBackend::Available(std::string& why) {
+  if (!ChooseVideoDriver(why)) return false;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    _Why = SDL_GetError();
+    why = SDL_GetError();
     return false;
   }
   const bool fallback = !HasEnv("SDL_VIDEODRIVER") && IsFallbackDriver(SDL_GetCurrentVideoDriver());
-  if (fallback) _Why = std::string("no display server answered (SDL fell back to ") + SDL_GetCurrentVideoDriver() + ")";
+  if (fallback) why = std::string("no display server answered (SDL fell back to ") + SDL_GetCurrentVideoDriver() + ")";
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   return !fallback;
 }
 
-std::unique_ptr<SdlBackend> SdlBackend::Create(const WindowOptions& _Options, std::string& _Error) {
+std::unique_ptr<SdlBackend> SdlBackend::Create(const WindowOptions& options, std::string& error) {
   std::unique_ptr<SdlBackend> backend(new SdlBackend());
-  if (!backend->Open(_Options, _Error)) return nullptr;
+  if (!backend->Open(options, error)) return nullptr;
   return backend;
 }
 
-bool SdlBackend::Open(const WindowOptions& _Options, std::string& _Error) {
-  if (_Options.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-  else if (!ChooseVideoDriver(_Error)) return false;
+bool SdlBackend::Open(const WindowOptions& options, std::string& error) {
+  if (options.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  else if (!ChooseVideoDriver(error)) return false;
   // One finger is one pointer: no mouse made from touches, no touch from the mouse.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    _Error = SDL_GetError();
+    error = SDL_GetError();
     return false;
   }
   m_VideoStarted = true;
@@ -83,34 +83,34 @@ bool SdlBackend::Open(const WindowOptions& _Options, std::string& _Error) {
   SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
   const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  m_Window = SDL_CreateWindow(_Options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, _Options.width,
-                              _Options.height, flags);
+  m_Window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                              options.height, flags);
   if (!m_Window) {
-    _Error = std::string("window: ") + SDL_GetError();
+    error = std::string("window: ") + SDL_GetError();
     return false;
   }
   m_Context = SDL_GL_CreateContext(m_Window);
   if (!m_Context || SDL_GL_MakeCurrent(m_Window, m_Context) != 0) {
-    _Error = std::string("OpenGL ES 3.0 context: ") + SDL_GetError();
+    error = std::string("OpenGL ES 3.0 context: ") + SDL_GetError();
     return false;
   }
-  SDL_GL_SetSwapInterval(_Options.vsync ? 1 : 0);
-  if (!m_Renderer.Init(_Error)) {
-    _Error = "renderer: " + _Error;
+  SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+  if (!m_Renderer.Init(error)) {
+    error = "renderer: " + error;
     return false;
   }
-  m_Pace = _Options.pace;
-  m_FixedStep = _Options.fixedStep;
+  m_Pace = options.pace;
+  m_FixedStep = options.fixedStep;
   RefreshSize();
-  if (_Options.audio) OpenAudio(_Options);
+  if (options.audio) OpenAudio(options);
   Haptics::SetOutput(&m_Haptics);
   return true;
 }
 
-void SdlBackend::OpenAudio(const WindowOptions& _Options) {
+void SdlBackend::OpenAudio(const WindowOptions& options) {
 #ifdef STRADDLE_HAS_OPENAL
   std::string why;
-  auto output = openal::OpenAlOutput::Open(_Options.audioDevice, why);
+  auto output = openal::OpenAlOutput::Open(options.audioDevice, why);
   if (!output) {
     Log::Info("audio: " + why + "; playing silently");
     return;
@@ -118,7 +118,7 @@ void SdlBackend::OpenAudio(const WindowOptions& _Options) {
   m_Audio = std::move(output);
   Audio::SetOutput(m_Audio.get());
 #else
-  (void)_Options;
+  (void)options;
   Log::Info("audio: built without OpenAL; playing silently");
 #endif
 }
@@ -147,14 +147,14 @@ void SdlBackend::RefreshSize() {
   Screen::SetSize(m_DrawableWidth, m_DrawableHeight, dpi);
 }
 
-void SdlBackend::PollEvents(InputQueue& _Queue) {
+void SdlBackend::PollEvents(InputQueue& queue) {
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) RefreshSize();
     const bool wasFocused = event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST;
     const bool refocused = event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
     if (m_Audio && (wasFocused || refocused)) m_Audio->SetPaused(wasFocused);
-    m_Input.Translate(event, _Queue);
+    m_Input.Translate(event, queue);
   }
 }
 
@@ -167,21 +167,21 @@ double SdlBackend::FrameDelta() {
   return delta < Time::c_MaxFrameDelta ? delta : Time::c_MaxFrameDelta;
 }
 
-void SdlBackend::Render(World& _World) { m_Renderer.Render(_World, m_DrawableWidth, m_DrawableHeight); }
+void SdlBackend::Render(World& world) { m_Renderer.Render(world, m_DrawableWidth, m_DrawableHeight); }
 
-void SdlBackend::Present(int _TargetFrameRate) {
+void SdlBackend::Present(int targetFrameRate) {
   if (m_Capture) {
     m_CaptureError.clear();
     gles::GlesRenderer::WritePng(*m_Capture, m_DrawableWidth, m_DrawableHeight, m_CaptureError);
     m_Capture.reset();
   }
   SDL_GL_SwapWindow(m_Window);
-  if (m_Pace) Pace(_TargetFrameRate);
+  if (m_Pace) Pace(targetFrameRate);
 }
 
-void SdlBackend::Pace(int _TargetFrameRate) {
+void SdlBackend::Pace(int targetFrameRate) {
   using Clock = std::chrono::steady_clock;
-  const int fps = _TargetFrameRate > 0 ? _TargetFrameRate : c_DefaultFrameRate;
+  const int fps = targetFrameRate > 0 ? targetFrameRate : c_DefaultFrameRate;
   const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
   const auto now = Clock::now();
   // After a stall, start counting again instead of rushing to catch up.

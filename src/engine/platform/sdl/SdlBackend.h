@@ -48,21 +48,21 @@ struct WindowOptions {
 
 class SdlBackend : public Backend {
 public:
-  static bool Available(std::string& _Why);
-  // nullptr with _Error set when the window or its context cannot be made.
-  static std::unique_ptr<SdlBackend> Create(const WindowOptions& _Options, std::string& _Error);
+  static bool Available(std::string& why);
+  // nullptr with error set when the window or its context cannot be made.
+  static std::unique_ptr<SdlBackend> Create(const WindowOptions& options, std::string& error);
   ~SdlBackend() override;
   SdlBackend(const SdlBackend&) = delete;
   SdlBackend& operator=(const SdlBackend&) = delete;
 
   const char* Name() const override { return "sdl"; }
   Platform GetPlatform() const override { return Platform::DESKTOP; }
-  void PollEvents(InputQueue& _Queue) override;
+  void PollEvents(InputQueue& queue) override;
   double FrameDelta() override;
-  void Render(World& _World) override;
-  void Present(int _TargetFrameRate) override;
+  void Render(World& world) override;
+  void Present(int targetFrameRate) override;
 
-  void CaptureNextFrame(std::filesystem::path _File) { m_Capture = std::move(_File); }
+  void CaptureNextFrame(std::filesystem::path file) { m_Capture = std::move(file); }
   // After the capture: empty when the file was written, else why not.
   const std::string& CaptureError() const { return m_CaptureError; }
   bool CapturePending() const { return m_Capture.has_value(); }
@@ -74,10 +74,10 @@ public:
 
 private:
   SdlBackend() = default;
-  bool Open(const WindowOptions& _Options, std::string& _Error);
-  void OpenAudio(const WindowOptions& _Options);
+  bool Open(const WindowOptions& options, std::string& error);
+  void OpenAudio(const WindowOptions& options);
   void RefreshSize();
-  void Pace(int _TargetFrameRate);
+  void Pace(int targetFrameRate);
 
   SDL_Window* m_Window = nullptr;
   SDL_GLContext m_Context = nullptr;

@@ -23,18 +23,18 @@ namespace engine::sdl {
 
 class SdlInput {
 public:
-  void SetSizes(int _WindowWidth, int _WindowHeight, int _DrawableWidth, int _DrawableHeight);
-  void Translate(const SDL_Event& _Event, InputQueue& _Queue);
+  void SetSizes(int windowWidth, int windowHeight, int drawableWidth, int drawableHeight);
+  void Translate(const SDL_Event& event, InputQueue& queue);
   bool PointerDown() const { return m_Source != Source::NONE; }
 
-  static KeyCode MapKey(SDL_Keycode _Key);
+  static KeyCode MapKey(SDL_Keycode key);
 
 private:
   enum class Source { NONE, MOUSE, FINGER };
 
-  Vector2 FromWindow(int _X, int _Y) const;
-  Vector2 FromTouch(float _X, float _Y) const;
-  void TranslateWindowEvent(const SDL_WindowEvent& _Event, InputQueue& _Queue);
+  Vector2 FromWindow(int x, int y) const;
+  Vector2 FromTouch(float x, float y) const;
+  void TranslateWindowEvent(const SDL_WindowEvent& event, InputQueue& queue);
 
   int m_WindowWidth = 1;
   int m_WindowHeight = 1;
