@@ -12,7 +12,11 @@ void RequestManager::Awake() {
   QLManager* root = QLManager::instance;
   if (!root) return;
   root->requestManager = this;
-  if (!root->Settings().apiBaseUrl.empty()) m_BaseUrl = root->Settings().apiBaseUrl;
+  m_BaseUrl = root->Settings().apiBaseUrl;
+  if (m_BaseUrl.empty()) {
+    if (LogsRequests()) Log::Info(std::string(c_LogTag) + " no analytics address is configured; reports are kept, not sent");
+    return;
+  }
   if (!HttpClient::IsWebAddress(m_BaseUrl))
     Log::Warning(std::string(c_LogTag) + " the configured base address is not an http or https address; nothing will be sent");
 }
@@ -24,6 +28,7 @@ void RequestManager::OnDestroy() {
 }
 
 std::string RequestManager::GetUrl(const std::string& path) const {
+  if (m_BaseUrl.empty()) return {};
   return m_BaseUrl + std::to_string(c_ApiVersion) + "/" + path;
 }
 

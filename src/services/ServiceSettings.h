@@ -7,7 +7,7 @@
 //               <config>/straddle/services.json, where <config> is
 //               $XDG_CONFIG_HOME or else $HOME/.config:
 //               { "sdk_key": "...", "data_privacy_url": "https://...",
-//                 "api_base_url": "http://127.0.0.1:8770/api/v",
+//                 "api_base_url": "https://.../api/v",  (none: nothing is sent)
 //                 "test_ads": { "fillRate": 1.0, ... } }
 //               STRADDLE_SDK_KEY, STRADDLE_DATA_PRIVACY_URL,
 //               STRADDLE_API_BASE_URL replace the file's values.
@@ -32,7 +32,7 @@ struct ServiceSettings {
 
   std::string sdkKey;
   std::string dataPrivacyUrl;
-  std::string apiBaseUrl;               // empty: the request manager's default
+  std::string apiBaseUrl;               // empty: reports are kept, not sent
   nlohmann::json testAds = nlohmann::json::object();
 
   static ServiceSettings Load();

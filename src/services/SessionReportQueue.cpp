@@ -88,7 +88,7 @@ void SessionReportQueue::Add(std::string key, std::string body) {
 }
 
 void SessionReportQueue::Update() {
-  if (!IsAttached() || IsInFlight() || m_Reports.empty() || Now() < m_NextTry) return;
+  if (!CanSend() || IsInFlight() || m_Reports.empty() || Now() < m_NextTry) return;
   SendOldest();
 }
 
@@ -132,7 +132,7 @@ void SessionReportQueue::OnAnswer(const std::string& key, const HttpResponse& re
 // one fails or time runs out; what is not delivered stays in the store for
 // the next run.
 void SessionReportQueue::Flush(double seconds) {
-  if (!IsAttached()) return;
+  if (!CanSend()) return;
   using Clock = std::chrono::steady_clock;
   const auto until = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
   const int failures = m_Failures;

@@ -17,6 +17,8 @@
 // oldest are dropped first. A report the server refuses outright (a 4xx
 // other than 408 and 429) is dropped, since sending it again cannot help.
 // What an earlier run left in the store is sent from the first frame on.
+// Without an address (none configured) reports are only kept, within the
+// same bound, until a run that has one sends them.
 
 #include <deque>
 #include <string>
@@ -43,6 +45,7 @@ public:
   // Reads what an earlier run kept; a stored queue that is not valid reads as empty.
   void Attach(QLDataManager& data, RequestManager& requests, std::string url);
   bool IsAttached() const { return m_Data && m_Requests; }
+  bool CanSend() const { return IsAttached() && !m_Url.empty(); }
 
   void Add(std::string key, std::string body);
   void Update();

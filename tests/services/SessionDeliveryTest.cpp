@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
@@ -23,6 +24,7 @@
 #include "services/AnalyticsManager.h"
 #include "services/QLDataManager.h"
 #include "services/QLManager.h"
+#include "services/RequestManager.h"
 #include "services/TrackerManager.h"
 
 using namespace straddle;
@@ -107,6 +109,39 @@ TEST(SessionDeliveryTest, AReportKeptAtQuitIsSentByTheNextRunWithItsOriginalKey)
   const nlohmann::json first = collector.Reports()[0]["session"];
   EXPECT_EQ(first["nb_start"], 1);
   EXPECT_EQ(first["games"][0]["level"], 2);
+}
+
+TEST(SessionDeliveryTest, WithoutAnAddressNothingIsSentOrSaidAndReportsWaitForARunThatHasOne) {
+  testing_support::TempDir dir;
+  ServicesFixture f({.settings = {{"api_base_url", nullptr}}});
+  std::string key;
+  {
+    LogCapture log;
+    f.Driver().Step();
+    key = EndASession(f, 3);
+    f.Driver().StepSeconds(1.0);
+    f.Stop();  // the quit path tries to deliver what is kept
+    EXPECT_EQ(log.Count(SessionReportQueue::c_LogTag), 0) << "no line about reports that cannot go anywhere";
+    EXPECT_EQ(log.Count(RequestManager::c_LogTag), 0);
+  }
+  {
+    LogCapture log;
+    f.Start();
+    f.Driver().Step();
+    EXPECT_FALSE(f.Analytics().ReportQueue().IsInFlight());
+    ASSERT_EQ(f.Analytics().ReportQueue().Reports().size(), 1u) << "kept across the restart";
+    EXPECT_EQ(f.Analytics().ReportQueue().Reports().front().key, key);
+    f.Stop();
+  }
+
+  Collector collector(dir / "reports");
+  ASSERT_TRUE(collector.IsRunning());
+  nlohmann::json settings = nlohmann::json::parse(std::ifstream(f.Dir() / "config/straddle/services.json"));
+  settings["api_base_url"] = collector.BaseUrl();
+  f.WriteSettings(settings);
+  f.Start();
+  ASSERT_TRUE(StepUntilReal(f.Driver(), [&] { return !collector.Reports().empty(); }));
+  EXPECT_EQ(ReceivedKeys(collector), std::vector<std::string>{key});
 }
 
 TEST(SessionDeliveryTest, TheServersAnswerDecidesWhetherAReportIsKept) {
