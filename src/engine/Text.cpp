@@ -4,6 +4,8 @@
 
 #include "engine/ComponentRegistry.h"
 #include "engine/Fields.h"
+#include "engine/Font.h"
+#include "engine/TextLayout.h"
 
 namespace engine {
 
@@ -27,6 +29,38 @@ void Text::Describe(Fields& f) {
     f.Fail(f.Where("m_VerticalAlign"), "expected 0 (top), 1 (middle) or 2 (bottom)");
   if (m_MinSize < 1) f.Fail(f.Where("m_MinSize"), "expected a size of 1 or more");
   if (m_MaxSize < m_MinSize) f.Fail(f.Where("m_MaxSize"), "expected a size of at least m_MinSize");
+}
+
+namespace {
+
+// One scratch layout: measuring a label every frame allocates nothing once
+// its lists have grown.
+TextLayout& Scratch(const Font& face) {
+  static TextLayout s_Layout(face);
+  s_Layout.SetFont(face);
+  return s_Layout;
+}
+
+Rect Box(Vector2 size) { return {Vector2(0.0f), size}; }
+
+}  // namespace
+
+const Font& Text::Face() const { return Font::For(m_Font, m_Bold); }
+
+Vector2 Text::PreferredSize(float maxWidth) const { return MeasureAt(m_BestFit ? m_MaxSize : m_FontSize, maxWidth); }
+
+Vector2 Text::MeasureAt(int size, float maxWidth) const {
+  if (m_Text.empty()) return Vector2(0.0f);
+  return Scratch(Face()).Measure(m_Text, static_cast<float>(size), maxWidth);
+}
+
+int Text::SizeIn(Vector2 box) const {
+  if (!m_BestFit) return m_FontSize;
+  return Scratch(Face()).BestFitSize(m_Text, m_MinSize, m_MaxSize, 1.0f, Box(box));
+}
+
+bool Text::FitsAt(int size, Vector2 box) const {
+  return m_Text.empty() || Scratch(Face()).Fits(m_Text, static_cast<float>(size), Box(box));
 }
 
 void Text::SetBestFitRange(int min, int max) {

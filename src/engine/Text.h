@@ -6,17 +6,21 @@
 //   bestFit         the renderer picks the largest size in minSize..maxSize
 //                   at which the text fits the rectangle (fontSize is ignored)
 //
-// Headless keeps the state; the renderer measures glyphs.
+// Measuring uses the label's face (engine/Font.h), with or without a window,
+// in canvas units: what layout measures is what the renderer draws.
 //
 // Authored fields: m_Text, m_FontSize, m_Font, m_Bold, m_HorizontalAlign
 // (0 left, 1 centre, 2 right), m_VerticalAlign (0 top, 1 middle, 2 bottom),
 // m_BestFit, m_MinSize, m_MaxSize, plus m_Color and m_RaycastTarget (Graphic.h).
 
+#include <limits>
 #include <string>
 
 #include "engine/Graphic.h"
 
 namespace engine {
+
+class Font;
 
 enum class HorizontalAlign { LEFT = 0, CENTER = 1, RIGHT = 2 };
 enum class VerticalAlign { TOP = 0, MIDDLE = 1, BOTTOM = 2 };
@@ -46,6 +50,18 @@ public:
   int MaxSize() const { return m_MaxSize; }
   // Sizes below 1 become 1; a maximum below the minimum becomes the minimum.
   void SetBestFitRange(int min, int max);
+
+  // --- Measured, in canvas units ---
+  const engine::Font& Face() const;
+  // The block at fontSize (with bestFit: maxSize), wrapping at maxWidth: its
+  // widest line and the height of its lines.
+  Vector2 PreferredSize(float maxWidth = std::numeric_limits<float>::infinity()) const;
+  Vector2 MeasureAt(int size, float maxWidth = std::numeric_limits<float>::infinity()) const;
+  // The size drawn in a box: fontSize, or with bestFit the largest that fits.
+  int SizeIn(Vector2 box) const;
+  // The smallest size the label may take: minSize with bestFit, else fontSize.
+  int SmallestSize() const { return m_BestFit ? m_MinSize : m_FontSize; }
+  bool FitsAt(int size, Vector2 box) const;
 
 private:
   std::string m_Text;

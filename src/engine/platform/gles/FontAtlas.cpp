@@ -4,68 +4,25 @@
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
 
 namespace engine::gles {
 namespace {
 
 constexpr int c_Padding = 6;
 constexpr int c_AtlasWidth = 1024;
-constexpr std::uint32_t c_GlyphCount = 256;
-
-bool Covered(std::uint32_t codepoint) {
-  return (codepoint >= 32 && codepoint < 127) || (codepoint >= 160 && codepoint < c_GlyphCount);
-}
+constexpr std::uint32_t c_GlyphCount = Font::c_GlyphCount;
 
 }  // namespace
 
-struct FontAtlas::Impl {
-  stbtt_fontinfo info{};
-};
-
-FontAtlas::FontAtlas() : m_Impl(std::make_unique<Impl>()) {}
-FontAtlas::~FontAtlas() = default;
-
-std::optional<std::filesystem::path> FontAtlas::FindSystemFont(bool bold) {
-  static const char* const c_Bold[] = {
-      "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
-      "/usr/share/fonts/TTF/DejaVuSans-Bold.ttf",
-      "/usr/share/fonts/dejavu/DejaVuSans-Bold.ttf",
-      "/usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf",
-      "/Library/Fonts/Arial Bold.ttf",
-      "C:/Windows/Fonts/arialbd.ttf",
-  };
-  static const char* const c_Regular[] = {
-      "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-      "/usr/share/fonts/TTF/DejaVuSans.ttf",
-      "/usr/share/fonts/dejavu/DejaVuSans.ttf",
-      "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf",
-      "/Library/Fonts/Arial.ttf",
-      "C:/Windows/Fonts/arial.ttf",
-  };
-  std::error_code error;
-  for (const char* path : bold ? c_Bold : c_Regular)
-    if (std::filesystem::is_regular_file(path, error)) return std::filesystem::path(path);
-  // A regular face stands in for a missing bold one, and the other way round.
-  for (const char* path : bold ? c_Regular : c_Bold)
-    if (std::filesystem::is_regular_file(path, error)) return std::filesystem::path(path);
-  return std::nullopt;
-}
-
-bool FontAtlas::Build(std::vector<unsigned char> ttf, std::string& error) {
-  m_Ttf = std::move(ttf);
-  stbtt_fontinfo& info = m_Impl->info;
-  const int offset = m_Ttf.empty() ? -1 : stbtt_GetFontOffsetForIndex(m_Ttf.data(), 0);
-  if (offset < 0 || !stbtt_InitFont(&info, m_Ttf.data(), offset)) {
-    error = "not a TrueType font";
+bool FontAtlas::Build(const Font& font, std::string& error) {
+  m_Font = &font;
+  const stbtt_fontinfo* infoPtr = font.Info();
+  if (!infoPtr) {
+    error = "no font outlines to draw";
     return false;
   }
-  m_Scale = stbtt_ScaleForPixelHeight(&info, c_BaseSize);
-  int ascent = 0, descent = 0, gap = 0;
-  stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
-  m_Ascent = static_cast<float>(ascent) * m_Scale;
-  m_Descent = static_cast<float>(descent) * m_Scale;
-  m_LineGap = static_cast<float>(gap) * m_Scale;
+  const stbtt_fontinfo& info = *infoPtr;
+  const float scale = font.Scale();
 
   struct Bitmap {
     unsigned char* pixels = nullptr;
@@ -77,13 +34,11 @@ bool FontAtlas::Build(std::vector<unsigned char> ttf, std::string& error) {
   // Shelf packing: glyphs left to right, a new row when one is full.
   int x = 0, y = 0, rowHeight = 0;
   for (std::uint32_t cp = 0; cp < c_GlyphCount; ++cp) {
-    if (!Covered(cp) || !stbtt_FindGlyphIndex(&info, static_cast<int>(cp))) continue;
+    if (!font.Has(cp)) continue;
     Bitmap& b = bitmaps[cp];
-    b.pixels = stbtt_GetCodepointSDF(&info, m_Scale, static_cast<int>(cp), c_Padding, 128, 128.0f / c_Padding, &b.w, &b.h,
+    b.pixels = stbtt_GetCodepointSDF(&info, scale, static_cast<int>(cp), c_Padding, 128, 128.0f / c_Padding, &b.w, &b.h,
                                      &b.xoff, &b.yoff);
-    int advance = 0, bearing = 0;
-    stbtt_GetCodepointHMetrics(&info, static_cast<int>(cp), &advance, &bearing);
-    m_Glyphs[cp].advance = static_cast<float>(advance) * m_Scale;
+    m_Glyphs[cp].advance = font.Advance(cp);
     m_Present[cp] = true;
     if (!b.pixels) continue;  // a space: an advance and nothing to draw
     if (x + b.w > c_AtlasWidth) {
@@ -121,11 +76,6 @@ const GlyphInfo* FontAtlas::Find(std::uint32_t codepoint) const {
   if (codepoint < m_Present.size() && m_Present[codepoint]) return &m_Glyphs[codepoint];
   if (m_Present.size() > '?' && m_Present['?']) return &m_Glyphs['?'];
   return nullptr;
-}
-
-float FontAtlas::Kerning(std::uint32_t left, std::uint32_t right) const {
-  return static_cast<float>(stbtt_GetCodepointKernAdvance(&m_Impl->info, static_cast<int>(left), static_cast<int>(right))) *
-         m_Scale;
 }
 
 }  // namespace engine::gles

@@ -1,8 +1,6 @@
 #include "engine/platform/gles/UiRenderer.h"
 
 #include <cstddef>
-#include <fstream>
-#include <iterator>
 
 #include "engine/Assets.h"
 #include "engine/Canvas.h"
@@ -120,7 +118,8 @@ void UiRenderer::DrawImage(const Image& image, const UIDrawItem& item, Assets* a
 
 void UiRenderer::DrawText(const Text& text, const UIDrawItem& item, Assets* assets) {
   if (text.GetText().empty()) return;
-  Font* font = FontFor(text, assets);
+  (void)assets;
+  FontTexture* font = FontFor(text);
   if (!font) return;
   const float unit = PixelsPerUnit(text);
   const Rect& rect = item.screenRect;
@@ -133,7 +132,13 @@ void UiRenderer::DrawText(const Text& text, const UIDrawItem& item, Assets* asse
   glUniform4f(m_U.color, item.color.r, item.color.g, item.color.b, item.color.a);
   glUniform4f(m_U.fill, 0.0f, 0.0f, 1.0f, 0.0f);
   // The atlas's rows run top down: a glyph's top edge takes its first row.
-  for (const GlyphQuad& q : font->layout->Quads()) PushQuad(q.screen, {q.uvMin.x, q.uvMax.y}, {q.uvMax.x, q.uvMin.y});
+  const float scale = font->layout->Scale();
+  for (const PlacedGlyph& placed : font->layout->Glyphs()) {
+    const GlyphInfo* g = font->atlas.Find(placed.codepoint);
+    if (!g || g->max.x <= g->min.x) continue;
+    const Rect quad{placed.pen + g->min * scale, placed.pen + g->max * scale};
+    PushQuad(quad, {g->uvMin.x, g->uvMax.y}, {g->uvMax.x, g->uvMin.y});
+  }
   Flush();
 }
 
@@ -160,49 +165,22 @@ void UiRenderer::Flush() {
   ++m_DrawCalls;
 }
 
-UiRenderer::Font* UiRenderer::FontFor(const Text& text, Assets* assets) {
-  const std::string& named = text.Font();
-  if (!named.empty()) {
-    auto it = m_Fonts.find(named);
-    if (it == m_Fonts.end()) {
-      auto file = assets ? assets->Resolve(named, ".ttf") : std::nullopt;
-      std::error_code error;
-      std::unique_ptr<Font> font = file && std::filesystem::is_regular_file(*file, error) ? LoadFont(*file) : nullptr;
-      if (!font) Log::Warning("renderer: font '" + named + "' not found; using the system font");
-      it = m_Fonts.emplace(named, std::move(font)).first;
-    }
-    if (it->second) return it->second.get();
-  }
-  return SystemFont(text.Bold());
-}
-
-UiRenderer::Font* UiRenderer::SystemFont(bool bold) {
-  const std::string_view key = bold ? "*bold" : "*regular";
-  auto it = m_Fonts.find(key);
+UiRenderer::FontTexture* UiRenderer::FontFor(const Text& text) {
+  const Font& face = Font::For(text.Font(), text.Bold());
+  auto it = m_Fonts.find(&face);
   if (it == m_Fonts.end()) {
-    auto file = FontAtlas::FindSystemFont(bold);
-    std::unique_ptr<Font> font = file ? LoadFont(*file) : nullptr;
-    if (!font && !m_NoFontLogged) {
-      m_NoFontLogged = true;
-      Log::Warning("renderer: no TrueType font found (install fonts-dejavu-core); texts are not drawn");
+    auto font = std::make_unique<FontTexture>();
+    std::string error;
+    if (font->atlas.Build(face, error)) {
+      font->texture = TextureCache::UploadAlpha(font->atlas.Pixels().data(), font->atlas.Width(), font->atlas.Height());
+      font->layout = std::make_unique<TextLayout>(face);
+    } else {
+      Log::Warning("renderer: " + error + "; texts are not drawn");
+      font.reset();
     }
-    it = m_Fonts.emplace(std::string(key), std::move(font)).first;
+    it = m_Fonts.emplace(&face, std::move(font)).first;
   }
   return it->second.get();
-}
-
-std::unique_ptr<UiRenderer::Font> UiRenderer::LoadFont(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  auto font = std::make_unique<Font>();
-  std::string error;
-  if (!font->atlas.Build(std::move(bytes), error)) {
-    Log::Error(file.string() + ": " + error);
-    return nullptr;
-  }
-  font->texture = TextureCache::UploadAlpha(font->atlas.Pixels().data(), font->atlas.Width(), font->atlas.Height());
-  font->layout = std::make_unique<TextLayout>(font->atlas);
-  return font;
 }
 
 }  // namespace engine::gles

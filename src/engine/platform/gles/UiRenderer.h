@@ -1,9 +1,9 @@
 #pragma once
 // UiRenderer: every canvas's widgets over the 3D frame, in UISystem's draw
 // order, each clipped by its RectMasks. Images draw their sprite (fills and
-// preserveAspect included); texts draw with the font the label names (a .ttf
-// asset) or the system's (see FontAtlas), bold when asked. With no font at
-// all, text draws nothing and says so once.
+// preserveAspect included); texts draw with the face the label measures with
+// (engine/Font.h: its .ttf asset or the system's, bold when asked), so what
+// is drawn is what layout measured. With no font at all, text draws nothing.
 
 #include <map>
 #include <memory>
@@ -14,7 +14,7 @@
 #include "engine/UI.h"
 #include "engine/platform/gles/FontAtlas.h"
 #include "engine/platform/gles/ShaderProgram.h"
-#include "engine/platform/gles/TextLayout.h"
+#include "engine/TextLayout.h"
 #include "engine/platform/gles/TextureCache.h"
 
 namespace engine {
@@ -43,7 +43,7 @@ private:
     Vector2 uv;
     Vector2 local;
   };
-  struct Font {
+  struct FontTexture {
     FontAtlas atlas;
     GLuint texture = 0;
     std::unique_ptr<TextLayout> layout;
@@ -58,9 +58,8 @@ private:
   // turn: (cos, sin) of a turn on screen, counter-clockwise about the quad's centre.
   void PushQuad(const Rect& screen, Vector2 uvMin, Vector2 uvMax, Vector2 turn = {1.0f, 0.0f});
   void Flush();
-  Font* FontFor(const Text& text, Assets* assets);
-  Font* SystemFont(bool bold);
-  std::unique_ptr<Font> LoadFont(const std::filesystem::path& file);
+  // Null for a face that cannot be drawn (the stand-in).
+  FontTexture* FontFor(const Text& text);
 
   ShaderProgram m_Program;
   Uniforms m_U{};
@@ -70,8 +69,7 @@ private:
   std::vector<UIDrawItem> m_Items;  // this frame's, its room kept for the next
   std::vector<Vertex> m_Vertices;
   TextureCache m_Textures;
-  std::map<std::string, std::unique_ptr<Font>, std::less<>> m_Fonts;  // "*regular", "*bold", else asset paths
-  bool m_NoFontLogged = false;
+  std::map<const Font*, std::unique_ptr<FontTexture>> m_Fonts;
   int m_DrawCalls = 0;
 };
 

@@ -1,8 +1,10 @@
-#include "engine/platform/gles/TextLayout.h"
+#include "engine/TextLayout.h"
 
-#include "engine/platform/gles/FontAtlas.h"
+#include "engine/Font.h"
 
-namespace engine::gles {
+#include <algorithm>
+
+namespace engine {
 namespace {
 
 constexpr float c_FitSlack = 0.5f;  // pixels of rounding a fit forgives
@@ -29,8 +31,7 @@ void TextLayout::Decode(std::string_view text) {
 
 float TextLayout::Advance(size_t index, float scale) const {
   const std::uint32_t cp = m_Codepoints[index];
-  const GlyphInfo* g = m_Font->Find(cp);
-  float advance = g ? g->advance : 0.0f;
+  float advance = m_Font->Advance(cp);
   if (index + 1 < m_Codepoints.size()) advance += m_Font->Kerning(cp, m_Codepoints[index + 1]);
   return advance * scale;
 }
@@ -69,9 +70,10 @@ void TextLayout::BreakLines(float scale, float width) {
 }
 
 void TextLayout::Layout(std::string_view text, float size, const Rect& rect, HorizontalAlign h, VerticalAlign v) {
-  m_Quads.clear();
+  m_Glyphs.clear();
   Decode(text);
-  const float scale = size / FontAtlas::c_BaseSize;
+  const float scale = size / Font::c_BaseSize;
+  m_Scale = scale;
   BreakLines(scale, rect.Width());
   const float lineHeight = m_Font->LineHeight() * scale;
   const float block = lineHeight * static_cast<float>(m_Lines.size());
@@ -84,23 +86,26 @@ void TextLayout::Layout(std::string_view text, float size, const Rect& rect, Hor
     if (h == HorizontalAlign::CENTER) x = rect.Center().x - line.width * 0.5f;
     else if (h == HorizontalAlign::RIGHT) x = rect.max.x - line.width;
     for (size_t i = line.begin; i < line.end; ++i) {
-      const GlyphInfo* g = m_Font->Find(m_Codepoints[i]);
-      if (g && g->max.x > g->min.x) {
-        GlyphQuad quad;
-        quad.screen = {Vector2(x, baseline) + g->min * scale, Vector2(x, baseline) + g->max * scale};
-        quad.uvMin = g->uvMin;
-        quad.uvMax = g->uvMax;
-        m_Quads.push_back(quad);
-      }
+      const std::uint32_t cp = m_Font->Resolve(m_Codepoints[i]);
+      if (cp != ' ') m_Glyphs.push_back({cp, Vector2(x, baseline)});
       x += Advance(i, scale);
     }
     baseline -= lineHeight;
   }
 }
 
+Vector2 TextLayout::Measure(std::string_view text, float size, float width) {
+  Decode(text);
+  const float scale = size / Font::c_BaseSize;
+  BreakLines(scale, width);
+  float widest = 0.0f;
+  for (const Line& line : m_Lines) widest = std::max(widest, line.width);
+  return {widest, m_Font->LineHeight() * scale * static_cast<float>(m_Lines.size())};
+}
+
 bool TextLayout::Fits(std::string_view text, float size, const Rect& rect) {
   Decode(text);
-  const float scale = size / FontAtlas::c_BaseSize;
+  const float scale = size / Font::c_BaseSize;
   BreakLines(scale, rect.Width());
   for (const Line& line : m_Lines)
     if (line.width > rect.Width() + c_FitSlack) return false;
@@ -121,4 +126,4 @@ int TextLayout::BestFitSize(std::string_view text, int min, int max, float pixel
   return best;
 }
 
-}  // namespace engine::gles
+}  // namespace engine
