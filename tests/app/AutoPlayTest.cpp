@@ -4,7 +4,10 @@
 
 #include <array>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -113,6 +116,33 @@ TEST_F(AutoPlayTest, ThirtyLevelsAreWonAndEveryElementKindIsMet) {
                 run.out.find(std::string(kind) + "\n") != std::string::npos)
         << kind;
   EXPECT_EQ(FinalState(run)["level"], 32);
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);)
+    if (!line.empty() && line.front() != '[') lines.push_back(line);
+  return lines;
+}
+
+// Ten levels played by the bot give exactly the recorded lines: the same
+// level, seed and input give the same frames, pickups and rewards. A change
+// to the economy, the levels or the bot made on purpose rewrites the file
+// with scripts/regolden.
+TEST_F(AutoPlayTest, TenLevelsPlayFrameForFrameAsRecorded) {
+  std::ifstream file(std::string(STRADDLE_TEST_DATA) + "/app/BotRunFromLevelTwo.txt");
+  ASSERT_TRUE(file) << "missing golden file";
+  std::stringstream golden;
+  golden << file.rdbuf();
+  const std::vector<std::string> expected = Lines(golden.str());
+  ASSERT_EQ(expected.size(), 11u);
+
+  CommandRun run = Straddle("--headless --level 2 --autoplay --levels 10 --print-state --store " + Store());
+  ASSERT_EQ(run.exitCode, 0) << run.out;
+  const std::vector<std::string> actual = Lines(run.out);
+  ASSERT_EQ(actual.size(), expected.size()) << run.out;
+  for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(actual[i], expected[i]) << "line " << i + 1;
 }
 
 TEST_F(AutoPlayTest, SavesOfSeparateStoresNeverMix) {
