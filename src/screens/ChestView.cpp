@@ -129,6 +129,7 @@ void ChestView::RequestAdOpening() {
 void ChestView::OpenChest(int index) {
   if (m_StepIndex >= static_cast<int>(m_Rewards.size())) return;  // no prize was handed over
   SetButtonsInteractable(false);
+  m_Granting = true;
   m_SelectedReward = m_Rewards[m_StepIndex];
   if (index < static_cast<int>(m_Chests.size()) && m_Chests[index])
     m_Chests[index]->Open(m_SelectedReward->m_Sprite, m_SelectedReward->m_Desc, [this] { OnChestOpened(); });
@@ -144,6 +145,11 @@ void ChestView::OnChestOpened() {
 }
 
 void ChestView::OnRewardEarnt() {
+  m_Granting = false;
+  if (m_LeaveAfterGrant) {
+    Leave();
+    return;
+  }
   SetButtonsVideoMode(true);
   SetButtonsInteractable(true);
 }
@@ -159,6 +165,20 @@ void ChestView::SetButtonsVideoMode(bool videoMode) {
 // ---------------------------------------------------------------------------
 // Leaving
 
-void ChestView::OnNoThanksButton() { World::Current().LoadScene(c_NextScene); }
+// Loading the next level now would destroy the chest or the coin burst that
+// is about to credit the prize.
+void ChestView::OnNoThanksButton() {
+  if (!m_Granting) {
+    Leave();
+    return;
+  }
+  m_LeaveAfterGrant = true;
+  m_NoThanksButton->SetInteractable(false);
+}
+
+void ChestView::Leave() {
+  m_LeaveAfterGrant = false;
+  World::Current().LoadScene(c_NextScene);
+}
 
 }  // namespace straddle

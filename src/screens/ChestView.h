@@ -7,8 +7,9 @@
 // the first chest opened, and so on. While a chest opens every button is
 // locked; once its prize is granted the remaining ones come back in ad mode.
 // A chance panel cycles through the prizes, one every 0.75 s, while the
-// screen is up. The leave button loads the next level and grants nothing;
-// it reads "Continue" once every chest is open.
+// screen is up. The leave button loads the next level and grants nothing
+// more; tapped while a chest opens or its coins fly, it waits for that prize
+// to be credited first. It reads "Continue" once every chest is open.
 //
 //   SetRewards(list)       the prizes, in opening order; starts the cycle
 //   Show / Hide            spawn the chests under the camera / remove them
@@ -72,6 +73,8 @@ public:
   int m_StepIndex = 0;      // chests opened so far
   int m_SelectedIndex = 0;  // the chest waiting for its ad
   std::shared_ptr<ChestReward> m_SelectedReward;
+  bool m_Granting = false;          // from an opening until its prize is credited
+  bool m_LeaveAfterGrant = false;   // the leave button was tapped meanwhile
 
 private:
   Routine ChanceRewardCoroutine();
@@ -81,6 +84,7 @@ private:
   void OpenChest(int index);
   void OnChestOpened();
   void OnRewardEarnt();
+  void Leave();
   void SetButtonsInteractable(bool interactable);
   void SetButtonsVideoMode(bool videoMode);
   // A rewarded ad for the chest in m_SelectedIndex.

@@ -264,4 +264,22 @@ TEST_F(ChestViewTest, LeavingLoadsTheNextLevelAndGrantsNothing) {
     EXPECT_FALSE(BonusManager::Instance()->IsBonusActive(bonus->m_SaveKey)) << bonus->m_SaveKey;
 }
 
+TEST_F(ChestViewTest, LeavingWhileAChestOpensOrItsCoinsFlyWaitsForThePrizeToBeCredited) {
+  // Seconds after the free chest was tapped: opening, card flight, coin burst, all landed.
+  for (double leaveAfter : {0.2, 1.0, 2.5, 4.0, 7.0}) {
+    SCOPED_TRACE(leaveAfter);
+    Start();
+    KeyValueStore& store = m_Driver->GetApp().Store();
+    const int balance = store.GetInt(SaveManager::c_CurrencyKey, 0);
+    TapChest(0);
+    m_Driver->StepSeconds(leaveAfter);
+    Tap(*m_View->m_NoThanksButton);
+    ASSERT_TRUE(m_Driver->StepUntil([&] { return FSMManager::Instance()->CurrentPhase() == GamePhase::MAIN_MENU; },
+                                    60 * 10))
+        << "the next level is loaded";
+    EXPECT_EQ(store.GetInt(SaveManager::c_CurrencyKey, 0), balance + 50);
+    TearDown();
+  }
+}
+
 }  // namespace
