@@ -25,6 +25,10 @@ bool Selectable::IsInteractable() const {
   return m_Interactable && IsActiveAndEnabled() && CanvasGroup::StateOf(GetGameObject()).interactable;
 }
 
+bool Selectable::IsLocked() const {
+  return !m_Interactable && IsActiveAndEnabled() && CanvasGroup::StateOf(GetGameObject()).interactable;
+}
+
 void Selectable::SetTargetGraphic(Graphic* graphic) {
   if (Graphic* old = m_TargetGraphic.Get(); old && old != graphic) old->SetTint(Color::White());
   m_TargetGraphic = graphic;

@@ -9,6 +9,8 @@
 // down over it while it is interactable, shows PRESSED while the finger stays
 // over it, and clicks when the finger comes up over it and it is still
 // interactable. A scroll view that starts dragging cancels the press.
+// A tap on one whose own switch is off (while its screen would take taps)
+// reaches OnLockedClick instead, so a locked button can say why.
 //
 // Authored fields: m_Interactable, m_TargetGraphic (object path),
 // m_NormalColor, m_PressedColor, m_DisabledColor.
@@ -31,6 +33,8 @@ public:
   void SetInteractable(bool interactable);
   // Its own flag, active and enabled, and every canvas group above allows it.
   bool IsInteractable() const;
+  // Only its own switch is off: active, enabled, and its groups take taps.
+  bool IsLocked() const;
 
   Graphic* TargetGraphic() const { return m_TargetGraphic.Get(); }
   void SetTargetGraphic(Graphic* graphic);
@@ -51,11 +55,16 @@ public:
   void OnPointerUp(bool over);
   // Ends the press without a click (a drag took the pointer over).
   void CancelPress();
+  // A press began and ended over it while it was locked.
+  void OnLockedTap() {
+    if (IsLocked()) OnLockedClick();
+  }
 
 protected:
   Selectable() = default;
   // What a click does.
   virtual void OnClick() = 0;
+  virtual void OnLockedClick() {}
 
   void Awake() override;
   void OnEnable() override;

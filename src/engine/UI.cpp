@@ -23,6 +23,7 @@ struct PointerState {
   Vector2 pressPosition{0.0f};
   Vector2 lastPosition{0.0f};
   Ref<Selectable> press;  // receives up and click; cleared once a drag takes over
+  Ref<Selectable> locked;  // the locked selectable the press began on, likewise
   Ref<ScrollView> drag;   // may take the press over once it moves far enough
 };
 
@@ -146,6 +147,8 @@ void BeginPress(World& world, PointerState& pointer, Vector2 position) {
   if (selectable && selectable->IsInteractable()) {
     pointer.press = selectable;
     selectable->OnPointerDown();
+  } else if (selectable && selectable->IsLocked()) {
+    pointer.locked = selectable;
   }
   pointer.drag = NearestUp<ScrollView>(top->GetGameObject());
 }
@@ -157,6 +160,7 @@ void MovePress(World& world, PointerState& pointer, Vector2 position, bool relea
     drag->BeginDrag(pointer.pressPosition);
     if (Selectable* s = pointer.press.Get()) s->CancelPress();
     pointer.press.Reset();
+    pointer.locked.Reset();
   }
   // Every held frame, so the release velocity falls while the finger rests;
   // the release itself repeats the last position and would only damp it.
@@ -171,10 +175,12 @@ void EndPress(World& world, PointerState& pointer, Vector2 position) {
   // Listeners of the click may destroy objects or load scenes: the state is
   // cleared before the selectable hears about the release.
   Ref<Selectable> press = pointer.press;
+  Ref<Selectable> locked = pointer.locked;
   const bool startedOnUI = pointer.startedOnUI;
   pointer = PointerState{};
   pointer.startedOnUI = startedOnUI;  // game code reads it in this frame's updates
   if (Selectable* s = press.Get()) s->OnPointerUp(SelectableUnder(world, position) == s);
+  if (Selectable* s = locked.Get(); s && SelectableUnder(world, position) == s) s->OnLockedTap();
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "level/GameManager.h"
 #include "rewards/BonusData.h"
 #include "rewards/BonusManager.h"
+#include "screens/NoticeView.h"
 #include "services/AdsManager.h"
 #include "services/QLManager.h"
 
@@ -27,10 +28,15 @@ void BonusButtonView::Describe(Fields& fields) {
 
 void BonusButtonView::Awake() {
   m_RVButton->onClick.Add(this, [this] { OnBonusSelected(); });
+  // Locked until an ad is ready; a tap meanwhile says why nothing happens.
+  m_RVButton->onLockedClick.Add(this, [] { NoticeView::TellNoVideo(); });
 }
 
 void BonusButtonView::OnDestroy() {
-  if (engine::IsAlive(m_RVButton)) m_RVButton->onClick.Remove(this);
+  if (engine::IsAlive(m_RVButton)) {
+    m_RVButton->onClick.Remove(this);
+    m_RVButton->onLockedClick.Remove(this);
+  }
 }
 
 void BonusButtonView::Init(std::shared_ptr<BonusData> bonusData) {
@@ -42,12 +48,16 @@ void BonusButtonView::Init(std::shared_ptr<BonusData> bonusData) {
 }
 
 void BonusButtonView::OnBonusSelected() {
-  if (!QLManager::instance || !QLManager::instance->adsManager) return;
+  if (!QLManager::instance || !QLManager::instance->adsManager) {
+    NoticeView::TellNoVideo();
+    return;
+  }
   // The ad answers frames later; the offer may be gone by then.
   Ref<BonusButtonView> self(this);
-  QLManager::instance->adsManager->ShowRewarded([self](bool watched) {
+  const bool shown = QLManager::instance->adsManager->ShowRewarded([self](bool watched) {
     if (BonusButtonView* offer = self.Get()) offer->OnRewardedEnded(watched);
   });
+  if (!shown) NoticeView::TellNoVideo();
 }
 
 // Locked until the first moment an ad is ready, then open for good.

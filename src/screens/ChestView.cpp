@@ -15,6 +15,7 @@
 #include "rewards/Chest.h"
 #include "rewards/ChestButton.h"
 #include "rewards/ChestReward.h"
+#include "screens/NoticeView.h"
 #include "services/AdsManager.h"
 #include "services/QLManager.h"
 
@@ -121,9 +122,10 @@ void ChestView::OnChestButton(int index) {
 // completion may come after the screen is gone.
 void ChestView::RequestAdOpening() {
   Ref<ChestView> self(this);
-  QLManager::instance->adsManager->ShowRewarded([self](bool watched) {
+  const bool shown = QLManager::instance->adsManager->ShowRewarded([self](bool watched) {
     if (watched && self) self->OpenChest(self->m_SelectedIndex);
   });
+  if (!shown) NoticeView::TellNoVideo();
 }
 
 void ChestView::OpenChest(int index) {

@@ -6,6 +6,7 @@
 #include "engine/World.h"
 #include "framework/SaveManager.h"
 #include "level/GameManager.h"
+#include "screens/NoticeView.h"
 #include "services/AdsManager.h"
 #include "services/QLManager.h"
 
@@ -43,11 +44,11 @@ void FailureView::OnContinueButton() {
 
 void FailureView::OnSkip() {
   AdsManager* ads = Ads();
-  if (!ads) return;
   // The ad service outlives the scene: the answer may find this screen gone.
-  ads->ShowRewarded([self = Ref<FailureView>(this)](bool watched) {
-    if (FailureView* view = self.Get()) view->OnSkipAd(watched);
-  });
+  if (!ads || !ads->ShowRewarded([self = Ref<FailureView>(this)](bool watched) {
+        if (FailureView* view = self.Get()) view->OnSkipAd(watched);
+      }))
+    NoticeView::TellNoVideo();
 }
 
 void FailureView::OnSkipAd(bool watched) {

@@ -5,11 +5,12 @@
 #include "engine/Button.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/GameObject.h"
-#include "engine/Text.h"
 #include "engine/Object.h"
+#include "engine/Text.h"
 #include "engine/Transform.h"
 #include "level/GameManager.h"
 #include "screens/EndMiniGameView.h"
+#include "screens/NoticeView.h"
 #include "screens/RewardPopupView.h"
 #include "services/AdsManager.h"
 #include "services/QLManager.h"
@@ -111,11 +112,11 @@ Routine SuccessView::MultiplyReward() {
 
 void SuccessView::OnRewardButton() {
   AdsManager* ads = Ads();
-  if (!ads) return;
   // The ad service outlives the scene: the answer may find this screen gone.
-  ads->ShowRewarded([self = Ref<SuccessView>(this)](bool watched) {
-    if (SuccessView* view = self.Get()) view->OnRewardedAd(watched);
-  });
+  if (!ads || !ads->ShowRewarded([self = Ref<SuccessView>(this)](bool watched) {
+        if (SuccessView* view = self.Get()) view->OnRewardedAd(watched);
+      }))
+    NoticeView::TellNoVideo();
 }
 
 void SuccessView::OnRewardedAd(bool watched) {

@@ -8,6 +8,7 @@
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/Text.h"
+#include "screens/NoticeView.h"
 #include "services/AdsManager.h"
 #include "services/QLManager.h"
 #include "shop/ShopItemData.h"
@@ -66,11 +67,11 @@ void ShopItemView::OnSelectItem() {
     return;
   }
   AdsManager* ads = QLManager::instance ? QLManager::instance->adsManager : nullptr;
-  if (!ads) return;
   // The ad service outlives the scene: the answer may find this tile gone.
-  ads->ShowRewarded([self = Ref<ShopItemView>(this)](bool watched) {
-    if (ShopItemView* view = self.Get()) view->OnRVWatched(watched);
-  });
+  if (!ads || !ads->ShowRewarded([self = Ref<ShopItemView>(this)](bool watched) {
+        if (ShopItemView* view = self.Get()) view->OnRVWatched(watched);
+      }))
+    NoticeView::TellNoVideo();
 }
 
 void ShopItemView::OnRVWatched(bool watched) {

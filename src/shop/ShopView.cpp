@@ -16,6 +16,7 @@
 #include "framework/SaveManager.h"
 #include "level/GameManager.h"
 #include "presentation/MainCamera.h"
+#include "screens/NoticeView.h"
 #include "services/AdsManager.h"
 #include "services/QLManager.h"
 #include "shop/ShopCategoryTabView.h"
@@ -274,11 +275,11 @@ void ShopView::SetLocked(bool locked) {
 
 void ShopView::OnRVButton() {
   AdsManager* ads = Ads();
-  if (!ads) return;
   // The ad service outlives the scene: the answer may find this screen gone.
-  ads->ShowRewarded([self = Ref<ShopView>(this)](bool displayed) {
-    if (ShopView* view = self.Get()) view->OnRVDisplayed(displayed);
-  });
+  if (!ads || !ads->ShowRewarded([self = Ref<ShopView>(this)](bool displayed) {
+        if (ShopView* view = self.Get()) view->OnRVDisplayed(displayed);
+      }))
+    NoticeView::TellNoVideo();
 }
 
 void ShopView::OnRVDisplayed(bool displayed) {

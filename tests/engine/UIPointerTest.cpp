@@ -220,6 +220,47 @@ TEST_F(UIPointerTest, LosingInteractionBetweenDownAndUpCancelsTheClick) {
   EXPECT_EQ(Clicks("Off"), 1);
 }
 
+TEST_F(UIPointerTest, ATapOnAButtonSwitchedOffReachesItsLockedListenersOnlyWhenItsScreenTakesTaps) {
+  struct Case {
+    const char* name;
+    void (*setup)(Button&);
+    std::vector<Vector2> path;  // down at the first point, up at the last
+    int clicks, lockedClicks;
+  };
+  const Vector2 on{540, 960}, off{540, 300};
+  const Case cases[] = {
+      {"interactable", [](Button&) {}, {on}, 1, 0},
+      {"switched off", [](Button& b) { b.SetInteractable(false); }, {on}, 0, 1},
+      {"switched off, up elsewhere", [](Button& b) { b.SetInteractable(false); }, {on, off}, 0, 0},
+      {"switched off, down elsewhere", [](Button& b) { b.SetInteractable(false); }, {off, on}, 0, 0},
+      {"its group takes no taps",
+       [](Button& b) {
+         b.SetInteractable(false);
+         b.GetTransform().Parent()->GetGameObject().AddComponent<CanvasGroup>()->SetInteractable(false);
+       },
+       {on}, 0, 0},
+      {"disabled", [](Button& b) {
+         b.SetInteractable(false);
+         b.SetEnabled(false);
+       }, {on}, 0, 0},
+  };
+  for (const Case& c : cases) {
+    m_Clicks.clear();
+    Widget* holder = Box(canvas(), "Holder", on, {1080, 400});
+    Button* button = MakeButton(holder->GetGameObject(), "Go", on);
+    int locked = 0;
+    button->onLockedClick.Add(this, [&locked] { ++locked; });
+    c.setup(*button);
+    m_Driver.PointerDown(c.path.front());
+    m_Driver.Step();
+    m_Driver.PointerUp(c.path.back());
+    m_Driver.Step();
+    EXPECT_EQ(Clicks("Go"), c.clicks) << c.name;
+    EXPECT_EQ(locked, c.lockedClicks) << c.name;
+    world().DestroyImmediate(&holder->GetGameObject());
+  }
+}
+
 TEST_F(UIPointerTest, TheTargetGraphicIsTintedByTheButtonsState) {
   Button* button = MakeButton(canvas(), "Go", {540, 960});
   Image* image = button->GetComponent<Image>();

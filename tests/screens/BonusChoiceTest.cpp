@@ -31,6 +31,7 @@
 #include "screens/BonusButtonView.h"
 #include "screens/BonusView.h"
 #include "screens/MainMenuView.h"
+#include "screens/NoticeView.h"
 #include "screens/TutoView.h"
 #include "services/AdsManager.h"
 #include "services/MediationSdk.h"
@@ -200,6 +201,29 @@ TEST_F(BonusChoiceTest, AnOfferIsLockedUntilAnAdIsReadyAndThenStaysOpen) {
   m_Driver->Step(2);
   EXPECT_TRUE(engine::IsAlive(&offer)) << "no reload";
   for (const char* key : c_BonusKeys) EXPECT_EQ(store().GetInt(key, 0), 0) << key;
+}
+
+TEST_F(BonusChoiceTest, ATapOnAnOfferWithoutAnAdSaysNoVideoIsAvailableAndTheOfferStaysLocked) {
+  struct Case {
+    const char* name;
+    bool withRoot;
+  };
+  for (const Case& c : {Case{"no ad filled", true}, Case{"no publisher root", false}}) {
+    SCOPED_TRACE(c.name);
+    Start(2, {}, {{"fillRate", 0.0}}, c.withRoot);
+    m_Driver->StepSeconds(1.0);
+    BonusButtonView& offer = FirstOffer();
+    NoticeView& notice = *NoticeView::Instance();
+    EXPECT_FALSE(notice.IsVisible());
+    TapOn(*offer.m_RVButton);
+    EXPECT_TRUE(notice.IsVisible());
+    EXPECT_EQ(notice.m_Text->GetText(), NoticeView::c_NoVideoText);
+    EXPECT_FALSE(offer.m_RVButton->Interactable());
+    // It goes by itself, and takes no taps meanwhile: "no thanks" under it still works.
+    m_Driver->StepSeconds(NoticeView::c_ShowSeconds + 0.5);
+    EXPECT_FALSE(notice.IsVisible());
+    TearDown();
+  }
 }
 
 TEST_F(BonusChoiceTest, WithoutThePublisherRootOffersStayLockedAndCanBeDeclined) {

@@ -1,13 +1,15 @@
-// The shop screen's paging and tabs, and the menu's shop button.
+// The shop screen's paging, tabs and video reward button, and the menu's shop button.
 
 #include <gtest/gtest.h>
 
 #include "ShopFixture.h"
+#include "engine/Button.h"
 #include "engine/CanvasGroup.h"
 #include "engine/ScrollView.h"
 #include "engine/Text.h"
 #include "engine/Widget.h"
 #include "framework/FSMManager.h"
+#include "screens/NoticeView.h"
 #include "shop/ShopButtonView.h"
 #include "shop/ShopCategoryTabView.h"
 #include "shop/ShopItemContainer.h"
@@ -92,6 +94,18 @@ TEST_F(ShopPagingTest, AFingerDraggingThePagesStopsTheSnapUntilItLifts) {
   m_Driver.Step(2);
   EXPECT_TRUE(Shop().m_NeedToSnap);
   EXPECT_EQ(Shop().m_SelectedCategory, ShopCategory::RARE);
+}
+
+TEST_F(ShopPagingTest, TheVideoRewardButtonWithoutAnAdSaysNoVideoIsAvailable) {
+  m_Driver.StepSeconds(1.0);  // faded in
+  const int balance = Currency();
+  m_Driver.Tap(Shop().m_RVButton->GetComponent<Widget>()->ScreenRect().Center());
+  NoticeView& notice = *NoticeView::Instance();
+  EXPECT_TRUE(notice.IsVisible());
+  EXPECT_EQ(notice.m_Text->GetText(), NoticeView::c_NoVideoText);
+  m_Driver.StepSeconds(3.0);
+  EXPECT_EQ(Currency(), balance);
+  EXPECT_FALSE(notice.IsVisible());
 }
 
 class ShopButtonTest : public ShopFixture {
