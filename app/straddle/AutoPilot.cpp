@@ -22,6 +22,8 @@
 #include "screens/FailureView.h"
 #include "screens/SuccessView.h"
 #include "screens/TutoView.h"
+#include "services/AdsManager.h"
+#include "services/QLManager.h"
 
 namespace straddle {
 namespace {
@@ -34,6 +36,13 @@ constexpr float c_SteerGain = 0.35f;
 constexpr float c_MaxDragPixels = 60.0f;
 // A first guess of world units per pixel, until a drag shows the real ratio.
 constexpr float c_InitialUnitsPerPixel = 0.01f;
+
+// A full-screen ad covers whatever screen is under it: a person waits for
+// it to close (a tap would land on the ad).
+bool FullScreenAdUp() {
+  QLManager* root = QLManager::instance;
+  return root && root->adsManager && root->adsManager->IsInterstitialOrRewardedVisible();
+}
 
 Vector2 ScreenCentre() {
   return {static_cast<float>(Screen::Width()) * 0.5f, static_cast<float>(Screen::Height()) * 0.3f};
@@ -64,6 +73,10 @@ void AutoPilot::BeforeFrame() {
     m_PhaseFrames = 0;
   }
   ++m_PhaseFrames;
+  if (FullScreenAdUp()) {
+    if (m_Pressed) Release();
+    return;
+  }
   switch (phase) {
     case GamePhase::MAIN_MENU: OnMenu(); break;
     case GamePhase::GAME:

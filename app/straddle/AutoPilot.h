@@ -12,6 +12,7 @@
 //              remain, taps the success screen's continue button or the
 //              failure screen's try-again button
 //   chest      opens the free chest, waits for its prize, then leaves
+//   ads        while an interstitial or rewarded ad is on screen, waits
 //
 // Steering is closed-loop: each frame the drag is proportional to the
 // remaining error, and the pixels-to-foot ratio is learned from what the
