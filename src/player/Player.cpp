@@ -680,8 +680,10 @@ void Player::LeaveBody() {
   for (Renderer* renderer : m_Renderers) renderer->SetEnabled(false);
   const Transform& body = GetTransform();
   if (GameObject* copy = PlaceRagdoll(body.Position(), body.Rotation()))
-    if (auto* ragdoll = copy->GetComponent<PlayerRagdoll>())
+    if (auto* ragdoll = copy->GetComponent<PlayerRagdoll>()) {
       PlayerRagdoll::CopyBoneRecursive(ragdoll->m_ParentHips, m_ParentHips);
+      PlayerRagdoll::CopyLookRecursive(ragdoll->m_ParentHips, m_ParentHips);
+    }
 }
 
 void Player::PrepareRagdoll() {

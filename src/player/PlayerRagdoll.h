@@ -1,7 +1,7 @@
 #pragma once
 // PlayerRagdoll: the limp body left behind at death. A copy of the ragdoll
-// template is made at the body's place and given the body's pose, bone by
-// bone, matched by name under matching parents.
+// template is made at the body's place and given the body's pose and look
+// (the worn skin), bone by bone, matched by name under matching parents.
 
 #include "engine/Component.h"
 #include "framework/Straddle.h"
@@ -25,6 +25,10 @@ public:
   // onto localBone's hierarchy; bones without a namesake keep their pose,
   // scale is never copied.
   static void CopyBoneRecursive(Transform* localBone, Transform* originBone);
+  // The look of originBone's hierarchy onto localBone's, matched the same
+  // way: each renderer takes its namesake's mesh and the materials it draws
+  // (its own copies included, so a glow or a skin's colours carry over).
+  static void CopyLookRecursive(Transform* localBone, const Transform* originBone);
 };
 
 }  // namespace straddle

@@ -56,6 +56,43 @@ TEST_F(PlayerLifeTest, DyingEndsTheRunAndLeavesARagdollInTheBodysPose) {
   ExpectNear(m_Player->GetTransform().Position(), stopped);
 }
 
+TEST_F(PlayerLifeTest, TheRagdollWearsTheBodysSkinAndGlow) {
+  struct Case {
+    const char* skin;
+    bool glowing;  // the player's own material copies, as the second life's glow makes them
+  };
+  for (const Case& c : {Case{"Player/Skins/Alien", false}, Case{"Player/Skins/Knight", false},
+                        Case{"Player/Player", true}}) {
+    SCOPED_TRACE(c.skin);
+    CreatePlayer(c.skin);
+    ASSERT_NE(m_Player, nullptr);
+    if (c.glowing)
+      for (Renderer* renderer : m_Player->m_Renderers) renderer->GetMaterial(0)->SetColor("_EmissionColor", Color(1, 0, 0, 1));
+    StartPosedJump();
+    ASSERT_TRUE(m_Player->Die());
+    auto* ragdoll = GetWorld().FindObjectOfType<PlayerRagdoll>();
+    ASSERT_NE(ragdoll, nullptr);
+    for (Renderer* body : m_Player->m_Renderers) {
+      // The renderer's path below the hips names its namesake in the ragdoll.
+      std::string path;
+      for (const Transform* t = &body->GetTransform(); t != m_Player->m_ParentHips; t = t->Parent())
+        path = t->GetGameObject().Name() + (path.empty() ? "" : "/" + path);
+      Transform* limp = ragdoll->m_ParentHips->Find(path);
+      ASSERT_NE(limp, nullptr) << path;
+      const Renderer* copy = limp->GetGameObject().GetComponent<Renderer>();
+      ASSERT_NE(copy, nullptr) << path;
+      EXPECT_EQ(copy->Mesh(), body->Mesh()) << path;
+      for (const char* property : {"_Color", "_EmissionColor"})
+        EXPECT_EQ(copy->DrawnMaterial(0)->GetColor(property, Color::Clear()),
+                  body->DrawnMaterial(0)->GetColor(property, Color::Clear()))
+            << path << " " << property;
+    }
+    GetWorld().DestroyImmediate(&ragdoll->GetGameObject());
+    GetWorld().DestroyImmediate(&m_Player->GetGameObject());
+    ChangePhase(GamePhase::MAIN_MENU);
+  }
+}
+
 TEST_F(PlayerLifeTest, ASecondLifeAbsorbsOneFailureAndItsGracePeriodTheNextOnes) {
   ActivateBonus("SecondLife");
   CreatePlayer();
