@@ -7,6 +7,7 @@
 #include "engine/CanvasGroup.h"
 #include "engine/ScrollView.h"
 #include "engine/Text.h"
+#include "engine/Template.h"
 #include "engine/Widget.h"
 #include "framework/FSMManager.h"
 #include "screens/NoticeView.h"
@@ -158,6 +159,24 @@ TEST_F(ShopButtonTest, TheShopButtonLeavesTheMenuForTheShopAndCloseComesBack) {
   EXPECT_FALSE(Shop().IsVisible());
   ASSERT_TRUE(m_Driver.StepUntil([] { return FSMManager::Instance()->CurrentPhase() == GamePhase::MAIN_MENU; }, 60 * 10));
   EXPECT_TRUE(Button().IsVisible());
+}
+
+// The demonstration scene: the game scene whose shop screen is up from its start.
+class ShopViewDemoTest : public ShopFixture {};
+
+TEST_F(ShopViewDemoTest, TheDemoSceneShowsTheShopWhenItStartsAndTheShopWorks) {
+  m_Driver.GetWorld().RegisterScene("ShopDemo", [](World& world) { Template::BuildScene(world, "Scenes/ShopDemo"); });
+  ASSERT_TRUE(m_Driver.LoadScene("ShopDemo"));
+  m_Driver.StepSeconds(1.0);
+  EXPECT_TRUE(Shop().IsVisible());
+  EXPECT_FALSE(Shop().m_InTransition);
+  Shop().OnSelectCategory(ShopCategory::RARE);
+  m_Driver.StepSeconds(1.0);
+  EXPECT_NEAR(Shop().m_ScrollView->NormalizedPosition(), 0.5f, 0.01f);
+  // The game scene itself does not open on the shop.
+  Load();
+  m_Driver.StepSeconds(1.0);
+  EXPECT_FALSE(Shop().IsVisible());
 }
 
 }  // namespace
