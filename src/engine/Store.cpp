@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <optional>
 #include <system_error>
@@ -103,6 +104,51 @@ std::string ErrorText(sqlite3* db, int code) {
   return db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
 }
 
+const char* SqliteTypeName(int type) {
+  switch (type) {
+    case SQLITE_INTEGER: return "a whole number";
+    case SQLITE_FLOAT: return "a number";
+    case SQLITE_TEXT: return "text";
+    case SQLITE_BLOB: return "a blob";
+    default: return "nothing";
+  }
+}
+
+bool IsValidUtf8(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    std::size_t length = 0;
+    std::uint32_t point = 0;
+    if (byte < 0x80) {
+      ++i;
+      continue;
+    } else if ((byte & 0xE0) == 0xC0) {
+      length = 2;
+      point = byte & 0x1F;
+    } else if ((byte & 0xF0) == 0xE0) {
+      length = 3;
+      point = byte & 0x0F;
+    } else if ((byte & 0xF8) == 0xF0) {
+      length = 4;
+      point = byte & 0x07;
+    } else {
+      return false;
+    }
+    if (i + length > text.size()) return false;
+    for (std::size_t k = 1; k < length; ++k) {
+      const auto next = static_cast<unsigned char>(text[i + k]);
+      if ((next & 0xC0) != 0x80) return false;
+      point = (point << 6) | (next & 0x3F);
+    }
+    // Overlong forms, UTF-16 surrogates and points past U+10FFFF are not UTF-8.
+    constexpr std::uint32_t c_Smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (point < c_Smallest[length] || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF)) return false;
+    i += length;
+  }
+  return true;
+}
+
 // Why a store could not be opened. Unreadable means the file itself is damaged or foreign, so
 // setting it aside helps; otherwise the place is at fault (permissions, a full disk, a missing
 // folder) and the file is left where it is.
@@ -111,9 +157,26 @@ struct OpenFailure {
   std::string reason;
 };
 
+// Only a fault of the place keeps the file where it is: moving it aside would not help and
+// could lose saves that a later launch, with permission or space again, reads back. Anything
+// else (not a database, damaged pages, a header SQLite does not understand, a schema it
+// cannot read) is the file's own fault, and no later launch would read it either.
 bool IsUnreadableCode(int code) {
-  int primary = code & 0xFF;
-  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+  switch (code & 0xFF) {
+    case SQLITE_PERM:
+    case SQLITE_READONLY:
+    case SQLITE_CANTOPEN:
+    case SQLITE_FULL:
+    case SQLITE_IOERR:
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_NOMEM:
+    case SQLITE_AUTH:
+    case SQLITE_INTERRUPT:
+      return false;
+    default:
+      return true;
+  }
 }
 
 OpenFailure FailureOf(sqlite3* db, int code, std::string_view step) {
@@ -231,7 +294,10 @@ struct KeyValueStore::Impl {
   void BeginFrameTransaction();
   void Commit();
   // Steps a lookup of key; true when the key holds a type value, then column 1 of the use.
+  // A value whose own SQLite type differs from its type column (edited by hand, or written by
+  // something else) is logged and reads as absent.
   bool Lookup(StatementUse& use, std::string_view key, ValueType type) const;
+  void LogMismatch(std::string_view key, const char* expected, const std::string& found) const;
   void RunWrite(StatementUse& use, const char* what, std::optional<std::string_view> key);
   void LogFailure(const char* what, std::optional<std::string_view> key, int code) const;
 };
@@ -291,7 +357,49 @@ bool KeyValueStore::Impl::Lookup(StatementUse& use, std::string_view key, ValueT
     LogFailure("read", key, code);
     return false;
   }
-  return sqlite3_column_int(use.Get(), 0) == static_cast<int>(type);
+  if (sqlite3_column_int(use.Get(), 0) != static_cast<int>(type)) return false;
+  const int actual = sqlite3_column_type(use.Get(), 1);
+  switch (type) {
+    case ValueType::INT: {
+      if (actual != SQLITE_INTEGER) {
+        LogMismatch(key, "a whole number", SqliteTypeName(actual));
+        return false;
+      }
+      const sqlite3_int64 value = sqlite3_column_int64(use.Get(), 1);
+      if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) {
+        LogMismatch(key, "a whole number", "the number " + std::to_string(value) + ", out of range");
+        return false;
+      }
+      return true;
+    }
+    case ValueType::FLOAT:
+      // NULL is how SQLite keeps a NaN.
+      if (actual != SQLITE_FLOAT && actual != SQLITE_NULL) {
+        LogMismatch(key, "a number", SqliteTypeName(actual));
+        return false;
+      }
+      return true;
+    case ValueType::STRING: {
+      if (actual != SQLITE_TEXT) {
+        LogMismatch(key, "text", SqliteTypeName(actual));
+        return false;
+      }
+      const unsigned char* text = sqlite3_column_text(use.Get(), 1);
+      const int size = sqlite3_column_bytes(use.Get(), 1);
+      // Everything downstream (JSON, the text renderer) takes strings as UTF-8.
+      if (text && !IsValidUtf8(std::string_view(reinterpret_cast<const char*>(text), static_cast<std::size_t>(size)))) {
+        LogMismatch(key, "text", "bytes that are not UTF-8");
+        return false;
+      }
+      return true;
+    }
+  }
+  return false;
+}
+
+void KeyValueStore::Impl::LogMismatch(std::string_view key, const char* expected, const std::string& found) const {
+  Log::Warning("Store: \"" + std::string(key) + "\" in " + (m_File.empty() ? std::string("memory") : Quoted(m_File)) +
+               " should hold " + expected + " but holds " + found + "; it reads as the default");
 }
 
 void KeyValueStore::Impl::RunWrite(StatementUse& use, const char* what, std::optional<std::string_view> key) {

@@ -7,7 +7,10 @@
 //   CommitPending()                  called by the frame loop once per frame; Save() to commit now
 //
 // Each key holds one typed value (int, float or string); reading it as another
-// type gives the default, so a renamed setting never reads back garbage.
+// type gives the default, so a renamed setting never reads back garbage. A
+// value changed behind the store's back (text where an int was stored, an int
+// beyond int's range, a string that is not UTF-8) reads as the default too,
+// with a warning naming the key.
 // Use from one thread (the game thread).
 
 #include <filesystem>
@@ -20,7 +23,8 @@ namespace engine {
 class KeyValueStore {
 public:
   // Opens or creates the store file (parent folders are created). A file that
-  // cannot be read as a store is moved aside to "<file>.corrupt-<N>" (N the first free number) with a
+  // cannot be opened or checked for any reason but permission, space, a lock
+  // or an I/O error is moved aside to "<file>.corrupt-<N>" (N the first free number) with a
   // Log::Warning line naming both paths, and a fresh store begins at <file>. Never throws, never crashes:
   // if even the fresh file cannot be made, it logs an error and falls back to an in-memory store.
   static std::unique_ptr<KeyValueStore> Open(const std::filesystem::path& file);

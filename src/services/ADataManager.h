@@ -49,7 +49,7 @@ public:
   T GetObject(std::string_view key, std::string_view value) const;
   template <class T>
   void SetObject(std::string_view key, const T& value) {
-    SetString(key, nlohmann::json(value).dump());
+    SetString(key, nlohmann::json(value).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
   }
 
 protected:

@@ -161,7 +161,9 @@ void AnalyticsManager::SessionEnd() {
   session.app_tracking_status = "";
   if (!session.games.empty() && session.games.back()->playtime == 0) session.games.back()->playtime = GetPlaytime(_gamePlaytime);
 
-  m_ReportQueue.Add(session.key, _appData->ToJson().dump());
+  // Strings in the report come from the store and the device; a byte that is not UTF-8 must not
+  // cost the report.
+  m_ReportQueue.Add(session.key, _appData->ToJson().dump(-1, ' ', false, OrderedJson::error_handler_t::replace));
   DebugSession("SessionEnd");
   _appData->session.reset();
   _gameD.reset();
@@ -228,7 +230,7 @@ void AnalyticsManager::AddCustomEvent(int key, int amount) { AddEvent("custom_ev
 
 void AnalyticsManager::DebugSession(const char* when) const {
   if constexpr (SHOW_DEBUG) {
-    if (HasSession()) Log::Info(std::string("DebugSession ") + when + " " + _appData->session->ToJson().dump());
+    if (HasSession()) Log::Info(std::string("DebugSession ") + when + " " + _appData->session->ToJson().dump(-1, ' ', false, OrderedJson::error_handler_t::replace));
   } else {
     (void)when;
   }

@@ -231,6 +231,18 @@ void MakeStoreWithDamagedPages(const fs::path& file) {
   WriteBytes(file, Garbage(size - 4096, 2), 4096);
 }
 
+// A real store whose header says a schema format SQLite does not know: it opens the file
+// and then answers "unsupported file format" to every statement.
+void MakeStoreWithUnknownSchemaFormat(const fs::path& file) {
+  {
+    auto store = KeyValueStore::Open(file);
+    store->SetInt("key 1", 5);
+  }
+  std::string header = ReadBytes(file).substr(0, 100);
+  ASSERT_EQ(header.size(), 100u);
+  WriteBytes(file, std::string(1, static_cast<char>(header[47] ^ 0x01)), 47);
+}
+
 TEST_F(StoreTest, AFileThatIsNotAStoreIsSetAsideAndAFreshStoreBegins) {
   struct Case {
     std::string name;
@@ -254,6 +266,7 @@ TEST_F(StoreTest, AFileThatIsNotAStoreIsSetAsideAndAFreshStoreBegins) {
        2},
       {"a database of something else", MakeForeignDatabase, 1},
       {"a store with damaged pages", MakeStoreWithDamagedPages, 1},
+      {"a store with one bit flipped in its header", MakeStoreWithUnknownSchemaFormat, 1},
   };
   for (const Case& testCase : cases) {
     SCOPED_TRACE(testCase.name);
@@ -290,6 +303,53 @@ TEST_F(StoreTest, AFileThatIsNotAStoreIsSetAsideAndAFreshStoreBegins) {
     EXPECT_EQ(reopened->GetInt("fresh"), 1);
     EXPECT_TRUE(log.Lines().empty());
     EXPECT_FALSE(fs::exists(Aside(testCase.expectedAside + 1)));
+  }
+}
+
+// Values changed with another SQLite client: the type column still says what the store wrote,
+// the value itself is something else.
+TEST_F(StoreTest, AValueEditedBehindTheStoresBackReadsAsTheDefaultWithOneWarning) {
+  using Read = std::function<bool(const KeyValueStore&)>;
+  const Read intDefault = [](const KeyValueStore& s) { return s.GetInt("key", -7) == -7; };
+  const Read floatDefault = [](const KeyValueStore& s) { return s.GetFloat("key", -7.0f) == -7.0f; };
+  const Read stringDefault = [](const KeyValueStore& s) { return s.GetString("key", "d") == "d"; };
+  struct Case {
+    const char* name;
+    int typeColumn;      // what the store wrote: 1 int, 2 float, 3 string
+    const char* stored;  // SQL for the value column
+    Read readsDefault;
+  };
+  const std::vector<Case> cases = {
+      {"text where an int was stored", 1, "'abc'", intDefault},
+      {"an int past int's range", 1, "4294967297", intDefault},
+      {"a blob where an int was stored", 1, "x'01'", intDefault},
+      {"text where a float was stored", 2, "'2.5'", floatDefault},
+      {"a number where text was stored", 3, "12", stringDefault},
+      {"text that is not UTF-8", 3, "CAST(x'41FF42' AS TEXT)", stringDefault},
+      {"an overlong UTF-8 form", 3, "CAST(x'C0AF' AS TEXT)", stringDefault},
+      {"a UTF-16 surrogate", 3, "CAST(x'EDA080' AS TEXT)", stringDefault},
+  };
+  for (const Case& testCase : cases) {
+    SCOPED_TRACE(testCase.name);
+    fs::remove_all(m_Root);
+    {
+      auto store = KeyValueStore::Open(m_File);
+      store->SetInt("key", 1);
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(m_File.c_str(), &db), SQLITE_OK);
+    const std::string sql = "UPDATE entries SET type = " + std::to_string(testCase.typeColumn) +
+                            ", value = " + testCase.stored + " WHERE key = 'key'";
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+
+    LogCapture log;
+    auto store = KeyValueStore::Open(m_File);
+    EXPECT_TRUE(testCase.readsDefault(*store));
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0].level, LogLevel::WARNING);
+    EXPECT_TRUE(log.Contains("\"key\"")) << log.Lines()[0].text;
+    EXPECT_FALSE(fs::exists(Aside(1)));
   }
 }
 

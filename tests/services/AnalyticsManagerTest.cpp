@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "ServicesFixture.h"
+#include "engine/Log.h"
+#include "engine/Store.h"
 #include "engine/Time.h"
 #include "services/AdsManager.h"
 #include "services/AnalyticsManager.h"
@@ -172,6 +174,26 @@ TEST(SessionReportTest, FrameRatesAreZeroUntilAFrameIsCountedAndSplitByFullScree
   EXPECT_EQ(sent["ads_interstitial"][0]["revenue"].dump(), "0.0005");
   EXPECT_EQ(sent["tenjin"]["is_init"], true);
   EXPECT_EQ(sent["time_load"], 0);
+}
+
+// A stored id that is not UTF-8 (a damaged or hand-edited save) would make
+// the report's text unwritable: it reads as absent, and the session is still sent.
+TEST(SessionReportTest, AStoredStringThatIsNotUtf8ReadsAsAbsentAndTheReportIsStillMade) {
+  ServicesFixture f;
+  f.Stop();
+  KeyValueStore::Open(f.StoreFile())->SetString(std::string(QLDataManager::ADVERTISING_ID) + "1", "A\xFF" "B");
+  f.Start();
+  f.Driver().Step();
+  LogCapture log;
+  f.Root().OnGameStarted(2);
+  f.Root().OnGameFinished(true, 0.0f);
+  f.Analytics().SessionEnd();
+  const auto& reports = f.Analytics().ReportQueue().Reports();
+  ASSERT_EQ(reports.size(), 1u);
+  const nlohmann::json sent = nlohmann::json::parse(reports.front().body, nullptr, false);
+  ASSERT_FALSE(sent.is_discarded());
+  EXPECT_EQ(sent["device_advertising_id"], "");
+  EXPECT_TRUE(log.Contains("ADVERTISING_ID1"));
 }
 
 }  // namespace
