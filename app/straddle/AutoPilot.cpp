@@ -56,7 +56,7 @@ AutoPilot::AutoPilot(HeadlessDriver& driver, bool miss, ResultCallback onResult)
 int AutoPilot::Play(int levels, long maxFrames) {
   m_LevelsWanted = levels;
   m_LevelStartFrame = Time::FrameCount();
-  for (long i = 0; i < maxFrames && m_LevelsEnded < m_LevelsWanted; ++i) {
+  for (long i = 0; i < maxFrames && m_LevelsEnded < m_LevelsWanted && !m_Driver.GetApp().IsQuitting(); ++i) {
     BeforeFrame();
     m_Driver.Step();
   }

@@ -48,13 +48,13 @@ void PrintResult(const AutoPilot::LevelResult& result) {
 int RunHeadless(const CommandLine& line) {
   HeadlessDriver driver({.assetRoot = line.assets, .storeFile = line.store});
   App& app = driver.GetApp();
-  if (!StartGame(app, line)) return 1;
+  if (!StartGame(app, line)) return ExitCodeOf(app, 1);
   int exitCode = 0;
   if (line.autoplay) {
     AutoPilot pilot(driver, line.miss, PrintResult);
     long budget = line.frames.value_or(c_MaxFramesPerLevel * line.levels);
     int ended = pilot.Play(line.levels, budget);
-    if (ended < line.levels && !line.frames) {
+    if (ended < line.levels && !line.frames && app.ExitCode() == 0) {
       std::fprintf(stderr, "straddle: the bot got stuck after %d of %d levels\n", ended, line.levels);
       exitCode = 1;
     }
@@ -63,8 +63,8 @@ int RunHeadless(const CommandLine& line) {
     for (long i = 0; i < frames && !app.IsQuitting(); ++i) app.RunFrame();
   }
   if (!line.screenshot.empty() && !CaptureOffscreen(app, line.screenshot)) exitCode = 1;
-  if (line.printState) std::cout << FinalState(app).dump() << "\n";
-  return exitCode;
+  if (line.printState) std::cout << FinalState(app).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+  return ExitCodeOf(app, exitCode);
 }
 
 }  // namespace straddle

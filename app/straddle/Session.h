@@ -14,8 +14,12 @@ class App;
 namespace straddle {
 
 // Stores the level asked for on the command line, then loads the first scene.
-// False (with one line on stderr) when there is no scene to start.
+// False (with one line on stderr) when there is no scene to start or it failed
+// to build; ExitCodeOf then says what the process returns.
 bool StartGame(engine::App& app, const CommandLine& line);
+
+// The app's own exit code when content failed, else fallback.
+int ExitCodeOf(const engine::App& app, int fallback);
 
 int RunHeadless(const CommandLine& line);
 int RunWindow(const CommandLine& line);

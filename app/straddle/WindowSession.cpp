@@ -35,7 +35,7 @@ int RunWindow(const CommandLine& line) {
   config.assetRoot = line.assets;
   config.storeFile = line.store;
   engine::App app(config, std::move(backend));
-  if (!StartGame(app, line)) return 1;
+  if (!StartGame(app, line)) return ExitCodeOf(app, 1);
   const bool capture = !line.screenshot.empty();
   std::optional<long> frames = line.frames;
   if (capture && (!frames || *frames < 1)) frames = 1;
@@ -48,7 +48,7 @@ int RunWindow(const CommandLine& line) {
                  window.CapturePending() ? "the window closed first" : window.CaptureError().c_str());
     return 1;
   }
-  return 0;
+  return ExitCodeOf(app, 0);
 }
 
 #else

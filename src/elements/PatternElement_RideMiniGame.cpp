@@ -54,6 +54,8 @@ void PatternElement_RideMiniGame::PlaceObstacles() {
   for (Transform* step : m_StepTrs) {
     const int index = Random::Range(0, count);
     GameObject* obstacle = Instantiate(m_ObstaclePrefabs[static_cast<size_t>(index)], step);
+    // A template that cannot be built has said so once; the corridor has a gap there.
+    if (!obstacle) continue;
     obstacle->GetTransform().SetLocalPosition(Vec::Zero);
     obstacle->GetTransform().SetLocalRotation(Rot::Identity);
   }

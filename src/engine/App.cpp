@@ -51,7 +51,9 @@ void App::RegisterBuildScenes() {
     }
     std::string name = entry.get<std::string>();
     order.push_back(name);
-    m_World->RegisterScene(name, [name](World& world) { Template::BuildScene(world, "Scenes/" + name); });
+    m_World->RegisterScene(name, [this, name](World& world) {
+      if (!Template::BuildScene(world, "Scenes/" + name)) FailContent();
+    });
   }
   m_World->SetBuildOrder(std::move(order));
 }

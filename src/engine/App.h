@@ -60,6 +60,14 @@ public:
   void Run();
   void Quit() { m_Quitting = true; }
   bool IsQuitting() const { return m_Quitting; }
+  // Content the game cannot run without (a scene, the player) failed to build: that was
+  // logged; the app quits and the process ends with c_ContentExitCode.
+  void FailContent() {
+    m_ExitCode = c_ContentExitCode;
+    m_Quitting = true;
+  }
+  static constexpr int c_ContentExitCode = 2;
+  int ExitCode() const { return m_ExitCode; }
   bool IsPaused() const { return m_Paused; }
 
 private:
@@ -73,6 +81,7 @@ private:
   InputQueue m_Queue;
   bool m_Quitting = false;
   bool m_Paused = false;
+  int m_ExitCode = 0;
 };
 
 // Application: the questions game code asks of the running app.
@@ -81,6 +90,7 @@ public:
   static Platform GetPlatform() { return App::Current().GetPlatform(); }
   static bool IsMobilePlatform() { return GetPlatform() == Platform::ANDROID || GetPlatform() == Platform::IOS; }
   static void Quit() { App::Current().Quit(); }
+  static void FailContent() { App::Current().FailContent(); }
 };
 
 }  // namespace engine

@@ -26,6 +26,17 @@ bool IsSafeRelative(std::string_view path) {
   return true;
 }
 
+// True when path is root or lies below it; both canonical.
+bool IsWithin(const std::filesystem::path& path, std::filesystem::path root) {
+  if (!root.has_filename() && root.has_relative_path()) root = root.parent_path();  // "a/root/" -> "a/root"
+  auto inside = path.begin();
+  for (const auto& part : root) {
+    if (inside == path.end() || *inside != part) return false;
+    ++inside;
+  }
+  return true;
+}
+
 bool EndsWith(std::string_view text, std::string_view end) {
   return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
 }
@@ -50,9 +61,8 @@ std::optional<std::filesystem::path> Assets::Resolve(std::string_view path, std:
   auto root = std::filesystem::weakly_canonical(m_Root, ec);
   auto target = std::filesystem::weakly_canonical(full, ec);
   if (ec) return std::nullopt;
-  auto rootText = root.generic_string();
-  auto targetText = target.generic_string();
-  if (targetText.compare(0, rootText.size(), rootText) != 0) return std::nullopt;
+  // Compared by components: as text, "<root>-other/x.json" would start with the root.
+  if (!IsWithin(target, root)) return std::nullopt;
   return full;
 }
 
@@ -76,9 +86,45 @@ const nlohmann::json& Assets::LoadJsonOrThrow(std::string_view path) {
   if (!file) throw AssetError(label, "", "the path is outside the asset folder");
   std::ifstream in(*file, std::ios::binary);
   if (!in) throw AssetError(label, "", "no such asset");
-  nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
-  if (json.is_discarded()) throw AssetError(label, "", "is not valid JSON");
-  return m_Json.emplace(std::string(path), std::move(json)).first->second;
+  std::string error;
+  std::optional<nlohmann::json> json = ParseJson(in, error);
+  if (!json) throw AssetError(label, "", error);
+  return m_Json.emplace(std::string(path), std::move(*json)).first->second;
+}
+
+namespace {
+
+template <class Input>
+std::optional<nlohmann::json> ParseLimited(Input&& input, std::string& error) {
+  // The parser itself does not recurse, but everything that walks the result does: a value
+  // nested past the bound is dropped while parsing and the whole text refused.
+  bool tooDeep = false;
+  nlohmann::json::parser_callback_t bound = [&tooDeep](int depth, nlohmann::json::parse_event_t event, nlohmann::json&) {
+    if ((event == nlohmann::json::parse_event_t::object_start || event == nlohmann::json::parse_event_t::array_start) &&
+        depth >= Assets::c_MaxJsonDepth) {
+      tooDeep = true;
+      return false;
+    }
+    return true;
+  };
+  nlohmann::json json = nlohmann::json::parse(std::forward<Input>(input), bound, false);
+  if (json.is_discarded() && !tooDeep) {
+    error = "is not valid JSON";
+    return std::nullopt;
+  }
+  if (tooDeep) {
+    error = "nests deeper than " + std::to_string(Assets::c_MaxJsonDepth) + " levels";
+    return std::nullopt;
+  }
+  return json;
+}
+
+}  // namespace
+
+std::optional<nlohmann::json> Assets::ParseJson(std::istream& in, std::string& error) { return ParseLimited(in, error); }
+
+std::optional<nlohmann::json> Assets::ParseJson(std::string_view text, std::string& error) {
+  return ParseLimited(text, error);
 }
 
 const nlohmann::json* Assets::LoadJson(std::string_view path) {
@@ -145,8 +191,13 @@ void Assets::FillData(DataAsset& asset, std::string_view path, const nlohmann::j
   if (!json.is_object()) throw AssetError(std::string(path) + ".json", "", "expected a JSON object");
   Fields fields(json, std::string(path) + ".json");
   fields.Skip("type");
-  asset.Describe(fields);
-  fields.CheckAllUsed();
+  try {
+    asset.Describe(fields);
+    fields.CheckAllUsed();
+  } catch (const nlohmann::json::exception& e) {
+    // A value no check foresaw: still the file's fault, not the program's end.
+    throw AssetError(std::string(path) + ".json", "", std::string("cannot be read: ") + e.what());
+  }
   asset.OnLoaded();
 }
 

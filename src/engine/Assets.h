@@ -12,11 +12,13 @@
 //   LoadData<T>(path)         a DataAsset of class T (cached, shared)
 //   LoadAllData<T>(folder)    every T of a folder, sorted by name
 //   UnloadUnused()            drops cached assets nobody holds
+//   ParseJson(text, error)    JSON text of any origin, nested at most c_MaxJsonDepth deep
 //
 // Failures log one line naming the file (and the field) and return null or
 // empty; nothing is thrown to the caller.
 
 #include <filesystem>
+#include <istream>
 #include <map>
 #include <memory>
 #include <optional>
@@ -39,6 +41,9 @@ class Assets {
 public:
   explicit Assets(std::filesystem::path root);
   ~Assets();
+
+  // No authored file comes near this depth; anything deeper is refused before it is walked.
+  static constexpr int c_MaxJsonDepth = 128;
 
   static Assets& Current();
   static bool HasCurrent();
@@ -67,6 +72,10 @@ public:
   std::shared_ptr<const Template> LoadTemplateOrThrow(std::string_view path);
   template <class T>
   std::shared_ptr<T> LoadDataOrThrow(std::string_view path);
+
+  // The value, or nullopt with why ("is not valid JSON", "nests deeper than 128 levels").
+  static std::optional<nlohmann::json> ParseJson(std::istream& in, std::string& error);
+  static std::optional<nlohmann::json> ParseJson(std::string_view text, std::string& error);
 
   // "GameData/Bonuses/Magnet" -> "Magnet"
   static std::string NameOf(std::string_view path);

@@ -1,6 +1,7 @@
 #include "engine/Fields.h"
 
 #include <cmath>
+#include <limits>
 
 #include "engine/Template.h"
 
@@ -17,6 +18,7 @@ const Fields::Json* Fields::Take(const char* name) {
 }
 
 void Fields::CheckAllUsed() const {
+  if (!m_Object.is_object()) throw AssetError(m_File, m_Where, "expected an object of fields");
   for (auto it = m_Object.begin(); it != m_Object.end(); ++it)
     if (!m_Used.contains(it.key())) throw AssetError(m_File, Join(it.key()), "is not a field of this kind");
 }
@@ -25,12 +27,18 @@ float Fields::ReadFloat(const Json& j, const std::string& whereIn) const {
   if (!j.is_number()) Fail(whereIn, "expected a number");
   double v = j.get<double>();
   if (!std::isfinite(v)) Fail(whereIn, "expected a finite number");
+  // Past float's range the value would become infinite.
+  if (std::fabs(v) > std::numeric_limits<float>::max()) Fail(whereIn, "is out of range");
   return static_cast<float>(v);
 }
 
-long long Fields::ReadInteger(const Json& j, const std::string& whereIn) const {
+long long Fields::ReadInteger(const Json& j, const std::string& whereIn, long long min, long long max) const {
   if (!j.is_number_integer()) Fail(whereIn, "expected a whole number");
-  return j.get<long long>();
+  if (j.is_number_unsigned() && j.get<unsigned long long>() > static_cast<unsigned long long>(max))
+    Fail(whereIn, "is out of range");
+  const long long value = j.get<long long>();
+  if (value < min || value > max) Fail(whereIn, "is out of range");
+  return value;
 }
 
 void Fields::ReadFloats(const Json& j, float* out, int count, const std::string& whereIn) const {

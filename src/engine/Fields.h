@@ -20,6 +20,8 @@
 // A wrong type, a missing required field or an unknown key throws AssetError
 // naming the file and the field; the loaders catch it.
 
+#include <cmath>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -86,7 +88,17 @@ private:
 
   // Non-template parts, in Fields.cpp.
   float ReadFloat(const Json& j, const std::string& where) const;
-  long long ReadInteger(const Json& j, const std::string& where) const;
+  // A whole number within [min, max]; one outside is an error, not a wrapped value.
+  long long ReadInteger(const Json& j, const std::string& where, long long min, long long max) const;
+  template <class T>
+  long long ReadIntegerOf(const Json& j, const std::string& where) const {
+    using Limits = std::numeric_limits<T>;
+    constexpr long long c_Max =
+        Limits::max() > static_cast<unsigned long long>(std::numeric_limits<long long>::max())
+            ? std::numeric_limits<long long>::max()
+            : static_cast<long long>(Limits::max());
+    return ReadInteger(j, where, static_cast<long long>(Limits::min()), c_Max);
+  }
   Color ReadColor(const Json& j, const std::string& where) const;
   AnimationCurve ReadCurve(const Json& j, const std::string& where) const;
   Quaternion ReadRotation(const Json& j, const std::string& where) const;
@@ -150,9 +162,9 @@ void Fields::Read(const Json& j, T& value, const std::string& where) {
     if (!j.is_boolean()) Fail(where, "expected true or false");
     value = j.get<bool>();
   } else if constexpr (std::is_enum_v<T>) {
-    value = static_cast<T>(ReadInteger(j, where));
+    value = static_cast<T>(ReadIntegerOf<std::underlying_type_t<T>>(j, where));
   } else if constexpr (std::is_integral_v<T>) {
-    value = static_cast<T>(ReadInteger(j, where));
+    value = static_cast<T>(ReadIntegerOf<T>(j, where));
   } else if constexpr (std::is_floating_point_v<T>) {
     value = static_cast<T>(ReadFloat(j, where));
   } else if constexpr (std::is_same_v<T, std::string>) {
@@ -167,6 +179,8 @@ void Fields::Read(const Json& j, T& value, const std::string& where) {
   } else if constexpr (std::is_same_v<T, Vector2Int>) {
     float v[2];
     ReadFloats(j, v, 2, where);
+    for (float part : v)
+      if (std::fabs(part) > static_cast<float>(std::numeric_limits<int>::max() / 2)) Fail(where, "is out of range");
     value = Vector2Int(static_cast<int>(v[0]), static_cast<int>(v[1]));
   } else if constexpr (std::is_same_v<T, Quaternion>) {
     value = ReadRotation(j, where);

@@ -1,5 +1,7 @@
 #include "engine/Template.h"
 
+#include <algorithm>
+
 #include "engine/Assets.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Fields.h"
@@ -43,12 +45,26 @@ public:
 // Builds object trees in one creation group and sets fields once all exist.
 class TreeBuilder {
 public:
-  explicit TreeBuilder(World& world) : m_World(world) {}
+  // root: the path of the template being built, so that one including itself is refused.
+  TreeBuilder(World& world, std::string root) : m_World(world) {
+    if (!root.empty()) m_Including.push_back(std::move(root));
+  }
 
   GameObject* Build(const Json& node, Transform* parent, const std::string& file, const std::string& where,
                     const FieldResolver* resolver, RootResolver* rootSlot) {
     if (!node.is_object()) throw AssetError(file, where, "expected an object");
-    if (node.contains("template")) return BuildNested(node, parent, file, where, resolver);
+    // Each level of children is a frame of this call: a bound keeps a hostile tree off the stack's end.
+    if (m_ObjectDepth >= Assets::c_MaxJsonDepth)
+      throw AssetError(file, where, "objects nest deeper than " + std::to_string(Assets::c_MaxJsonDepth) + " levels");
+    ++m_ObjectDepth;
+    GameObject* built = node.contains("template") ? BuildNested(node, parent, file, where, resolver)
+                                                  : BuildObject(node, parent, file, where, resolver, rootSlot);
+    --m_ObjectDepth;
+    return built;
+  }
+
+  GameObject* BuildObject(const Json& node, Transform* parent, const std::string& file, const std::string& where,
+                          const FieldResolver* resolver, RootResolver* rootSlot) {
 
     std::string name = ReadString(node, "name", "Object", file, where);
     GameObject* object = m_World.CreateGameObject(name, parent);
@@ -173,19 +189,27 @@ private:
   GameObject* BuildNested(const Json& node, Transform* parent, const std::string& file, const std::string& where,
                           const FieldResolver* outerResolver) {
     if (!node["template"].is_string()) throw AssetError(file, Join(where, "template"), "expected a template path");
+    const std::string path = node["template"].get<std::string>();
+    if (std::find(m_Including.begin(), m_Including.end(), path) != m_Including.end()) {
+      std::string chain;
+      for (const std::string& outer : m_Including) chain += outer + " -> ";
+      throw AssetError(file, Join(where, "template"), "a template includes itself (" + chain + path + ")");
+    }
+    if (m_Including.size() >= c_MaxNesting)
+      throw AssetError(file, Join(where, "template"), "templates nest deeper than " + std::to_string(c_MaxNesting) + " levels");
     std::shared_ptr<const Template> nested;
     try {
-      nested = Assets::Current().LoadTemplateOrThrow(node["template"].get<std::string>());
+      nested = Assets::Current().LoadTemplateOrThrow(path);
     } catch (const AssetError& e) {
       throw AssetError(file, Join(where, "template"), e.what());
     }
-    if (++m_Depth > 32) throw AssetError(file, Join(where, "template"), "templates nest too deep (a cycle?)");
     m_Templates.push_back(nested);
     auto resolver = std::make_unique<RootResolver>();
     RootResolver* slot = resolver.get();
     m_Resolvers.push_back(std::move(resolver));
+    m_Including.push_back(path);
     GameObject* object = Build(nested->Root(), parent, nested->Path() + ".json", "", slot, slot);
-    --m_Depth;
+    m_Including.pop_back();
     if (node.contains("name")) object->SetName(ReadString(node, "name", "", file, where));
     ApplyPose(*object, node, file, where);
     if (auto it = node.find("overrides"); it != node.end()) ApplyOverrides(*object, *it, file, Join(where, "overrides"), outerResolver);
@@ -208,10 +232,13 @@ private:
       std::string type = colon == std::string::npos ? key : key.substr(colon + 1);
       Transform* target = path.empty() ? &root.GetTransform() : root.GetTransform().Find(path);
       if (!target) throw AssetError(file, Join(where, key), "no object at the path '" + path + "'");
+      if (!it->is_object()) throw AssetError(file, Join(where, key), "expected an object of fields");
       Component* found = nullptr;
       for (const auto& c : target->GetGameObject().Components()) {
         for (const Pending& p : m_Pending) {
-          if (p.component == c.get() && (*p.json)["type"] == type) {
+          // Only a component's own entry names its type; an earlier override's entry does not.
+          auto named = p.json->find("type");
+          if (p.component == c.get() && named != p.json->end() && *named == type) {
             found = c.get();
             break;
           }
@@ -228,8 +255,25 @@ private:
   std::vector<GameObject*> m_Created;
   std::vector<std::unique_ptr<RootResolver>> m_Resolvers;
   std::vector<std::shared_ptr<const Template>> m_Templates;  // keeps nested JSON alive while building
-  int m_Depth = 0;
+  std::vector<std::string> m_Including;  // the templates being built, outermost first
+  int m_ObjectDepth = 0;
+  static constexpr size_t c_MaxNesting = 32;
 };
+
+// The loaders' own errors name the field; an exception of the JSON library on a value no check
+// foresaw still names the file rather than ending the program.
+template <class Attempt>
+bool ReportFailure(const std::string& file, Attempt attempt) {
+  try {
+    attempt();
+    return true;
+  } catch (const AssetError& e) {
+    Log::Error(e.what());
+  } catch (const nlohmann::json::exception& e) {
+    Log::Error(AssetError::Format(file, "", std::string("cannot be read: ") + e.what()));
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -238,23 +282,29 @@ Template::Template(std::string path, nlohmann::json root) : m_Path(std::move(pat
 const nlohmann::json* Template::RootComponent(std::string_view type) const {
   auto components = m_Root.find("components");
   if (components == m_Root.end() || !components->is_array()) return nullptr;
-  for (const nlohmann::json& entry : *components)
-    if (entry.is_object() && entry.value("type", "") == type) return &entry;
+  for (const nlohmann::json& entry : *components) {
+    if (!entry.is_object()) continue;
+    auto named = entry.find("type");
+    if (named != entry.end() && named->is_string() && named->get_ref<const std::string&>() == type) return &entry;
+  }
   return nullptr;
 }
 
 GameObject* Template::Instantiate(World& world, Transform* parent) const {
+  // Building the same JSON again fails the same way: said once, not at every attempt.
+  if (m_Failed) return nullptr;
   world.BeginCreation();
-  TreeBuilder builder(world);
+  TreeBuilder builder(world, m_Path);
   RootResolver resolver;
   GameObject* root = nullptr;
-  try {
+  const bool built = ReportFailure(m_Path + ".json", [&] {
     root = builder.Build(m_Root, parent, m_Path + ".json", "", &resolver, &resolver);
     builder.ApplyFields();
-  } catch (const AssetError& e) {
-    Log::Error(e.what());
+  });
+  if (!built) {
     builder.DestroyCreated();
     root = nullptr;
+    m_Failed = true;
   }
   world.EndCreation();
   return root;
@@ -274,21 +324,17 @@ bool Template::BuildScene(World& world, std::string_view scenePath) {
   if (!scene) return false;
   std::string file = std::string(scenePath) + ".json";
   world.BeginCreation();
-  TreeBuilder builder(world);
+  TreeBuilder builder(world, "");
   SceneResolver resolver;
-  bool ok = true;
-  try {
+  const bool ok = ReportFailure(file, [&] {
     if (!scene->is_object() || !scene->contains("objects") || !(*scene)["objects"].is_array())
       throw AssetError(file, "objects", "a scene lists its root objects under \"objects\"");
     const Json& objects = (*scene)["objects"];
     for (size_t i = 0; i < objects.size(); ++i)
       resolver.roots.push_back(builder.Build(objects[i], nullptr, file, "objects[" + std::to_string(i) + "]", &resolver, nullptr));
     builder.ApplyFields();
-  } catch (const AssetError& e) {
-    Log::Error(e.what());
-    builder.DestroyCreated();
-    ok = false;
-  }
+  });
+  if (!ok) builder.DestroyCreated();
   world.EndCreation();
   return ok;
 }

@@ -16,7 +16,8 @@
 //
 // Instantiate creates the whole tree, sets every field, then runs every Awake
 // inside the call. An invalid template logs one line naming the file and the
-// field and creates nothing.
+// field and creates nothing; later calls create nothing without a line. A
+// template that includes itself, directly or through others, is invalid.
 
 #include <memory>
 #include <string>
@@ -51,9 +52,13 @@ public:
   // in a scene start with a root object's name.
   static bool BuildScene(World& world, std::string_view scenePath);
 
+  // Whether it has failed to build; the JSON does not change, so neither would the outcome.
+  bool HasFailed() const { return m_Failed; }
+
 private:
   std::string m_Path;
   nlohmann::json m_Root;
+  mutable bool m_Failed = false;
 };
 
 // Shorthands on the current world.

@@ -4,6 +4,7 @@
 
 #include "elements/PatternElement.h"
 #include "elements/PatternElement_TutoJumpTile.h"
+#include "engine/App.h"
 #include "engine/Assets.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Fields.h"
@@ -187,8 +188,11 @@ void GameManager::GenerateLevel() {
       break;
     }
     Pattern* placed = PlacePattern(chosen);
-    // A pattern that failed to build would never move the generation on.
-    if (!placed) break;
+    // A pattern that failed to build has said why once; the level is made of the others.
+    if (!placed) {
+      LeaveOut(chosen);
+      continue;
+    }
     m_GenPos.y = placed->m_Elements.back()->GetTransform().Position().y;
   }
 
@@ -214,6 +218,11 @@ std::shared_ptr<const Template> GameManager::PickRandomPattern(std::shared_ptr<P
   }
   const int p = Random::Range(0, static_cast<int>(prev->m_Patterns.size()));
   return prev->m_Patterns[p];
+}
+
+void GameManager::LeaveOut(const std::shared_ptr<const Template>& patternIn) {
+  for (const std::shared_ptr<PatternGroup>& group : m_PatternGroups) std::erase(group->m_Patterns, patternIn);
+  std::erase_if(m_PatternGroups, [](const std::shared_ptr<PatternGroup>& group) { return group->m_Patterns.empty(); });
 }
 
 std::shared_ptr<GameManager::PatternGroup> GameManager::FindGroupHolding(
@@ -312,9 +321,16 @@ void GameManager::Start() {
 }
 
 void GameManager::ChangePlayer(const std::shared_ptr<const Template>& prefab) {
+  // Gone first: the new player's parts find their player as the one instance while they wake.
   if (Player* current = Player::Instance()) World::Current().DestroyImmediate(&current->GetGameObject());
   GameObject* created = Instantiate(prefab, Vector3(0.0f), Rot::Identity);
   Player* player = created ? created->GetComponent<Player>() : nullptr;
+  if (!player) {
+    // The template has said why (or has no Player); there is no game without a player.
+    Log::Error("GameManager: the player " + (prefab ? prefab->Path() : std::string("(none)")) + " cannot be made");
+    Application::FailContent();
+    return;
+  }
   if (onPlayerChanged.HasListeners()) onPlayerChanged.Invoke(player);
 }
 

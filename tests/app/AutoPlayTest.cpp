@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -159,5 +162,60 @@ TEST_F(AutoPlayTest, BadArgumentsAreRefusedWithUsage) {
     EXPECT_NE(run.out.find("usage: straddle"), std::string::npos) << args;
   }
 }
+
+// Content that cannot be built, on a copy of the assets: the game goes on
+// without what it can spare, each fault said once; without a scene or a
+// player it stops with exit code 2. Never a signal.
+struct BrokenContentCase {
+  const char* name;
+  std::vector<std::string> files;  // each gets a first child (or scene object) that is not an object
+  int exitCode;
+  const char* reported;  // in the output exactly once
+};
+
+class BrokenContentTest : public AutoPlayTest, public ::testing::WithParamInterface<BrokenContentCase> {};
+
+TEST_P(BrokenContentTest, IsReportedOnceAndTheGameGoesOnOrStopsWithCodeTwo) {
+  const std::filesystem::path assets = m_Dir / "assets";
+  std::filesystem::copy(STRADDLE_ASSET_ROOT, assets, std::filesystem::copy_options::recursive);
+  for (const std::string& file : GetParam().files) {
+    std::ifstream in(assets / file);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string list = file.starts_with("Scenes/") ? "\"objects\": [" : "\"children\": [";
+    const size_t at = text.find(list);
+    ASSERT_NE(at, std::string::npos) << file;
+    text.insert(at + list.size(), "1, ");
+    std::ofstream(assets / file, std::ios::trunc) << text;
+  }
+  CommandRun run = Straddle("--headless --level 2 --autoplay --levels 2 --assets " + assets.string() + " --store " + Store());
+  EXPECT_EQ(run.exitCode, GetParam().exitCode) << run.out;
+  size_t count = 0;
+  for (size_t at = run.out.find(GetParam().reported); at != std::string::npos; at = run.out.find(GetParam().reported, at + 1))
+    ++count;
+  EXPECT_EQ(count, 1u) << run.out;
+  if (GetParam().exitCode == 0) {
+    EXPECT_NE(run.out.find("level 3: SUCCESS"), std::string::npos) << run.out;
+  } else {
+    EXPECT_EQ(run.out.find("level 2:"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("got stuck"), std::string::npos) << run.out;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BrokenContentTest,
+    ::testing::Values(
+        BrokenContentCase{"AnObstacleOfTheEndRide", {"Elements/ObstacleGate.json"}, 0,
+                          "Elements/ObstacleGate.json: field 'children[0]': expected an object"},
+        BrokenContentCase{"EveryPatternOfTwoGroups",
+                          {"Patterns/Beginner/LongHops.json", "Patterns/Beginner/Rocking.json",
+                           "Patterns/Beginner/Stairs.json", "Patterns/Beginner/Steps.json",
+                           "Patterns/Beginner/Weave.json", "Patterns/Beginner/Widen.json",
+                           "Patterns/Advanced/Drift.json", "Patterns/Advanced/Gaps.json",
+                           "Patterns/Advanced/Slalom.json", "Patterns/Advanced/Sprint.json",
+                           "Patterns/Advanced/ThreeWay.json", "Patterns/Advanced/Zigzag.json"},
+                          0, "Patterns/Beginner/Steps.json: field 'children[0]'"},
+        BrokenContentCase{"ThePlayer", {"Player/Player.json"}, 2, "Player/Player.json: field 'children[0]'"},
+        BrokenContentCase{"TheGameScene", {"Scenes/Game.json"}, 2, "Scenes/Game.json: field 'objects[0]'"}),
+    [](const auto& infoIn) { return std::string(infoIn.param.name); });
 
 }  // namespace

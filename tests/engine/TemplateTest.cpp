@@ -102,20 +102,48 @@ TEST_F(TemplateTest, ATemplateBuildsItsTreeSetsFieldsAndWakesInsideTheCall) {
 
 struct BadTemplateCase {
   const char* name;
-  const char* json;
+  std::string json;
   const char* expected;  // part of the one logged line
+  std::vector<std::pair<std::string, std::string>> files = {};  // beside it: path, text
 };
+
+// Nested a million deep, such a file would overflow the stack of whatever walks it.
+std::string DeepJson(int depth) {
+  return std::string(static_cast<size_t>(depth), '[') + std::string(static_cast<size_t>(depth), ']');
+}
+
+// depth levels of children around innermost.
+std::string DeepChildren(int depth, const std::string& innermost) {
+  std::string text;
+  for (int i = 0; i < depth; ++i) text += R"({"children": [)";
+  text += innermost;
+  for (int i = 0; i < depth; ++i) text += "]}";
+  return text;
+}
+
+// Four files, each well within the depth bound, 160 objects deep together.
+std::vector<std::pair<std::string, std::string>> DeepTemplateChain() {
+  std::vector<std::pair<std::string, std::string>> files;
+  for (int i = 0; i < 4; ++i)
+    files.emplace_back("Deep/L" + std::to_string(i) + ".json",
+                       DeepChildren(40, i < 3 ? R"({"template": "Deep/L)" + std::to_string(i + 1) + R"("})" : "{}"));
+  return files;
+}
 
 class BadTemplateTest : public TemplateTest, public ::testing::WithParamInterface<BadTemplateCase> {};
 
-TEST_P(BadTemplateTest, IsReportedWithFileAndFieldAndCreatesNothing) {
+TEST_P(BadTemplateTest, IsReportedOnceWithFileAndFieldAndCreatesNothing) {
+  m_Dir.Write("Parts/Plain.json", R"({"components": [{"type": "Gauge"}]})");
   m_Dir.Write("Bad.json", GetParam().json);
+  for (const auto& [path, text] : GetParam().files) m_Dir.Write(path, text);
   Start();
   LogCapture log;
   auto bad = assets().LoadTemplate("Bad");
-  GameObject* made = bad ? bad->Instantiate(world()) : nullptr;
-  EXPECT_EQ(made, nullptr);
-  EXPECT_EQ(world().ObjectCount(), 0);
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    GameObject* made = bad ? bad->Instantiate(world()) : nullptr;
+    EXPECT_EQ(made, nullptr);
+    EXPECT_EQ(world().ObjectCount(), 0);
+  }
   ASSERT_EQ(log.Lines().size(), 1u);
   EXPECT_NE(log.Lines()[0].text.find(GetParam().expected), std::string::npos) << log.Lines()[0].text;
 }
@@ -136,20 +164,70 @@ INSTANTIATE_TEST_SUITE_P(
                         "field 'children[0].components[0].m_Steps[1]': expected a whole number"},
         BadTemplateCase{"BadColor", R"({"components": [{"type": "Gauge", "m_Tint": "#12"}]})", "m_Tint"},
         BadTemplateCase{"MissingNested", R"({"children": [{"template": "Gone"}]})", "children[0].template"},
-        BadTemplateCase{"SelfNested", R"({"children": [{"template": "Bad"}]})", "nest too deep"},
-        BadTemplateCase{"UnknownKey", R"({"nmae": "x"})", "field 'nmae'"}),
+        BadTemplateCase{"SelfNested", R"({"children": [{"template": "Bad"}]})",
+                        "field 'children[0].template': a template includes itself (Bad -> Bad)"},
+        BadTemplateCase{"UnknownKey", R"({"nmae": "x"})", "field 'nmae'"},
+        BadTemplateCase{"TypeNotAString", R"({"components": [{"type": 5}]})", "field 'components[0].type'"},
+        BadTemplateCase{"OverrideNotAnObject",
+                        R"({"children": [{"template": "Parts/Plain", "overrides": {"Gauge": [1]}}]})",
+                        "field 'children[0].overrides.Gauge': expected an object of fields"},
+        // The second override is looked up among entries that include the first one's.
+        BadTemplateCase{"SecondOverrideOfAMissingType",
+                        R"({"children": [{"template": "Parts/Plain", "overrides": {"Gauge": {"m_Count": 1}, ":Nope": {}}}]})",
+                        "field 'children[0].overrides.:Nope': no component 'Nope' there"},
+        BadTemplateCase{"IntegerOutOfRange", R"({"components": [{"type": "Gauge", "m_Count": 4294967297}]})",
+                        "field 'components[0].m_Count': is out of range"},
+        BadTemplateCase{"HugeUnsigned", R"({"components": [{"type": "Gauge", "m_Count": 18446744073709551615}]})",
+                        "field 'components[0].m_Count': is out of range"},
+        BadTemplateCase{"FloatOutOfRange", R"({"components": [{"type": "Gauge", "m_Speed": 1e308}]})",
+                        "field 'components[0].m_Speed': is out of range"},
+        BadTemplateCase{"SelfNestedAround", R"({"children": [{"template": "Loop/A"}]})",
+                        "a template includes itself (Bad -> Loop/A -> Loop/B -> Loop/A)",
+                        {{"Loop/A.json", R"({"children": [{"template": "Loop/B"}]})"},
+                         {"Loop/B.json", R"({"children": [{"template": "Loop/A"}]})"}}},
+        BadTemplateCase{"DeepJson", DeepJson(1000000), "Bad.json: nests deeper than 128 levels"},
+        BadTemplateCase{"DeepChildren", R"({"children": [{"template": "Deep/L0"}]})",
+                        "objects nest deeper than 128 levels", DeepTemplateChain()}),
     [](const auto& infoIn) { return std::string(infoIn.param.name); });
 
 TEST_F(TemplateTest, PathsAreConfinedToTheAssetRoot) {
   m_Dir.Write("assets/Inside.json", "{}");
+  m_Dir.Write("assets/Sub/Kept.json", "{}");
   m_Dir.Write("Outside.json", "{}");
+  // A sibling whose name starts with the root's.
+  m_Dir.Write("assets-evil/x.json", "{}");
   m_Driver = std::make_unique<HeadlessDriver>(HeadlessOptions{.assetRoot = m_Dir / "assets", .loadBuildScenes = false});
   std::filesystem::create_symlink(m_Dir / "Outside.json", m_Dir / "assets/Link.json");
+  std::filesystem::create_symlink(m_Dir / "assets-evil/x.json", m_Dir / "assets/Sibling.json");
+  std::filesystem::create_symlink(m_Dir / "assets/Sub/Kept.json", m_Dir / "assets/Within.json");
   LogCapture log;
-  EXPECT_NE(assets().LoadJson("Inside"), nullptr);
-  for (const char* path : {"../Outside", "/etc/passwd", "a/../../Outside", "Link", "C:/x", ""})
+  for (const char* path : {"Inside", "Sub/Kept", "Within"}) EXPECT_NE(assets().LoadJson(path), nullptr) << path;
+  for (const char* path : {"../Outside", "/etc/passwd", "a/../../Outside", "Link", "Sibling", "C:/x", ""})
     EXPECT_EQ(assets().LoadJson(path), nullptr) << path;
-  EXPECT_EQ(log.Count("outside the asset folder"), 6);
+  EXPECT_EQ(log.Count("outside the asset folder"), 7);
+}
+
+// Read without building (a pattern's numbers, a screen's check of its templates).
+TEST_F(TemplateTest, TheRootComponentLookupPassesOverEntriesWithoutATypeName) {
+  m_Dir.Write("Odd.json", R"({"components": [{"type": 5}, 3, {"type": "Gauge", "m_Count": 2}]})");
+  Start();
+  auto odd = assets().LoadTemplate("Odd");
+  ASSERT_NE(odd, nullptr);
+  const nlohmann::json* gauge = odd->RootComponent("Gauge");
+  ASSERT_NE(gauge, nullptr);
+  EXPECT_EQ((*gauge)["m_Count"], 2);
+  EXPECT_EQ(odd->RootComponent("5"), nullptr);
+}
+
+TEST_F(TemplateTest, DataAssetsWithValuesNoCheckForesawNameTheirFile) {
+  m_Dir.Write("Bonuses/Deep.json", R"({"m_SaveKey": )" + DeepJson(200) + "}");
+  m_Dir.Write("Bonuses/Wide.json", R"({"m_SaveKey": "x", "m_Duration": 99999999999})");
+  Start();
+  LogCapture log;
+  EXPECT_EQ(assets().LoadData<Bonus>("Bonuses/Deep"), nullptr);
+  EXPECT_EQ(assets().LoadData<Bonus>("Bonuses/Wide"), nullptr);
+  EXPECT_TRUE(log.Contains("Bonuses/Deep.json: nests deeper than 128 levels"));
+  EXPECT_TRUE(log.Contains("Bonuses/Wide.json: field 'm_Duration': is out of range"));
 }
 
 TEST_F(TemplateTest, DataAssetsLoadOnceAndFoldersListInNameOrder) {
