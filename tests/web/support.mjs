@@ -66,8 +66,10 @@ export async function launchBrowser() {
 // A browser whose profile (IndexedDB, service workers, caches) lives in
 // folder: closing it and opening the same folder again is the same phone
 // after the browser was killed.
-export async function launchProfile(folder) {
-  return (await playwright()).launchPersistentContext(folder, { ...launchOptions(), ...phone });
+export async function launchProfile(folder, extraArgs = []) {
+  const options = launchOptions();
+  options.args = [...options.args, ...extraArgs];
+  return (await playwright()).launchPersistentContext(folder, { ...options, ...phone });
 }
 
 // The bundle server on a free port; resolves once it listens.
@@ -87,7 +89,7 @@ export async function startServer(folder = dist, extra = []) {
   return {
     url,
     async stop() {
-      if (child.exitCode !== null) return;
+      if (child.exitCode !== null || child.signalCode !== null) return;
       child.kill('SIGTERM');
       await once(child, 'exit');
     },
