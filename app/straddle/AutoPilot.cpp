@@ -16,7 +16,7 @@
 #include "framework/SaveManager.h"
 #include "level/GameManager.h"
 #include "player/Player.h"
-#include "rewards/ChestButton.h"
+#include "screens/ChestButton.h"
 #include "screens/BonusView.h"
 #include "screens/ChestView.h"
 #include "screens/FailureView.h"
@@ -93,7 +93,7 @@ void AutoPilot::BeforeFrame() {
 }
 
 void AutoPilot::NoteElement(const Player& player) {
-  const PatternElement* element = player.m_CurrentElement.Get();
+  const auto* element = dynamic_cast<const PatternElement*>(player.m_CurrentElement.Get());
   if (!element || element == m_LastElement) return;
   m_LastElement = element;
   std::string kind = DemangledName(typeid(*element));
@@ -124,7 +124,7 @@ void AutoPilot::OnMenu() {
 }
 
 bool AutoPilot::SteeringTarget(Player& player, float& targetX) const {
-  PatternElement* element = player.m_CurrentElement.Get();
+  auto* element = dynamic_cast<PatternElement*>(player.m_CurrentElement.Get());
   return element && element->BotFootTarget(player, m_Miss, targetX);
 }
 

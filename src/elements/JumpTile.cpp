@@ -8,7 +8,7 @@
 #include "engine/Render.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
-#include "level/EnvironmentManager.h"
+#include "presentation/EnvironmentManager.h"
 #include "player/Player.h"
 
 namespace straddle {

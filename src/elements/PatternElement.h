@@ -14,8 +14,7 @@
 // Idle from creation until Play, active until it hands the player on,
 // passed after Pass. An element is played at most once per level.
 
-#include "framework/Straddle.h"
-#include "engine/Component.h"
+#include "player/PlayableElement.h"
 
 namespace straddle {
 
@@ -23,7 +22,7 @@ class Player;
 class SoundManager;
 class VibrationManager;
 
-class PatternElement : public Component {
+class PatternElement : public PlayableElement {
 public:
   // Caches the scene's sound and haptics managers. Kinds that override the
   // creation step run this one first.
@@ -32,8 +31,8 @@ public:
   void LateUpdate() override {}
 
   // The base only remembers the player.
-  virtual void Play(Player* player);
-  virtual void Pass();
+  void Play(Player* player) override;
+  void Pass() override;
 
   // For the bot of headless runs and demos: the world x the right foot should
   // be steered to now to get through this element (or, with miss, to fail

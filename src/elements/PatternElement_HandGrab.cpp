@@ -6,8 +6,8 @@
 #include "engine/Fields.h"
 #include "engine/Render.h"
 #include "engine/Transform.h"
-#include "level/EnvironmentManager.h"
-#include "level/GameManager.h"
+#include "presentation/EnvironmentManager.h"
+#include "player/IElementQueue.h"
 #include "player/Player.h"
 #include "presentation/ProgressiveColor.h"
 #include "presentation/SoundManager.h"
@@ -94,10 +94,12 @@ void PatternElement_HandGrab::OnMoveEnded(Vector3 footPos) {
 }
 
 bool PatternElement_HandGrab::BotFootTarget(const Player& player, bool miss, float& footX) const {
-  GameManager* gameManager = GameManager::Instance();
-  if (!gameManager) return false;
-  for (PatternElement* next : gameManager->m_Elements)
-    if (!dynamic_cast<PatternElement_HandGrab*>(next)) return next->BotFootTarget(player, miss, footX);
+  const IElementQueue* queue = IElementQueue::Current();
+  if (!queue) return false;
+  for (size_t i = 0; PlayableElement* queued = queue->QueuedElement(i); ++i) {
+    auto* next = dynamic_cast<const PatternElement*>(queued);
+    if (next && !dynamic_cast<const PatternElement_HandGrab*>(next)) return next->BotFootTarget(player, miss, footX);
+  }
   return false;
 }
 

@@ -4,7 +4,7 @@
 #include "engine/Fields.h"
 #include "engine/Render.h"
 #include "engine/Transform.h"
-#include "level/EnvironmentManager.h"
+#include "presentation/EnvironmentManager.h"
 
 namespace straddle {
 

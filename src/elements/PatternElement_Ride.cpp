@@ -5,7 +5,7 @@
 #include "engine/Fields.h"
 #include "engine/Render.h"
 #include "engine/Transform.h"
-#include "level/EnvironmentManager.h"
+#include "presentation/EnvironmentManager.h"
 #include "player/Player.h"
 #include "presentation/ProgressiveColor.h"
 #include "presentation/SoundManager.h"

@@ -1,5 +1,6 @@
 #include "elements/PatternElement_RideMiniGame.h"
 
+#include "elements/IEndMiniGameDisplay.h"
 #include "elements/RideSteering.h"
 #include "elements/RideTile.h"
 #include "engine/ComponentRegistry.h"
@@ -9,11 +10,9 @@
 #include "engine/Random.h"
 #include "engine/Template.h"
 #include "engine/Transform.h"
-#include "level/GameManager.h"
 #include "player/Player.h"
 #include "presentation/SoundManager.h"
 #include "presentation/Speedlines.h"
-#include "screens/EndMiniGameView.h"
 
 namespace straddle {
 
@@ -41,8 +40,7 @@ void PatternElement_RideMiniGame::Describe(Fields& fields) {
 void PatternElement_RideMiniGame::Awake() {
   PatternElement::Awake();
   m_Speedlines = Speedlines::Instance();
-  m_EndMiniGameView = EndMiniGameView::Instance();
-  m_GameManager = GameManager::Instance();
+  m_EndMiniGameView = IEndMiniGameDisplay::Current();
   PlaceObstacles();
   m_ObstacleMask = LayerMask::GetMask({"Obstacle"});
 }
@@ -83,7 +81,7 @@ void PatternElement_RideMiniGame::OnJumpEnded(Vector3 footPos, float jumpHeight)
   const Vector3 end = start + Vec::Forward * m_EndDistance;
   m_ZRange = Vector2(start.z, end.z);
   if (m_EndMiniGameView) {
-    m_EndMiniGameView->Show();
+    m_EndMiniGameView->ShowProgress();
     m_EndMiniGameView->SetPercent(0.0f);
   }
   m_LastFootPos = footPos;
@@ -112,7 +110,7 @@ bool PatternElement_RideMiniGame::HitsObstacle(Vector3 footPos) {
   if (!m_Player->DieEndMiniGame(multiplier)) return false;
   // The phase is already SUCCESS; the success screen reads the multiplier when
   // it shows, later.
-  m_GameManager->SetEndMultiplier(multiplier);
+  onEndMultiplier.Invoke(multiplier);
   if (m_EndMiniGameView) m_EndMiniGameView->OnFinishMiniGame();
   m_LeftTile->Die();
   m_RightTile->Die();
@@ -130,7 +128,7 @@ void PatternElement_RideMiniGame::UpdateStep() {
 void PatternElement_RideMiniGame::OnMoveEnded(Vector3 footPos) {
   (void)footPos;
   if (m_SoundManager) m_SoundManager->Stop();
-  m_GameManager->SetEndMultiplier(m_FinalMultiplier);
+  onEndMultiplier.Invoke(m_FinalMultiplier);
   if (m_EndMiniGameView) {
     m_EndMiniGameView->SetFinalStep();
     m_EndMiniGameView->OnFinishMiniGame();

@@ -4,8 +4,9 @@
 // drawn at random (from the level's seed) on each step marker. The steps
 // carry multipliers: the first obstacle touch that no second life absorbs
 // ends the ride, the level is nevertheless won, and the multiplier of the
-// step reached becomes the level's end multiplier. Riding through gives
-// m_FinalMultiplier and hands on (normally to the level's final jump).
+// step reached becomes the level's end multiplier (onEndMultiplier). Riding
+// through gives m_FinalMultiplier and hands on (normally to the level's final
+// jump). The progress bar is the scene's IEndMiniGameDisplay.
 //
 //   Play(player)   step 0, an automatic jump to the riding point
 //   OnJump         the platforms spread with the feet
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "elements/PatternElement.h"
+#include "engine/Event.h"
 #include "engine/Math.h"
 
 namespace engine {
@@ -28,14 +30,16 @@ class Transform;
 
 namespace straddle {
 
-class EndMiniGameView;
-class GameManager;
+class IEndMiniGameDisplay;
 class RideTile;
 class Speedlines;
 
 class PatternElement_RideMiniGame : public PatternElement {
 public:
   static constexpr float c_KillDistance = 0.1f;
+
+  // Raised with the level's end multiplier when the ride is over.
+  static inline Event<int> onEndMultiplier;
 
   void Describe(Fields& fields) override;
   void Awake() override;
@@ -66,8 +70,7 @@ public:
   int m_ObstacleMask = 0;
   int m_StepIndex = 0;
   Speedlines* m_Speedlines = nullptr;
-  EndMiniGameView* m_EndMiniGameView = nullptr;
-  GameManager* m_GameManager = nullptr;
+  IEndMiniGameDisplay* m_EndMiniGameView = nullptr;
   Vector2 m_ZRange{0.0f};  // world z of the ride's start (x) and end (y), set on landing
   Vector3 m_LastFootPos{0.0f};
 

@@ -9,7 +9,7 @@
 #include "engine/Render.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
-#include "level/EnvironmentManager.h"
+#include "presentation/EnvironmentManager.h"
 
 namespace straddle {
 

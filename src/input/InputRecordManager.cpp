@@ -6,7 +6,6 @@
 #include "framework/FSMManager.h"
 #include "input/InputManager.h"
 #include "input/InputRecordSave.h"
-#include "screens/InputRecordView.h"
 
 namespace straddle {
 
@@ -147,7 +146,7 @@ void InputRecordManager::Dispatch(const InputSnapshot& snapshot) {
 
 void InputRecordManager::EndReplay() {
   m_RecordState = ERecordState::NONE;
-  if (InputRecordView* view = InputRecordView::Instance()) view->RefreshButtons();
+  onReplayEnded.Invoke();
   if (InputManager* manager = m_InputManager.Get()) manager->EnableInputs(true);
 }
 

@@ -28,6 +28,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/Event.h"
 #include "engine/Object.h"
 #include "framework/SingletonMB.h"
 #include "input/InputSnapshot.h"
@@ -40,6 +41,10 @@ enum class ERecordState : int32_t { NONE = 0, RECORD = 1, REPLAY = 2 };
 
 class InputRecordManager : public SingletonMB<InputRecordManager> {
 public:
+  // Raised when a replay has played its last event (the development overlay
+  // shows its buttons again).
+  static inline Event<> onReplayEnded;
+
   ERecordState m_RecordState = ERecordState::NONE;
   InputSnapshotsList m_SnapshotList;           // the wrapper a recording is stored through
   std::vector<InputSnapshot> m_InputSnapshots;  // being recorded or replayed

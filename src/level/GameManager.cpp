@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "elements/PatternElement.h"
+#include "elements/PatternElement_RideMiniGame.h"
 #include "elements/PatternElement_TutoJumpTile.h"
 #include "engine/App.h"
 #include "engine/Assets.h"
@@ -19,6 +19,9 @@
 #include "framework/Constants.h"
 #include "framework/FSMManager.h"
 #include "framework/SaveManager.h"
+#include "level/IChestDisplay.h"
+#include "level/IProgressionDisplay.h"
+#include "level/ITutoLevelDisplay.h"
 #include "level/Pattern.h"
 #include "level/ScriptedLevel.h"
 #include "level/SeedManager.h"
@@ -27,11 +30,8 @@
 #include "presentation/SoundManager.h"
 #include "rewards/BonusManager.h"
 #include "rewards/ChestReward.h"
+#include "shop/ChestReward_Skin.h"
 #include "rewards/Currency.h"
-#include "screens/ChestView.h"
-#include "screens/CurrencyView.h"
-#include "screens/ProgressionView.h"
-#include "screens/TutoLevelView.h"
 #include "shop/ShopItemData.h"
 #include "shop/ShopView.h"
 
@@ -87,7 +87,7 @@ void GameManager::Awake() {
   m_EndMultiplier = 1;
   LoadPatterns();
   m_LevelCurrency = 0;
-  if (CurrencyView* counter = CurrencyView::Instance()) counter->SetCurrency(m_SaveManager->GetCurrency());
+  onBalanceChanged.Invoke(m_SaveManager->GetCurrency());
   if (m_DebugLevel) {
     m_IsTuto = false;
     GenerateScripted();
@@ -100,9 +100,17 @@ void GameManager::Awake() {
     GenerateLevel();
   }
   FSMManager::onGamePhaseChanged.Add(this, [this](GamePhase old, GamePhase newValue) { OnGamePhaseChanged(old, newValue); });
+  ShopView::onSkinWorn.Add(this, [this](const std::string& name, const std::shared_ptr<const Template>& prefab) {
+    ChangePlayer(name, prefab);
+  });
+  PatternElement_RideMiniGame::onEndMultiplier.Add(this, [this](int multiplier) { SetEndMultiplier(multiplier); });
 }
 
-void GameManager::OnDestroy() { FSMManager::onGamePhaseChanged.Remove(this); }
+void GameManager::OnDestroy() {
+  FSMManager::onGamePhaseChanged.Remove(this);
+  ShopView::onSkinWorn.Remove(this);
+  PatternElement_RideMiniGame::onEndMultiplier.Remove(this);
+}
 
 void GameManager::LookUpManagers() {
   m_FSMManager = FSMManager::Instance();
@@ -110,7 +118,7 @@ void GameManager::LookUpManagers() {
   m_MainCamera = MainCamera::Instance();
   m_SaveManager = SaveManager::Instance();
   m_SeedManager = SeedManager::Instance();
-  m_TutoLevelView = TutoLevelView::Instance();
+  m_TutoLevelView = ITutoLevelDisplay::Current();
 }
 
 void GameManager::LoadPatterns() {
@@ -331,6 +339,7 @@ void GameManager::ChangePlayer(const std::shared_ptr<const Template>& prefab) {
     Application::FailContent();
     return;
   }
+  IPlayerBody::onReplaced.Invoke(player);
   if (onPlayerChanged.HasListeners()) onPlayerChanged.Invoke(player);
 }
 
@@ -349,6 +358,10 @@ PatternElement* GameManager::GoToNextElement() {
   return next;
 }
 
+PatternElement* GameManager::QueuedElement(size_t index) const {
+  return index < m_Elements.size() ? m_Elements[index] : nullptr;
+}
+
 Vector3 GameManager::GetEndPos() {
   if (!m_IsTuto) return m_EndPos;
   PatternElement* next = GoToNextElement();
@@ -357,6 +370,12 @@ Vector3 GameManager::GetEndPos() {
 
 // ---------------------------------------------------------------------------
 // Currency
+
+int GameManager::GetBalance() const {
+  // Asked for before this manager's creation step too (a counter created first).
+  const SaveManager* save = m_SaveManager ? m_SaveManager : SaveManager::Instance();
+  return save ? save->GetCurrency() : 0;
+}
 
 void GameManager::CreateCurrency(Vector3 position, Transform* parent) {
   const std::shared_ptr<const Template>& prefab =
@@ -400,7 +419,7 @@ void GameManager::LoseCurrency(int amountIn) { SetBalance(m_SaveManager->GetCurr
 
 void GameManager::SetBalance(int balance) {
   m_SaveManager->SetCurrency(balance);
-  if (CurrencyView* counter = CurrencyView::Instance()) counter->SetCurrency(balance);
+  onBalanceChanged.Invoke(balance);
 }
 
 // ---------------------------------------------------------------------------
@@ -411,7 +430,7 @@ void GameManager::OnLevelFinished() {
     World::Current().LoadScene(c_GameScene);
     return;
   }
-  if (ProgressionView* progression = ProgressionView::Instance()) progression->Hide();
+  if (IProgressionDisplay* progression = IProgressionDisplay::Current()) progression->HideProgression();
   m_FSMManager->ChangePhase(GamePhase::CHEST);
 }
 
@@ -425,11 +444,11 @@ void GameManager::OnGamePhaseChanged(GamePhase oldPhase, GamePhase newPhase) {
     case GamePhase::FAILURE:
       break;
     case GamePhase::GAME:
-      if (ProgressionView* progression = ProgressionView::Instance()) progression->Hide();
-      if (m_LevelIndex == 1 && m_TutoLevelView) m_TutoLevelView->Show();
+      if (IProgressionDisplay* progression = IProgressionDisplay::Current()) progression->HideProgression();
+      if (m_LevelIndex == 1 && m_TutoLevelView) m_TutoLevelView->ShowCount();
       break;
     case GamePhase::SUCCESS:
-      if (m_LevelIndex == 1 && m_TutoLevelView) m_TutoLevelView->Hide();
+      if (m_LevelIndex == 1 && m_TutoLevelView) m_TutoLevelView->HideCount();
       ShowProgression(true);
       m_SaveManager->LevelUp();
       break;
@@ -442,7 +461,7 @@ void GameManager::OnGamePhaseChanged(GamePhase oldPhase, GamePhase newPhase) {
 // The milestone ahead (or just reached, after a win) and the row of levels
 // leading to it; nothing past the last milestone.
 void GameManager::ShowProgression(bool isSuccess) {
-  ProgressionView* view = ProgressionView::Instance();
+  IProgressionDisplay* view = IProgressionDisplay::Current();
   if (!view || !m_ProgressionData) return;
   const std::vector<ProgressionStep>& steps = m_ProgressionData->m_Steps;
   size_t i = 0;
@@ -465,7 +484,7 @@ void GameManager::ShowProgression(bool isSuccess) {
     view->InitRightUnlock(step.m_Title, false, step.m_Sprite, step.m_Level - m_LevelIndex);
   }
   view->InitDots(m_LevelIndex - prev - 1, step.m_Level - prev, isSuccess);
-  view->Show();
+  view->ShowProgression();
 }
 
 // The chest prizes in opening order: currency, a skin, a bonus; a skin or a
@@ -475,7 +494,7 @@ void GameManager::InitChests() {
   std::shared_ptr<ChestReward> bonus = CreateBonusReward();
   std::vector<std::shared_ptr<ChestReward>> rewards{CreateCurrencyReward(), skin ? skin : CreateCurrencyReward(),
                                                     bonus ? bonus : CreateCurrencyReward()};
-  if (ChestView* chestView = ChestView::Instance()) chestView->SetRewards(std::move(rewards));
+  if (IChestDisplay* chests = IChestDisplay::Current()) chests->SetRewards(std::move(rewards));
 }
 
 std::shared_ptr<ChestReward> GameManager::CreateCurrencyReward() const {

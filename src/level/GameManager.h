@@ -32,8 +32,11 @@
 #include "engine/Event.h"
 #include "engine/Math.h"
 #include "framework/GamePhase.h"
+#include "elements/PatternElement.h"
 #include "framework/SingletonMB.h"
 #include "level/ProgressionData.h"
+#include "player/IElementQueue.h"
+#include "rewards/IEconomy.h"
 
 namespace engine {
 class Template;
@@ -45,16 +48,15 @@ namespace straddle {
 class BonusManager;
 class ChestReward;
 class FSMManager;
+class ITutoLevelDisplay;
 class MainCamera;
 class Pattern;
-class PatternElement;
 class Player;
 class SaveManager;
 class ScriptedLevel;
 class SeedManager;
-class TutoLevelView;
 
-class GameManager : public SingletonMB<GameManager> {
+class GameManager : public SingletonMB<GameManager>, public IElementQueue, public IEconomy {
 public:
   static constexpr const char* c_GameScene = "Game";
   static constexpr const char* c_ProgressionPath = "Progression";
@@ -80,17 +82,18 @@ public:
 
   // --- Walking the level ---
   // The next element, taken out of the queue; none once the level is used up.
-  PatternElement* GoToNextElement();
+  PatternElement* GoToNextElement() override;
+  PatternElement* QueuedElement(size_t index) const override;
   // Where the final jump lands; on the tutorial level the next queued tile,
   // taken out of the queue.
-  Vector3 GetEndPos();
+  Vector3 GetEndPos() override;
 
   // --- Tutorial level ---
   // A landing on the target: counts it; true when the tutorial is won,
   // otherwise one more tutorial pattern is appended.
-  bool PassTutoElement();
+  bool PassTutoElement() override;
   // A landing off the target: the count starts again, one more pattern is appended.
-  void FailTutoElement();
+  void FailTutoElement() override;
 
   // --- Player character ---
   // Replaces the scene's player by a new one from prefab at the origin.
@@ -99,14 +102,16 @@ public:
   void ChangePlayer(const std::string& name, const std::shared_ptr<const Template>& prefab);
 
   // --- Currency ---
+  // The saved currency.
+  int GetBalance() const override;
   // A pickup under parent at position, golden with the "GoldenCharacter"
   // bonus, pulled in with "Magnet"; the pickup layouts call it.
-  void CreateCurrency(Vector3 position, Transform* parent);
+  void CreateCurrency(Vector3 position, Transform* parent) override;
   // A pickup was collected: counts five times with the "Clones" bonus.
-  void CollectCurrency(int amount);
+  void CollectCurrency(int amount) override;
   // Pays a reward into the balance, at once or when the currency burst ends.
-  void EarnCurrency(int amount, bool immediately, std::function<void()> onEnded);
-  void LoseCurrency(int amount);
+  void EarnCurrency(int amount, bool immediately, std::function<void()> onEnded) override;
+  void LoseCurrency(int amount) override;
   int GetLevelCurrency() const { return m_LevelCurrency; }
   void SetEndMultiplier(int multiplier) { m_EndMultiplier = multiplier; }
   int GetEndMultiplier() const { return m_EndMultiplier; }
@@ -118,7 +123,8 @@ public:
   // a win the one just reached. Called before the stored level is raised.
   void ShowProgression(bool isSuccess);
 
-  // Raised after the player character has been replaced.
+  // Raised after the player character has been replaced (after
+  // IPlayerBody::onReplaced).
   OnPlayerChanged onPlayerChanged;
 
   // --- Authored ---
@@ -164,7 +170,7 @@ public:
   MainCamera* m_MainCamera = nullptr;
   SaveManager* m_SaveManager = nullptr;
   SeedManager* m_SeedManager = nullptr;
-  TutoLevelView* m_TutoLevelView = nullptr;
+  ITutoLevelDisplay* m_TutoLevelView = nullptr;
 
 private:
   // --- Generation ---

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <string>
 
-#include "elements/PatternElement.h"
 #include "engine/Animator.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Fields.h"
@@ -16,9 +15,10 @@
 #include "engine/Transform.h"
 #include "engine/World.h"
 #include "framework/FSMManager.h"
-#include "level/GameManager.h"
 #include "player/CloneManager.h"
 #include "player/Footstep.h"
+#include "player/IElementQueue.h"
+#include "player/PlayableElement.h"
 #include "player/PlayerClone.h"
 #include "player/PlayerRagdoll.h"
 #include "presentation/MainCamera.h"
@@ -123,7 +123,7 @@ void Player::Describe(Fields& f) {
 void Player::Awake() {
   m_MainCamera = MainCamera::Instance();
   m_FSMManager = FSMManager::Instance();
-  m_GameManager = GameManager::Instance();
+  m_ElementQueue = IElementQueue::Current();
   m_BonusManager = BonusManager::Instance();
   m_CloneManager = CloneManager::Instance();
   m_SoundManager = SoundManager::Instance();
@@ -273,19 +273,19 @@ void Player::PlaceFootsteps() {
 // --- The element queue -------------------------------------------------------
 
 void Player::GoToNextElement() {
-  if (PatternElement* current = m_CurrentElement.Get()) {
+  if (PlayableElement* current = m_CurrentElement.Get()) {
     m_MainCamera->m_TargetHeight = current->GetTransform().Position().y;
     current->Pass();
   }
-  m_CurrentElement = m_GameManager->GoToNextElement();
-  if (PatternElement* next = m_CurrentElement.Get())
+  m_CurrentElement = m_ElementQueue->GoToNextElement();
+  if (PlayableElement* next = m_CurrentElement.Get())
     next->Play(this);
   else
     StartFinalJump();
 }
 
 void Player::StartFinalJump() {
-  m_EndPos = m_GameManager->GetEndPos();
+  m_EndPos = m_ElementQueue->GetEndPos();
   StartRoutine(JumpAutoCoroutine(m_EndPos, nullptr,
                                  [this](Vector3 footPos, float jumpHeight) { OnFinalJumpEnded(footPos, jumpHeight); },
                                  true, c_FinalJumpRotation));
@@ -293,14 +293,14 @@ void Player::StartFinalJump() {
 
 // A winning hit leaves the tile current and unpassed: the final jump lands on the next one.
 void Player::PassTutoElement() {
-  if (m_GameManager->PassTutoElement())
+  if (m_ElementQueue->PassTutoElement())
     StartFinalJump();
   else
     GoToNextElement();
 }
 
 void Player::FailTutoElement() {
-  m_GameManager->FailTutoElement();
+  m_ElementQueue->FailTutoElement();
   GoToNextElement();
 }
 

@@ -38,6 +38,7 @@
 #include "framework/GamePhase.h"
 #include "framework/SingletonMB.h"
 #include "input/ISwipeController.h"
+#include "presentation/IPlayerBody.h"
 
 namespace engine {
 class Animator;
@@ -55,9 +56,9 @@ class CloneManager;
 class ExtraLife;
 class FSMManager;
 class Footstep;
-class GameManager;
+class IElementQueue;
 class MainCamera;
-class PatternElement;
+class PlayableElement;
 class PlayerClone;
 class SoundManager;
 class VibrationManager;
@@ -71,7 +72,7 @@ using OnJumpEnded = std::function<void(Vector3 footPos, float jumpHeight)>;
 // reports the point of the path the hands hang from instead).
 using MoveCallback = std::function<void(Vector3 pos)>;
 
-class Player : public SingletonMB<Player>, public ISwipeController {
+class Player : public SingletonMB<Player>, public ISwipeController, public IPlayerBody {
 public:
   // The body scale the foot offsets are authored for.
   static constexpr float c_RefScaleFactor = 4.0f;
@@ -123,12 +124,12 @@ public:
   bool m_IsInputing = false;  // whether a swipe changes the foot spread
   MainCamera* m_MainCamera = nullptr;
   FSMManager* m_FSMManager = nullptr;
-  GameManager* m_GameManager = nullptr;
+  IElementQueue* m_ElementQueue = nullptr;  // the level's
   BonusManager* m_BonusManager = nullptr;
   CloneManager* m_CloneManager = nullptr;
   SoundManager* m_SoundManager = nullptr;
   VibrationManager* m_VibrationManager = nullptr;
-  Ref<PatternElement> m_CurrentElement;
+  Ref<PlayableElement> m_CurrentElement;
   float m_BaseFootY = 0.0f;
   float m_BasePoleY = 0.0f;
   float m_FootOffset = 0.0f;
@@ -150,6 +151,7 @@ public:
 
   // --- Lifecycle ---
   void Describe(Fields& fields) override;
+  Component& Body() override { return *this; }
   void Awake() override;
   void LateUpdate() override;
   void OnDestroy() override;

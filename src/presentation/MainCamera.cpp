@@ -8,9 +8,8 @@
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "framework/FSMManager.h"
-#include "level/GameManager.h"
-#include "player/Player.h"
-#include "rewards/CurrencyBlaster.h"
+#include "presentation/CurrencyBlaster.h"
+#include "presentation/IPlayerBody.h"
 
 namespace straddle {
 
@@ -32,19 +31,18 @@ void MainCamera::Describe(Fields& fields) {
 }
 
 void MainCamera::Awake() {
-  m_Player = Player::Instance();
+  OnPlayerChanged(IPlayerBody::Current());
   m_FSMManager = FSMManager::Instance();
-  m_GameManager = GameManager::Instance();
   m_StartFOV = m_Camera->FieldOfView();
   m_FOVFactor = 1.0f;
   m_FOVLerpSpeed = 1.0f;
   m_Height = 0.0f;
   m_TargetHeight = 0.0f;
-  if (m_GameManager) m_GameManager->onPlayerChanged.Add(this, [this](Player* player) { OnPlayerChanged(player); });
+  IPlayerBody::onReplaced.Add(this, [this](IPlayerBody* player) { OnPlayerChanged(player); });
 }
 
 void MainCamera::OnDestroy() {
-  if (m_GameManager) m_GameManager->onPlayerChanged.Remove(this);
+  IPlayerBody::onReplaced.Remove(this);
 }
 
 // After the frame's movement, so the camera sees where the player ended up.
@@ -91,7 +89,7 @@ bool MainCamera::UpdateFraming(GamePhase phase) {
 // follows the eased element height instead of every jump.
 void MainCamera::FollowPlayer() {
   Transform& camera = m_Camera->GetTransform();
-  if (Player* player = m_Player.Get()) {
+  if (Component* player = m_Player.Get()) {
     const Vector3 body = player->GetTransform().Position();
     camera.SetPosition(Vector3(body.x + m_PosOffset.x, m_Height + m_PosOffset.y, body.z + m_PosOffset.z));
   }
@@ -140,7 +138,7 @@ void MainCamera::SetFOVFactor(float factor, float lerpSpeed) {
 
 void MainCamera::SetHeight(float height) { m_TargetHeight = height; }
 
-void MainCamera::OnPlayerChanged(Player* newPlayer) { m_Player = newPlayer; }
+void MainCamera::OnPlayerChanged(IPlayerBody* newPlayer) { m_Player = newPlayer ? &newPlayer->Body() : nullptr; }
 
 void MainCamera::BlastCurrency(int amount, std::function<void()> onEnded) {
   // Without the effect the reward still arrives.

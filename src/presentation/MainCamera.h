@@ -28,8 +28,7 @@ namespace straddle {
 
 class CurrencyBlaster;
 class FSMManager;
-class GameManager;
-class Player;
+class IPlayerBody;
 
 class MainCamera : public SingletonMB<MainCamera> {
 public:
@@ -54,11 +53,10 @@ public:
 
   // --- Run time ---
   bool m_HasTransition = false;
-  Ref<Player> m_Player;
+  Ref<Component> m_Player;  // the character's root component
   Vector3 m_PosOffset{0.0f};
   Vector3 m_Rot{0.0f};
   FSMManager* m_FSMManager = nullptr;
-  Ref<GameManager> m_GameManager;
   float m_StartFOV = 60.0f;
   float m_FOVFactor = 1.0f;
   float m_FOVLerpSpeed = 1.0f;
@@ -84,8 +82,8 @@ public:
   // Plays the currency burst of amount coins; onEnded runs once they arrived.
   void BlastCurrency(int amount, std::function<void()> onEnded);
 
-  // The level manager replaced the player.
-  void OnPlayerChanged(Player* newPlayer);
+  // The level replaced the player.
+  void OnPlayerChanged(IPlayerBody* newPlayer);
 
 private:
   // Chooses m_PosOffset and m_Rot for the phase; false when the camera must

@@ -6,8 +6,7 @@
 #include "engine/ParticleSystem.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
-#include "level/GameManager.h"
-#include "player/Player.h"
+#include "presentation/IPlayerBody.h"
 
 namespace straddle {
 
@@ -20,18 +19,18 @@ void Speedlines::Describe(Fields& fields) {
 
 void Speedlines::Awake() {
   m_Particles = m_Effect->GetGameObject().GetComponentsInChildren<ParticleSystem>(true);
-  m_GameManager = GameManager::Instance();
-  m_Player = Player::Instance();
-  if (m_GameManager) m_GameManager->onPlayerChanged.Add(this, [this](Player* player) { m_Player = player; });
+  IPlayerBody* player = IPlayerBody::Current();
+  m_Player = player ? &player->Body() : nullptr;
+  IPlayerBody::onReplaced.Add(this, [this](IPlayerBody* replaced) { m_Player = replaced ? &replaced->Body() : nullptr; });
 }
 
 void Speedlines::OnDestroy() {
-  if (engine::IsAlive(m_GameManager)) m_GameManager->onPlayerChanged.Remove(this);
+  IPlayerBody::onReplaced.Remove(this);
 }
 
 void Speedlines::LateUpdate() {
   for (ParticleSystem* particles : m_Particles) particles->SetSpeedModifier(m_SpeedModifier);
-  Player* player = m_Player.Get();
+  Component* player = m_Player.Get();
   if (!player) return;
   const Vector3 at = player->GetTransform().Position();
   Vector3 position = m_Effect->Position();

@@ -8,7 +8,7 @@
 //                        progress is dropped)
 //
 // After every frame the effect moves to the player's x and z, keeping its own
-// height; a replaced player (the level manager's onPlayerChanged) is followed
+// height; a replaced player (IPlayerBody::onReplaced) is followed
 // from then on. The particle systems under the effect's object start and stop
 // with it and take its speed modifier every frame.
 
@@ -25,8 +25,6 @@ class Transform;
 
 namespace straddle {
 
-class GameManager;
-class Player;
 
 class Speedlines : public SingletonMB<Speedlines> {
 public:
@@ -48,8 +46,7 @@ public:
 
   // --- Run time ---
   bool m_IsPlaying = false;
-  GameManager* m_GameManager = nullptr;
-  Ref<Player> m_Player;
+  Ref<Component> m_Player;  // the character's root component
   std::vector<ParticleSystem*> m_Particles;  // found under m_Effect at creation
 
 private:

@@ -10,8 +10,8 @@
 #include "engine/Template.h"
 #include "framework/FSMManager.h"
 #include "framework/SaveManager.h"
-#include "screens/BonusView.h"
-#include "screens/MainMenuView.h"
+#include "rewards/IActiveBonuses.h"
+#include "rewards/IBonusOffers.h"
 
 namespace straddle {
 
@@ -35,8 +35,8 @@ void BonusManager::Describe(Fields& fields) {
 void BonusManager::Awake() {
   LoadBonuses();
   m_SaveManager = SaveManager::Instance();
-  m_MainMenuView = MainMenuView::Instance();
-  m_BonusView = BonusView::Instance();
+  m_MainMenuView = IActiveBonuses::Current();
+  m_BonusView = IBonusOffers::Current();
   m_ActiveBonuses.clear();
   m_OfferedBonuses.clear();
   if (m_SaveManager->GetLevel() > 1) ListBonuses();

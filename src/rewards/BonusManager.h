@@ -31,8 +31,8 @@ class Template;
 
 namespace straddle {
 
-class BonusView;
-class MainMenuView;
+class IActiveBonuses;
+class IBonusOffers;
 class SaveManager;
 
 class BonusManager : public SingletonMB<BonusManager> {
@@ -67,8 +67,8 @@ public:
   // Offered on the bonus choice screen (at most two).
   std::vector<std::shared_ptr<BonusData>> m_OfferedBonuses;
   SaveManager* m_SaveManager = nullptr;
-  MainMenuView* m_MainMenuView = nullptr;
-  BonusView* m_BonusView = nullptr;
+  IActiveBonuses* m_MainMenuView = nullptr;  // the main menu
+  IBonusOffers* m_BonusView = nullptr;       // the bonus choice
 
 private:
   void LoadBonuses();

@@ -2,10 +2,9 @@
 
 #include <utility>
 
-#include "level/GameManager.h"
 #include "rewards/BonusData.h"
 #include "rewards/BonusManager.h"
-#include "shop/ShopItemData.h"
+#include "rewards/IEconomy.h"
 
 namespace straddle {
 
@@ -24,17 +23,7 @@ void ChestReward_Currency::Init(int amount, std::string sprite, std::string desc
 // Animated: the balance moves when the burst has landed, and only then is
 // the prize granted.
 void ChestReward_Currency::Earn(std::function<void()> onEnded) {
-  GameManager::Instance()->EarnCurrency(m_Amount, false, std::move(onEnded));
-}
-
-void ChestReward_Skin::Init(std::shared_ptr<ShopItemData> shopItemData, std::string sprite, std::string desc) {
-  ChestReward::Init(std::move(sprite), std::move(desc));
-  m_ShopItemData = std::move(shopItemData);
-}
-
-void ChestReward_Skin::Earn(std::function<void()> onEnded) {
-  m_ShopItemData->Unlock();
-  if (onEnded) onEnded();
+  IEconomy::Current()->EarnCurrency(m_Amount, false, std::move(onEnded));
 }
 
 void ChestReward_Bonus::Init(std::shared_ptr<BonusData> bonusData, std::string sprite, std::string desc) {

@@ -4,7 +4,7 @@
 //
 //   ChestReward_Currency   pays m_Amount through the currency burst; the
 //                          balance changes when the burst has ended
-//   ChestReward_Skin       unlocks m_ShopItemData: owned from now on, not worn
+//   ChestReward_Skin       (shop/ChestReward_Skin.h) unlocks a skin
 //   ChestReward_Bonus      unlocks m_BonusData for the bonus's usual run of levels
 //
 // Earn grants the prize and then runs onEnded; the base grants nothing and
@@ -19,7 +19,6 @@
 namespace straddle {
 
 class BonusData;
-class ShopItemData;
 
 class ChestReward {
 public:
@@ -39,15 +38,6 @@ public:
   void Earn(std::function<void()> onEnded) override;
 
   int m_Amount = 0;
-};
-
-class ChestReward_Skin : public ChestReward {
-public:
-  using ChestReward::Init;
-  void Init(std::shared_ptr<ShopItemData> shopItemData, std::string sprite, std::string desc);
-  void Earn(std::function<void()> onEnded) override;
-
-  std::shared_ptr<ShopItemData> m_ShopItemData;
 };
 
 class ChestReward_Bonus : public ChestReward {

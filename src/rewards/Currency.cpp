@@ -9,9 +9,9 @@
 #include "engine/Transform.h"
 #include "engine/World.h"
 #include "framework/FSMManager.h"
-#include "level/GameManager.h"
-#include "player/Player.h"
+#include "presentation/IPlayerBody.h"
 #include "rewards/EffectPool.h"
+#include "rewards/IEconomy.h"
 #include "rewards/MagnetCircle.h"
 
 namespace straddle {
@@ -64,7 +64,7 @@ void Currency::Collect() {
   // The feet and the end of a flight may both reach a pickup: it pays once.
   if (m_HasBeenHit) return;
   m_HasBeenHit = true;
-  if (GameManager* gameManager = GameManager::Instance()) gameManager->CollectCurrency(m_Value);
+  if (IEconomy* economy = IEconomy::Current()) economy->CollectCurrency(m_Value);
   if (EffectPool* effect = m_EffectPool.Get()) effect->PlayAt(GetTransform().Position());
   GetGameObject().GetWorld().Destroy(&GetGameObject());
 }
@@ -104,8 +104,8 @@ void Currency::Update() {
 bool Currency::ShouldStartMagnet() const {
   if (!m_IsMagnet || m_IsMagneted || m_HasBeenHit) return false;
   if (!m_FSMManager || m_FSMManager->CurrentPhase() != GamePhase::GAME) return false;
-  const Player* player = Player::Instance();
-  return player && GetTransform().Position().z < player->GetTransform().Position().z + c_MagnetDistance;
+  IPlayerBody* player = IPlayerBody::Current();
+  return player && GetTransform().Position().z < player->Body().GetTransform().Position().z + c_MagnetDistance;
 }
 
 void Currency::StartMagnet() {
@@ -123,7 +123,7 @@ Routine Currency::MagnetCoroutine() {
   float time = 0.0f;
   do {
     // The player keeps moving: the target is read again every frame.
-    if (const Player* player = Player::Instance()) playerPos = player->GetTransform().Position();
+    if (IPlayerBody* player = IPlayerBody::Current()) playerPos = player->Body().GetTransform().Position();
     const Vector3 target(playerPos.x, c_MagnetHeight, playerPos.z + c_MagnetAhead);
     time += Time::DeltaTime() / m_MagnetDuration;
     const float k = Mathf::Clamp01(m_MagnetCurve.Evaluate(time));

@@ -6,8 +6,8 @@
 #include "engine/Fields.h"
 #include "engine/Random.h"
 #include "engine/Transform.h"
-#include "level/GameManager.h"
 #include "rewards/BonusManager.h"
+#include "rewards/IEconomy.h"
 
 namespace straddle {
 
@@ -35,7 +35,7 @@ void RequirePresent(Fields& fields, const char* name, Transform*& value) {
 // --- CurrencyPop --------------------------------------------------------------
 
 void CurrencyPop::Awake() {
-  m_GameManager = GameManager::Instance();
+  m_Economy = IEconomy::Current();
   m_BonusManager = BonusManager::Instance();
 }
 
@@ -87,7 +87,7 @@ void CurrencyPop_OnPath::Start() {
 
 void CurrencyPop_OnPath::CreateCurrency(Vector3 position, float percent) {
   (void)percent;
-  if (m_GameManager) m_GameManager->CreateCurrency(position, m_Parent);
+  if (m_Economy) m_Economy->CreateCurrency(position, m_Parent);
 }
 
 // --- CurrencyPop_OnPathBothSides ----------------------------------------------
@@ -106,11 +106,11 @@ void CurrencyPop_OnPathBothSides::Awake() {
 }
 
 void CurrencyPop_OnPathBothSides::CreateCurrency(Vector3 position, float percent) {
-  if (!m_GameManager) return;
+  if (!m_Economy) return;
   const float x = m_XOffsetRange.x + (m_XOffsetRange.y - m_XOffsetRange.x) * Mathf::Clamp01(m_XCurve.Evaluate(percent));
   const float y = position.y + m_YOffset;
-  m_GameManager->CreateCurrency(Vector3(position.x + x, y, position.z), m_Parent);
-  m_GameManager->CreateCurrency(Vector3(-(position.x + x), y, position.z), m_Parent);
+  m_Economy->CreateCurrency(Vector3(position.x + x, y, position.z), m_Parent);
+  m_Economy->CreateCurrency(Vector3(-(position.x + x), y, position.z), m_Parent);
 }
 
 // --- CurrencyPop_Spots --------------------------------------------------------
@@ -122,11 +122,11 @@ void CurrencyPop_Spots::Describe(Fields& fields) {
 
 void CurrencyPop_Spots::Awake() {
   CurrencyPop::Awake();
-  if (!RollCurrency(m_CurrencyProba) || !m_GameManager) return;
+  if (!RollCurrency(m_CurrencyProba) || !m_Economy) return;
   const float y = GetTransform().Position().y;
   for (Transform* spot : m_Spots) {
     const Vector3 at = spot->Position();
-    m_GameManager->CreateCurrency(Vector3(at.x, y, at.z), spot);
+    m_Economy->CreateCurrency(Vector3(at.x, y, at.z), spot);
   }
 }
 
@@ -142,10 +142,10 @@ void CurrencyPop_SpotsBothSides::Awake() {
   CurrencyPop::Awake();
   if (!RollCurrency(m_CurrencyProba)) return;
   const float x = Random::Range(m_XOffsetRange.x, m_XOffsetRange.y);
-  if (!m_GameManager) return;
+  if (!m_Economy) return;
   const Vector3 at = m_Parent->Position();
-  m_GameManager->CreateCurrency(Vector3(x, at.y, at.z), m_Parent);
-  m_GameManager->CreateCurrency(Vector3(-x, at.y, at.z), m_Parent);
+  m_Economy->CreateCurrency(Vector3(x, at.y, at.z), m_Parent);
+  m_Economy->CreateCurrency(Vector3(-x, at.y, at.z), m_Parent);
 }
 
 }  // namespace straddle

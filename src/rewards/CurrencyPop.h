@@ -1,9 +1,9 @@
 #pragma once
 // CurrencyPop: the pickup layouts a pattern carries. None is a pickup itself:
-// each asks the level manager to create pickups (GameManager::CreateCurrency),
+// each asks the economy to create pickups (IEconomy::CreateCurrency),
 // which picks the normal or golden template and starts them.
 //
-//   CurrencyPop                  base: looks up the level manager and the
+//   CurrencyPop                  base: looks up the economy and the
 //                                bonus manager at creation
 //   CurrencyPop_OnPath           on the scene's first frame, one pickup every
 //                                m_DistanceOffset along m_Path, from
@@ -39,7 +39,7 @@ class Transform;
 namespace straddle {
 
 class BonusManager;
-class GameManager;
+class IEconomy;
 
 class CurrencyPop : public Component {
 public:
@@ -48,7 +48,7 @@ public:
   void Awake() override;
   void Start() override {}
 
-  GameManager* m_GameManager = nullptr;
+  IEconomy* m_Economy = nullptr;
   BonusManager* m_BonusManager = nullptr;
 
 protected:

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "framework/View.h"
+#include "rewards/IBonusOffers.h"
 
 namespace engine {
 class Button;
@@ -25,7 +26,7 @@ namespace straddle {
 
 class BonusData;
 
-class BonusView : public View<BonusView> {
+class BonusView : public View<BonusView>, public IBonusOffers {
 public:
   static constexpr const char* c_Title = "CHOOSE YOUR BONUS!";
 
@@ -34,7 +35,7 @@ public:
   void OnDestroy() override;
 
   void Show() override;
-  void AddBonus(std::shared_ptr<BonusData> bonusData);
+  void AddBonus(std::shared_ptr<BonusData> bonusData) override;
   void OnNoThanksButton();
 
   // --- Authored ---

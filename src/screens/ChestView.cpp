@@ -13,7 +13,7 @@
 #include "engine/World.h"
 #include "presentation/MainCamera.h"
 #include "rewards/Chest.h"
-#include "rewards/ChestButton.h"
+#include "screens/ChestButton.h"
 #include "rewards/ChestReward.h"
 #include "screens/NoticeView.h"
 #include "services/AdsManager.h"

@@ -23,6 +23,7 @@
 #include "engine/Object.h"
 #include "engine/Routine.h"
 #include "framework/View.h"
+#include "level/IChestDisplay.h"
 
 namespace engine {
 class Button;
@@ -38,7 +39,7 @@ class ChestButton;
 class ChestReward;
 class MainCamera;
 
-class ChestView : public View<ChestView> {
+class ChestView : public View<ChestView>, public IChestDisplay {
 public:
   static constexpr int c_ChestCount = 3;
   static constexpr float c_ChanceCycleSeconds = 0.75f;
@@ -51,7 +52,7 @@ public:
   void Show() override;
   void Hide() override;
 
-  void SetRewards(std::vector<std::shared_ptr<ChestReward>> rewards);
+  void SetRewards(std::vector<std::shared_ptr<ChestReward>> rewards) override;
   void OnChestButton(int index);
   void OnNoThanksButton();
   void SetChanceReward(const ChestReward& reward);

@@ -6,6 +6,8 @@
 #include "engine/Text.h"
 #include "engine/Transform.h"
 #include "engine/Widget.h"
+#include "presentation/CurrencyBlaster.h"
+#include "rewards/IEconomy.h"
 
 namespace straddle {
 
@@ -21,6 +23,19 @@ void CurrencyView::Describe(Fields& fields) {
   fields.Field("m_BumpCurve", m_BumpCurve);
   fields.Field("m_CharacterWidth", m_CharacterWidth);
   if (m_CharacterWidth < 0.0f) fields.Fail(fields.Where("m_CharacterWidth"), "must not be negative");
+}
+
+void CurrencyView::Awake() {
+  View<CurrencyView>::Awake();
+  IEconomy::onBalanceChanged.Add(this, [this](int balance) { SetCurrency(balance); });
+  CurrencyBlaster::onCoinsLanded.Add(this, [this] { Bump(); });
+  // The economy may have announced the balance before this counter listened.
+  if (const IEconomy* economy = IEconomy::Current()) SetCurrency(economy->GetBalance());
+}
+
+void CurrencyView::OnDestroy() {
+  IEconomy::onBalanceChanged.Remove(this);
+  CurrencyBlaster::onCoinsLanded.Remove(this);
 }
 
 void CurrencyView::SetCurrency(int currency) {

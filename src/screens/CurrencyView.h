@@ -2,9 +2,10 @@
 // CurrencyView: the always-visible currency counter in the top-right corner.
 //
 //   SetCurrency(n)   writes the balance; the saved currency is the truth and
-//                    its owner (the level manager) rewrites the text
-//   Bump()           a short swell of the counter, one per arriving coin; a
-//                    new bump restarts the running one from scale 1
+//                    the counter follows the economy's onBalanceChanged (and
+//                    reads the balance at creation when there is an economy)
+//   Bump()           a short swell of the counter, one per landed currency
+//                    burst; a new bump restarts the running one from scale 1
 //
 // Every frame the frame behind the counter is as wide as the coin icon plus
 // the number's box plus c_FramePadding, so it grows with the number. The
@@ -29,6 +30,8 @@ public:
   static constexpr float c_FramePadding = 100.0f;
 
   void Describe(Fields& fields) override;
+  void Awake() override;
+  void OnDestroy() override;
   void Update() override;
 
   void SetCurrency(int currency);

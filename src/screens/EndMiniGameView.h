@@ -15,6 +15,7 @@
 #include "engine/Curve.h"
 #include "engine/Routine.h"
 #include "framework/View.h"
+#include "elements/IEndMiniGameDisplay.h"
 
 namespace engine {
 class Widget;
@@ -22,7 +23,7 @@ class Widget;
 
 namespace straddle {
 
-class EndMiniGameView : public View<EndMiniGameView> {
+class EndMiniGameView : public View<EndMiniGameView>, public IEndMiniGameDisplay {
 public:
   // The final-zone slide advances this share of its way per second of game
   // time.
@@ -31,9 +32,10 @@ public:
   void Describe(Fields& fields) override;
   void Awake() override;
 
-  void SetPercent(float percent);
-  void SetFinalStep();
-  void OnFinishMiniGame();
+  void ShowProgress() override { Show(); }
+  void SetPercent(float percent) override;
+  void SetFinalStep() override;
+  void OnFinishMiniGame() override;
 
   // --- Authored ---
   Widget* m_BarTr = nullptr;

@@ -21,6 +21,7 @@ void InputRecordView::Awake() {
   m_RecordObj->onClick.Add(this, [this] { StartRecord(); });
   m_StopObj->onClick.Add(this, [this] { StopRecord(); });
   m_ReplayObj->onClick.Add(this, [this] { Replay(); });
+  InputRecordManager::onReplayEnded.Add(this, [this] { RefreshButtons(); });
 }
 
 // The recorder is looked up here rather than at creation: a copy of it that
@@ -33,6 +34,7 @@ void InputRecordView::Start() {
 }
 
 void InputRecordView::OnDestroy() {
+  InputRecordManager::onReplayEnded.Remove(this);
   for (Button* button : {m_RecordObj, m_StopObj, m_ReplayObj})
     if (engine::IsAlive(button)) button->onClick.Remove(this);
 }

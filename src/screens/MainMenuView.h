@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "framework/View.h"
+#include "rewards/IActiveBonuses.h"
 
 namespace engine {
 class Template;
@@ -21,7 +22,7 @@ namespace straddle {
 
 class BonusData;
 
-class MainMenuView : public View<MainMenuView> {
+class MainMenuView : public View<MainMenuView>, public IActiveBonuses {
 public:
   static constexpr const char* c_LevelPrefix = "LEVEL ";
 
@@ -29,7 +30,7 @@ public:
 
   using View<MainMenuView>::Show;
   void Show(int level);
-  void AddActiveBonus(const BonusData& bonusData, int remainingLevels);
+  void AddActiveBonus(const BonusData& bonusData, int remainingLevels) override;
 
   // --- Authored ---
   Text* m_LevelText = nullptr;

@@ -17,6 +17,7 @@
 
 #include "engine/Object.h"
 #include "framework/View.h"
+#include "level/IProgressionDisplay.h"
 
 namespace engine {
 class Template;
@@ -27,15 +28,17 @@ namespace straddle {
 class ProgressionDot;
 class UnlockView;
 
-class ProgressionView : public View<ProgressionView> {
+class ProgressionView : public View<ProgressionView>, public IProgressionDisplay {
 public:
   void Describe(Fields& fields) override;
 
-  void InitDots(int currentIndex, int count, bool isSuccess);
-  void EnableLeftUnlock(bool enable);
-  void EnableRightUnlock(bool enable);
-  void InitLeftUnlock(const std::string& name, bool unlocked, const std::string& icon, int remainingLevel);
-  void InitRightUnlock(const std::string& name, bool unlocked, const std::string& icon, int remainingLevel);
+  void InitDots(int currentIndex, int count, bool isSuccess) override;
+  void EnableLeftUnlock(bool enable) override;
+  void EnableRightUnlock(bool enable) override;
+  void InitLeftUnlock(const std::string& name, bool unlocked, const std::string& icon, int remainingLevel) override;
+  void InitRightUnlock(const std::string& name, bool unlocked, const std::string& icon, int remainingLevel) override;
+  void ShowProgression() override { Show(); }
+  void HideProgression() override { Hide(); }
 
   // --- Authored ---
   Transform* m_DotContainer = nullptr;

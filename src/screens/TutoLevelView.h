@@ -5,6 +5,7 @@
 #include "engine/Curve.h"
 #include "engine/Routine.h"
 #include "framework/View.h"
+#include "level/ITutoLevelDisplay.h"
 
 namespace engine {
 class Text;
@@ -12,7 +13,7 @@ class Text;
 
 namespace straddle {
 
-class TutoLevelView : public View<TutoLevelView> {
+class TutoLevelView : public View<TutoLevelView>, public ITutoLevelDisplay {
 public:
   // --- Authored ---
   Text* m_CountText = nullptr;
@@ -23,7 +24,9 @@ public:
   void Describe(Fields& fields) override;
 
   // scale pulses the text, cancelling a pulse in progress.
-  void SetCount(int count, int totalCount, bool scale);
+  void SetCount(int count, int totalCount, bool scale) override;
+  void ShowCount() override { Show(); }
+  void HideCount() override { Hide(); }
 
   Routine ScaleCoroutine();
 };

@@ -14,9 +14,9 @@
 #include "engine/Text.h"
 #include "engine/Widget.h"
 #include "framework/SaveManager.h"
-#include "level/GameManager.h"
 #include "presentation/MainCamera.h"
 #include "screens/NoticeView.h"
+#include "rewards/IEconomy.h"
 #include "services/AdsManager.h"
 #include "services/QLManager.h"
 #include "shop/ShopCategoryTabView.h"
@@ -61,7 +61,7 @@ void ShopView::Describe(Fields& fields) {
 
 void ShopView::Awake() {
   View<ShopView>::Awake();
-  m_GameManager = GameManager::Instance();
+  m_Economy = IEconomy::Current();
   m_SaveManager = SaveManager::Instance();
   m_NeedToSnap = true;
   m_ScrollTarget = 0.0f;
@@ -209,8 +209,7 @@ void ShopView::OnSelectItem(ShopItemView* itemView, const std::shared_ptr<ShopIt
   if (m_SelectedView && m_SelectedView != itemView && engine::IsAlive(m_SelectedView)) m_SelectedView->OnDeselectItem();
   m_SelectedItem = itemData;
   m_SelectedView = itemView;
-  if (itemData->IsUnlocked() && m_GameManager)
-    m_GameManager->ChangePlayer(itemData->AssetName(), itemData->m_PlayerPrefab);
+  if (itemData->IsUnlocked()) onSkinWorn.Invoke(itemData->AssetName(), itemData->m_PlayerPrefab);
 }
 
 void ShopView::OnBuyButton() {
@@ -219,7 +218,7 @@ void ShopView::OnBuyButton() {
   // currency may be taken.
   if (!IsBuyableCategory(m_SelectedCategory) || !IsSkinUnlockable(m_SelectedCategory)) return;
   if (!CanAfford(m_SkinPrice)) return;
-  m_GameManager->LoseCurrency(m_SkinPrice);
+  m_Economy->LoseCurrency(m_SkinPrice);
   m_SaveManager->AddSkinStep(static_cast<int>(m_SelectedCategory));
   SetLocked(true);
   StartRoutine(BuyCoroutine());
@@ -283,8 +282,8 @@ void ShopView::OnRVButton() {
 }
 
 void ShopView::OnRVDisplayed(bool displayed) {
-  if (!displayed || !m_GameManager) return;
-  m_GameManager->EarnCurrency(m_ShopData->m_VideoReward, false, [self = Ref<ShopView>(this)] {
+  if (!displayed || !m_Economy) return;
+  m_Economy->EarnCurrency(m_ShopData->m_VideoReward, false, [self = Ref<ShopView>(this)] {
     if (ShopView* view = self.Get()) view->RefreshBuyButton();
   });
 }

@@ -17,14 +17,17 @@
 //   IsSkinUnlockable / IsSkinBuyable / GetUnlockableSkin   asked by the menu and the chest
 //   OnBuyButton / BuyCoroutine     a purchase
 //   OnRVButton / OnRVDisplayed     currency for a rewarded ad
-//   OnSelectItem                   a tile was tapped
+//   OnSelectItem                   a tile was tapped; an owned skin is worn
+//                                  (onSkinWorn: the level replaces the player)
 //   OnBeginDrag / OnEndDrag        the pages follow the finger, then snap to the nearest
 
 #include <array>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/Curve.h"
+#include "engine/Event.h"
 #include "engine/Math.h"
 #include "engine/Routine.h"
 #include "framework/View.h"
@@ -40,7 +43,7 @@ class Widget;
 
 namespace straddle {
 
-class GameManager;
+class IEconomy;
 class SaveManager;
 class ShopCategoryTabView;
 class ShopData;
@@ -58,6 +61,10 @@ public:
   static constexpr float c_InactiveTabOpacity = 0.6f;
   // A drag released this close to the current page snaps back to it.
   static constexpr float c_SnapBackDistance = 0.01f;
+
+  // Raised with the skin's asset name and player template when an owned
+  // skin is selected.
+  static inline Event<const std::string&, const std::shared_ptr<const Template>&> onSkinWorn;
 
   // One skin of the catalogue and its tile.
   struct ShopItem {
@@ -132,7 +139,7 @@ public:
   float m_ScrollOffset = 0.5f;  // normalised distance between two pages
   float m_ScrollTarget = 0.0f;  // normalised position of the selected page
   bool m_IsPicking = false;
-  GameManager* m_GameManager = nullptr;
+  IEconomy* m_Economy = nullptr;
   SaveManager* m_SaveManager = nullptr;
 
 private:

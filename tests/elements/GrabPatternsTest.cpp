@@ -39,7 +39,7 @@ protected:
   // right foot straight to where the current element wants it.
   void Steer() {
     Player& p = player();
-    PatternElement* element = p.m_CurrentElement.Get();
+    auto* element = dynamic_cast<PatternElement*>(p.m_CurrentElement.Get());
     float footX = 0.0f;
     if (!element || !p.m_IsInputing || !element->BotFootTarget(p, false, footX)) return;
     const float offset = (footX - Body().Position().x) / Player::c_RefScaleFactor;
@@ -61,7 +61,7 @@ TEST_P(GrabPatternsTest, IsCrossedWithTheBotsStanceMeetingEveryElementInOrder) {
   player().GoToNextElement();
   std::vector<PatternElement*> met;
   for (int frame = 0; frame < 64 * 60 && player().m_CurrentElement.Get() && Phase() != GamePhase::FAILURE; ++frame) {
-    if (met.empty() || met.back() != player().m_CurrentElement.Get()) met.push_back(player().m_CurrentElement.Get());
+    if (met.empty() || met.back() != player().m_CurrentElement.Get()) met.push_back(dynamic_cast<PatternElement*>(player().m_CurrentElement.Get()));
     Steer();
     m_Driver.Step();
   }

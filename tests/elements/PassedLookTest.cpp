@@ -20,7 +20,7 @@
 #include "elements/SpringTile.h"
 #include "engine/Render.h"
 #include "engine/Transform.h"
-#include "level/EnvironmentManager.h"
+#include "presentation/EnvironmentManager.h"
 
 namespace element_test {
 namespace {

@@ -85,7 +85,7 @@ protected:
   }
 
   static void Steer(Player& player, bool miss) {
-    PatternElement* element = player.m_CurrentElement.Get();
+    auto* element = dynamic_cast<PatternElement*>(player.m_CurrentElement.Get());
     float footX = 0.0f;
     if (!player.m_IsInputing || !element || !element->BotFootTarget(player, miss, footX)) return;
     const float bodyX = player.GetTransform().Position().x;

@@ -51,7 +51,7 @@ TEST_F(RideEffectsTest, TheLinesFollowThePlayersXAndZKeepingTheirHeight) {
 TEST_F(RideEffectsTest, TheLinesFollowAReplacedPlayer) {
   GameManager& game = *GameManager::Instance();
   game.ChangePlayer(Assets::Current().LoadTemplate("Player/Player"));
-  Player* replacement = m_Lines->m_Player.Get();
+  Component* replacement = m_Lines->m_Player.Get();
   ASSERT_NE(replacement, nullptr);
   replacement->GetTransform().SetPosition({-1.0f, 0.0f, 12.0f});
   m_Driver.Step();

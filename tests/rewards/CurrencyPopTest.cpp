@@ -181,7 +181,7 @@ TEST_F(CurrencyPopTest, LayoutsWithoutALevelManagerMakeNothing) {
     l.m_CurrencyProba = 1.0f;
   });
   m_Driver.Step();
-  EXPECT_EQ(layout->m_GameManager, nullptr);
+  EXPECT_EQ(layout->m_Economy, nullptr);
   EXPECT_TRUE(Pickups().empty());
 }
 

@@ -28,7 +28,7 @@
 #include "presentation/MainCamera.h"
 #include "rewards/BonusManager.h"
 #include "rewards/Chest.h"
-#include "rewards/ChestButton.h"
+#include "screens/ChestButton.h"
 #include "rewards/ChestCard.h"
 #include "rewards/ChestReward.h"
 #include "screens/ChestView.h"

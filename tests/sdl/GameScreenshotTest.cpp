@@ -191,7 +191,7 @@ protected:
   // element's target, learning how far a pixel moves the foot.
   void Steer() {
     Player* player = Player::Instance();
-    PatternElement* element = player ? player->m_CurrentElement.Get() : nullptr;
+    auto* element = player ? dynamic_cast<PatternElement*>(player->m_CurrentElement.Get()) : nullptr;
     float target = 0.0f;
     if (!player || !player->m_IsInputing || !element || !element->BotFootTarget(*player, false, target)) return;
     const float foot = player->GetRightFootPos().x;
@@ -231,7 +231,7 @@ protected:
   bool IsOnRide() const {
     // Rides are several element kinds (the end ride, ramps, rails): by name.
     const Player* player = Player::Instance();
-    const PatternElement* element = player ? player->m_CurrentElement.Get() : nullptr;
+    const auto* element = player ? dynamic_cast<const PatternElement*>(player->m_CurrentElement.Get()) : nullptr;
     return element && std::string(typeid(*element).name()).find("Ride") != std::string::npos;
   }
 

@@ -11,7 +11,7 @@
 #include "engine/Widget.h"
 #include "framework/FSMManager.h"
 #include "screens/NoticeView.h"
-#include "shop/ShopButtonView.h"
+#include "screens/ShopButtonView.h"
 #include "shop/ShopCategoryTabView.h"
 #include "shop/ShopItemContainer.h"
 

@@ -36,7 +36,7 @@ inline straddle::GamePhase PlayWithTheRightStance(engine::HeadlessDriver& driver
   for (int frame = 0; frame < 60 * 120 && !ended(); ++frame) {
     Player& player = *Player::Instance();
     float footX = 0.0f;
-    PatternElement* element = player.m_CurrentElement.Get();
+    auto* element = dynamic_cast<PatternElement*>(player.m_CurrentElement.Get());
     if (element && player.m_IsInputing && element->BotFootTarget(player, false, footX)) {
       const float offset = footX - element->GetTransform().Position().x;
       player.m_FootOffset = engine::Mathf::Clamp(offset / Player::c_RefScaleFactor, player.m_FootOffsetRange.x,

@@ -1,4 +1,4 @@
-#include "framework/Preload.h"
+#include "services/Preload.h"
 
 #include "engine/ComponentRegistry.h"
 #include "engine/Time.h"

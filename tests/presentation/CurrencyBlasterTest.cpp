@@ -14,7 +14,7 @@
 #include "engine/Transform.h"
 #include "engine/World.h"
 #include "engine/platform/headless/HeadlessDriver.h"
-#include "rewards/CurrencyBlaster.h"
+#include "presentation/CurrencyBlaster.h"
 
 using namespace straddle;
 

@@ -1,4 +1,4 @@
-#include "rewards/CurrencyBlaster.h"
+#include "presentation/CurrencyBlaster.h"
 
 #include <utility>
 
@@ -12,7 +12,6 @@
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/World.h"
-#include "screens/CurrencyView.h"
 
 namespace straddle {
 
@@ -72,7 +71,7 @@ Routine CurrencyBlaster::BlastCoroutine(int amount, std::function<void()> onEnd)
     co_await NextFrame{};
   }
 
-  if (CurrencyView* counter = CurrencyView::Instance()) counter->Bump();
+  onCoinsLanded.Invoke();
   DestroyCoins(coins);
   if (onEnd) onEnd();
 }

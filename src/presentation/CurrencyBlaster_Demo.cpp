@@ -1,9 +1,9 @@
-#include "rewards/CurrencyBlaster_Demo.h"
+#include "presentation/CurrencyBlaster_Demo.h"
 
 #include "engine/ComponentRegistry.h"
 #include "engine/Fields.h"
 #include "engine/Input.h"
-#include "rewards/CurrencyBlaster.h"
+#include "presentation/CurrencyBlaster.h"
 
 namespace straddle {
 

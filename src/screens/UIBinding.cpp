@@ -1,4 +1,4 @@
-#include "framework/UIBinding.h"
+#include "screens/UIBinding.h"
 
 #include "engine/ComponentRegistry.h"
 #include "framework/FSMManager.h"
@@ -14,7 +14,7 @@
 #include "screens/SettingsView.h"
 #include "screens/SuccessView.h"
 #include "screens/TutoView.h"
-#include "shop/ShopButtonView.h"
+#include "screens/ShopButtonView.h"
 #include "shop/ShopView.h"
 
 namespace straddle {

@@ -9,7 +9,7 @@
 #include "engine/Template.h"
 #include "engine/platform/headless/HeadlessDriver.h"
 #include "framework/FSMManager.h"
-#include "framework/UIBinding.h"
+#include "screens/UIBinding.h"
 #include "rewards/BonusManager.h"
 #include "screens/BonusView.h"
 #include "screens/EndMiniGameView.h"

@@ -1,4 +1,4 @@
-#include "level/EnvironmentData.h"
+#include "presentation/EnvironmentData.h"
 
 #include "engine/Fields.h"
 #include "engine/Render.h"

@@ -1,4 +1,4 @@
-#include "rewards/ChestButton.h"
+#include "screens/ChestButton.h"
 
 #include "engine/Button.h"
 #include "engine/ComponentRegistry.h"

@@ -5,7 +5,7 @@
 #include "engine/Template.h"
 #include "engine/Time.h"
 #include "engine/platform/headless/HeadlessDriver.h"
-#include "framework/Preload.h"
+#include "services/Preload.h"
 
 using namespace straddle;
 

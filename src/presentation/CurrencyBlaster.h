@@ -2,7 +2,8 @@
 // CurrencyBlaster: the currency burst. Coins burst out in front of the
 // camera spinning, pause, then fly into the top-right corner, where the
 // currency counter is, shrinking to a hundredth of their size; when they
-// arrive the counter bumps, the coins are destroyed and the end step runs.
+// arrive onCoinsLanded is raised (the counter bumps), the coins are destroyed
+// and the end step runs.
 // It sits on a child of the camera, so its local space moves with the view.
 //
 //   Blast(n, onEnd)   n coins; returns at once. Several bursts may run at
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "engine/Curve.h"
+#include "engine/Event.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
@@ -28,6 +30,8 @@ namespace straddle {
 
 class CurrencyBlaster : public Component {
 public:
+  static inline Event<> onCoinsLanded;
+
   // Where the coins fly to, in viewport units (0..1 from the bottom-left).
   static constexpr float c_CornerViewport = 0.95f;
   // The burst distance is this share of the drawn radius.

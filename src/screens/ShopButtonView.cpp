@@ -1,4 +1,4 @@
-#include "shop/ShopButtonView.h"
+#include "screens/ShopButtonView.h"
 
 #include "engine/Button.h"
 #include "engine/ComponentRegistry.h"

@@ -1,4 +1,4 @@
-#include "level/EnvironmentManager.h"
+#include "presentation/EnvironmentManager.h"
 
 #include "engine/ComponentRegistry.h"
 #include "engine/Fields.h"
@@ -6,7 +6,7 @@
 #include "engine/Render.h"
 #include "engine/RenderSettings.h"
 #include "engine/Transform.h"
-#include "level/EnvironmentData.h"
+#include "presentation/EnvironmentData.h"
 
 namespace straddle {
 

@@ -1,0 +1,4 @@
+#include "low/Low.h"
+
+#include "engine/Log.h"
+#include "high/High.h"
