@@ -13,5 +13,5 @@ set(STRADDLE_GAME_LAYERS
   "player: input rewards"
   "elements: player"
   "level: elements shop"
-  "screens: input level"
+  "screens: level"
 )
