@@ -12,7 +12,7 @@
 #include "level/GameManager.h"
 #include "rewards/BonusData.h"
 #include "rewards/BonusManager.h"
-#include "screens/NoticeView.h"
+#include "presentation/NoticeView.h"
 #include "services/AdsManager.h"
 #include "services/QLManager.h"
 

@@ -15,7 +15,7 @@
 #include "rewards/Chest.h"
 #include "screens/ChestButton.h"
 #include "rewards/ChestReward.h"
-#include "screens/NoticeView.h"
+#include "presentation/NoticeView.h"
 #include "services/AdsManager.h"
 #include "services/QLManager.h"
 

@@ -6,7 +6,7 @@
 #include "engine/World.h"
 #include "framework/SaveManager.h"
 #include "level/GameManager.h"
-#include "screens/NoticeView.h"
+#include "presentation/NoticeView.h"
 #include "services/AdsManager.h"
 #include "services/QLManager.h"
 

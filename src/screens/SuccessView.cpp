@@ -10,7 +10,7 @@
 #include "engine/Transform.h"
 #include "level/GameManager.h"
 #include "screens/EndMiniGameView.h"
-#include "screens/NoticeView.h"
+#include "presentation/NoticeView.h"
 #include "screens/RewardPopupView.h"
 #include "services/AdsManager.h"
 #include "services/QLManager.h"

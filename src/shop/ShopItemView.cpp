@@ -8,7 +8,7 @@
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/Text.h"
-#include "screens/NoticeView.h"
+#include "presentation/NoticeView.h"
 #include "services/AdsManager.h"
 #include "services/QLManager.h"
 #include "shop/ShopItemData.h"

@@ -15,7 +15,7 @@
 #include "engine/Widget.h"
 #include "framework/SaveManager.h"
 #include "presentation/MainCamera.h"
-#include "screens/NoticeView.h"
+#include "presentation/NoticeView.h"
 #include "rewards/IEconomy.h"
 #include "services/AdsManager.h"
 #include "services/QLManager.h"

@@ -31,7 +31,7 @@
 #include "screens/BonusButtonView.h"
 #include "screens/BonusView.h"
 #include "screens/MainMenuView.h"
-#include "screens/NoticeView.h"
+#include "presentation/NoticeView.h"
 #include "screens/TutoView.h"
 #include "services/AdsManager.h"
 #include "services/MediationSdk.h"

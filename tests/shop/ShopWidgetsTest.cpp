@@ -10,7 +10,7 @@
 #include "engine/Template.h"
 #include "engine/Widget.h"
 #include "framework/FSMManager.h"
-#include "screens/NoticeView.h"
+#include "presentation/NoticeView.h"
 #include "screens/ShopButtonView.h"
 #include "shop/ShopCategoryTabView.h"
 #include "shop/ShopItemContainer.h"

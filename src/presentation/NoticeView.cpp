@@ -1,4 +1,4 @@
-#include "screens/NoticeView.h"
+#include "presentation/NoticeView.h"
 
 #include "engine/ComponentRegistry.h"
 #include "engine/Text.h"
