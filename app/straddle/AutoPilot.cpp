@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "elements/PatternElement.h"
+#include "elements/PatternElement_RideMiniGame.h"
 #include "engine/Button.h"
 #include "engine/Input.h"
 #include "engine/Time.h"
@@ -24,6 +25,9 @@
 #include "screens/TutoView.h"
 #include "services/AdsManager.h"
 #include "services/QLManager.h"
+#include "shop/ShopButtonView.h"
+#include "shop/ShopCategoryTabView.h"
+#include "shop/ShopView.h"
 
 namespace straddle {
 namespace {
@@ -51,7 +55,10 @@ Vector2 ScreenCentre() {
 }  // namespace
 
 AutoPilot::AutoPilot(HeadlessDriver& driver, bool miss, ResultCallback onResult)
-    : m_Driver(driver), m_Miss(miss), m_OnResult(std::move(onResult)) {}
+    : AutoPilot(driver, Options{.miss = miss}, std::move(onResult)) {}
+
+AutoPilot::AutoPilot(HeadlessDriver& driver, Options options, ResultCallback onResult)
+    : m_Driver(driver), m_Miss(options.miss), m_StopMultiplier(options.stopMultiplier), m_OnResult(std::move(onResult)) {}
 
 int AutoPilot::Play(int levels, long maxFrames) {
   m_LevelsWanted = levels;
@@ -88,6 +95,7 @@ void AutoPilot::BeforeFrame() {
     case GamePhase::SUCCESS:
     case GamePhase::FAILURE: OnResult(phase); break;
     case GamePhase::CHEST: OnChest(); break;
+    case GamePhase::SHOP: OnShop(); break;
     default: break;
   }
 }
@@ -102,6 +110,7 @@ void AutoPilot::NoteElement(const Player& player) {
 }
 
 void AutoPilot::OnMenu() {
+  if (m_Reported) m_ShopVisited = false;  // a new level's menu
   m_Reported = false;
   if (m_Pressed) Release();
   // Each screen of the menu gets a look before the bot acts on it.
@@ -113,6 +122,7 @@ void AutoPilot::OnMenu() {
     if (Widget* widget = bonus->m_NoThanksButton->GetComponent<Widget>()) m_Driver.Tap(widget->ScreenRect().Center());
     return;
   }
+  if (OpenShopForAPurchase()) return;
   TutoView* tuto = TutoView::Instance();
   if (!tuto || !tuto->IsVisible()) return;
   for (Button* button : tuto->GetGameObject().GetComponentsInChildren<Button>()) {
@@ -125,7 +135,65 @@ void AutoPilot::OnMenu() {
 
 bool AutoPilot::SteeringTarget(Player& player, float& targetX) const {
   auto* element = dynamic_cast<PatternElement*>(player.m_CurrentElement.Get());
-  return element && element->BotFootTarget(player, m_Miss, targetX);
+  return element && element->BotFootTarget(player, m_Miss || StopsRideHere(player), targetX);
+}
+
+// The obstacle ahead stands on the next step: touching it before passing
+// that step keeps the multiplier of the step reached.
+bool AutoPilot::StopsRideHere(const Player& player) const {
+  if (m_StopMultiplier <= 0) return false;
+  const auto* ride = dynamic_cast<const PatternElement_RideMiniGame*>(player.m_CurrentElement.Get());
+  if (!ride) return false;
+  const size_t next = static_cast<size_t>(ride->m_StepIndex) + 1;
+  const int nextMultiplier = next < ride->m_Multipliers.size() && next < ride->m_StepTrs.size()
+                                 ? ride->m_Multipliers[next]
+                                 : ride->m_FinalMultiplier;
+  return nextMultiplier > m_StopMultiplier;
+}
+
+void AutoPilot::Tap(const Component* target) {
+  const Widget* widget = target ? target->GetComponent<Widget>() : nullptr;
+  if (widget) m_Driver.Tap(widget->ScreenRect().Center());
+}
+
+// Once per menu, when the badge shows a purchase is affordable.
+bool AutoPilot::OpenShopForAPurchase() {
+  if (m_StopMultiplier <= 0 || m_ShopVisited) return false;
+  ShopButtonView* button = ShopButtonView::Instance();
+  ShopView* shop = ShopView::Instance();
+  if (!button || !shop || !button->IsVisible() || button->m_InTransition) return false;
+  if (!button->m_ShopTr->GetGameObject().ActiveInHierarchy() || !shop->IsSkinBuyable()) return false;
+  m_ShopVisited = true;
+  Tap(button->m_ShopTr);
+  return true;
+}
+
+void AutoPilot::OnShop() {
+  if (m_PhaseFrames % c_MenuDelayFrames != 0) return;
+  ShopView* shop = ShopView::Instance();
+  if (!shop || !shop->IsVisible() || shop->m_InTransition || shop->IsPicking()) return;
+  if (m_BuyPending) {
+    // The pick has ended: the new skin is worn.
+    m_BuyPending = false;
+    std::string skin;
+    SaveManager* save = SaveManager::Instance();
+    if (save && save->GetCurrentSkin(skin)) m_PendingPurchase += " " + skin;
+    m_Purchases.push_back(m_PendingPurchase);
+  }
+  for (ShopCategory category : {ShopCategory::COMMON, ShopCategory::RARE}) {
+    if (!shop->IsSkinBuyable(category)) continue;
+    if (shop->m_SelectedCategory != category) {
+      for (ShopCategoryTabView* tab : shop->m_CategoryTabs)
+        if (tab->GetCategory() == category) Tap(tab->m_Button);
+      return;
+    }
+    m_BuyPending = true;
+    m_PendingPurchase = std::string(category == ShopCategory::COMMON ? "COMMON " : "RARE ") +
+                        std::to_string(shop->GetSkinPrice(category));
+    Tap(shop->m_BuyButton);
+    return;
+  }
+  Tap(shop->m_CloseButton);
 }
 
 void AutoPilot::OnGame(Player& player) {
@@ -187,6 +255,8 @@ void AutoPilot::OnResult(GamePhase phase) {
     result.endMultiplier = game ? game->GetEndMultiplier() : 1;
     result.frames = Time::FrameCount() - m_LevelStartFrame;
     result.elementKinds = m_ElementKinds;
+    result.purchases = std::move(m_Purchases);
+    m_Purchases.clear();
     m_ElementKinds.clear();
     m_LastElement = nullptr;
     if (m_OnResult) m_OnResult(result);

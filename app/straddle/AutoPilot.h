@@ -14,6 +14,12 @@
 //   chest      opens the free chest, waits for its prize, then leaves
 //   ads        while an interstitial or rewarded ad is on screen, waits
 //
+// With a stop multiplier (--bot-multiplier M) the bot plays like a player
+// who reaches about xM: in the end ride it steers into the obstacle that
+// would carry it past M; and it spends like one: whenever the menu's shop
+// badge says a skin is affordable it opens the shop and buys through the
+// buy button, a common skin when it can, else a rare one, then closes it.
+//
 // Steering is closed-loop: each frame the drag is proportional to the
 // remaining error, and the pixels-to-foot ratio is learned from what the
 // drags did to the stance (the foot's offset from the body, which only a
@@ -29,6 +35,7 @@
 
 namespace engine {
 class Button;
+class Component;
 class HeadlessDriver;
 }  // namespace engine
 
@@ -45,10 +52,16 @@ public:
     int endMultiplier = 1;
     long frames = 0;       // frames the level took, scene load to result
     std::vector<std::string> elementKinds;  // class names of the elements met, in first-met order
+    std::vector<std::string> purchases;     // skins bought in this level's menu: "COMMON 300 Lime"
+  };
+  struct Options {
+    bool miss = false;
+    int stopMultiplier = 0;  // 0: ride through; else stop the end ride at about this multiplier and shop
   };
   using ResultCallback = std::function<void(const LevelResult&)>;
 
   AutoPilot(engine::HeadlessDriver& driver, bool miss, ResultCallback onResult);
+  AutoPilot(engine::HeadlessDriver& driver, Options options, ResultCallback onResult);
 
   // Plays until levels levels have ended or maxFrames frames passed.
   // Returns the number of levels that ended.
@@ -63,6 +76,13 @@ private:
   void LearnDragRatio(const Player& player, float stance);
   void OnResult(GamePhase phase);
   void OnChest();
+  // The shop: buy what the balance allows, then close. False when the menu
+  // has no purchase to offer (or the bot does not shop).
+  bool OpenShopForAPurchase();
+  void OnShop();
+  // The end ride has reached the largest multiplier not above the stop one.
+  bool StopsRideHere(const Player& player) const;
+  void Tap(const engine::Component* target);
   // Taps button where it is on screen once screen is up and steady.
   template <class T>
   void PressResultButton(const View<T>& screen, engine::Button* button);
@@ -75,7 +95,12 @@ private:
 
   engine::HeadlessDriver& m_Driver;
   bool m_Miss;
+  int m_StopMultiplier = 0;
   ResultCallback m_OnResult;
+  bool m_ShopVisited = false;   // the shop was opened from this level's menu
+  bool m_BuyPending = false;    // a buy tap whose pick has not ended yet
+  std::string m_PendingPurchase;
+  std::vector<std::string> m_Purchases;
 
   int m_LevelsEnded = 0;
   int m_LevelsWanted = 1;

@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace straddle {
@@ -68,6 +69,9 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
     } else if (arg == "--levels") {
       if (!number("--levels", 1, n)) break;
       line.levels = static_cast<int>(n);
+    } else if (arg == "--bot-multiplier") {
+      if (!number("--bot-multiplier", 1, n)) break;
+      line.botMultiplier = static_cast<int>(std::min(n, 1000L));
     } else if (arg == "--frames") {
       if (!number("--frames", 0, n)) break;
       line.frames = n;
@@ -105,6 +109,8 @@ std::string CommandLine::Usage() {
          "  --miss            the bot misses on purpose\n"
          "  --level N         store N as the level to play, then start\n"
          "  --levels K        play K levels in a row (with --autoplay)\n"
+         "  --bot-multiplier M  the bot stops the end ride at about xM and buys skins when it can;\n"
+         "                    each level's line adds what it bought\n"
          "  --frames N        stop after N frames\n"
          "  --print-state     print the final state as JSON\n"
          "  --dev             development build: the input recorder (record, stop, replay) and the frame-rate read-out\n"

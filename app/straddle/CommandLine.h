@@ -13,6 +13,7 @@ struct CommandLine {
   bool headless = false;
   bool autoplay = false;
   bool miss = false;
+  int botMultiplier = 0;        // with --autoplay: stop the end ride at about this multiplier and shop
   bool printState = false;
   bool dev = false;             // a development build: the input recorder's overlay shows
   std::optional<int> level;     // stored as the level to play before starting

@@ -37,9 +37,14 @@ nlohmann::json FinalState(App& app) {
 void PrintResult(const AutoPilot::LevelResult& result) {
   std::string kinds;
   for (const std::string& kind : result.elementKinds) kinds += (kinds.empty() ? "" : ",") + kind;
-  std::printf("level %d: %s currency %d multiplier x%d frames %ld elements %s\n", result.level,
+  std::string bought;
+  for (const std::string& purchase : result.purchases) {
+    bought.append(bought.empty() ? " bought " : ", ");
+    bought.append(purchase);
+  }
+  std::printf("level %d: %s currency %d multiplier x%d frames %ld elements %s%s\n", result.level,
               GamePhaseName(result.outcome), result.currency, result.endMultiplier, result.frames,
-              kinds.empty() ? "-" : kinds.c_str());
+              kinds.empty() ? "-" : kinds.c_str(), bought.c_str());
   std::fflush(stdout);
 }
 
@@ -51,7 +56,7 @@ int RunHeadless(const CommandLine& line) {
   if (!StartGame(app, line)) return ExitCodeOf(app, 1);
   int exitCode = 0;
   if (line.autoplay) {
-    AutoPilot pilot(driver, line.miss, PrintResult);
+    AutoPilot pilot(driver, AutoPilot::Options{.miss = line.miss, .stopMultiplier = line.botMultiplier}, PrintResult);
     long budget = line.frames.value_or(c_MaxFramesPerLevel * line.levels);
     int ended = pilot.Play(line.levels, budget);
     if (ended < line.levels && !line.frames && app.ExitCode() == 0) {

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -148,6 +149,44 @@ TEST_F(AutoPlayTest, TenLevelsPlayFrameForFrameAsRecorded) {
   for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(actual[i], expected[i]) << "line " << i + 1;
 }
 
+// A player who reaches about x6 (the bot stopping its end ride there and
+// buying whenever the shop badge shows) buys a common skin every two to three
+// levels early on, and a rare skin costs about ten levels of that income.
+TEST_F(AutoPlayTest, AtAboutSixTimesACommonSkinComesEveryFewLevelsAndARareAfterTenLevelsOfSaving) {
+  CommandRun run = Straddle("--headless --autoplay --levels 15 --bot-multiplier 6 --store " + Store());
+  ASSERT_EQ(run.exitCode, 0) << run.out;
+  std::vector<int> purchaseLevels;
+  int previous = 0;
+  int earned = 0;
+  for (const std::string& line : Lines(run.out)) {
+    int level = 0, currency = 0, multiplier = 0;
+    if (std::sscanf(line.c_str(), "level %d: SUCCESS currency %d multiplier x%d", &level, &currency, &multiplier) != 3)
+      continue;
+    if (level > 1) {
+      EXPECT_EQ(multiplier, 6) << line;
+    }
+    int spent = 0;
+    for (size_t at = line.find("COMMON "); at != std::string::npos; at = line.find("COMMON ", at + 1)) {
+      spent += std::atoi(line.c_str() + at + 7);
+      purchaseLevels.push_back(level);
+    }
+    if (level > 1) earned += currency - previous + spent;
+    previous = currency;
+  }
+  ASSERT_GE(purchaseLevels.size(), 4u) << run.out;
+  EXPECT_LE(purchaseLevels.front(), 5) << run.out;
+  for (size_t i = 1; i < purchaseLevels.size(); ++i) {
+    EXPECT_GE(purchaseLevels[i] - purchaseLevels[i - 1], 2) << run.out;
+    EXPECT_LE(purchaseLevels[i] - purchaseLevels[i - 1], 3) << run.out;
+  }
+  std::ifstream shopFile(std::string(STRADDLE_ASSET_ROOT) + "/ShopData.json");
+  const nlohmann::json shop = nlohmann::json::parse(shopFile, nullptr, false);
+  ASSERT_TRUE(shop.is_object());
+  const double levelsForARare = shop["m_RareSkinStartPrice"].get<double>() / (earned / 14.0);
+  EXPECT_GE(levelsForARare, 8.0);
+  EXPECT_LE(levelsForARare, 13.0);
+}
+
 TEST_F(AutoPlayTest, SavesOfSeparateStoresNeverMix) {
   testing_support::TempDir other;
   Straddle("--headless --level 6 --frames 5 --store " + (other / "save.db").string());
@@ -156,7 +195,7 @@ TEST_F(AutoPlayTest, SavesOfSeparateStoresNeverMix) {
 }
 
 TEST_F(AutoPlayTest, BadArgumentsAreRefusedWithUsage) {
-  for (const char* args : {"--level", "--level zero", "--level 0", "--bogus", "--frames -3"}) {
+  for (const char* args : {"--level", "--level zero", "--level 0", "--bogus", "--frames -3", "--bot-multiplier 0", "--bot-multiplier six"}) {
     CommandRun run = Straddle(args);
     EXPECT_EQ(run.exitCode, 2) << args;
     EXPECT_NE(run.out.find("usage: straddle"), std::string::npos) << args;
