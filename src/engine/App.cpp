@@ -1,5 +1,6 @@
 #include "engine/App.h"
 
+#include "engine/LayoutRebuilder.h"
 #include "engine/Log.h"
 #include "engine/Physics.h"
 #include "engine/RenderSettings.h"
@@ -102,6 +103,7 @@ void App::RunFrame() {
 
   m_Store->CommitPending();
 
+  LayoutRebuilder::Rebuild(*m_World);
   m_Backend->Render(*m_World);
   m_Backend->Present(Time::TargetFrameRate());
 }

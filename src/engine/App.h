@@ -12,7 +12,8 @@
 //   8. late      after-frame steps
 //   9. end       deferred destructions, then a pending scene load
 //  10. store     this frame's writes are committed
-//  11. render    the backend draws and presents
+//  11. layout    content-size fitters and layout groups size and place widgets
+//  12. render    the backend draws and presents
 //
 // Scenes come from assets: "Scenes/build.json" lists them in build order
 // ({"scenes": ["Preload", "Game"]}), each built from "Scenes/<name>.json".

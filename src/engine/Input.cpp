@@ -1,5 +1,6 @@
 #include "engine/Input.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace engine {
@@ -60,5 +61,21 @@ std::vector<InputEvent> Input::BeginFrame(std::vector<InputEvent> events) {
 }
 
 void Input::Reset() { s_State = InputState{}; }
+
+}  // namespace engine
+
+namespace engine {
+
+void Screen::SetSafeAreaInsets(const SafeAreaInsets& insets) {
+  s_SafeArea = {std::max(0.0f, insets.left), std::max(0.0f, insets.top), std::max(0.0f, insets.right),
+                std::max(0.0f, insets.bottom)};
+}
+
+Rect Screen::SafeArea() {
+  const Vector2 size(static_cast<float>(s_Width), static_cast<float>(s_Height));
+  Rect area{{s_SafeArea.left, s_SafeArea.bottom}, {size.x - s_SafeArea.right, size.y - s_SafeArea.top}};
+  area.max = glm::max(area.max, area.min);
+  return area;
+}
 
 }  // namespace engine

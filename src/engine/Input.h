@@ -86,6 +86,16 @@ private:
 };
 
 // The drawable area in pixels; the backend keeps it current.
+// The parts of the screen that notches, rounded corners and system bars cover,
+// in pixels from each edge.
+struct SafeAreaInsets {
+  float left = 0.0f;
+  float top = 0.0f;
+  float right = 0.0f;
+  float bottom = 0.0f;
+  bool operator==(const SafeAreaInsets&) const = default;
+};
+
 class Screen {
 public:
   static int Width() { return s_Width; }
@@ -96,8 +106,16 @@ public:
     s_Height = height;
     s_Dpi = dpi;
   }
+  // The platform's safe area: 0 on the desktop; a phone or browser backend
+  // sets it (from CSS env(safe-area-inset-*) on the web) whenever it changes.
+  // Negative insets count as 0. Widgets with safeArea lay out inside it.
+  static void SetSafeAreaInsets(const SafeAreaInsets& insets);
+  static const SafeAreaInsets& GetSafeAreaInsets() { return s_SafeArea; }
+  // The screen without the insets, pixels from the bottom-left (never negative in size).
+  static Rect SafeArea();
 
 private:
+  static inline SafeAreaInsets s_SafeArea{};
   static inline int s_Width = 1080;
   static inline int s_Height = 1920;
   static inline float s_Dpi = 160.0f;

@@ -3,6 +3,7 @@
 //
 //   Vector2 Vector3 Vector4 Vector2Int Quaternion Matrix4   (glm underneath)
 //   Color                      r, g, b, a floats
+//   Rect                       an axis-aligned rectangle (UI, the safe area)
 //   Mathf::Lerp/Clamp01/...    clamped interpolation, rounding half to even
 //   Vec::Lerp/Distance/...     the same for vectors
 //   Rot::Euler/EulerAngles/... rotations built from and read as degrees
@@ -111,5 +112,22 @@ Quaternion RotateTowards(const Quaternion& from, const Quaternion& to, float max
 float Angle(const Quaternion& aIn, const Quaternion& bIn);
 Quaternion FromToRotation(const Vector3& from, const Vector3& to);
 }  // namespace Rot
+
+// An axis-aligned rectangle; min inclusive, max exclusive when hit testing.
+struct Rect {
+  Vector2 min{0.0f};
+  Vector2 max{0.0f};
+
+  Vector2 Size() const { return max - min; }
+  float Width() const { return max.x - min.x; }
+  float Height() const { return max.y - min.y; }
+  Vector2 Center() const { return (min + max) * 0.5f; }
+  bool Contains(Vector2 point) const {
+    return point.x >= min.x && point.x < max.x && point.y >= min.y && point.y < max.y;
+  }
+  // The overlap; empty (max <= min) when the two do not meet.
+  Rect Intersect(const Rect& other) const { return {glm::max(min, other.min), glm::min(max, other.max)}; }
+  bool operator==(const Rect&) const = default;
+};
 
 }  // namespace engine

@@ -37,6 +37,7 @@ void Widget::Describe(Fields& f) {
   f.Field("m_Pivot", m_Pivot);
   f.Field("m_AnchoredPosition", m_AnchoredPosition);
   f.Field("m_SizeDelta", m_SizeDelta);
+  f.Field("m_SafeArea", m_SafeArea);
 }
 
 void Widget::Stretch() {
@@ -46,10 +47,24 @@ void Widget::Stretch() {
   m_AnchoredPosition = Vector2(0.0f);
 }
 
+namespace {
+
+// The part of the parent's rect inside the safe area, in the parent's units.
+Rect SafePart(const UIFrame& parent) {
+  if (Screen::GetSafeAreaInsets() == SafeAreaInsets{}) return parent.rect;
+  const Rect screen = parent.ScreenRect().Intersect(Screen::SafeArea());
+  if (screen.max.x <= screen.min.x || screen.max.y <= screen.min.y) return parent.rect;
+  Vector2 a = parent.ToLocal(screen.min), b = parent.ToLocal(screen.max);
+  return {glm::min(a, b), glm::max(a, b)};
+}
+
+}  // namespace
+
 UIFrame Widget::FrameIn(const UIFrame& parent) const {
-  const Vector2 parentSize = parent.rect.Size();
-  const Vector2 anchorMin = parent.rect.min + m_AnchorMin * parentSize;
-  const Vector2 anchorMax = parent.rect.min + m_AnchorMax * parentSize;
+  const Rect box = m_SafeArea ? SafePart(parent) : parent.rect;
+  const Vector2 parentSize = box.Size();
+  const Vector2 anchorMin = box.min + m_AnchorMin * parentSize;
+  const Vector2 anchorMax = box.min + m_AnchorMax * parentSize;
   const Vector2 size = (anchorMax - anchorMin) + m_SizeDelta;
   const Vector2 pivotInParent = anchorMin + (anchorMax - anchorMin) * m_Pivot + m_AnchoredPosition;
   const Vector3& scale = GetTransform().LocalScale();

@@ -8,6 +8,10 @@
 //   anchoredPosition        the pivot's offset from the anchor box's pivot point
 //   sizeDelta               the size on top of the anchor box's size
 //   Transform local scale   scales the widget and its children about the pivot
+//   safeArea                the anchor box is taken in the part of the parent's
+//                           rect that lies inside the screen's safe area
+//                           (Screen::SetSafeAreaInsets), so a notch or a rounded
+//                           corner never covers it; backgrounds leave it off
 //
 // Rectangles are in canvas units (see Canvas.h) until ScreenRect(), which gives
 // pixels with the origin at the bottom-left, as Input::PointerPosition does.
@@ -15,7 +19,7 @@
 // children lay out in the nearest rectangle above it. Rotation is ignored.
 //
 // Authored fields: m_AnchorMin, m_AnchorMax, m_Pivot, m_AnchoredPosition,
-// m_SizeDelta (all [x, y]).
+// m_SizeDelta (all [x, y]), m_SafeArea.
 
 #include "engine/Component.h"
 #include "engine/Math.h"
@@ -24,23 +28,6 @@ namespace engine {
 
 class Canvas;
 class GameObject;
-
-// An axis-aligned rectangle; min inclusive, max exclusive when hit testing.
-struct Rect {
-  Vector2 min{0.0f};
-  Vector2 max{0.0f};
-
-  Vector2 Size() const { return max - min; }
-  float Width() const { return max.x - min.x; }
-  float Height() const { return max.y - min.y; }
-  Vector2 Center() const { return (min + max) * 0.5f; }
-  bool Contains(Vector2 point) const {
-    return point.x >= min.x && point.x < max.x && point.y >= min.y && point.y < max.y;
-  }
-  // The overlap; empty (max <= min) when the two do not meet.
-  Rect Intersect(const Rect& other) const { return {glm::max(min, other.min), glm::min(max, other.max)}; }
-  bool operator==(const Rect&) const = default;
-};
 
 // A rectangle in its own local units and where those units land on screen:
 // screen = origin + scale * local.
@@ -75,6 +62,8 @@ public:
   void SetAnchoredPosition(Vector2 position) { m_AnchoredPosition = position; }
   const Vector2& SizeDelta() const { return m_SizeDelta; }
   void SetSizeDelta(Vector2 size) { m_SizeDelta = size; }
+  bool SafeArea() const { return m_SafeArea; }
+  void SetSafeArea(bool safeArea) { m_SafeArea = safeArea; }
   // Anchors at the parent's corners and no size delta: fills the parent.
   void Stretch();
 
@@ -98,6 +87,7 @@ private:
   Vector2 m_Pivot{0.5f};
   Vector2 m_AnchoredPosition{0.0f};
   Vector2 m_SizeDelta{100.0f};
+  bool m_SafeArea = false;
 };
 
 }  // namespace engine

@@ -131,6 +131,12 @@ TEST_F(UIAssetTest, InvalidValuesAreRefusedNamingTheFileAndTheField) {
       {R"({"type": "Text", "m_MinSize": 10, "m_MaxSize": 5})", "m_MaxSize"},
       {R"({"type": "Button", "m_TargetGraphic": "Nowhere"})", "m_TargetGraphic"},
       {R"({"type": "ScrollView", "m_DecelerationRate": -0.1})", "m_DecelerationRate"},
+      {R"({"type": "LayoutGroup", "m_Padding": [0, 0, -4, 0]})", "m_Padding"},
+      {R"({"type": "LayoutGroup", "m_ChildAlignment": [0.5, 1.5]})", "m_ChildAlignment"},
+      {R"({"type": "GridLayoutGroup", "m_Columns": 0})", "m_Columns"},
+      {R"({"type": "GridLayoutGroup", "m_CellSize": [0, 100]})", "m_CellSize"},
+      {R"({"type": "ContentSizeFitter", "m_HorizontalFit": 3})", "m_HorizontalFit"},
+      {R"({"type": "ContentSizeFitter", "m_VerticalFit": -1})", "m_VerticalFit"},
   };
   for (const Case& c : cases) {
     Json root = {{"name", "W"}, {"components", Json::array({Json{{"type", "Widget"}}, Json::parse(c.component)})}};
