@@ -1,0 +1,223 @@
+// The web bundle (scripts/web build) in Debian's Chromium, headless, as a
+// phone held upright: 390x844 CSS pixels at 3 device pixels each, touch
+// only. Real taps and swipes go in through the browser's touch input, the
+// bot plays through the page's ?autoplay option, and the page's printed state
+// (window.straddle.state()) and its screenshots are read back.
+
+import { test, describe, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+
+import {
+  dist, phone, startServer, launchProfile, tempFolder, watchConsole, state, waitForState,
+  decodePng, share, changed, nearWhite, differs,
+} from './support.mjs';
+
+const screenshotDir = process.env.STRADDLE_SCREENSHOT_DIR;
+
+// Frames run at the display's pace here, on a software GPU: generous limits.
+const c_Load = 60000;
+const c_Level = 120000;
+
+let server;
+const folders = [];
+
+function profile(name) {
+  const folder = tempFolder(`web-${name}`);
+  folders.push(folder);
+  return folder;
+}
+
+// A fresh phone (browser profile) on a page of the bundle.
+async function openPhone(name, query = '') {
+  const folder = profile(name);
+  const context = await launchProfile(folder);
+  const page = context.pages()[0] || await context.newPage();
+  const seen = watchConsole(page);
+  await page.goto(new URL(`?store=${name}${query}`, server.url).href);
+  return { folder, context, page, seen };
+}
+
+async function shot(page, name) {
+  const buffer = await page.screenshot({ type: 'png' });
+  if (screenshotDir) {
+    fs.mkdirSync(screenshotDir, { recursive: true });
+    fs.writeFileSync(path.join(screenshotDir, `web-${name}.png`), buffer);
+  }
+  return decodePng(buffer);
+}
+
+// Touch points go in as the browser's own touch events (CSS pixels).
+async function touch(cdp, type, points) {
+  await cdp.send('Input.dispatchTouchEvent', {
+    type,
+    touchPoints: points.map(([x, y]) => ({ x, y, id: 1, radiusX: 8, radiusY: 8, force: 1 })),
+  });
+}
+
+async function swipe(page, cdp, from, to, steps = 12) {
+  for (let i = 1; i <= steps; i++) {
+    const t = i / steps;
+    await touch(cdp, 'touchMove', [[from[0] + (to[0] - from[0]) * t, from[1] + (to[1] - from[1]) * t]]);
+    await page.waitForTimeout(16);
+  }
+}
+
+const inMenu = (s) => s.phase === 'MAIN_MENU';
+const playing = (s) => s.phase === 'GAME';
+
+// The track: below the horizon, the middle of the screen is a different
+// surface from the ground at the sides, row after row.
+function trackRows(picture, from, to) {
+  let rows = 0; let total = 0;
+  for (let y = from; y < to; y += 0.02) {
+    total++;
+    const row = Math.floor(y * picture.height);
+    const middle = picture.at(picture.width >> 1, row);
+    const side = picture.at(Math.floor(picture.width * 0.03), row);
+    if (differs(middle, side)) rows++;
+  }
+  return rows / total;
+}
+
+before(async () => {
+  assert.ok(fs.existsSync(path.join(dist, 'index.html')), `${dist} has no bundle: run scripts/web build first`);
+  server = await startServer(dist);
+});
+
+after(async () => {
+  if (server) await server.stop();
+  for (const folder of folders) fs.rmSync(folder, { recursive: true, force: true });
+});
+
+describe('the game in a phone browser', () => {
+  test('the menu loads in portrait without console errors, showing the track and legible text', async () => {
+    const { context, page, seen } = await openPhone('menu');
+    try {
+      await waitForState(page, inMenu, { timeout: c_Load, what: 'the menu' });
+      await page.waitForTimeout(1000);
+      const picture = await shot(page, 'menu');
+      assert.equal(`${picture.width}x${picture.height}`, `${phone.viewport.width * 3}x${phone.viewport.height * 3}`);
+      // "LEVEL 1" near the top and "TAP TO PLAY" under the character: white letters.
+      assert.ok(share(picture, { left: 0.3, right: 0.7, top: 0.05, bottom: 0.11 }, nearWhite) > 0.08, 'the level title');
+      assert.ok(share(picture, { left: 0.25, right: 0.75, top: 0.57, bottom: 0.63 }, nearWhite) > 0.08, 'TAP TO PLAY');
+      assert.ok(trackRows(picture, 0.45, 0.6) > 0.5, 'the start platform under the character');
+      assert.deepEqual(seen.errors, []);
+    } finally {
+      await context.close();
+    }
+  });
+
+  test('a tap on TAP TO PLAY starts the level, and touch swipes move the right foot', async () => {
+    const { context, page, seen } = await openPhone('touch', '&level=2');
+    try {
+      await waitForState(page, inMenu, { timeout: c_Load, what: 'the menu' });
+      await page.waitForTimeout(500);
+      await page.touchscreen.tap(phone.viewport.width / 2, phone.viewport.height * 0.6);
+      await waitForState(page, playing, { timeout: 10000, what: 'the tap to start the level' });
+
+      const cdp = await context.newCDPSession(page);
+      const start = [phone.viewport.width / 2, phone.viewport.height * 0.7];
+      await touch(cdp, 'touchStart', [start]);
+      const before = await state(page);
+      await swipe(page, cdp, start, [start[0] + 120, start[1]]);
+      const wide = await state(page);
+      await swipe(page, cdp, [start[0] + 120, start[1]], [start[0] - 120, start[1]], 24);
+      const narrow = await state(page);
+      await touch(cdp, 'touchEnd', []);
+      assert.ok(wide.rightFoot > before.rightFoot, `right swipe: ${before.rightFoot} -> ${wide.rightFoot}`);
+      assert.ok(narrow.rightFoot < wide.rightFoot, `left swipe: ${wide.rightFoot} -> ${narrow.rightFoot}`);
+      const picture = await shot(page, 'level');
+      assert.ok(trackRows(picture, 0.5, 0.8) > 0.5, 'the track in front of the character');
+      assert.ok(share(picture, { left: 0.75, right: 0.97, top: 0.02, bottom: 0.08 }, nearWhite) > 0.03, 'the coin counter');
+      assert.deepEqual(seen.errors, []);
+    } finally {
+      await context.close();
+    }
+  });
+
+  test('the bot wins the tutorial and levels 2 to 5, one console line each', async () => {
+    const { context, page, seen } = await openPhone('bot', '&autoplay=1&levels=5');
+    try {
+      await waitForState(page, (s) => s.level === 6 && inMenu(s), { timeout: 5 * c_Level, what: 'five levels won' });
+      assert.deepEqual(seen.levels.map((l) => [l.level, l.outcome]),
+        [[1, 'SUCCESS'], [2, 'SUCCESS'], [3, 'SUCCESS'], [4, 'SUCCESS'], [5, 'SUCCESS']], seen.levels.map((l) => l.line).join('\n'));
+      assert.ok(seen.levels.at(-1).currency > 0, 'coins were collected');
+      assert.deepEqual(seen.errors, []);
+    } finally {
+      await context.close();
+    }
+  });
+
+  test('the saved level survives a reload and a new browser on the same profile', async () => {
+    const { folder, context, page } = await openPhone('save', '&autoplay=1&levels=1');
+    let reopened;
+    try {
+      const won = await waitForState(page, (s) => s.level === 2, { timeout: c_Level, what: 'the tutorial won' });
+      // Give the store's flush to persistent storage the frame it needs.
+      await page.waitForTimeout(500);
+      await page.goto(new URL('?store=save', server.url).href);
+      const reloaded = await waitForState(page, inMenu, { timeout: c_Load, what: 'the menu after a reload' });
+      assert.equal(reloaded.level, 2);
+      assert.equal(reloaded.currency, won.currency);
+      await context.close();
+
+      reopened = await launchProfile(folder);
+      const again = reopened.pages()[0] || await reopened.newPage();
+      await again.goto(new URL('?store=save', server.url).href);
+      const restarted = await waitForState(again, inMenu, { timeout: c_Load, what: 'the menu in a new browser' });
+      assert.equal(restarted.level, 2);
+      assert.equal(restarted.currency, won.currency);
+
+      await again.goto(new URL('?store=other', server.url).href);
+      assert.equal((await waitForState(again, inMenu, { timeout: c_Load, what: 'another saved game' })).level, 1);
+    } finally {
+      await context.close().catch(() => {});
+      if (reopened) await reopened.close();
+    }
+  });
+
+  test('a hidden page pauses the game and a shown one resumes it', async () => {
+    const { context, page, seen } = await openPhone('pause', '&level=2&autoplay=1');
+    try {
+      await waitForState(page, playing, { timeout: c_Load, what: 'the level' });
+      await page.waitForTimeout(1000);
+      // Headless Chromium never hides a page by itself: the browser's own
+      // visibility event, with the document reporting hidden.
+      const setHidden = (hidden) => page.evaluate((value) => {
+        Object.defineProperty(document, 'hidden', { configurable: true, get: () => value });
+        Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (value ? 'hidden' : 'visible') });
+        document.dispatchEvent(new Event('visibilitychange'));
+      }, hidden);
+      await setHidden(true);
+      await page.waitForTimeout(300);
+      const hiddenAt = await state(page);
+      const first = await shot(page, 'paused');
+      await page.waitForTimeout(1500);
+      const second = await shot(page, 'paused-later');
+      assert.deepEqual(await state(page), hiddenAt, 'nothing moves while hidden');
+      assert.ok(changed(first, second, { left: 0, right: 1, top: 0, bottom: 1 }) < 0.01, 'the picture stands still');
+      await setHidden(false);
+      await waitForState(page, (s) => JSON.stringify(s) !== JSON.stringify(hiddenAt), { timeout: 10000, what: 'the game to go on' });
+      assert.deepEqual(seen.errors, []);
+    } finally {
+      await context.close();
+    }
+  });
+
+  test('after one visit the page plays with the server stopped', async () => {
+    const { context, page } = await openPhone('offline', '&autoplay=1&levels=1');
+    const port = new URL(server.url).port;
+    try {
+      await page.evaluate(() => navigator.serviceWorker.ready);
+      await waitForState(page, (s) => s.level === 2, { timeout: c_Level, what: 'the tutorial won' });
+      await server.stop();
+      await page.goto(`http://127.0.0.1:${port}/?store=offline&autoplay=1&levels=1`);
+      await waitForState(page, (s) => s.level === 3, { timeout: c_Level, what: 'level 2 won offline' });
+    } finally {
+      await context.close();
+      server = await startServer(dist);
+    }
+  });
+});
