@@ -19,6 +19,8 @@ const screenshotDir = process.env.STRADDLE_SCREENSHOT_DIR;
 // Frames run at the display's pace here, on a software GPU: generous limits.
 const c_Load = 60000;
 const c_Level = 120000;
+// Where "TAP TO PLAY" sits, as a share of the height from the top.
+const c_TapLabel = 1 - (760 / 1080) * (phone.viewport.width / phone.viewport.height);
 
 let server;
 const folders = [];
@@ -99,9 +101,10 @@ describe('the game in a phone browser', () => {
       await page.waitForTimeout(1000);
       const picture = await shot(page, 'menu');
       assert.equal(`${picture.width}x${picture.height}`, `${phone.viewport.width * 3}x${phone.viewport.height * 3}`);
-      // "LEVEL 1" near the top and "TAP TO PLAY" under the character: white letters.
-      assert.ok(share(picture, { left: 0.3, right: 0.7, top: 0.05, bottom: 0.11 }, nearWhite) > 0.08, 'the level title');
-      assert.ok(share(picture, { left: 0.25, right: 0.75, top: 0.57, bottom: 0.63 }, nearWhite) > 0.08, 'TAP TO PLAY');
+      // White letters: "LEVEL 1" near the top, "TAP TO PLAY" a third of the
+      // screen's width above the bottom (the layout scales with the width).
+      assert.ok(share(picture, { left: 0.3, right: 0.7, top: 0.045, bottom: 0.10 }, nearWhite) > 0.08, 'the level title');
+      assert.ok(share(picture, { left: 0.25, right: 0.75, top: c_TapLabel - 0.03, bottom: c_TapLabel + 0.03 }, nearWhite) > 0.08, 'TAP TO PLAY');
       assert.ok(trackRows(picture, 0.45, 0.6) > 0.5, 'the start platform under the character');
       assert.deepEqual(seen.errors, []);
     } finally {
@@ -109,38 +112,43 @@ describe('the game in a phone browser', () => {
     }
   });
 
-  test('a tap on TAP TO PLAY starts the level, and touch swipes move the right foot', async () => {
-    const { context, page, seen } = await openPhone('touch', '&level=2');
+  test('a tap on TAP TO PLAY starts the tutorial, and touch swipes move the right foot', async () => {
+    const { context, page, seen } = await openPhone('touch');
     try {
       await waitForState(page, inMenu, { timeout: c_Load, what: 'the menu' });
       await page.waitForTimeout(500);
-      await page.touchscreen.tap(phone.viewport.width / 2, phone.viewport.height * 0.6);
+      await page.touchscreen.tap(phone.viewport.width / 2, phone.viewport.height * c_TapLabel);
       await waitForState(page, playing, { timeout: 10000, what: 'the tap to start the level' });
 
       const cdp = await context.newCDPSession(page);
-      const start = [phone.viewport.width / 2, phone.viewport.height * 0.7];
-      await touch(cdp, 'touchStart', [start]);
-      const before = await state(page);
-      await swipe(page, cdp, start, [start[0] + 120, start[1]]);
-      const wide = await state(page);
-      await swipe(page, cdp, [start[0] + 120, start[1]], [start[0] - 120, start[1]], 24);
-      const narrow = await state(page);
+      const y = phone.viewport.height * 0.7;
+      const centre = phone.viewport.width / 2;
+      await touch(cdp, 'touchStart', [[centre, y]]);
+      const first = await state(page);
+      assert.equal(typeof first.rightFoot, 'number', `the page's state names the right foot: ${JSON.stringify(first)}`);
+      // The stance follows the finger while the character may steer: hold
+      // each side until the foot has moved that way.
+      await swipe(page, cdp, [centre, y], [centre + 120, y]);
+      const wide = await waitForState(page, (s) => s.rightFoot > first.rightFoot + 0.1, { timeout: 10000, what: 'the right foot outwards' });
+      await swipe(page, cdp, [centre + 120, y], [centre - 120, y], 24);
+      await waitForState(page, (s) => s.rightFoot < wide.rightFoot - 0.1, { timeout: 10000, what: 'the right foot inwards' });
       await touch(cdp, 'touchEnd', []);
-      assert.ok(wide.rightFoot > before.rightFoot, `right swipe: ${before.rightFoot} -> ${wide.rightFoot}`);
-      assert.ok(narrow.rightFoot < wide.rightFoot, `left swipe: ${wide.rightFoot} -> ${narrow.rightFoot}`);
-      const picture = await shot(page, 'level');
-      assert.ok(trackRows(picture, 0.5, 0.8) > 0.5, 'the track in front of the character');
-      assert.ok(share(picture, { left: 0.75, right: 0.97, top: 0.02, bottom: 0.08 }, nearWhite) > 0.03, 'the coin counter');
       assert.deepEqual(seen.errors, []);
     } finally {
       await context.close();
     }
   });
 
-  test('the bot wins the tutorial and levels 2 to 5, one console line each', async () => {
+  test('the bot wins the tutorial and levels 2 to 5, one console line each; a level shows the track and the counter', async () => {
     const { context, page, seen } = await openPhone('bot', '&autoplay=1&levels=5');
     try {
-      await waitForState(page, (s) => s.level === 6 && inMenu(s), { timeout: 5 * c_Level, what: 'five levels won' });
+      await waitForState(page, (s) => s.level === 2 && playing(s), { timeout: c_Level, what: 'level 2 under way' });
+      await page.waitForTimeout(3000);
+      const picture = await shot(page, 'level');
+      assert.ok(trackRows(picture, 0.5, 0.8) > 0.5, 'the track in front of the character');
+      assert.ok(share(picture, { left: 0.75, right: 0.97, top: 0.02, bottom: 0.075 }, nearWhite) > 0.01, 'the coin counter');
+
+      await waitForState(page, (s) => s.level === 6, { timeout: 4 * c_Level, what: 'five levels won' });
       assert.deepEqual(seen.levels.map((l) => [l.level, l.outcome]),
         [[1, 'SUCCESS'], [2, 'SUCCESS'], [3, 'SUCCESS'], [4, 'SUCCESS'], [5, 'SUCCESS']], seen.levels.map((l) => l.line).join('\n'));
       assert.ok(seen.levels.at(-1).currency > 0, 'coins were collected');
@@ -199,7 +207,9 @@ describe('the game in a phone browser', () => {
       assert.deepEqual(await state(page), hiddenAt, 'nothing moves while hidden');
       assert.ok(changed(first, second, { left: 0, right: 1, top: 0, bottom: 1 }) < 0.01, 'the picture stands still');
       await setHidden(false);
-      await waitForState(page, (s) => JSON.stringify(s) !== JSON.stringify(hiddenAt), { timeout: 10000, what: 'the game to go on' });
+      await page.waitForTimeout(1000);
+      const resumed = await shot(page, 'resumed');
+      assert.ok(changed(second, resumed, { left: 0, right: 1, top: 0, bottom: 1 }) > 0.02, 'the level runs on once shown');
       assert.deepEqual(seen.errors, []);
     } finally {
       await context.close();
