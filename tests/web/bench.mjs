@@ -120,6 +120,10 @@ async function playedLevels(server) {
   fs.rmSync(folder, { recursive: true, force: true });
 
   const outcomes = seen.levels.map((l) => `${l.level}:${l.outcome}`).join(' ');
+  if (!frames.length) {
+    console.log(`frame CPU time: no frames timed (the page has no Emscripten main loop on window.Module); levels ${outcomes}`);
+    return;
+  }
   // Frames after the first level: loading and first-use costs stay out.
   const played = heap.length ? frames.slice(heap[0].frame) : frames;
   console.log(`frame CPU time over ${played.length} frames of levels 3-${1 + levelCount}: median ${median(played).toFixed(2)} ms, `
