@@ -1,16 +1,19 @@
 #include "CommandLine.h"
 
 #include <algorithm>
+#include <charconv>
+#include <climits>
 #include <cstdlib>
 
 namespace straddle {
 namespace {
 
+// The whole text as a decimal number; false for anything else, a value past long's range included.
 bool ParseNumber(const std::string& text, long& out) {
-  if (text.empty()) return false;
-  char* end = nullptr;
-  long value = std::strtol(text.c_str(), &end, 10);
-  if (*end != '\0') return false;
+  long value = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (text.empty() || error != std::errc() || stop != end) return false;
   out = value;
   return true;
 }
@@ -41,11 +44,12 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
       }
       return &args[++i];
     };
-    auto number = [&](const char* name, long min, long& out) {
+    // Refused rather than cut down: 4294967297 must not become 1.
+    auto number = [&](const char* name, long min, long max, long& out) {
       const std::string* text = value(name);
       if (!text) return false;
-      if (!ParseNumber(*text, out) || out < min) {
-        line.error = std::string(name) + " takes a whole number of at least " + std::to_string(min);
+      if (!ParseNumber(*text, out) || out < min || out > max) {
+        line.error = std::string(name) + " takes a whole number from " + std::to_string(min) + " to " + std::to_string(max);
         return false;
       }
       return true;
@@ -64,16 +68,16 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
     } else if (arg == "--dev") {
       line.dev = true;
     } else if (arg == "--level") {
-      if (!number("--level", 1, n)) break;
+      if (!number("--level", 1, INT_MAX, n)) break;
       line.level = static_cast<int>(n);
     } else if (arg == "--levels") {
-      if (!number("--levels", 1, n)) break;
+      if (!number("--levels", 1, INT_MAX, n)) break;
       line.levels = static_cast<int>(n);
     } else if (arg == "--bot-multiplier") {
-      if (!number("--bot-multiplier", 1, n)) break;
+      if (!number("--bot-multiplier", 1, LONG_MAX, n)) break;
       line.botMultiplier = static_cast<int>(std::min(n, 1000L));
     } else if (arg == "--frames") {
-      if (!number("--frames", 0, n)) break;
+      if (!number("--frames", 0, LONG_MAX, n)) break;
       line.frames = n;
     } else if (arg == "--store") {
       const std::string* file = value("--store");

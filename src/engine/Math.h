@@ -11,8 +11,10 @@
 // Axes: x across the run, y up, z along the run. Euler angles are degrees and
 // apply z first, then x, then y (roll, pitch, yaw), so (0, 90, 0) turns +z to +x.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -68,6 +70,16 @@ float PingPong(float t, float length);
 float SmoothStep(float from, float to, float t);
 inline float Sign(float v) { return v >= 0.0f ? 1.0f : -1.0f; }
 bool Approximately(float aIn, float bIn);
+// Whole-number sums and products that stop at int's limits instead of overflowing: counters,
+// levels and balances read back from a save may already sit at a limit.
+inline int AddSaturated(int aIn, int bIn) {
+  const long long sum = static_cast<long long>(aIn) + bIn;
+  return static_cast<int>(std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+inline int MultiplySaturated(int aIn, int bIn) {
+  const long long product = static_cast<long long>(aIn) * bIn;
+  return static_cast<int>(std::clamp<long long>(product, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
 }  // namespace Mathf
 
 namespace Vec {

@@ -22,7 +22,7 @@ int SaveManager::GetLevel() const {
   return Store().GetInt(c_LevelSaveKey, 1);
 }
 
-void SaveManager::LevelUp() { Store().SetInt(c_LevelSaveKey, GetLevel() + 1); }
+void SaveManager::LevelUp() { Store().SetInt(c_LevelSaveKey, Mathf::AddSaturated(GetLevel(), 1)); }
 
 bool SaveManager::TutoDone() const { return Store().HasKey(c_TutoSaveKey) && Store().GetInt(c_TutoSaveKey) == 1; }
 
@@ -47,7 +47,7 @@ void SaveManager::SetLastPattern(const std::string& name) { Store().SetString(c_
 
 int SaveManager::GetCurrency() const { return Store().GetInt(c_CurrencyKey, 0); }
 
-void SaveManager::AddCurrency(int currency) { Store().SetInt(c_CurrencyKey, GetCurrency() + currency); }
+void SaveManager::AddCurrency(int currency) { Store().SetInt(c_CurrencyKey, Mathf::AddSaturated(GetCurrency(), currency)); }
 
 void SaveManager::SetCurrency(int currency) { Store().SetInt(c_CurrencyKey, currency); }
 
@@ -63,14 +63,16 @@ std::string SaveManager::SkinStepKey(int category) { return std::string(c_SkinSt
 
 int SaveManager::GetSkinStep(int category) const { return Store().GetInt(SkinStepKey(category), 0); }
 
-void SaveManager::AddSkinStep(int category) { Store().SetInt(SkinStepKey(category), GetSkinStep(category) + 1); }
+void SaveManager::AddSkinStep(int category) {
+  Store().SetInt(SkinStepKey(category), Mathf::AddSaturated(GetSkinStep(category), 1));
+}
 
 void SaveManager::ActivateBonus(const std::string& bonusKey, int remainingCount) {
   Store().SetInt(bonusKey, remainingCount);
 }
 
 void SaveManager::DecrementBonus(const std::string& bonusKey) {
-  if (Store().HasKey(bonusKey)) Store().SetInt(bonusKey, Store().GetInt(bonusKey) - 1);
+  if (Store().HasKey(bonusKey)) Store().SetInt(bonusKey, Mathf::AddSaturated(Store().GetInt(bonusKey), -1));
 }
 
 bool SaveManager::IsBonusActive(const std::string& bonusKey, int& remaining) const {

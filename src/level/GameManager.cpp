@@ -390,15 +390,15 @@ void GameManager::CreateCurrency(Vector3 position, Transform* parent) {
 }
 
 void GameManager::CollectCurrency(int amountIn) {
-  const int amount = m_BonusManager->IsBonusActive("Clones") ? amountIn * c_CloneCurrencyFactor : amountIn;
-  m_LevelCurrency += amount;
-  SetBalance(m_SaveManager->GetCurrency() + amount);
+  const int amount = m_BonusManager->IsBonusActive("Clones") ? Mathf::MultiplySaturated(amountIn, c_CloneCurrencyFactor) : amountIn;
+  m_LevelCurrency = Mathf::AddSaturated(m_LevelCurrency, amount);
+  SetBalance(Mathf::AddSaturated(m_SaveManager->GetCurrency(), amount));
   if (SoundManager* sound = SoundManager::Instance()) sound->PlayDiamond();
 }
 
 void GameManager::EarnCurrency(int amountIn, bool immediately, std::function<void()> onEnded) {
   if (immediately) {
-    SetBalance(m_SaveManager->GetCurrency() + amountIn);
+    SetBalance(Mathf::AddSaturated(m_SaveManager->GetCurrency(), amountIn));
     return;
   }
   // The balance changes only once the coins have arrived.
@@ -411,11 +411,13 @@ void GameManager::EarnCurrency(int amountIn, bool immediately, std::function<voi
 
 void GameManager::PayBurstReward(int amountIn, const std::function<void()>& onEnded) {
   // Read again: pickups may have changed the balance while the burst played.
-  SetBalance(m_SaveManager->GetCurrency() + amountIn);
+  SetBalance(Mathf::AddSaturated(m_SaveManager->GetCurrency(), amountIn));
   if (onEnded) onEnded();
 }
 
-void GameManager::LoseCurrency(int amountIn) { SetBalance(m_SaveManager->GetCurrency() - amountIn); }
+void GameManager::LoseCurrency(int amountIn) {
+  SetBalance(Mathf::AddSaturated(m_SaveManager->GetCurrency(), amountIn == std::numeric_limits<int>::min() ? std::numeric_limits<int>::max() : -amountIn));
+}
 
 void GameManager::SetBalance(int balance) {
   m_SaveManager->SetCurrency(balance);

@@ -24,10 +24,10 @@ void QLDataManager::Awake() {
 
 int QLDataManager::GetPlayerLaunchCount() const { return GetInt(PLAYER_LAUNCH_COUNT, 0); }
 void QLDataManager::SetPlayerLaunchCount(int count) { SetInt(PLAYER_LAUNCH_COUNT, count); }
-void QLDataManager::IncrementPlayerLaunchCount() { SetPlayerLaunchCount(GetPlayerLaunchCount() + 1); }
+void QLDataManager::IncrementPlayerLaunchCount() { SetPlayerLaunchCount(Mathf::AddSaturated(GetPlayerLaunchCount(), 1)); }
 int QLDataManager::GetPlayerGameCount() const { return GetInt(PLAYER_GAME_COUNT, 0); }
 void QLDataManager::SetPlayerGameCount(int count) { SetInt(PLAYER_GAME_COUNT, count); }
-void QLDataManager::IncrementPlayerGameCount() { SetPlayerGameCount(GetPlayerGameCount() + 1); }
+void QLDataManager::IncrementPlayerGameCount() { SetPlayerGameCount(Mathf::AddSaturated(GetPlayerGameCount(), 1)); }
 
 std::string QLDataManager::GetAdvertisingId() const { return GetString(ADVERTISING_ID, ""); }
 void QLDataManager::SetAdvertisingId(const std::string& id) { SetString(ADVERTISING_ID, id); }
@@ -50,14 +50,14 @@ void QLDataManager::SetKestrumRevenue(const RevenueMap& revenues) { SetObject(KE
 
 int QLDataManager::GetInterstitialsNb() const { return GetInt(INTERSTITIALS_NB, 0); }
 void QLDataManager::IncrementInterstitialsNb() {
-  const int n = GetInterstitialsNb() + 1;
+  const int n = Mathf::AddSaturated(GetInterstitialsNb(), 1);
   SetInt(INTERSTITIALS_NB, n);
   CheckMmpEvent(n, _interstitialsWatchedMilestones, "_interstitials_watched");
 }
 
 int QLDataManager::GetRewardedsNb() const { return GetInt(REWARDEDS_NB, 0); }
 void QLDataManager::IncrementRewardedsNb() {
-  const int n = GetRewardedsNb() + 1;
+  const int n = Mathf::AddSaturated(GetRewardedsNb(), 1);
   SetInt(REWARDEDS_NB, n);
   CheckMmpEvent(n, _rewardedsWatchedMilestones, "_rewardeds_watched");
 }
@@ -66,11 +66,11 @@ int QLDataManager::GetLevelPlayed() const { return GetInt(LEVEL_PLAYED, 0); }
 int QLDataManager::GetLevelWon() const { return GetInt(LEVEL_WON, 0); }
 
 void QLDataManager::IncrementLevelPlayed(bool win) {
-  const int played = GetLevelPlayed() + 1;
+  const int played = Mathf::AddSaturated(GetLevelPlayed(), 1);
   SetInt(LEVEL_PLAYED, played);
   CheckMmpEvent(played, _levelPlayedMilestones, "_level_played");
   if (win) {
-    const int won = GetLevelWon() + 1;
+    const int won = Mathf::AddSaturated(GetLevelWon(), 1);
     SetInt(LEVEL_WON, won);
     CheckMmpEvent(won, _levelsReachedMilestones, "_level_reached");
   }

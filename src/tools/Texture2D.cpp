@@ -41,6 +41,12 @@ TextureLoadResult Texture2D::LoadPng(const std::string& path) {
   int width = 0;
   int height = 0;
   int channels = 0;
+  // The header's size decides what decoding would ask for: judged before any pixel is read.
+  if (stbi_info(path.c_str(), &width, &height, &channels) &&
+      (width > c_MaxImageSide || height > c_MaxImageSide)) {
+    return {std::nullopt, "cannot read PNG '" + path + "': " + std::to_string(width) + "x" + std::to_string(height) +
+                              " pixels, more than " + std::to_string(c_MaxImageSide) + " along a side"};
+  }
   // Sixteen-bit height maps keep their finer steps.
   if (stbi_is_16_bit(path.c_str())) {
     stbi_us* data = stbi_load_16(path.c_str(), &width, &height, &channels, 4);

@@ -21,6 +21,10 @@ class Texture2D {
  public:
   Texture2D(int width, int height, std::vector<Color> pixels);
 
+  // Pictures larger than this along a side are refused from their header, before
+  // decoding: a small file may declare a size that would need gigabytes.
+  static constexpr int c_MaxImageSide = 4096;
+
   static TextureLoadResult LoadPng(const std::string& path);
 
   int Width() const { return m_Width; }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -45,6 +47,28 @@ TEST_F(SaveManagerTest, AFreshInstallReadsTheDefaults) {
     EXPECT_FALSE(save.IsBonusActive(key, remaining)) << key;
     EXPECT_EQ(remaining, -5) << key;
   }
+}
+
+// A save may hold any int: counting on from a limit stays at it rather than wrapping around.
+TEST_F(SaveManagerTest, CountsStopAtTheLimitsOfAnInt) {
+  constexpr int c_Max = std::numeric_limits<int>::max();
+  constexpr int c_Min = std::numeric_limits<int>::min();
+  SaveManager& save = Open();
+  store().SetInt(SaveManager::c_LevelSaveKey, c_Max);
+  save.LevelUp();
+  EXPECT_EQ(save.GetLevel(), c_Max);
+  save.SetCurrency(c_Max);
+  save.AddCurrency(1);
+  EXPECT_EQ(save.GetCurrency(), c_Max);
+  save.SetCurrency(c_Min);
+  save.AddCurrency(-1);
+  EXPECT_EQ(save.GetCurrency(), c_Min);
+  store().SetInt(std::string(SaveManager::c_SkinStep) + "_1", c_Max);
+  save.AddSkinStep(1);
+  EXPECT_EQ(save.GetSkinStep(1), c_Max);
+  save.ActivateBonus("Magnet", c_Min);
+  save.DecrementBonus("Magnet");
+  EXPECT_EQ(store().GetInt("Magnet"), c_Min);
 }
 
 TEST_F(SaveManagerTest, ProgressIsWrittenUnderItsKeysAndSurvivesARestart) {

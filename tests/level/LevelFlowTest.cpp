@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "LevelFixture.h"
 #include "engine/Input.h"
 #include "engine/Render.h"
@@ -49,6 +51,27 @@ TEST_F(LevelFlowTest, RewardsAndPaymentsMoveOnlyTheBalance) {
   level.LoseCurrency(200);  // the shop checks the price, not the manager
   EXPECT_EQ(store().GetInt("Currency"), -50);
   EXPECT_EQ(level.GetLevelCurrency(), 2);
+}
+
+TEST_F(LevelFlowTest, TheBalanceAndTheTallyStopAtTheLimitsOfAnInt) {
+  constexpr int c_Max = std::numeric_limits<int>::max();
+  constexpr int c_Min = std::numeric_limits<int>::min();
+  GameManager& level = Load(4);
+  store().SetInt("Currency", c_Max);
+  level.CollectCurrency(1);
+  EXPECT_EQ(store().GetInt("Currency"), c_Max);
+  level.EarnCurrency(100, true, nullptr);
+  level.EarnCurrency(8, false, nullptr);
+  EXPECT_EQ(store().GetInt("Currency"), c_Max);
+  SetBonus("Clones", 1);
+  level.CollectCurrency(c_Max);  // five-fold
+  EXPECT_EQ(level.GetLevelCurrency(), c_Max);
+  EXPECT_EQ(store().GetInt("Currency"), c_Max);
+  store().SetInt("Currency", c_Min + 1);
+  level.LoseCurrency(2);
+  EXPECT_EQ(store().GetInt("Currency"), c_Min);
+  level.LoseCurrency(c_Min);
+  EXPECT_EQ(store().GetInt("Currency"), -1);
 }
 
 TEST_F(LevelFlowTest, TheEndMultiplierStartsAtOne) {

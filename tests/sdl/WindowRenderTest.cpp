@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "WindowTestSupport.h"
 #include "engine/Camera.h"
 #include "engine/Canvas.h"
@@ -171,6 +174,27 @@ TEST_F(WindowRenderTest, CanvasImagesFillsAndTextDrawOnTop) {
     }
   EXPECT_GT(dark, 400) << "text drawn";
   EXPECT_GT(white, 4000) << "panel drawn";
+}
+
+// A small file whose header declares 20000x20000 pixels would ask for 1.6 GB.
+TEST_F(WindowRenderTest, ASpriteDeclaringAHugeSizeIsDrawnWhiteWithoutDecoding) {
+  m_AssetRoot = m_Folder / "assets";
+  std::filesystem::create_directories(m_AssetRoot);
+  const unsigned char header[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+                                  0, 0, 0x4E, 0x20, 0, 0, 0x4E, 0x20, 8, 0, 0, 0, 0, 0, 0, 0, 0};
+  std::ofstream(m_AssetRoot / "Huge.png", std::ios::binary).write(reinterpret_cast<const char*>(header), sizeof(header));
+  OpenApp();
+  AddCamera();
+  GameObject* root = m_App->GetWorld().CreateGameObject("Canvas");
+  root->AddComponent<Canvas>();
+  auto& badge = AddWidget(*root, "Badge", {40, 40}, {400, 200});
+  auto* image = badge.GetGameObject().AddComponent<Image>();
+  image->SetSprite("Huge");
+  image->SetColor({1, 1, 0});
+  engine::LogCapture log;
+  const Picture p = Capture();
+  EXPECT_EQ(log.Count("sprite 'Huge' is 20000x20000 pixels, more than 4096 along a side"), 1);
+  EXPECT_TRUE(Near(p.At(60, 35), {255, 255, 0})) << Show(p.At(60, 35));
 }
 
 TEST_F(WindowRenderTest, ObjMeshesAndUnknownMeshNames) {

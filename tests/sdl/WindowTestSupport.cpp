@@ -67,7 +67,7 @@ void WindowTest::OpenApp(sdl::WindowOptions options) {
   ASSERT_TRUE(backend) << error;
   m_Backend = backend.get();
   AppConfig config;
-  config.assetRoot = STRADDLE_ASSET_ROOT;
+  config.assetRoot = m_AssetRoot;
   config.loadBuildScenes = false;
   m_App = std::make_unique<App>(config, std::move(backend));
   // The X server's own events for the new window (map, focus, the pointer

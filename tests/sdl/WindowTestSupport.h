@@ -56,6 +56,7 @@ protected:
 
   static std::unique_ptr<XvfbDisplay> s_Display;
   std::filesystem::path m_Folder;
+  std::filesystem::path m_AssetRoot = STRADDLE_ASSET_ROOT;  // set before OpenApp for other assets
   engine::sdl::SdlBackend* m_Backend = nullptr;
   std::unique_ptr<engine::App> m_App;
 };

@@ -74,6 +74,18 @@ const std::string c_Garbage = [] {
   return path;
 }();
 
+// Only the signature and the header: a small file that declares 20000x20000 grey pixels, which
+// the decoder alone would take on (1.6 GB as RGBA, four times that as colours).
+const std::string c_HugePng = [] {
+  const std::string path = TempPath("huge.png");
+  const unsigned char bytes[] = {0x89, 'P',  'N',  'G',  '\r', '\n', 0x1A, '\n',                   // signature
+                                 0,    0,    0,    13,   'I',  'H',  'D',  'R',                     // IHDR, 13 bytes
+                                 0,    0,    0x4E, 0x20, 0,    0,    0x4E, 0x20,                    // 20000 x 20000
+                                 8,    0,    0,    0,    0,    0,    0,    0,    0};                // grey, 8 bits, CRC
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes), sizeof(bytes));
+  return path;
+}();
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, TerrainCommandErrors,
     ::testing::Values(BadCase{"UnknownOption", {"--colour", "red"}, "unknown option '--colour'"},
@@ -87,7 +99,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{"TooManyCells", {"--size", "5000", "--vertex-distance", "1"}, "more than 1024 cells"},
                       BadCase{"UnknownFormat", {"--output", "terrain.fbx"}, "must end in .obj or .gltf"},
                       BadCase{"MissingHeightMap", {"--height-map", "/nonexistent/map.png"}, "cannot read PNG"},
-                      BadCase{"HeightMapNotAPicture", {"--height-map", c_Garbage}, "cannot read PNG"}),
+                      BadCase{"HeightMapNotAPicture", {"--height-map", c_Garbage}, "cannot read PNG"},
+                      BadCase{"HeightMapTooLarge", {"--height-map", c_HugePng}, "20000x20000 pixels, more than 4096"}),
     [](const auto& infoIn) { return std::string(infoIn.param.m_Name); });
 
 TEST(TerrainCommand, HelpListsEveryOption) {

@@ -68,6 +68,12 @@ Sprite TextureCache::Load(const std::string& name, Assets* assets) {
   }
   auto file = assets ? assets->Resolve(name, ".png") : std::nullopt;
   int w = 0, h = 0, channels = 0;
+  // A small file may declare a size that would need gigabytes: judged from its header first.
+  if (file && stbi_info(file->string().c_str(), &w, &h, &channels) && (w > c_MaxSpriteSide || h > c_MaxSpriteSide)) {
+    Log::Warning("renderer: sprite '" + name + "' is " + std::to_string(w) + "x" + std::to_string(h) +
+                 " pixels, more than " + std::to_string(c_MaxSpriteSide) + " along a side; drawing it white");
+    return sprite;
+  }
   unsigned char* pixels = file ? stbi_load(file->string().c_str(), &w, &h, &channels, 4) : nullptr;
   if (!pixels) {
     Log::Warning("renderer: sprite '" + name + "' not found or not a PNG; drawing it white");

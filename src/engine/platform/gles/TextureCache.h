@@ -32,6 +32,9 @@ public:
   TextureCache(const TextureCache&) = delete;
   TextureCache& operator=(const TextureCache&) = delete;
 
+  // Sprites larger than this along a side are drawn white, judged from the file's header.
+  static constexpr int c_MaxSpriteSide = 4096;
+
   const Sprite& Get(const std::string& name, Assets* assets);
   // A single-channel texture (font atlases).
   static GLuint UploadAlpha(const unsigned char* pixels, int width, int height);
