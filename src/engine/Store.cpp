@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <set>
 #include <system_error>
 #include <vector>
 
@@ -286,6 +287,7 @@ struct KeyValueStore::Impl {
   Database m_Db;  // declared first, so it closes after the statements are finalized
   std::filesystem::path m_File;
   Statement m_Select, m_Exists, m_Upsert, m_Delete, m_DeleteAll, m_Begin, m_Commit;
+  mutable std::set<std::string, std::less<>> m_Mismatched;  // keys already reported
 
   std::optional<OpenFailure> Connect(const std::string& name);
   std::optional<OpenFailure> PrepareStatements();
@@ -398,6 +400,8 @@ bool KeyValueStore::Impl::Lookup(StatementUse& use, std::string_view key, ValueT
 }
 
 void KeyValueStore::Impl::LogMismatch(std::string_view key, const char* expected, const std::string& found) const {
+  // Said once per key: a value read every frame would otherwise fill the log.
+  if (!m_Mismatched.insert(std::string(key)).second) return;
   Log::Warning("Store: \"" + std::string(key) + "\" in " + (m_File.empty() ? std::string("memory") : Quoted(m_File)) +
                " should hold " + expected + " but holds " + found + "; it reads as the default");
 }

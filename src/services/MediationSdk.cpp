@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 
 #include "engine/Fields.h"
@@ -33,6 +34,13 @@ double AuthoredDouble(float value) {
   return std::strtod(text, nullptr);
 }
 
+// "600", "0.5": a range's ends as an author writes them.
+std::string Number(double value) {
+  char text[32];
+  auto [end, error] = std::to_chars(text, text + sizeof(text), value);
+  return error == std::errc() ? std::string(text, end) : std::to_string(value);
+}
+
 }  // namespace
 
 // --- Settings -----------------------------------------------------------------
@@ -53,6 +61,25 @@ void MediationSettings::Describe(engine::Fields& fields) {
   fields.Field("countryCode", countryCode);
   fields.Field("consentGeography", consentGeography);
   fields.Field("seed", seed);
+  // Like an authored field, a setting has its sensible range: an ad of 1e30 seconds never ends.
+  struct Range {
+    const char* name;
+    double value, min, max;
+  };
+  const Range ranges[] = {
+      {"fillRate", fillRate, 0.0, 1.0},
+      {"loadLatency", loadLatency, 0.0, c_MaxSeconds},
+      {"adExpiry", adExpiry, 0.0, 24.0 * 3600.0},
+      {"adDuration", adDuration, 0.0, c_MaxSeconds},
+      {"initLatency", initLatency, 0.0, c_MaxSeconds},
+      {"bannerRefresh", bannerRefresh, 1.0, c_MaxSeconds},
+      {"revenue", revenue, 0.0, c_MaxRevenue},
+      {"consentGeography", static_cast<double>(consentGeography), static_cast<double>(ConsentGeography::UNKNOWN),
+       static_cast<double>(ConsentGeography::OTHER)},
+  };
+  for (const Range& range : ranges)
+    if (!(range.value >= range.min && range.value <= range.max))
+      fields.Fail(fields.Where(range.name), "must be from " + Number(range.min) + " to " + Number(range.max));
 }
 
 void MediationSettings::Override(const nlohmann::json& values) {
@@ -62,7 +89,13 @@ void MediationSettings::Override(const nlohmann::json& values) {
     nlohmann::json single = nlohmann::json::object({{it.key(), *it}});
     MediationSettings trial = *this;
     if (it.key() == "revenue" && it->is_number()) {
-      revenue = it->get<double>();
+      const double value = it->get<double>();
+      if (std::isfinite(value) && value >= 0.0 && value <= c_MaxRevenue) {
+        revenue = value;
+      } else {
+        engine::Log::Warning(std::string(MediationSdk::c_LogTag) + ServiceSettings::c_FileName +
+                             ": field 'test_ads.revenue': must be from 0 to " + Number(c_MaxRevenue));
+      }
       continue;
     }
     try {

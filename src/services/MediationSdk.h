@@ -78,6 +78,9 @@ struct AdUnitEvents {
 };
 
 struct MediationSettings {
+  static constexpr double c_MaxSeconds = 600.0;  // latencies, ad length, banner refresh
+  static constexpr double c_MaxRevenue = 100.0;  // USD per impression
+
   float fillRate = 1.0f;       // 0..1
   float loadLatency = 0.5f;    // seconds
   float adExpiry = 3600.0f;    // seconds a loaded ad stays showable

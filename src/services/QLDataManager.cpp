@@ -113,7 +113,5 @@ std::string QLDataManager::GetDeviceKey() {
   return key;
 }
 
-std::string QLDataManager::GetPendingReports() const { return GetString(PENDING_REPORTS, "[]"); }
-void QLDataManager::SetPendingReports(const std::string& json) { SetString(PENDING_REPORTS, json); }
 
 }  // namespace straddle

@@ -11,7 +11,7 @@
 //   identity    advertising id, A/B sample, language ("EN"), device key
 //   revenue     the ad revenue held back per format, network and country
 //   milestones  CheckMmpEvent: "<n>_interstitials_watched" and the others
-//   outbox      the session reports not yet delivered (SessionReportQueue)
+//   outbox      the session reports not yet delivered, one row each (SessionReportStore)
 
 #include <map>
 #include <string>
@@ -39,7 +39,10 @@ public:
   static constexpr const char* LEVEL_WON = "LEVEL_WON";
   static constexpr const char* MMP_EVENT = "MMP_EVENT_";
   static constexpr const char* DEVICE_KEY = "QL_DEVICE_KEY";
-  static constexpr const char* PENDING_REPORTS = "QL_PENDING_REPORTS";
+  static constexpr const char* PENDING_REPORTS = "QL_PENDING_REPORTS";  // earlier versions' single list
+  static constexpr const char* REPORTS_FIRST = "QL_REPORTS_FIRST";
+  static constexpr const char* REPORTS_NEXT = "QL_REPORTS_NEXT";
+  static constexpr const char* REPORT_ROW = "QL_REPORT_";
 
   using RevenueMap = std::map<std::string, double>;
 
@@ -91,9 +94,6 @@ public:
   // Made on the first call of an install, then always the same.
   std::string GetDeviceKey();
 
-  // The undelivered session reports, as the JSON text the queue keeps.
-  std::string GetPendingReports() const;
-  void SetPendingReports(const std::string& json);
 
 private:
   const std::vector<int> _interstitialsWatchedMilestones{10, 15, 20};

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 
-#include <nlohmann/json.hpp>
 
 #include "engine/Log.h"
 #include "engine/Time.h"
@@ -31,45 +30,31 @@ void SessionReportQueue::Attach(QLDataManager& data, RequestManager& requests, s
 
 void SessionReportQueue::Restore() {
   m_Reports.clear();
-  nlohmann::json stored = nlohmann::json::parse(m_Data->GetPendingReports(), nullptr, false);
-  if (stored.is_discarded() || !stored.is_array()) {
+  m_Bytes = 0;
+  m_Store = std::make_unique<SessionReportStore>(*m_Data);
+  SessionReportStore::Loaded loaded = m_Store->Load();
+  if (loaded.listUnreadable)
     engine::Log::Warning(std::string(c_LogTag) + "the kept session reports are not readable; they are dropped");
-    Save();
-    return;
-  }
-  int unreadable = 0;
-  for (const auto& entry : stored) {
-    if (!entry.is_object() || !entry.contains("key") || !entry.contains("body") || !entry["key"].is_string() ||
-        !entry["body"].is_string()) {
-      ++unreadable;
-      continue;
-    }
-    m_Reports.push_back({entry["key"].get<std::string>(), entry["body"].get<std::string>()});
-  }
-  if (unreadable > 0)
-    engine::Log::Warning(std::string(c_LogTag) + std::to_string(unreadable) +
+  if (loaded.unreadable > 0)
+    engine::Log::Warning(std::string(c_LogTag) + std::to_string(loaded.unreadable) +
                          " kept session reports are not readable; they are dropped");
+  for (SessionReportStore::Row& row : loaded.rows) {
+    m_Reports.push_back({std::move(row.key), std::move(row.body), row.index});
+    m_Bytes += m_Reports.back().Bytes();
+  }
   TrimToBound();
 }
 
-void SessionReportQueue::Save() {
-  nlohmann::json list = nlohmann::json::array();
-  for (const Report& r : m_Reports) list.push_back({{"key", r.key}, {"body", r.body}});
-  m_Data->SetPendingReports(list.dump());
-}
-
-size_t SessionReportQueue::Bytes() const {
-  size_t total = 0;
-  for (const Report& r : m_Reports) total += r.Bytes();
-  return total;
+void SessionReportQueue::DropOldest() {
+  m_Bytes -= m_Reports.front().Bytes();
+  m_Store->Delete(m_Reports.front().row);
+  m_Reports.pop_front();
 }
 
 void SessionReportQueue::TrimToBound() {
-  size_t total = Bytes();
   int dropped = 0;
-  while (total > c_MaxBytes && !m_Reports.empty()) {
-    total -= m_Reports.front().Bytes();
-    m_Reports.pop_front();
+  while (m_Bytes > c_MaxBytes && !m_Reports.empty()) {
+    DropOldest();
     ++dropped;
   }
   if (dropped > 0)
@@ -79,9 +64,10 @@ void SessionReportQueue::TrimToBound() {
 
 void SessionReportQueue::Add(std::string key, std::string body) {
   if (!IsAttached()) return;
-  m_Reports.push_back({std::move(key), std::move(body)});
+  const int row = m_Store->Append(key, body);
+  m_Reports.push_back({std::move(key), std::move(body), row});
+  m_Bytes += m_Reports.back().Bytes();
   TrimToBound();
-  Save();
   // Behind the back-off of an earlier failure like the others: a server that
   // just failed is likely to fail again.
   Update();
@@ -99,10 +85,12 @@ void SessionReportQueue::SendOldest() {
 }
 
 void SessionReportQueue::Remove(const std::string& key) {
+  // The answered report is the oldest unless the bound dropped it meanwhile.
   auto it = std::find_if(m_Reports.begin(), m_Reports.end(), [&](const Report& r) { return r.key == key; });
   if (it == m_Reports.end()) return;
+  m_Bytes -= it->Bytes();
+  m_Store->Delete(it->row);
   m_Reports.erase(it);
-  Save();
 }
 
 void SessionReportQueue::OnAnswer(const std::string& key, const HttpResponse& response) {

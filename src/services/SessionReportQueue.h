@@ -1,7 +1,7 @@
 #pragma once
 // SessionReportQueue: session reports on their way to the analytics server.
 //
-// A report is written to the store before it is posted and leaves it only
+// A report is written to the store (one row, SessionReportStore) before it is posted and leaves it only
 // when the server has taken it, so a report whose post fails (no network,
 // server down, app killed) is sent again later, byte for byte, with its own
 // session "key" for the server to drop duplicates by.
@@ -14,14 +14,18 @@
 // One report is in flight at a time, oldest first. After a failure the next
 // try waits c_FirstRetrySeconds, doubling up to c_MaxRetrySeconds; a success
 // sends the next one at once. The kept reports hold at most c_MaxBytes: the
-// oldest are dropped first. A report the server refuses outright (a 4xx
+// oldest are dropped first. Keeping, sending and dropping a report each cost
+// the same however long the queue is. A report the server refuses outright (a 4xx
 // other than 408 and 429) is dropped, since sending it again cannot help.
 // What an earlier run left in the store is sent from the first frame on.
 // Without an address (none configured) reports are only kept, within the
 // same bound, until a run that has one sends them.
 
 #include <deque>
+#include <memory>
 #include <string>
+
+#include "services/SessionReportStore.h"
 
 namespace straddle {
 
@@ -39,6 +43,7 @@ public:
   struct Report {
     std::string key;
     std::string body;
+    int row = 0;  // where the store keeps it
     size_t Bytes() const { return key.size() + body.size(); }
   };
 
@@ -52,7 +57,7 @@ public:
   void Flush(double seconds);
 
   const std::deque<Report>& Reports() const { return m_Reports; }
-  size_t Bytes() const;
+  size_t Bytes() const { return m_Bytes; }
   bool IsInFlight() const { return !m_InFlight.empty(); }
   double NextTry() const { return m_NextTry; }
   void SetRetryDelays(double first, double max) {
@@ -62,8 +67,8 @@ public:
 
 private:
   void Restore();
-  void Save();
   void TrimToBound();
+  void DropOldest();
   void SendOldest();
   void OnAnswer(const std::string& key, const HttpResponse& response);
   void Remove(const std::string& key);
@@ -71,7 +76,9 @@ private:
   QLDataManager* m_Data = nullptr;
   RequestManager* m_Requests = nullptr;
   std::string m_Url;
+  std::unique_ptr<SessionReportStore> m_Store;
   std::deque<Report> m_Reports;
+  size_t m_Bytes = 0;
   std::string m_InFlight;  // the key being posted, empty when none
   double m_NextTry = 0.0;  // real time
   double m_Delay = 0.0;

@@ -346,6 +346,7 @@ TEST_F(StoreTest, AValueEditedBehindTheStoresBackReadsAsTheDefaultWithOneWarning
     LogCapture log;
     auto store = KeyValueStore::Open(m_File);
     EXPECT_TRUE(testCase.readsDefault(*store));
+    EXPECT_TRUE(testCase.readsDefault(*store));  // said once, not at every read
     ASSERT_EQ(log.Lines().size(), 1u);
     EXPECT_EQ(log.Lines()[0].level, LogLevel::WARNING);
     EXPECT_TRUE(log.Contains("\"key\"")) << log.Lines()[0].text;

@@ -14,6 +14,7 @@
 #include "engine/Time.h"
 #include "services/AdsManager.h"
 #include "services/AnalyticsManager.h"
+#include "services/MediationSdk.h"
 #include "services/QLDataManager.h"
 #include "services/QLManager.h"
 #include "services/SystemBrowser.h"
@@ -171,6 +172,46 @@ TEST(AdsTimeTest, TheAdScreensCloseButtonEndsTheAdForAFinger) {
   EXPECT_TRUE(f.Ads().rewardedVisible()) << "without watchToEnd the screen waits for the finger";
   const engine::Rect close = f.Sdk().Screen()->CloseButton()->GetGameObject().GetComponent<Widget>()->ScreenRect();
   f.Driver().Tap(close.Center());
+  ASSERT_TRUE(f.Driver().StepUntil([&] { return !f.Ads().rewardedVisible(); }, c_Frames));
+  EXPECT_EQ(result, 1);
+}
+
+// Settings from services.json are checked like authored fields: a value out
+// of its range is said once and the default stays.
+TEST(AdsSettingsTest, ASettingOutOfItsRangeIsRefusedAndTheOthersStillApply) {
+  struct Case {
+    const char* key;
+    double value;
+  };
+  const Case cases[] = {{"adDuration", 1e308}, {"adDuration", 1e9}, {"adDuration", -1.0}, {"fillRate", 1.5},
+                        {"loadLatency", 1e30}, {"bannerRefresh", 0.0},  {"adExpiry", -5.0}, {"revenue", 1e308},
+                        {"revenue", -0.1},     {"consentGeography", 7}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.value));
+    MediationSettings settings;
+    const MediationSettings defaults;
+    LogCapture log;
+    settings.Override({{c.key, c.key == std::string("consentGeography") ? nlohmann::json(static_cast<int>(c.value))
+                                                                          : nlohmann::json(c.value)},
+                       {"networkName", "Other"}});
+    EXPECT_EQ(log.Count(std::string("field 'test_ads.") + c.key + "'"), 1);
+    EXPECT_EQ(settings.adDuration, defaults.adDuration);
+    EXPECT_EQ(settings.fillRate, defaults.fillRate);
+    EXPECT_EQ(settings.loadLatency, defaults.loadLatency);
+    EXPECT_EQ(settings.bannerRefresh, defaults.bannerRefresh);
+    EXPECT_EQ(settings.adExpiry, defaults.adExpiry);
+    EXPECT_EQ(settings.revenue, defaults.revenue);
+    EXPECT_EQ(settings.consentGeography, defaults.consentGeography);
+    EXPECT_EQ(settings.networkName, "Other");
+  }
+}
+
+TEST(AdsTimeTest, AnAbsurdAdDurationInTheSettingsStillGivesAnAdThatEnds) {
+  ServicesFixture f({.settings = {{"test_ads", {{"adDuration", 1e308}}}}});
+  ASSERT_TRUE(f.StepUntilAdsReady());
+  int result = -1;
+  f.Ads().ShowRewarded([&](bool w) { result = w; });
+  ASSERT_TRUE(f.Driver().StepUntil([&] { return f.Ads().rewardedVisible(); }, c_Frames));
   ASSERT_TRUE(f.Driver().StepUntil([&] { return !f.Ads().rewardedVisible(); }, c_Frames));
   EXPECT_EQ(result, 1);
 }

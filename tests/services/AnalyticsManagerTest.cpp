@@ -182,9 +182,9 @@ TEST(SessionReportTest, AStoredStringThatIsNotUtf8ReadsAsAbsentAndTheReportIsSti
   ServicesFixture f;
   f.Stop();
   KeyValueStore::Open(f.StoreFile())->SetString(std::string(QLDataManager::ADVERTISING_ID) + "1", "A\xFF" "B");
+  LogCapture log;
   f.Start();
   f.Driver().Step();
-  LogCapture log;
   f.Root().OnGameStarted(2);
   f.Root().OnGameFinished(true, 0.0f);
   f.Analytics().SessionEnd();
@@ -193,7 +193,7 @@ TEST(SessionReportTest, AStoredStringThatIsNotUtf8ReadsAsAbsentAndTheReportIsSti
   const nlohmann::json sent = nlohmann::json::parse(reports.front().body, nullptr, false);
   ASSERT_FALSE(sent.is_discarded());
   EXPECT_EQ(sent["device_advertising_id"], "");
-  EXPECT_TRUE(log.Contains("ADVERTISING_ID1"));
+  EXPECT_EQ(log.Count("ADVERTISING_ID1"), 1);
 }
 
 }  // namespace

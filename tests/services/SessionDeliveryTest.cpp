@@ -24,6 +24,7 @@
 #include "services/AnalyticsManager.h"
 #include "services/QLDataManager.h"
 #include "services/QLManager.h"
+#include "services/SessionReportStore.h"
 #include "services/RequestManager.h"
 #include "services/TrackerManager.h"
 
@@ -55,6 +56,9 @@ int FreePort(const testing_support::TempDir& dir) {
   return probe.Port();
 }
 
+// What the store keeps, as the next run would read it.
+std::vector<SessionReportStore::Row> Stored(QLDataManager& data) { return SessionReportStore(data).Load().rows; }
+
 std::string BaseUrl(int port) { return "http://127.0.0.1:" + std::to_string(port) + "/api/v"; }
 
 // Ends the current session with one game in it, the way going to the background does.
@@ -77,7 +81,9 @@ TEST(SessionDeliveryTest, AReportThatCannotBeSentIsKeptAndArrivesOnceWithItsKeyW
   const std::string key = EndASession(f, 3);
   ASSERT_TRUE(StepUntilReal(f.Driver(), [&] { return !queue.IsInFlight(); }));
   ASSERT_EQ(queue.Reports().size(), 1u);
-  EXPECT_NE(f.Data().GetPendingReports().find(key), std::string::npos) << "kept in the store";
+  const std::vector<SessionReportStore::Row> kept = Stored(f.Data());
+  ASSERT_EQ(kept.size(), 1u) << "kept in the store";
+  EXPECT_EQ(kept[0].key, key);
 
   Collector collector(dir / "reports", port);
   ASSERT_TRUE(collector.IsRunning());
@@ -85,7 +91,7 @@ TEST(SessionDeliveryTest, AReportThatCannotBeSentIsKeptAndArrivesOnceWithItsKeyW
   f.Driver().StepSeconds(3.0);
   EXPECT_EQ(ReceivedKeys(collector), std::vector<std::string>{key});
   EXPECT_TRUE(queue.Reports().empty());
-  EXPECT_EQ(f.Data().GetPendingReports(), "[]");
+  EXPECT_TRUE(Stored(f.Data()).empty());
 }
 
 TEST(SessionDeliveryTest, AReportKeptAtQuitIsSentByTheNextRunWithItsOriginalKey) {
@@ -188,7 +194,9 @@ TEST(SessionDeliveryTest, TheKeptReportsStayWithinTheBoundOldestDroppedFirst) {
   EXPECT_EQ(queue.Reports().back().key, "report-4");
   EXPECT_LE(queue.Bytes(), SessionReportQueue::c_MaxBytes);
   EXPECT_TRUE(log.Contains("dropped the 1 oldest unsent session reports"));
-  EXPECT_LE(f.Data().GetPendingReports().size(), SessionReportQueue::c_MaxBytes + 1024);
+  const std::vector<SessionReportStore::Row> kept = Stored(f.Data());
+  ASSERT_EQ(kept.size(), 3u);
+  EXPECT_EQ(kept.front().key, "report-2");
 }
 
 TEST(SessionDeliveryTest, AStoredQueueThatIsNotValidReadsAsEmptyWithALogLine) {
@@ -201,6 +209,82 @@ TEST(SessionDeliveryTest, AStoredQueueThatIsNotValidReadsAsEmptyWithALogLine) {
     f.Driver().Step();
     EXPECT_TRUE(f.Analytics().ReportQueue().Reports().empty()) << stored;
     EXPECT_TRUE(log.Contains("kept session reports are not readable")) << stored;
+  }
+}
+
+std::string Record(const std::string& key) { return nlohmann::json{{"key", key}, {"body", "{}"}}.dump(); }
+
+std::vector<std::string> QueuedKeys(ServicesFixture& f) {
+  std::vector<std::string> keys;
+  for (const auto& report : f.Analytics().ReportQueue().Reports()) keys.push_back(report.key);
+  return keys;
+}
+
+// Earlier versions kept the queue as one list under one key: moved into rows
+// on the first run, none lost, order kept, the list gone.
+TEST(SessionDeliveryTest, AQueueKeptAsOneListIsMovedIntoRowsInOrder) {
+  ServicesFixture f;
+  f.Stop();
+  const std::string list = "[" + Record("a") + "," + Record("b") + ", 7," + Record("c") + "]";
+  KeyValueStore::Open(f.StoreFile())->SetString("QL_PENDING_REPORTS1", list);
+  LogCapture log;
+  f.Start();
+  f.Driver().Step();
+  EXPECT_EQ(QueuedKeys(f), (std::vector<std::string>{"a", "b", "c"}));
+  EXPECT_TRUE(log.Contains("1 kept session reports are not readable"));
+  EXPECT_FALSE(f.Data().HasKey(QLDataManager::PENDING_REPORTS));
+  f.Stop();
+  log.Clear();
+  f.Start();
+  f.Driver().Step();
+  // The second run reads the rows (the first run's own session was added behind them).
+  const std::vector<std::string> keys = QueuedKeys(f);
+  ASSERT_GE(keys.size(), 3u);
+  EXPECT_EQ(std::vector<std::string>(keys.begin(), keys.begin() + 3), (std::vector<std::string>{"a", "b", "c"}));
+  EXPECT_FALSE(log.Contains("not readable"));
+}
+
+// Rows and bounds as a damaged or hand-edited store may hold them.
+TEST(SessionDeliveryTest, DamagedRowsAndBoundsLoseOnlyWhatTheyHeld) {
+  struct Case {
+    const char* name;
+    int first, next;
+    std::vector<std::pair<int, std::string>> rows;
+    std::vector<std::string> expected;
+    bool warns;
+  };
+  const int c_Late = 2000000000;  // past half of int's range: renumbered from 0
+  const std::vector<Case> cases = {
+      {"a row that is not a record", 0, 3, {{0, Record("a")}, {1, "garbage"}, {2, Record("c")}}, {"a", "c"}, true},
+      {"gaps between rows", 0, 9, {{2, Record("a")}, {7, Record("b")}}, {"a", "b"}, false},
+      {"first after next", 5, 2, {{3, Record("a")}}, {}, true},
+      {"a negative first", -4, 1, {{0, Record("a")}}, {}, true},
+      {"numbers near their end", c_Late, c_Late + 2, {{c_Late, Record("a")}, {c_Late + 1, Record("b")}}, {"a", "b"}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ServicesFixture f;
+    f.Stop();
+    {
+      auto store = KeyValueStore::Open(f.StoreFile());
+      store->SetInt("QL_REPORTS_FIRST1", c.first);
+      store->SetInt("QL_REPORTS_NEXT1", c.next);
+      for (const auto& [row, text] : c.rows) store->SetString("QL_REPORT_" + std::to_string(row) + "_1", text);
+    }
+    LogCapture log;
+    f.Start();
+    f.Driver().Step();
+    EXPECT_EQ(QueuedKeys(f), c.expected);
+    EXPECT_EQ(log.Contains("kept session reports are not readable"), c.warns);
+    // One more report goes behind them, and the next run reads the same order.
+    f.Analytics().ReportQueue().Add("z", "{}");
+    std::vector<std::string> expected = c.expected;
+    expected.push_back("z");
+    f.Restart();
+    f.Driver().Step();
+    const std::vector<std::string> keys = QueuedKeys(f);
+    ASSERT_GE(keys.size(), expected.size());
+    EXPECT_EQ(std::vector<std::string>(keys.begin(), keys.begin() + static_cast<long>(expected.size())), expected);
   }
 }
 
