@@ -309,7 +309,10 @@ bool GameManager::PassTutoElement() {
 
 void GameManager::FailTutoElement() {
   m_TutoPassedCount = 0;
-  if (m_TutoLevelView) m_TutoLevelView->SetCount(0, m_TutoCountToWin, false);
+  if (m_TutoLevelView) {
+    m_TutoLevelView->SetCount(0, m_TutoCountToWin, false);
+    m_TutoLevelView->ShowMiss();
+  }
   AppendTutoPattern();
 }
 
@@ -447,7 +450,11 @@ void GameManager::OnGamePhaseChanged(GamePhase oldPhase, GamePhase newPhase) {
       break;
     case GamePhase::GAME:
       if (IProgressionDisplay* progression = IProgressionDisplay::Current()) progression->HideProgression();
-      if (m_LevelIndex == 1 && m_TutoLevelView) m_TutoLevelView->ShowCount();
+      if (m_LevelIndex == 1 && m_TutoLevelView) {
+        // The count shown is this level's goal from the first moment.
+        m_TutoLevelView->SetCount(m_TutoPassedCount, m_TutoCountToWin, false);
+        m_TutoLevelView->ShowCount();
+      }
       break;
     case GamePhase::SUCCESS:
       if (m_LevelIndex == 1 && m_TutoLevelView) m_TutoLevelView->HideCount();

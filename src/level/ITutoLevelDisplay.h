@@ -12,6 +12,8 @@ public:
   virtual void SetCount(int count, int totalCount, bool scale) = 0;
   virtual void ShowCount() = 0;
   virtual void HideCount() = 0;
+  // A landing off the target: says what went wrong and that the count restarts.
+  virtual void ShowMiss() = 0;
 };
 
 }  // namespace straddle

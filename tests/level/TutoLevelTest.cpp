@@ -10,6 +10,7 @@
 #include "elements/PatternElement_TutoJumpTile.h"
 #include "elements/TutoJumpTile.h"
 #include "engine/Template.h"
+#include "engine/GameObject.h"
 #include "engine/Text.h"
 #include "engine/Transform.h"
 #include "engine/platform/headless/HeadlessDriver.h"
@@ -95,6 +96,38 @@ TEST_F(TutoLevelTest, CountsHitsInARowAndWinsOnTheThirdAfterAMiss) {
   }
   // The appended tiles go on alternating, one flip per tile.
   ExpectAlternation(QueuedOffsets(), true);
+}
+
+// What a new player reads: the level's own goal from the first moment, what
+// to do until the first touch, and after a miss what went wrong.
+TEST_F(TutoLevelTest, TheScreenShowsTheGoalAHintUntilTheFirstTouchAndWhyAMissStartsAgain) {
+  TutoLevelView& view = *TutoLevelView::Instance();
+  ASSERT_NE(view.m_Hint, nullptr);
+  ASSERT_NE(view.m_Miss, nullptr);
+  FSMManager::Instance()->ChangePhase(GamePhase::GAME);
+  m_Driver.Step();
+  EXPECT_TRUE(view.IsVisible());
+  EXPECT_EQ(Counter(), "0/3");
+  EXPECT_TRUE(view.m_Hint->ActiveInHierarchy());
+  EXPECT_FALSE(view.m_Miss->ActiveInHierarchy());
+  m_Driver.StepSeconds(3.0);
+  EXPECT_TRUE(view.m_Hint->ActiveInHierarchy()) << "the hint waits for the player";
+
+  m_Driver.PointerDown({540.0f, 1200.0f});
+  m_Driver.Step();
+  EXPECT_FALSE(view.m_Hint->ActiveInHierarchy());
+  m_Driver.PointerUp({540.0f, 1200.0f});
+
+  level().PassTutoElement();
+  level().FailTutoElement();
+  EXPECT_EQ(Counter(), "0/3");
+  EXPECT_TRUE(view.m_Miss->ActiveInHierarchy());
+  m_Driver.StepSeconds(view.m_MissSeconds + 0.1f);
+  EXPECT_FALSE(view.m_Miss->ActiveInHierarchy()) << "it goes by itself";
+  level().FailTutoElement();
+  EXPECT_TRUE(view.m_Miss->ActiveInHierarchy());
+  level().PassTutoElement();
+  EXPECT_FALSE(view.m_Miss->ActiveInHierarchy()) << "a hit answers it";
 }
 
 TEST_F(TutoLevelTest, TheEndOfTheTutorialIsTheNextQueuedTile) {

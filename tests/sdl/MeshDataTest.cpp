@@ -4,6 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
 #include "engine/platform/gles/MeshData.h"
 
 using namespace engine;
@@ -75,6 +82,28 @@ TEST(MeshDataTest, TheTileRoundsItsEdgesButKeepsItsFaces) {
     const Vector3 corner(0.5f, v.position.y > 0.06f ? 0.12f : 0.0f, 0.5f);
     EXPECT_GT(glm::length(glm::abs(v.position) - corner), 0.005f);
     EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-4f);
+  }
+}
+
+// The flat pieces laid on a tile (the landing outline, the tutorial's marks)
+// lie over the rounded top the tile is drawn with, not inside it.
+TEST(MeshDataTest, FlatMarksOnTheAuthoredTilesLieOverTheTilesTop) {
+  const float capTop = BoundsOf(*BuildProceduralMesh("tile")).max.y;
+  for (const char* name : {"Tile", "TileMove", "TileNarrow", "TileWide", "TutoTile"}) {
+    std::ifstream file(std::string(STRADDLE_ASSET_ROOT) + "/Elements/" + name + ".json");
+    const nlohmann::json tile = nlohmann::json::parse(file, nullptr, false);
+    ASSERT_TRUE(tile.is_object()) << name;
+    float top = -1.0f;
+    std::vector<std::pair<std::string, float>> marks;
+    for (const nlohmann::json& child : tile["children"]) {
+      const std::string part = child["name"];
+      const float y = child.value("position", nlohmann::json::array({0, 0, 0}))[1].get<float>();
+      if (part == "Top") top = y + capTop * child.value("scale", nlohmann::json::array({1, 1, 1}))[1].get<float>();
+      if (part == "Outline" || part == "LeftSign" || part == "RightSign") marks.emplace_back(part, y);
+    }
+    ASSERT_GT(top, 0.0f) << name;
+    ASSERT_FALSE(marks.empty()) << name;
+    for (const auto& [part, y] : marks) EXPECT_GT(y, top) << name << "/" << part;
   }
 }
 
