@@ -34,7 +34,7 @@ STRADDLE_COMPONENT(Player);
 namespace {
 
 constexpr float c_GroundRayLength = 20.0f;
-constexpr float c_FootstepHeight = 0.14f;  // just over a tile's top (0.122)
+constexpr float c_FootstepHeight = 0.1f;
 constexpr float c_BigFootSize = 0.5f;
 constexpr float c_FootSize = 0.001f;
 constexpr float c_FinalJumpRotation = 180.0f;
