@@ -15,15 +15,13 @@ STRADDLE_COMPONENT(SquareCutout);
 // --- Cutout ---
 
 void Cutout::Describe(Fields& fields) {
-  fields.Field("m_Renderer", m_Renderer);
+  // Checked on the values, not the keys: an override sets only what it changes.
+  fields.Field("m_Renderer", m_Renderer).Names("the outline's renderer");
   fields.Field("m_VisibleAtStart", m_VisibleAtStart);
   fields.Field("m_Curve", m_Curve);
-  fields.Field("m_Duration", m_Duration);
-  fields.Field("m_ThicknessRange", m_ThicknessRange);
-  // Checked on the values, not the keys: an override sets only what it changes.
-  if (!m_Renderer) fields.Fail(fields.Where("m_Renderer"), "must name the outline's renderer");
   // The effect divides by it.
-  if (!(m_Duration > 0.0f)) fields.Fail(fields.Where("m_Duration"), "must be above 0");
+  fields.Field("m_Duration", m_Duration).Positive();
+  fields.Field("m_ThicknessRange", m_ThicknessRange);
 }
 
 void Cutout::Awake() {

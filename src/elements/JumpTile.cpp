@@ -16,20 +16,16 @@ namespace straddle {
 STRADDLE_COMPONENT(JumpTile);
 
 void JumpTile::Describe(Fields& fields) {
-  fields.Field("m_Renderer", m_Renderer);
+  // Checked on the values, not the keys: an override sets only what it changes.
+  fields.Field("m_Renderer", m_Renderer).Names("the tile's body renderer");
   fields.Field("m_TopRenderer", m_TopRenderer);
-  fields.Field("m_Cutout", m_Cutout);
+  fields.Field("m_Cutout", m_Cutout).Names("the tile's outline");
   fields.Field("m_HasBounce", m_HasBounce);
   fields.Field("m_BounceHeightRange", m_BounceHeightRange);
-  fields.Field("m_BounceDuration", m_BounceDuration);
-  fields.Field("m_BounceCurve", m_BounceCurve);
-  fields.Field("m_HalfWidth", m_HalfWidth);
-  // Checked on the values, not the keys: an override sets only what it changes.
-  if (!m_Renderer) fields.Fail(fields.Where("m_Renderer"), "must name the tile's body renderer");
-  if (!m_Cutout) fields.Fail(fields.Where("m_Cutout"), "must name the tile's outline");
   // The bounce divides by it.
-  if (!(m_BounceDuration > 0.0f)) fields.Fail(fields.Where("m_BounceDuration"), "must be above 0");
-  if (m_HalfWidth < 0.0f) fields.Fail(fields.Where("m_HalfWidth"), "must not be negative");
+  fields.Field("m_BounceDuration", m_BounceDuration).Positive();
+  fields.Field("m_BounceCurve", m_BounceCurve);
+  fields.Field("m_HalfWidth", m_HalfWidth).NotNegative();
 }
 
 void JumpTile::Awake() {

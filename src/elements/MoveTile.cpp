@@ -15,10 +15,9 @@ STRADDLE_COMPONENT(MoveTile);
 void MoveTile::Describe(Fields& fields) {
   fields.Field("m_From", m_From);
   fields.Field("m_To", m_To);
-  fields.Field("m_Duration", m_Duration);
-  fields.Field("m_Curve", m_Curve);
   // Every frame divides by it.
-  if (!(m_Duration > 0.0f)) fields.Fail(fields.Where("m_Duration"), "must be above 0");
+  fields.Field("m_Duration", m_Duration).Positive();
+  fields.Field("m_Curve", m_Curve);
 }
 
 void MoveTile::Start() {

@@ -12,13 +12,11 @@ namespace straddle {
 STRADDLE_COMPONENT(MoveTiles);
 
 void MoveTiles::Describe(Fields& fields) {
-  fields.Field("m_LeftTile", m_LeftTile);
-  fields.Field("m_RightTile", m_RightTile);
+  fields.Field("m_LeftTile", m_LeftTile).Names("the left tile");
+  fields.Field("m_RightTile", m_RightTile).Names("the right tile");
   fields.Field("m_MoveCurve", m_MoveCurve);
   fields.Field("m_MoveOffset", m_MoveOffset);
   fields.Field("m_MoveDuration", m_MoveDuration);
-  if (!m_LeftTile) fields.Fail(fields.Where("m_LeftTile"), "must name the left tile");
-  if (!m_RightTile) fields.Fail(fields.Where("m_RightTile"), "must name the right tile");
   // Every drawn duration must be above 0: the tiles divide by it.
   if (!(m_MoveDuration.x > 0.0f && m_MoveDuration.y > 0.0f))
     fields.Fail(fields.Where("m_MoveDuration"), "both bounds must be above 0");

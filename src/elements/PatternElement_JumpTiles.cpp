@@ -18,9 +18,7 @@ STRADDLE_COMPONENT(PatternElement_JumpTiles);
 
 void PatternElement_JumpTiles::Describe(Fields& fields) {
   PatternElement::Describe(fields);
-  fields.Field("m_Tiles", m_Tiles);
-  for (size_t i = 0; i < m_Tiles.size(); ++i)
-    if (!m_Tiles[i]) fields.Fail(fields.Where("m_Tiles"), "entry " + std::to_string(i) + " names no tile");
+  fields.Field("m_Tiles", m_Tiles).EachNames("tile");
 }
 
 void PatternElement_JumpTiles::Play(Player* player) {

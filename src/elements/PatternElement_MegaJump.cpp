@@ -26,13 +26,9 @@ constexpr float c_BotMissMargin = 1.0f;
 
 void PatternElement_MegaJump::Describe(Fields& fields) {
   PatternElement::Describe(fields);
-  fields.Field("m_SpringTile", m_SpringTile);
-  fields.Field("m_TargetTr", m_TargetTr);
-  fields.Field("m_Tiles", m_Tiles);
-  if (!m_SpringTile) fields.Fail(fields.Where("m_SpringTile"), "must name the spring");
-  if (!m_TargetTr) fields.Fail(fields.Where("m_TargetTr"), "must name where the thrown jump lands");
-  for (size_t i = 0; i < m_Tiles.size(); ++i)
-    if (!m_Tiles[i]) fields.Fail(fields.Where("m_Tiles"), "entry " + std::to_string(i) + " names no tile");
+  fields.Field("m_SpringTile", m_SpringTile).Names("the spring");
+  fields.Field("m_TargetTr", m_TargetTr).Names("where the thrown jump lands");
+  fields.Field("m_Tiles", m_Tiles).EachNames("tile");
 }
 
 void PatternElement_MegaJump::Awake() {

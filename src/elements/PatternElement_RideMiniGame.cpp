@@ -23,18 +23,15 @@ void PatternElement_RideMiniGame::Describe(Fields& fields) {
   fields.Field("m_RideTileHeight", m_RideTileHeight);
   fields.Required("m_LeftTile", m_LeftTile);
   fields.Required("m_RightTile", m_RightTile);
-  fields.Required("m_StepTrs", m_StepTrs);
+  fields.Required("m_StepTrs", m_StepTrs).EachNames("marker");
   fields.Required("m_Multipliers", m_Multipliers);
   fields.Required("m_FinalMultiplier", m_FinalMultiplier);
-  fields.Required("m_ObstaclePrefabs", m_ObstaclePrefabs);
+  fields.Required("m_ObstaclePrefabs", m_ObstaclePrefabs).NotEmpty();
   fields.Field("m_AccelFactor", m_AccelFactor);
   fields.Required("m_EndDistance", m_EndDistance);
   // The ride indexes both lists by step and draws from the templates.
   if (m_Multipliers.size() < m_StepTrs.size())
     fields.Fail(fields.Where("m_Multipliers"), "needs one multiplier per step marker");
-  if (m_ObstaclePrefabs.empty()) fields.Fail(fields.Where("m_ObstaclePrefabs"), "must not be empty");
-  for (size_t i = 0; i < m_StepTrs.size(); ++i)
-    if (!m_StepTrs[i]) fields.Fail(fields.Where("m_StepTrs"), "entry " + std::to_string(i) + " names no marker");
 }
 
 void PatternElement_RideMiniGame::Awake() {

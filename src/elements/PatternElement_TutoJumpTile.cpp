@@ -22,16 +22,12 @@ constexpr float c_BotMissMargin = 1.0f;
 
 void PatternElement_TutoJumpTile::Describe(Fields& fields) {
   PatternElement::Describe(fields);
-  fields.Field("m_TutoJumpTile", m_TutoJumpTile);
-  fields.Field("m_CircleCutouts", m_CircleCutouts);
+  fields.Field("m_TutoJumpTile", m_TutoJumpTile).Names("the tutorial tile");
+  fields.Field("m_CircleCutouts", m_CircleCutouts).EachNames("circle outline");
   fields.Field("m_WinAlbedo", m_WinAlbedo);
   fields.Field("m_WinEmission", m_WinEmission);
   fields.Field("m_FailAlbedo", m_FailAlbedo);
   fields.Field("m_FailEmission", m_FailEmission);
-  if (!m_TutoJumpTile) fields.Fail(fields.Where("m_TutoJumpTile"), "must name the tutorial tile");
-  for (size_t i = 0; i < m_CircleCutouts.size(); ++i)
-    if (!m_CircleCutouts[i])
-      fields.Fail(fields.Where("m_CircleCutouts"), "entry " + std::to_string(i) + " names no circle outline");
 }
 
 void PatternElement_TutoJumpTile::InitSigns(float offset) { m_TutoJumpTile->InitSigns(offset); }

@@ -11,8 +11,7 @@ STRADDLE_COMPONENT(SidePointPath);
 
 void SidePointPath::Describe(Fields& fields) {
   fields.Field("m_PathPoints", m_PathPoints);
-  fields.Field("m_PathPolygon", m_PathPolygon);
-  if (m_PathPolygon.empty()) fields.Fail(fields.Where("m_PathPolygon"), "needs at least one corner");
+  fields.Field("m_PathPolygon", m_PathPolygon).NotEmpty("needs at least one corner");
 }
 
 bool SidePointPath::IsInsidePath(Vector3 position) const {

@@ -26,25 +26,18 @@ void Paint(Renderer& renderer, Color albedo, Color emission) {
 }  // namespace
 
 void SpringTile::Describe(Fields& fields) {
-  fields.Field("m_PlatformTr", m_PlatformTr);
-  fields.Field("m_Renderer", m_Renderer);
-  fields.Field("m_TopRenderer", m_TopRenderer);
-  fields.Field("m_BumpRenderer", m_BumpRenderer);
-  fields.Field("m_CircleCutout", m_CircleCutout);
-  fields.Field("m_HalfWidth", m_HalfWidth);
-  fields.Field("m_AnimDuration", m_AnimDuration);
+  // Checked on the values, not the keys: an override sets only what it changes.
+  fields.Field("m_PlatformTr", m_PlatformTr).Names("the spring's platform");
+  fields.Field("m_Renderer", m_Renderer).Names("the spring's body renderer");
+  fields.Field("m_TopRenderer", m_TopRenderer).Names("the spring's top renderer");
+  fields.Field("m_BumpRenderer", m_BumpRenderer).Names("the spring's bumper renderer");
+  fields.Field("m_CircleCutout", m_CircleCutout).Names("the spring's circle outline");
+  fields.Field("m_HalfWidth", m_HalfWidth).NotNegative();
+  // The platform animation divides by it.
+  fields.Field("m_AnimDuration", m_AnimDuration).Positive();
   fields.Field("m_Curve", m_Curve);
   fields.Field("m_PlatformPosTarget", m_PlatformPosTarget);
   fields.Field("m_PlatformScaleTarget", m_PlatformScaleTarget);
-  // Checked on the values, not the keys: an override sets only what it changes.
-  if (!m_PlatformTr) fields.Fail(fields.Where("m_PlatformTr"), "must name the spring's platform");
-  if (!m_Renderer) fields.Fail(fields.Where("m_Renderer"), "must name the spring's body renderer");
-  if (!m_TopRenderer) fields.Fail(fields.Where("m_TopRenderer"), "must name the spring's top renderer");
-  if (!m_BumpRenderer) fields.Fail(fields.Where("m_BumpRenderer"), "must name the spring's bumper renderer");
-  if (!m_CircleCutout) fields.Fail(fields.Where("m_CircleCutout"), "must name the spring's circle outline");
-  // The platform animation divides by it.
-  if (!(m_AnimDuration > 0.0f)) fields.Fail(fields.Where("m_AnimDuration"), "must be above 0");
-  if (m_HalfWidth < 0.0f) fields.Fail(fields.Where("m_HalfWidth"), "must not be negative");
 }
 
 bool SpringTile::IsInside(float x) const { return std::abs(x - GetTransform().Position().x) < m_HalfWidth; }

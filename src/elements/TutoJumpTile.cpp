@@ -13,13 +13,10 @@ STRADDLE_COMPONENT(TutoJumpTile);
 
 void TutoJumpTile::Describe(Fields& fields) {
   JumpTile::Describe(fields);
-  fields.Field("m_SignRadius", m_SignRadius);
-  fields.Field("m_LeftSignTr", m_LeftSignTr);
-  fields.Field("m_RightSignTr", m_RightSignTr);
+  fields.Field("m_SignRadius", m_SignRadius).NotNegative();
   // Checked on the values, not the keys: an override sets only what it changes.
-  if (!m_LeftSignTr) fields.Fail(fields.Where("m_LeftSignTr"), "must name the left mark");
-  if (!m_RightSignTr) fields.Fail(fields.Where("m_RightSignTr"), "must name the right mark");
-  if (m_SignRadius < 0.0f) fields.Fail(fields.Where("m_SignRadius"), "must not be negative");
+  fields.Field("m_LeftSignTr", m_LeftSignTr).Names("the left mark");
+  fields.Field("m_RightSignTr", m_RightSignTr).Names("the right mark");
 }
 
 void TutoJumpTile::Pass() { m_Cutout->Play(); }

@@ -7,6 +7,16 @@
 //     f.Required("m_Tiles", m_Tiles);       // absent is an error
 //   }
 //
+// Both return a FieldCheck for what the value read (or kept) must be, each
+// failing with the file and the field:
+//
+//   f.Field("m_Renderer", m_Renderer).Names("the tile's renderer");  // "must name the tile's renderer"
+//   f.Required("m_Tiles", m_Tiles).EachNames("tile").NotEmpty();      // "entry 2 names no tile"
+//   f.Field("m_Duration", m_Duration).Positive();                     // "must be above 0"
+//   f.Field("m_Radius", m_Radius).NotNegative();                      // "must not be negative"
+//   f.Field("m_Columns", m_Columns).AtLeast(1);                       // "must be at least 1"
+//   f.Field("m_Volume", m_Volume).InRange(0.0f, 1.0f, "expected a volume from 0 to 1");
+//
 // Supported values: bool, integers, enums (as integers), floats, strings,
 // Vector2/3/4, Vector2Int, Quaternion (Euler degrees [x, y, z] or [x, y, z, w]),
 // Color ("#RRGGBB", "#RRGGBBAA" or [r, g, b, a]), AnimationCurve (keys
@@ -51,6 +61,9 @@ public:
   virtual GameObject* ResolveObject(std::string_view path) const = 0;
 };
 
+template <class T>
+class FieldCheck;
+
 class Fields {
 public:
   using Json = nlohmann::json;
@@ -58,14 +71,16 @@ public:
   Fields(const Json& object, std::string file, std::string where = "", const FieldResolver* resolver = nullptr);
 
   template <class T>
-  void Field(const char* name, T& value) {
+  FieldCheck<T> Field(const char* name, T& value) {
     if (const Json* j = Take(name)) Read(*j, value, Join(name));
+    return FieldCheck<T>(*this, name, value);
   }
   template <class T>
-  void Required(const char* name, T& value) {
+  FieldCheck<T> Required(const char* name, T& value) {
     const Json* j = Take(name);
     if (!j) throw AssetError(m_File, Join(name), "is required");
     Read(*j, value, Join(name));
+    return FieldCheck<T>(*this, name, value);
   }
   // Keys the loader itself reads ("type", "enabled") and is not a field.
   void Skip(const char* name) { m_Used.insert(name); }
@@ -143,6 +158,59 @@ private:
   std::string m_Where;
   const FieldResolver* m_Resolver;
   std::unordered_set<std::string> m_Used;
+};
+
+// What a field's value must be, checked right after it was read; each check
+// fails the load with the file and the field, and returns the check for the
+// next one.
+template <class T>
+class FieldCheck {
+public:
+  FieldCheck(const Fields& fields, const char* name, T& value) : m_Fields(fields), m_Name(name), m_Value(value) {}
+
+  // A reference (object, component, template, data asset) that names nothing:
+  // "must name <what>".
+  FieldCheck& Names(std::string_view what = "an object") {
+    if (!m_Value) Fail("must name " + std::string(what));
+    return *this;
+  }
+  // A list whose entry i names nothing: "entry i names no <what>".
+  FieldCheck& EachNames(std::string_view what = "object") {
+    for (size_t i = 0; i < m_Value.size(); ++i)
+      if (!m_Value[i]) Fail("entry " + std::to_string(i) + " names no " + std::string(what));
+    return *this;
+  }
+  FieldCheck& NotEmpty(std::string_view message = "must not be empty") {
+    if (m_Value.empty()) Fail(std::string(message));
+    return *this;
+  }
+  // Above 0; not a number fails too.
+  FieldCheck& Positive() {
+    if (!(m_Value > T(0))) Fail("must be above 0");
+    return *this;
+  }
+  FieldCheck& NotNegative() {
+    if (!(m_Value >= T(0))) Fail("must not be negative");
+    return *this;
+  }
+  FieldCheck& AtLeast(T min)
+    requires std::is_integral_v<T>
+  {
+    if (m_Value < min) Fail("must be at least " + std::to_string(min));
+    return *this;
+  }
+  // Within [min, max].
+  FieldCheck& InRange(T min, T max, std::string_view message) {
+    if (!(m_Value >= min && m_Value <= max)) Fail(std::string(message));
+    return *this;
+  }
+
+private:
+  [[noreturn]] void Fail(const std::string& message) const { m_Fields.Fail(m_Fields.Where(m_Name), message); }
+
+  const Fields& m_Fields;
+  const char* m_Name;
+  T& m_Value;
 };
 
 }  // namespace engine

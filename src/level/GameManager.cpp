@@ -52,7 +52,7 @@ constexpr float c_TutoInsideOffsetMax = 1.25f;
 void GameManager::Describe(Fields& fields) {
   fields.Field("m_LevelLengthRange", m_LevelLengthRange);
   fields.Field("m_LevelLengthCurve", m_LevelLengthCurve);
-  fields.Field("m_LevelLengthCap", m_LevelLengthCap);
+  fields.Field("m_LevelLengthCap", m_LevelLengthCap).Positive();
   fields.Field("m_StartZ", m_StartZ);
   fields.Field("m_PatternCategories", m_PatternCategories);
   fields.Field("m_FirstPattern", m_FirstPattern);
@@ -69,7 +69,6 @@ void GameManager::Describe(Fields& fields) {
   fields.Field("m_TutoFrontCount", m_TutoFrontCount);
   fields.Field("m_TutoCountToWin", m_TutoCountToWin);
   fields.Field("m_DebugLevel", m_DebugLevel);
-  if (m_LevelLengthCap <= 0) fields.Fail(fields.Where("m_LevelLengthCap"), "must be above 0");
 }
 
 // ---------------------------------------------------------------------------

@@ -27,11 +27,8 @@ void CheckLength(Fields& fields, float length) {
 void Pattern::Describe(Fields& fields) {
   fields.Field("m_LevelRange", m_LevelRange);
   fields.Required("m_Length", m_Length);
-  fields.Required("m_Elements", m_Elements);
+  fields.Required("m_Elements", m_Elements).EachNames("element").NotEmpty("a pattern needs at least one element");
   CheckLength(fields, m_Length);
-  for (size_t i = 0; i < m_Elements.size(); ++i)
-    if (!m_Elements[i]) fields.Fail(fields.Where("m_Elements"), "entry " + std::to_string(i) + " names no element");
-  if (m_Elements.empty()) fields.Fail(fields.Where("m_Elements"), "a pattern needs at least one element");
 }
 
 std::optional<PatternDescription> PatternDescription::Read(const Template& tmpl) {

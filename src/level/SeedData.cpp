@@ -9,8 +9,7 @@ namespace straddle {
 
 void SeedData::Describe(Fields& fields) {
   fields.Field("m_SeedCount", m_SeedCount);
-  fields.Required("m_LevelSeeds", m_LevelSeeds);
-  if (m_LevelSeeds.empty()) fields.Fail(fields.Where("m_LevelSeeds"), "needs at least one seed");
+  fields.Required("m_LevelSeeds", m_LevelSeeds).NotEmpty("needs at least one seed");
 }
 
 void SeedData::RandomizeSeeds() {

@@ -13,8 +13,7 @@ namespace straddle {
 STRADDLE_COMPONENT(FootHit);
 
 void FootHit::Describe(Fields& fields) {
-  fields.Field("m_BigShoeFactor", m_BigShoeFactor);
-  if (!(m_BigShoeFactor > 0.0f)) fields.Fail(fields.Where("m_BigShoeFactor"), "must be above 0");
+  fields.Field("m_BigShoeFactor", m_BigShoeFactor).Positive();
 }
 
 void FootHit::Awake() {

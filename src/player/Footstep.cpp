@@ -11,15 +11,12 @@ namespace straddle {
 STRADDLE_COMPONENT(Footstep);
 
 void Footstep::Describe(Fields& f) {
-  f.Required("m_DotTr", m_DotTr);
-  f.Required("m_Renderer", m_Renderer);
-  if (!m_DotTr) f.Fail(f.Where("m_DotTr"), "must name an object");
-  if (!m_Renderer) f.Fail(f.Where("m_Renderer"), "must name an object");
+  f.Required("m_DotTr", m_DotTr).Names();
+  f.Required("m_Renderer", m_Renderer).Names();
   f.Required("m_Curve", m_Curve);
-  f.Required("m_Duration", m_Duration);
-  f.Required("m_ScaleRange", m_ScaleRange);
   // The pulse advances by the frame time over the duration.
-  if (!(m_Duration > 0.0f)) f.Fail(f.Where("m_Duration"), "must be above 0");
+  f.Required("m_Duration", m_Duration).Positive();
+  f.Required("m_ScaleRange", m_ScaleRange);
 }
 
 void Footstep::Awake() { StartRoutine(PlayCoroutine()); }

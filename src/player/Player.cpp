@@ -46,20 +46,6 @@ constexpr float c_TurnBackSpeed = 2.0f;  // the turn after a hand grab lasts hal
 constexpr int c_GlowPulses = 3;
 const Color c_GlowColor{1.0f, 0.0f, 0.0f, 1.0f};
 
-// A reference the player cannot do without: absent or null fails the load.
-template <class T>
-void RequirePresent(Fields& fields, const char* name, T& value) {
-  fields.Required(name, value);
-  if (!value) fields.Fail(fields.Where(name), "must name an object");
-}
-
-template <class T>
-void RequireAllPresent(Fields& fields, const char* name, std::vector<T*>& values) {
-  fields.Required(name, values);
-  for (size_t i = 0; i < values.size(); ++i)
-    if (!values[i]) fields.Fail(fields.Where(name) + "[" + std::to_string(i) + "]", "must name an object");
-}
-
 // The reference pairs are divided by their span: equal ends would give NaNs.
 void RequireDistinctEnds(Fields& fields, const char* name, const Vector2& pair) {
   if (pair.x == pair.y) fields.Fail(fields.Where(name), "needs two distinct ends");
@@ -75,25 +61,25 @@ float FractionWithin(float value, const Vector2& ref) {
 // --- Lifecycle ---------------------------------------------------------------
 
 void Player::Describe(Fields& f) {
-  RequirePresent(f, "m_LeftHandIK", m_LeftHandIK);
-  RequirePresent(f, "m_RightHandIK", m_RightHandIK);
-  RequirePresent(f, "m_LeftHandTr", m_LeftHandTr);
-  RequirePresent(f, "m_RightHandTr", m_RightHandTr);
-  RequirePresent(f, "m_LeftHandPoleTr", m_LeftHandPoleTr);
-  RequirePresent(f, "m_RightHandPoleTr", m_RightHandPoleTr);
+  f.Required("m_LeftHandIK", m_LeftHandIK).Names();
+  f.Required("m_RightHandIK", m_RightHandIK).Names();
+  f.Required("m_LeftHandTr", m_LeftHandTr).Names();
+  f.Required("m_RightHandTr", m_RightHandTr).Names();
+  f.Required("m_LeftHandPoleTr", m_LeftHandPoleTr).Names();
+  f.Required("m_RightHandPoleTr", m_RightHandPoleTr).Names();
   f.Required("m_HandGrabJumpCurve", m_HandGrabJumpCurve);
 
-  RequirePresent(f, "m_Animator", m_Animator);
-  RequirePresent(f, "m_LeftFootTr", m_LeftFootTr);
-  RequirePresent(f, "m_RightFootTr", m_RightFootTr);
-  RequirePresent(f, "m_LeftFootPoleTr", m_LeftFootPoleTr);
-  RequirePresent(f, "m_RightFootPoleTr", m_RightFootPoleTr);
-  RequirePresent(f, "m_LeftFootStep", m_LeftFootStep);
-  RequirePresent(f, "m_RightFootStep", m_RightFootStep);
-  RequirePresent(f, "m_Ragdoll", m_Ragdoll);
-  RequirePresent(f, "m_ParentHips", m_ParentHips);
-  RequireAllPresent(f, "m_Renderers", m_Renderers);
-  RequireAllPresent(f, "m_FootIKs", m_FootIKs);
+  f.Required("m_Animator", m_Animator).Names();
+  f.Required("m_LeftFootTr", m_LeftFootTr).Names();
+  f.Required("m_RightFootTr", m_RightFootTr).Names();
+  f.Required("m_LeftFootPoleTr", m_LeftFootPoleTr).Names();
+  f.Required("m_RightFootPoleTr", m_RightFootPoleTr).Names();
+  f.Required("m_LeftFootStep", m_LeftFootStep).Names();
+  f.Required("m_RightFootStep", m_RightFootStep).Names();
+  f.Required("m_Ragdoll", m_Ragdoll).Names();
+  f.Required("m_ParentHips", m_ParentHips).Names();
+  f.Required("m_Renderers", m_Renderers).EachNames();
+  f.Required("m_FootIKs", m_FootIKs).EachNames();
 
   f.Field("m_CloneCount", m_CloneCount);
   f.Field("m_ClonePrefab", m_ClonePrefab);

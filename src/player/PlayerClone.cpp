@@ -26,31 +26,23 @@ constexpr float c_ExitSpeed = 2.0f;     // the exit lasts half a second
 constexpr float c_ExitHeight = 3.0f;    // above the player, where the clone flies to
 constexpr float c_ExitScale = 0.01f;    // of its size, when it is removed
 
-template <class T>
-void RequirePresent(Fields& fields, const char* name, T& value) {
-  fields.Required(name, value);
-  if (!value) fields.Fail(fields.Where(name), "must name an object");
-}
-
 }  // namespace
 
 // --- Lifecycle ---------------------------------------------------------------
 
 void PlayerClone::Describe(Fields& f) {
-  RequirePresent(f, "m_Animator", m_Animator);
-  f.Required("m_Renderers", m_Renderers);
-  for (size_t i = 0; i < m_Renderers.size(); ++i)
-    if (!m_Renderers[i]) f.Fail(f.Where("m_Renderers") + "[" + std::to_string(i) + "]", "must name an object");
-  RequirePresent(f, "m_LeftHandIK", m_LeftHandIK);
-  RequirePresent(f, "m_RightHandIK", m_RightHandIK);
-  RequirePresent(f, "m_LeftHandTarget", m_LeftHandTarget);
-  RequirePresent(f, "m_RightHandTarget", m_RightHandTarget);
-  RequirePresent(f, "m_LeftHandPole", m_LeftHandPole);
-  RequirePresent(f, "m_RightHandPole", m_RightHandPole);
-  RequirePresent(f, "m_LeftFootTarget", m_LeftFootTarget);
-  RequirePresent(f, "m_RightFootTarget", m_RightFootTarget);
-  RequirePresent(f, "m_LeftFootPole", m_LeftFootPole);
-  RequirePresent(f, "m_RightFootPole", m_RightFootPole);
+  f.Required("m_Animator", m_Animator).Names();
+  f.Required("m_Renderers", m_Renderers).EachNames();
+  f.Required("m_LeftHandIK", m_LeftHandIK).Names();
+  f.Required("m_RightHandIK", m_RightHandIK).Names();
+  f.Required("m_LeftHandTarget", m_LeftHandTarget).Names();
+  f.Required("m_RightHandTarget", m_RightHandTarget).Names();
+  f.Required("m_LeftHandPole", m_LeftHandPole).Names();
+  f.Required("m_RightHandPole", m_RightHandPole).Names();
+  f.Required("m_LeftFootTarget", m_LeftFootTarget).Names();
+  f.Required("m_RightFootTarget", m_RightFootTarget).Names();
+  f.Required("m_LeftFootPole", m_LeftFootPole).Names();
+  f.Required("m_RightFootPole", m_RightFootPole).Names();
 }
 
 void PlayerClone::Awake() {

@@ -15,8 +15,7 @@ namespace straddle {
 STRADDLE_COMPONENT(PlayerRagdoll);
 
 void PlayerRagdoll::Describe(Fields& f) {
-  f.Required("m_ParentHips", m_ParentHips);
-  if (!m_ParentHips) f.Fail(f.Where("m_ParentHips"), "must name an object");
+  f.Required("m_ParentHips", m_ParentHips).Names();
 }
 
 void PlayerRagdoll::Init(Transform* parentHips) { CopyBoneRecursive(m_ParentHips, parentHips); }

@@ -11,8 +11,7 @@ STRADDLE_COMPONENT(Beach);
 
 void Beach::Describe(Fields& fields) {
   fields.Field("m_Lights", m_Lights);
-  fields.Field("m_BeachRenderer", m_BeachRenderer);
-  if (!m_BeachRenderer) fields.Fail(fields.Where("m_BeachRenderer"), "must name the sand's renderer");
+  fields.Field("m_BeachRenderer", m_BeachRenderer).Names("the sand's renderer");
 }
 
 void Beach::SetColors(Color albedo, Color emissive) {

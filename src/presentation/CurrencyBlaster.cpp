@@ -20,16 +20,13 @@ STRADDLE_COMPONENT(CurrencyBlaster);
 void CurrencyBlaster::Describe(Fields& fields) {
   fields.Required("m_CurrencyPrefab", m_CurrencyPrefab);
   fields.Field("m_BlastRadiusRange", m_BlastRadiusRange);
-  fields.Field("m_MovementDuration", m_MovementDuration);
+  // The clocks divide by the durations; the flip count is drawn from [x, y).
+  fields.Field("m_MovementDuration", m_MovementDuration).Positive();
   fields.Field("m_MovementCurve", m_MovementCurve);
   fields.Field("m_FlipCountRange", m_FlipCountRange);
-  fields.Field("m_PauseDuration", m_PauseDuration);
-  fields.Field("m_CornerMovementDuration", m_CornerMovementDuration);
+  fields.Field("m_PauseDuration", m_PauseDuration).NotNegative();
+  fields.Field("m_CornerMovementDuration", m_CornerMovementDuration).Positive();
   fields.Field("m_CornerMovementCurve", m_CornerMovementCurve);
-  // The clocks divide by the durations; the flip count is drawn from [x, y).
-  if (!(m_MovementDuration > 0.0f)) fields.Fail(fields.Where("m_MovementDuration"), "must be above 0");
-  if (!(m_CornerMovementDuration > 0.0f)) fields.Fail(fields.Where("m_CornerMovementDuration"), "must be above 0");
-  if (m_PauseDuration < 0.0f) fields.Fail(fields.Where("m_PauseDuration"), "must not be negative");
   if (m_FlipCountRange.y <= m_FlipCountRange.x)
     fields.Fail(fields.Where("m_FlipCountRange"), "the upper bound must be above the lower one");
   if (m_BlastRadiusRange.y < m_BlastRadiusRange.x)

@@ -13,7 +13,8 @@ namespace straddle {
 STRADDLE_COMPONENT(EnvironmentManager);
 
 void EnvironmentManager::Describe(Fields& fields) {
-  fields.Required("m_EnvironmentData", m_EnvironmentData);
+  // Every passed repaint of the track reads it.
+  fields.Required("m_EnvironmentData", m_EnvironmentData).Names("an environment look");
   fields.Field("m_StartEndMaterial", m_StartEndMaterial);
   fields.Field("m_WaterPivot", m_WaterPivot);
   fields.Field("m_FogPivot", m_FogPivot);
@@ -25,8 +26,6 @@ void EnvironmentManager::Describe(Fields& fields) {
   fields.Field("m_BuildingsMat", m_BuildingsMat);
   fields.Field("m_SkateMat", m_SkateMat);
   fields.Field("m_HoverboardMat", m_HoverboardMat);
-  // Every passed repaint of the track reads it.
-  if (!m_EnvironmentData) fields.Fail(fields.Where("m_EnvironmentData"), "must name an environment look");
 }
 
 Color EnvironmentManager::GetPassedTileAlbedoColor() const { return m_EnvironmentData->m_PassedPlatformColor; }

@@ -19,13 +19,11 @@ const std::string c_Emission = Fader::c_EmissionProperty;
 STRADDLE_COMPONENT(Fader);
 
 void Fader::Describe(Fields& fields) {
-  fields.Required("m_Renderer", m_Renderer);
+  fields.Required("m_Renderer", m_Renderer).Names("the renderer to fade");
   fields.Field("m_FadeCurve", m_FadeCurve);
   fields.Field("m_ZDiff", m_ZDiff);
-  fields.Field("m_ZRange", m_ZRange);
+  fields.Field("m_ZRange", m_ZRange).Positive();
   fields.Field("m_MinAlpha", m_MinAlpha);
-  if (!m_Renderer) fields.Fail(fields.Where("m_Renderer"), "must name the renderer to fade");
-  if (!(m_ZRange > 0.0f)) fields.Fail(fields.Where("m_ZRange"), "must be above 0");
 }
 
 void Fader::Awake() {

@@ -11,8 +11,7 @@ namespace straddle {
 STRADDLE_COMPONENT(PNJ);
 
 void PNJ::Describe(Fields& fields) {
-  fields.Field("m_IdleCount", m_IdleCount);
-  if (m_IdleCount < 1) fields.Fail(fields.Where("m_IdleCount"), "must be at least 1");
+  fields.Field("m_IdleCount", m_IdleCount).AtLeast(1);
 }
 
 void PNJ::Awake() {

@@ -13,14 +13,11 @@ void SoundEffect::Describe(Fields& fields) {
   m_AudioClip = AudioClip::Load(clip);
   if (!m_AudioClip) fields.Fail(fields.Where("m_AudioClip"), "no clip at '" + clip + "'");
 
-  fields.Field("m_Volume", m_Volume);
-  fields.Field("m_Pitch", m_Pitch);
-  fields.Field("m_Delay", m_Delay);
+  fields.Field("m_Volume", m_Volume).InRange(0.0f, 1.0f, "expected a volume from 0 to 1");
+  fields.Field("m_Pitch", m_Pitch).Positive();
+  fields.Field("m_Delay", m_Delay).NotNegative();
   fields.Field("m_PitchStep", m_PitchStep);
   fields.Field("m_HapticType", m_HapticType);
-  if (m_Volume < 0.0f || m_Volume > 1.0f) fields.Fail(fields.Where("m_Volume"), "expected a volume from 0 to 1");
-  if (m_Pitch <= 0.0f) fields.Fail(fields.Where("m_Pitch"), "expected a pitch above 0");
-  if (m_Delay < 0.0f) fields.Fail(fields.Where("m_Delay"), "expected a delay of 0 seconds or more");
   const auto haptic = static_cast<std::int32_t>(m_HapticType);
   if (haptic < static_cast<std::int32_t>(EHapticType::NONE) || haptic > static_cast<std::int32_t>(EHapticType::SUCCESS))
     fields.Fail(fields.Where("m_HapticType"), "expected a haptic kind from 0 (none) to 5 (success)");

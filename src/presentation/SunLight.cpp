@@ -10,8 +10,7 @@ namespace straddle {
 STRADDLE_COMPONENT(SunLight);
 
 void SunLight::Describe(Fields& fields) {
-  fields.Field("m_Light", m_Light);
-  if (!m_Light) fields.Fail(fields.Where("m_Light"), "must name the directional light");
+  fields.Field("m_Light", m_Light).Names("the directional light");
 }
 
 void SunLight::Init(float intensity, Color color, Vector3 rotation) {

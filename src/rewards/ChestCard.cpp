@@ -20,8 +20,7 @@ void ChestCard::Describe(Fields& fields) {
   fields.Required("m_RewardImage", m_RewardImage);
   fields.Required("m_RewardText", m_RewardText);
   fields.Required("m_Face", m_Face);
-  fields.Field("m_FaceHeight", m_FaceHeight);
-  if (m_FaceHeight <= 0.0f) fields.Fail(fields.Where("m_FaceHeight"), "must be above 0");
+  fields.Field("m_FaceHeight", m_FaceHeight).Positive();
 }
 
 void ChestCard::Init(std::string sprite, std::string text) {

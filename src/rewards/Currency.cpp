@@ -18,36 +18,20 @@ namespace straddle {
 
 STRADDLE_COMPONENT(Currency);
 
-namespace {
-
-template <class T>
-void RequirePresent(Fields& fields, const char* name, T& value) {
-  fields.Required(name, value);
-  if (!value) fields.Fail(fields.Where(name), "must name an object");
-}
-
-// Both clocks advance by the frame time over a duration.
-void RequirePositive(Fields& fields, const char* name, float value) {
-  if (!(value > 0.0f)) fields.Fail(fields.Where(name), "must be above 0");
-}
-
-}  // namespace
-
 void Currency::Describe(Fields& fields) {
-  RequirePresent(fields, "m_ModelTr", m_ModelTr);
+  fields.Required("m_ModelTr", m_ModelTr).Names();
   fields.Field("m_Effect", m_Effect);
-  RequirePresent(fields, "m_Collider", m_Collider);
+  fields.Required("m_Collider", m_Collider).Names();
   fields.Field("m_MagnetCircle", m_MagnetCircle);
   fields.Field("m_Value", m_Value);
   fields.Field("m_MoveRotSpeed", m_MoveRotSpeed);
-  fields.Field("m_MoveDuration", m_MoveDuration);
+  // Both clocks advance by the frame time over a duration.
+  fields.Field("m_MoveDuration", m_MoveDuration).Positive();
   fields.Field("m_MoveCurve", m_MoveCurve);
   fields.Field("m_MoveHeightRange", m_MoveHeightRange);
-  fields.Field("m_MagnetDuration", m_MagnetDuration);
+  fields.Field("m_MagnetDuration", m_MagnetDuration).Positive();
   fields.Field("m_MagnetCurve", m_MagnetCurve);
   fields.Field("m_BaseLocalPos", m_BaseLocalPos);
-  RequirePositive(fields, "m_MoveDuration", m_MoveDuration);
-  RequirePositive(fields, "m_MagnetDuration", m_MagnetDuration);
 }
 
 void Currency::Awake() {

@@ -16,22 +16,6 @@ STRADDLE_COMPONENT(CurrencyPop_OnPathBothSides);
 STRADDLE_COMPONENT(CurrencyPop_Spots);
 STRADDLE_COMPONENT(CurrencyPop_SpotsBothSides);
 
-namespace {
-
-template <class T>
-void RequireAllPresent(Fields& fields, const char* name, std::vector<T*>& values) {
-  fields.Required(name, values);
-  for (size_t i = 0; i < values.size(); ++i)
-    if (!values[i]) fields.Fail(fields.Where(name) + "[" + std::to_string(i) + "]", "must name an object");
-}
-
-void RequirePresent(Fields& fields, const char* name, Transform*& value) {
-  fields.Required(name, value);
-  if (!value) fields.Fail(fields.Where(name), "must name an object");
-}
-
-}  // namespace
-
 // --- CurrencyPop --------------------------------------------------------------
 
 void CurrencyPop::Awake() {
@@ -54,12 +38,11 @@ void CurrencyPop_OnPath::AuthoredPath::Describe(Fields& fields) {
 }
 
 void CurrencyPop_OnPath::Describe(Fields& fields) {
-  RequirePresent(fields, "m_Parent", m_Parent);
+  fields.Required("m_Parent", m_Parent).Names();
   fields.Required("m_Path", m_Path);
   fields.Field("m_DistanceRange", m_DistanceRange);
-  fields.Field("m_DistanceOffset", m_DistanceOffset);
   // The walk along the path advances by the offset.
-  if (!(m_DistanceOffset > 0.0f)) fields.Fail(fields.Where("m_DistanceOffset"), "must be above 0");
+  fields.Field("m_DistanceOffset", m_DistanceOffset).Positive();
 }
 
 Path CurrencyPop_OnPath::GetWorldPath() const {
@@ -96,8 +79,7 @@ void CurrencyPop_OnPathBothSides::Describe(Fields& fields) {
   CurrencyPop_OnPath::Describe(fields);
   fields.Field("m_XOffsetRange", m_XOffsetRange);
   fields.Field("m_YOffset", m_YOffset);
-  fields.Required("m_XCurves", m_XCurves);
-  if (m_XCurves.empty()) fields.Fail(fields.Where("m_XCurves"), "needs at least one curve");
+  fields.Required("m_XCurves", m_XCurves).NotEmpty("needs at least one curve");
 }
 
 void CurrencyPop_OnPathBothSides::Awake() {
@@ -116,7 +98,7 @@ void CurrencyPop_OnPathBothSides::CreateCurrency(Vector3 position, float percent
 // --- CurrencyPop_Spots --------------------------------------------------------
 
 void CurrencyPop_Spots::Describe(Fields& fields) {
-  RequireAllPresent(fields, "m_Spots", m_Spots);
+  fields.Required("m_Spots", m_Spots).EachNames();
   fields.Field("m_CurrencyProba", m_CurrencyProba);
 }
 
@@ -133,7 +115,7 @@ void CurrencyPop_Spots::Awake() {
 // --- CurrencyPop_SpotsBothSides -----------------------------------------------
 
 void CurrencyPop_SpotsBothSides::Describe(Fields& fields) {
-  RequirePresent(fields, "m_Parent", m_Parent);
+  fields.Required("m_Parent", m_Parent).Names();
   fields.Field("m_CurrencyProba", m_CurrencyProba);
   fields.Field("m_XOffsetRange", m_XOffsetRange);
 }

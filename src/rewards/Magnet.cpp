@@ -15,8 +15,7 @@ namespace straddle {
 STRADDLE_COMPONENT(Magnet);
 
 void Magnet::Describe(Fields& fields) {
-  fields.Required("m_ModelTr", m_ModelTr);
-  if (!m_ModelTr) fields.Fail(fields.Where("m_ModelTr"), "must name an object");
+  fields.Required("m_ModelTr", m_ModelTr).Names();
   fields.Field("m_MagnetCircle", m_MagnetCircle);
 }
 

@@ -17,13 +17,11 @@ constexpr float c_FadeStart = 0.5f;  // of the ring's life
 }
 
 void MagnetCircle::Describe(Fields& fields) {
-  fields.Required("m_Renderer", m_Renderer);
-  if (!m_Renderer) fields.Fail(fields.Where("m_Renderer"), "must name an object");
+  fields.Required("m_Renderer", m_Renderer).Names();
   fields.Field("m_MaxAlpha", m_MaxAlpha);
-  fields.Field("m_Duration", m_Duration);
+  fields.Field("m_Duration", m_Duration).Positive();
   fields.Field("m_ScaleRange", m_ScaleRange);
   fields.Field("m_ScaleCurve", m_ScaleCurve);
-  if (!(m_Duration > 0.0f)) fields.Fail(fields.Where("m_Duration"), "must be above 0");
 }
 
 void MagnetCircle::Play() { StartRoutine(PlayCoroutine()); }

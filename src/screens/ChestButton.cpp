@@ -10,13 +10,13 @@ namespace straddle {
 STRADDLE_COMPONENT(ChestButton);
 
 void ChestButton::Describe(Fields& fields) {
-  fields.Required("m_Index", m_Index);
+  fields.Required("m_Index", m_Index)
+      .InRange(0, ChestView::c_ChestCount - 1,
+               "must name one of the " + std::to_string(ChestView::c_ChestCount) + " chests");
   fields.Required("m_Button", m_Button);
   fields.Required("m_OpenText", m_OpenText);
   fields.Required("m_Video", m_Video);
   fields.Required("m_ChestView", m_ChestView);
-  if (m_Index < 0 || m_Index >= ChestView::c_ChestCount)
-    fields.Fail(fields.Where("m_Index"), "must name one of the " + std::to_string(ChestView::c_ChestCount) + " chests");
 }
 
 void ChestButton::Awake() {

@@ -28,15 +28,13 @@ void ChestView::Describe(Fields& fields) {
   fields.Required("m_ChestPrefab", m_ChestPrefab);
   fields.Required("m_ChestOffsets", m_ChestOffsets);
   fields.Required("m_ChestRots", m_ChestRots);
-  fields.Required("m_Buttons", m_Buttons);
+  fields.Required("m_Buttons", m_Buttons).EachNames("button");
   fields.Required("m_NoThanksButton", m_NoThanksButton);
   fields.Required("m_ContinueText", m_ContinueText);
   fields.Required("m_ChanceIcon", m_ChanceIcon);
   fields.Required("m_ChanceText", m_ChanceText);
   const std::string count = std::to_string(c_ChestCount);
   if (m_Buttons.size() != c_ChestCount) fields.Fail(fields.Where("m_Buttons"), "must hold " + count + " buttons");
-  for (size_t i = 0; i < m_Buttons.size(); ++i)
-    if (!m_Buttons[i]) fields.Fail(fields.Where("m_Buttons"), "names no button at " + std::to_string(i));
   if (m_ChestOffsets.size() < c_ChestCount) fields.Fail(fields.Where("m_ChestOffsets"), "must hold " + count + " offsets");
   if (m_ChestRots.size() < c_ChestCount) fields.Fail(fields.Where("m_ChestRots"), "must hold " + count + " rotations");
 }

@@ -21,8 +21,7 @@ void CurrencyView::Describe(Fields& fields) {
   fields.Required("m_CurrencyText", m_CurrencyText);
   fields.Required("m_LayerCurrency", m_LayerCurrency);
   fields.Field("m_BumpCurve", m_BumpCurve);
-  fields.Field("m_CharacterWidth", m_CharacterWidth);
-  if (m_CharacterWidth < 0.0f) fields.Fail(fields.Where("m_CharacterWidth"), "must not be negative");
+  fields.Field("m_CharacterWidth", m_CharacterWidth).NotNegative();
 }
 
 void CurrencyView::Awake() {

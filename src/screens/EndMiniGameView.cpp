@@ -15,10 +15,9 @@ void EndMiniGameView::Describe(Fields& fields) {
   fields.Field("m_FinalZoneSize", m_FinalZoneSize);
   fields.Field("m_StartY", m_StartY);
   fields.Field("m_FinishY", m_FinishY);
-  fields.Field("m_MoveDuration", m_MoveDuration);
-  fields.Field("m_MoveCurve", m_MoveCurve);
   // The bar slide divides by it.
-  if (!(m_MoveDuration > 0.0f)) fields.Fail(fields.Where("m_MoveDuration"), "must be above 0");
+  fields.Field("m_MoveDuration", m_MoveDuration).Positive();
+  fields.Field("m_MoveCurve", m_MoveCurve);
 }
 
 void EndMiniGameView::Awake() {

@@ -18,11 +18,10 @@ void ProgressionDot::Describe(Fields& fields) {
   fields.Required("m_DotTr", m_DotTr);
   fields.Required("m_DonePicto", m_DonePicto);
   fields.Required("m_RewardPicto", m_RewardPicto);
-  fields.Field("m_ScaleDuration", m_ScaleDuration);
+  // The pulse divides by it.
+  fields.Field("m_ScaleDuration", m_ScaleDuration).Positive();
   fields.Field("m_ScaleCurve", m_ScaleCurve);
   fields.Field("m_ScaleFactor", m_ScaleFactor);
-  // The pulse divides by it.
-  if (!(m_ScaleDuration > 0.0f)) fields.Fail(fields.Where("m_ScaleDuration"), "must be above 0");
 }
 
 void ProgressionDot::Init(bool hasLeftLink, bool hasRightLink, bool hasDonePicto, bool hasRewardPicto,

@@ -21,8 +21,7 @@ void ProgressionView::Describe(Fields& fields) {
   fields.Required("m_DotPrefab", m_DotPrefab);
   fields.Required("m_LeftUnlockView", m_LeftUnlockView);
   fields.Required("m_RightUnlockView", m_RightUnlockView);
-  fields.Field("m_DotSpacing", m_DotSpacing);
-  if (!(m_DotSpacing > 0.0f)) fields.Fail(fields.Where("m_DotSpacing"), "must be above 0");
+  fields.Field("m_DotSpacing", m_DotSpacing).Positive();
 }
 
 void ProgressionView::InitDots(int currentIndex, int count, bool isSuccess) {

@@ -35,10 +35,9 @@ void SuccessView::Describe(Fields& fields) {
   fields.Required("m_ContinueLabel", m_ContinueLabel);
   fields.Required("m_Mutliplier", m_Mutliplier);
   fields.Required("m_RewardButton", m_RewardButton);
-  fields.Field("m_RewardRiseDuration", m_RewardRiseDuration);
-  fields.Field("m_RewardRiseCurve", m_RewardRiseCurve);
   // The count-up divides by it.
-  if (!(m_RewardRiseDuration > 0.0f)) fields.Fail(fields.Where("m_RewardRiseDuration"), "must be above 0");
+  fields.Field("m_RewardRiseDuration", m_RewardRiseDuration).Positive();
+  fields.Field("m_RewardRiseCurve", m_RewardRiseCurve);
 }
 
 void SuccessView::Awake() {

@@ -16,8 +16,7 @@ void ShopItemContainer::Describe(Fields& fields) {
   fields.Required("m_SelfTr", m_SelfTr);
   fields.Required("m_ItemContainer", m_ItemContainer);
   fields.Required("m_ItemView", m_ItemView);
-  fields.Field("m_Columns", m_Columns);
-  if (m_Columns < 1) fields.Fail(fields.Where("m_Columns"), "must be at least 1");
+  fields.Field("m_Columns", m_Columns).AtLeast(1);
   fields.Field("m_CellSize", m_CellSize);
   fields.Field("m_Spacing", m_Spacing);
 }

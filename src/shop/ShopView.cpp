@@ -40,9 +40,8 @@ ShopCategory CategoryAt(int index) { return static_cast<ShopCategory>(index); }
 void ShopView::Describe(Fields& fields) {
   View<ShopView>::Describe(fields);
   fields.Field("m_BuySelectDurationRange", m_BuySelectDurationRange);
-  fields.Field("m_BuySelectMultiplier", m_BuySelectMultiplier);
   // With no full pass the highlight would never stop on a skin.
-  if (m_BuySelectMultiplier < 1) fields.Fail(fields.Where("m_BuySelectMultiplier"), "must be at least 1");
+  fields.Field("m_BuySelectMultiplier", m_BuySelectMultiplier).AtLeast(1);
   fields.Field("m_BuySelectCurve", m_BuySelectCurve);
   fields.Required("m_BuyButton", m_BuyButton);
   fields.Required("m_BuyPrice", m_BuyPrice);
