@@ -6,10 +6,8 @@
 #include "engine/Fields.h"
 #include "engine/Render.h"
 #include "engine/Transform.h"
-#include "presentation/EnvironmentManager.h"
 #include "player/IElementQueue.h"
 #include "player/Player.h"
-#include "presentation/ProgressiveColor.h"
 #include "presentation/SoundManager.h"
 #include "presentation/Speedlines.h"
 
@@ -30,25 +28,18 @@ void PatternElement_HandGrab::AuthoredPath::Describe(Fields& fields) {
 void PatternElement_HandGrab::Describe(Fields& fields) {
   PatternElement::Describe(fields);
   fields.Field("m_HandOffset", m_HandOffset);
-  fields.Field("m_JumpSpeed", m_JumpSpeed);
+  // The leap divides its progress by the distance covered at this speed: 0 never arrives.
+  fields.Field("m_JumpSpeed", m_JumpSpeed).Positive();
   fields.Field("m_Path", m_Path);
-  fields.Field("m_PathRenderers", m_PathRenderers);
+  fields.Field("m_PathRenderers", m_PathRenderers).EachNames("renderer");
   // Checked on the values, not the keys: an override sets only what it changes.
   if (m_Path.m_Points.size() < 2) fields.Fail(fields.Where("m_Path"), "needs at least two points");
-  // The leap divides its progress by the distance covered at this speed: 0 never arrives.
-  if (!(m_JumpSpeed > 0.0f)) fields.Fail(fields.Where("m_JumpSpeed"), "must be above 0");
-  for (size_t i = 0; i < m_PathRenderers.size(); ++i)
-    if (!m_PathRenderers[i])
-      fields.Fail(fields.Where("m_PathRenderers"), "entry " + std::to_string(i) + " names no renderer");
 }
 
 void PatternElement_HandGrab::Awake() {
   PatternElement::Awake();
   m_Speedlines = Speedlines::Instance();
-  m_EnvironmentManager = EnvironmentManager::Instance();
-  m_NormalColors.clear();
-  m_ProgressiveColors.clear();
-  ProgressiveColor::SortRenderers(m_PathRenderers, m_NormalColors, m_ProgressiveColors);
+  m_PassedLook.Build({&m_PathRenderers});
 }
 
 Path PatternElement_HandGrab::GetWorldPath() const {
@@ -87,8 +78,7 @@ void PatternElement_HandGrab::OnMove(Vector3 pos) { (void)pos; }
 
 void PatternElement_HandGrab::OnMoveEnded(Vector3 footPos) {
   (void)footPos;
-  if (m_EnvironmentManager)
-    for (Renderer* renderer : m_NormalColors) m_EnvironmentManager->PaintPassed(*renderer);
+  m_PassedLook.PaintPassed();
   m_Player->FinishHandGrab();
   m_Player->GoToNextElement();
 }

@@ -11,8 +11,9 @@
 //                     finger sets the stance while hanging
 //   OnMove(p)         every frame of the ride, with the point the hands hang
 //                     from; nothing here, the zipline and the pendulum use it
-//   OnMoveEnded       the end of the path: m_NormalColors take the passed-tile
-//                     colours, the player lets go, turns back to
+//   OnMoveEnded       the end of the path: the renderers without a boundary
+//                     take the passed-tile colours (PassedLook; only the
+//                     zipline moves boundaries), the player lets go, turns back to
 //                     face forward (FinishHandGrab) and goes on to the next
 //                     element at once
 //   Pass()            the speed lines stop
@@ -28,6 +29,7 @@
 
 #include <vector>
 
+#include "elements/PassedLook.h"
 #include "elements/PatternElement.h"
 #include "engine/Math.h"
 #include "engine/Path.h"
@@ -38,8 +40,6 @@ class Renderer;
 
 namespace straddle {
 
-class EnvironmentManager;
-class ProgressiveColor;
 class Speedlines;
 
 class PatternElement_HandGrab : public PatternElement {
@@ -74,13 +74,10 @@ public:
   AuthoredPath m_Path;
   std::vector<Renderer*> m_PathRenderers;
 
-  // --- Built at creation from m_PathRenderers, in its order ---
-  std::vector<Renderer*> m_NormalColors;
-  std::vector<ProgressiveColor*> m_ProgressiveColors;
+  // --- Built at creation ---
+  PassedLook m_PassedLook;  // of m_PathRenderers, in its order
   // The scene's speed lines, cached at creation; a scene may have none.
   Speedlines* m_Speedlines = nullptr;
-  // Its passed-tile colours repaint m_NormalColors; a scene may have none.
-  EnvironmentManager* m_EnvironmentManager = nullptr;
 
 protected:
   // The path of the current play, built when it starts.

@@ -13,26 +13,19 @@
 //   Pass()                speed lines off
 //
 // Only its ProgressiveColor renderers show progress; the others are never
-// repainted.
+// repainted. The platforms, the track and the shared steps are RideElement's.
 
-#include <vector>
-
-#include "elements/PatternElement.h"
-#include "engine/Math.h"
+#include "elements/RideElement.h"
 
 namespace engine {
-class Renderer;
 class Transform;
-}  // namespace engine
+}
 
 namespace straddle {
 
 class MainCamera;
-class ProgressiveColor;
-class RideTile;
-class Speedlines;
 
-class PatternElement_RideRamp : public PatternElement {
+class PatternElement_RideRamp : public RideElement {
 public:
   static constexpr float c_BoostFOVFactor = 1.2f;
   static constexpr float c_BoostFOVLerpSpeed = 3.0f;
@@ -44,34 +37,18 @@ public:
   void Describe(Fields& fields) override;
   void Awake() override;
 
-  void Play(Player* player) override;
-  void Pass() override;
-  virtual void OnMove(Vector3 footPos);
-
-  void OnJump(Vector3 footPos, float jumpHeight);
-  void OnJumpEnded(Vector3 footPos, float jumpHeight);
+  void OnJumpEnded(Vector3 footPos, float jumpHeight) override;
   void OnStartMoveEnded(Vector3 footPos);
   void OnAccelerationEnded(Vector3 footPos);
   void OnRampEnded(Vector3 footPos);
 
-  // point raised to the riding height.
-  Vector3 Raised(Vector3 point) const { return point + Vec::Up * m_RideTileHeight; }
-
   // --- Authored ---
-  float m_RideTileHeight = 0.0f;
-  RideTile* m_LeftTile = nullptr;
-  RideTile* m_RightTile = nullptr;
-  std::vector<Renderer*> m_Renderers;
-  std::vector<Renderer*> m_TopRenderers;
   float m_AccelFactor = 1.0f;
   Transform* m_BoostStartPos = nullptr;
   Transform* m_RampStartPos = nullptr;
   Transform* m_RampEndPos = nullptr;
 
   // --- Built at creation ---
-  std::vector<Renderer*> m_NormalColors;
-  std::vector<ProgressiveColor*> m_ProgressiveColors;
-  Speedlines* m_Speedlines = nullptr;
   MainCamera* m_MainCamera = nullptr;
 };
 

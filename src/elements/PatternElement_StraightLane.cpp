@@ -5,9 +5,7 @@
 #include "engine/ParticleSystem.h"
 #include "engine/Render.h"
 #include "engine/Transform.h"
-#include "presentation/EnvironmentManager.h"
 #include "player/Player.h"
-#include "presentation/ProgressiveColor.h"
 #include "presentation/SoundManager.h"
 #include "presentation/Speedlines.h"
 
@@ -18,25 +16,18 @@ STRADDLE_COMPONENT(PatternElement_StraightLane);
 void PatternElement_StraightLane::Describe(Fields& fields) {
   PatternElement::Describe(fields);
   fields.Field("m_BoardHeight", m_BoardHeight);
-  fields.Field("m_BoardTr", m_BoardTr);
+  // Checked on the values, not the keys: an override sets only what it changes.
+  fields.Field("m_BoardTr", m_BoardTr).Names("the board");
   fields.Field("m_PathRenderers", m_PathRenderers);
   fields.Field("m_PathTopRenderers", m_PathTopRenderers);
   fields.Field("m_EndDistance", m_EndDistance);
-  fields.Field("m_Effects", m_Effects);
-  for (ParticleSystem* effect : m_Effects)
-    if (!effect) fields.Fail(fields.Where("m_Effects"), "every entry must name a particle effect");
-  // Checked on the values, not the keys: an override sets only what it changes.
-  if (!m_BoardTr) fields.Fail(fields.Where("m_BoardTr"), "must name the board");
+  fields.Field("m_Effects", m_Effects).EachNames("particle effect");
 }
 
 void PatternElement_StraightLane::Awake() {
   PatternElement::Awake();
   m_Speedlines = Speedlines::Instance();
-  m_EnvironmentManager = EnvironmentManager::Instance();
-  m_NormalColors.clear();
-  m_ProgressiveColors.clear();
-  ProgressiveColor::SortRenderers(m_PathRenderers, m_NormalColors, m_ProgressiveColors);
-  ProgressiveColor::SortRenderers(m_PathTopRenderers, m_NormalColors, m_ProgressiveColors);
+  m_PassedLook.Build({&m_PathRenderers, &m_PathTopRenderers});
 }
 
 Vector3 PatternElement_StraightLane::BoardStart() const { return GetTransform().Position() + Vec::Up * m_BoardHeight; }
@@ -65,16 +56,12 @@ void PatternElement_StraightLane::OnMove(Vector3 footPos) {
   board.z = footPos.z;
   m_BoardTr->SetPosition(board);
   // The boundary follows the body, not the foot.
-  const Vector3 playerPos = m_Player->GetTransform().Position();
-  for (ProgressiveColor* progressive : m_ProgressiveColors) progressive->UpdatePosition(playerPos);
+  m_PassedLook.MoveBoundary(m_Player->GetTransform().Position());
 }
 
 void PatternElement_StraightLane::OnMoveEnded(Vector3 footPos) {
   (void)footPos;
-  if (m_EnvironmentManager)
-    for (Renderer* renderer : m_NormalColors) m_EnvironmentManager->PaintPassed(*renderer);
-  const Vector3 ahead = m_Player->GetTransform().Position() + Vec::Forward;
-  for (ProgressiveColor* progressive : m_ProgressiveColors) progressive->UpdatePosition(ahead);
+  m_PassedLook.Finish(m_Player->GetTransform().Position());
   m_Player->GoToNextElement();
 }
 

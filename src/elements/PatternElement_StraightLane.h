@@ -9,14 +9,14 @@
 //                    with input off
 //   OnMove           the ride frame: the board's z follows the right foot (its
 //                    x and y never change); colour boundaries at the player's z
-//   OnMoveEnded      the end: m_NormalColors in the passed-tile colours,
-//                    boundaries one unit ahead, hand-over
+//   OnMoveEnded      the end: the passed look finished (PassedLook), hand-over
 //   Pass()           effects and speed lines off
 //
 // Idle -> jumping -> carried -> ended (hand-over) -> passed.
 
 #include <vector>
 
+#include "elements/PassedLook.h"
 #include "elements/PatternElement.h"
 #include "engine/Math.h"
 
@@ -27,8 +27,6 @@ class Renderer;
 
 namespace straddle {
 
-class EnvironmentManager;
-class ProgressiveColor;
 class Speedlines;
 
 class PatternElement_StraightLane : public PatternElement {
@@ -56,11 +54,8 @@ public:
   std::vector<ParticleSystem*> m_Effects;  // played from the landing until the lane is passed
 
   // --- Built at creation ---
-  std::vector<Renderer*> m_NormalColors;  // the renderers of both lists without a ProgressiveColor
-  std::vector<ProgressiveColor*> m_ProgressiveColors;
+  PassedLook m_PassedLook;  // of both lists
   Speedlines* m_Speedlines = nullptr;
-  // Its passed-tile colours repaint m_NormalColors; a scene may have none.
-  EnvironmentManager* m_EnvironmentManager = nullptr;
 };
 
 }  // namespace straddle

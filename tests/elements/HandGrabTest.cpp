@@ -184,11 +184,11 @@ TEST_F(HandGrabTest, CreationSortsThePathRenderersByTheirColourBoundary) {
                         {{"m_Path", PathJson({{0, 8, 0}, {0, 8, 20}})}, {"m_PathRenderers", {"Bar", "Glow", "Cap"}}},
                         children);
   ASSERT_NE(rail, nullptr);
-  ASSERT_EQ(rail->m_NormalColors.size(), 2u);
-  EXPECT_EQ(rail->m_NormalColors[0], rail->m_PathRenderers[0]);
-  EXPECT_EQ(rail->m_NormalColors[1], rail->m_PathRenderers[2]);
-  ASSERT_EQ(rail->m_ProgressiveColors.size(), 1u);
-  EXPECT_EQ(&rail->m_ProgressiveColors[0]->GetGameObject(), &rail->m_PathRenderers[1]->GetGameObject());
+  ASSERT_EQ(rail->m_PassedLook.m_NormalColors.size(), 2u);
+  EXPECT_EQ(rail->m_PassedLook.m_NormalColors[0], rail->m_PathRenderers[0]);
+  EXPECT_EQ(rail->m_PassedLook.m_NormalColors[1], rail->m_PathRenderers[2]);
+  ASSERT_EQ(rail->m_PassedLook.m_ProgressiveColors.size(), 1u);
+  EXPECT_EQ(&rail->m_PassedLook.m_ProgressiveColors[0]->GetGameObject(), &rail->m_PathRenderers[1]->GetGameObject());
 }
 
 TEST_F(HandGrabTest, APlainRailNeverMovesItsColourBoundary) {

@@ -147,10 +147,10 @@ TEST_F(RidesTest, APlatformThatDiesFalls) {
 
 TEST_F(RidesTest, TheBoundaryFollowsThePlayersBodyAndEndsOneUnitAhead) {
   auto* ride = MakeRide<PatternElement_Ride>("PatternElement_Ride", {0, 0, 8});
-  ASSERT_EQ(ride->m_ProgressiveColors.size(), 1u);
-  ASSERT_EQ(ride->m_NormalColors.size(), 1u);
-  EXPECT_EQ(ride->m_NormalColors[0]->GetGameObject().Name(), "Body");
-  Material& top = *ride->m_ProgressiveColors[0]->m_Materials[0];
+  ASSERT_EQ(ride->m_PassedLook.m_ProgressiveColors.size(), 1u);
+  ASSERT_EQ(ride->m_PassedLook.m_NormalColors.size(), 1u);
+  EXPECT_EQ(ride->m_PassedLook.m_NormalColors[0]->GetGameObject().Name(), "Body");
+  Material& top = *ride->m_PassedLook.m_ProgressiveColors[0]->m_Materials[0];
 
   player().GetTransform().SetPosition({0, 0, 11});
   Ride(*ride, {1.0f, 0.12f, 12.5f});  // the foot's z is not what counts
@@ -159,7 +159,7 @@ TEST_F(RidesTest, TheBoundaryFollowsThePlayersBodyAndEndsOneUnitAhead) {
   ride->OnMoveEnded({1.0f, 0.12f, 20.0f});
   EXPECT_FLOAT_EQ(top.GetFloat("_ZPosition"), 12.0f);
   // Only the renderer's own copy moves.
-  EXPECT_FALSE(ride->m_ProgressiveColors[0]->m_Renderer->GetSharedMaterial(0)->HasProperty("_ZPosition"));
+  EXPECT_FALSE(ride->m_PassedLook.m_ProgressiveColors[0]->m_Renderer->GetSharedMaterial(0)->HasProperty("_ZPosition"));
 }
 
 TEST_F(RidesTest, APlainRideCarriesThePlayerThroughAndHandsOn) {
@@ -178,7 +178,7 @@ TEST_F(RidesTest, APlainRideCarriesThePlayerThroughAndHandsOn) {
 
   ASSERT_TRUE(m_Driver.StepUntil([&] { return player().m_CurrentElement.Get() == next; }, 300));
   // The ride ended at its length, the boundary one unit further.
-  EXPECT_FLOAT_EQ(ride->m_ProgressiveColors[0]->m_Materials[0]->GetFloat("_ZPosition"), 8.0f + 12.0f + 1.0f);
+  EXPECT_FLOAT_EQ(ride->m_PassedLook.m_ProgressiveColors[0]->m_Materials[0]->GetFloat("_ZPosition"), 8.0f + 12.0f + 1.0f);
   EXPECT_FALSE(Fell(*ride));
   EXPECT_EQ(Phase(), GamePhase::MAIN_MENU);
   // Passed, and the next ride turns them back on at its landing.
@@ -364,8 +364,8 @@ TEST_F(RampTest, TheRampNeverRepaintsItsPlainRenderers) {
   ramp->m_Player = &player();
   ramp->OnMove({1.0f, 0.62f, 12.0f});
   ramp->OnRampEnded({1.0f, 2.62f, 32.0f});
-  EXPECT_FALSE(ramp->m_NormalColors[0]->GetMaterial()->HasProperty("_ZPosition"));
-  EXPECT_EQ(ramp->m_NormalColors[0]->GetMaterial()->Colors(), ramp->m_NormalColors[0]->GetSharedMaterial(0)->Colors());
+  EXPECT_FALSE(ramp->m_PassedLook.m_NormalColors[0]->GetMaterial()->HasProperty("_ZPosition"));
+  EXPECT_EQ(ramp->m_PassedLook.m_NormalColors[0]->GetMaterial()->Colors(), ramp->m_PassedLook.m_NormalColors[0]->GetSharedMaterial(0)->Colors());
 }
 
 // --- Authoring errors ---

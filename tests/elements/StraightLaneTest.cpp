@@ -43,15 +43,15 @@ protected:
     return *lane;
   }
   static float Boundary(PatternElement_StraightLane& lane) {
-    return lane.m_ProgressiveColors[0]->m_Renderer->GetMaterial(0)->GetFloat(ProgressiveColor::c_ZPositionProperty);
+    return lane.m_PassedLook.m_ProgressiveColors[0]->m_Renderer->GetMaterial(0)->GetFloat(ProgressiveColor::c_ZPositionProperty);
   }
 };
 
 TEST_F(StraightLaneTest, SortsThePathRenderersByColourBoundary) {
   PatternElement_StraightLane& lane = MakeLane();
-  ASSERT_EQ(lane.m_ProgressiveColors.size(), 1u);
-  ASSERT_EQ(lane.m_NormalColors.size(), 1u);
-  EXPECT_EQ(lane.m_NormalColors[0]->GetGameObject().Name(), "Path");
+  ASSERT_EQ(lane.m_PassedLook.m_ProgressiveColors.size(), 1u);
+  ASSERT_EQ(lane.m_PassedLook.m_NormalColors.size(), 1u);
+  EXPECT_EQ(lane.m_PassedLook.m_NormalColors[0]->GetGameObject().Name(), "Path");
 }
 
 TEST_F(StraightLaneTest, CarriesThePlayerOnTheBoardWithoutSteeringAndHandsOn) {
