@@ -198,7 +198,7 @@ void AutoPilot::OnShop() {
 
 void AutoPilot::OnGame(Player& player) {
   float targetX = 0.0f;
-  if (!player.m_IsInputing || !SteeringTarget(player, targetX)) {
+  if (!player.m_IsInputting || !SteeringTarget(player, targetX)) {
     // What a drag did is only read on the very next frame.
     m_LastDrag = 0.0f;
     return;

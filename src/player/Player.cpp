@@ -228,7 +228,7 @@ void Player::OnGamePhaseChanged(GamePhase oldPhase, GamePhase newPhase) {
       m_IsPlaying = true;
       if (m_HasClone) StartClones();
       SetFootstepsVisible(true);
-      m_IsInputing = true;
+      m_IsInputting = true;
       GoToNextElement();
       break;
     default:
@@ -326,7 +326,7 @@ Routine Player::JumpAutoCoroutine(Vector3 targetPos, OnJump onJump, OnJumpEnded 
     const float h = m_JumpCurve.Evaluate(percent);
     UpdateJumpAutoPos(from, inter, jumpHeight, h, percent);
     if (hasRotation) UpdateJumpAutoRot(0.0f, rotation, h);
-    UpdateJumpAutoFeets(h);
+    UpdateJumpAutoFeet(h);
     UpdateJumpAutoPoles(h, jumpHeight);
     report();
     co_await NextFrame{};
@@ -337,14 +337,14 @@ Routine Player::JumpAutoCoroutine(Vector3 targetPos, OnJump onJump, OnJumpEnded 
     percent = advance();
     const float h = m_JumpCurve.Evaluate(percent) - 2.0f * percent + 1.0f;
     UpdateJumpAutoPos(inter, to, jumpHeight, h, percent);
-    UpdateJumpAutoFeets(h);
+    UpdateJumpAutoFeet(h);
     UpdateJumpAutoPoles(h, jumpHeight);
     report();
     co_await NextFrame{};
   } while (percent < 1.0f);
 
   UpdateJumpAutoPos(inter, to, jumpHeight, 0.0f, 1.0f);
-  UpdateJumpAutoFeets(0.0f);
+  UpdateJumpAutoFeet(0.0f);
   UpdateJumpAutoPoles(0.0f, jumpHeight);
   if (onJumpEnded) onJumpEnded(m_RightFootTr->Position(), jumpHeight);
 }
@@ -359,7 +359,7 @@ void Player::UpdateJumpAutoRot(float fromRot, float toRot, float percent) {
   GetTransform().SetEulerAngles({0.0f, fromRot + (toRot - fromRot) * Mathf::Clamp01(percent), 0.0f});
 }
 
-void Player::UpdateJumpAutoFeets(float percent) {
+void Player::UpdateJumpAutoFeet(float percent) {
   const float lift = Mathf::Lerp(0.0f, m_JumpFootsHeight, percent);
   const float pitch = Mathf::Lerp(0.0f, m_JumpMaxFootXAngle, percent);
   const float roll = Mathf::Lerp(0.0f, m_MaxFootZAngle, SpreadFraction());
@@ -379,7 +379,7 @@ void Player::UpdateJumpAutoPoles(float percent, float jumpHeight) {
   m_RightFootPoleTr->SetLocalPosition({c * m_ScaleFactor, y, m_RightFootPoleTr->LocalPosition().z});
 }
 
-void Player::UpdateMoveFeets(float yOffset) {
+void Player::UpdateMoveFeet(float yOffset) {
   const float x = m_FootOffset * m_ScaleFactor;
   const float y = m_BaseFootY + yOffset;
   m_LeftFootTr->SetLocalPosition({-x, y, m_LeftFootTr->LocalPosition().z});
@@ -411,7 +411,7 @@ Vector3 Player::GetRightFootPos() const { return m_RightFootTr->Position(); }
 void Player::OnStartMove(float pos) { (void)pos; }
 
 void Player::OnMove(float offset) {
-  if (!m_IsInputing) return;
+  if (!m_IsInputting) return;
   m_FootOffset = Mathf::Clamp(m_FootOffset + offset, m_FootOffsetRange.x, m_FootOffsetRange.y);
 }
 
@@ -468,21 +468,21 @@ Routine Player::GlowCoroutine() {
 
 void Player::MoveAuto(Vector3 fromPos, Vector3 toPos, bool enableInput, float speedFactor, MoveCallback onMove,
                       MoveCallback onMoveEnded) {
-  m_IsInputing = enableInput;
+  m_IsInputting = enableInput;
   SetAnimTrigger("Balance", true);
   StartRoutine(MoveAutoCoroutine(fromPos, toPos, speedFactor, std::move(onMove), std::move(onMoveEnded)));
 }
 
 void Player::MoveAccel(Vector3 fromPos, Vector3 toPos, bool enableInput, float accelFactor, MoveCallback onMove,
                        MoveCallback onMoveEnded) {
-  m_IsInputing = enableInput;
+  m_IsInputting = enableInput;
   SetAnimTrigger("Crouch", true);
   StartRoutine(MoveAccelCoroutine(fromPos, toPos, accelFactor, std::move(onMove), std::move(onMoveEnded)));
 }
 
 void Player::MoveEndMiniGame(Vector3 fromPos, Vector3 toPos, bool enableInput, float accelFactor,
                              MoveCallback onMove, MoveCallback onMoveEnded) {
-  m_IsInputing = enableInput;
+  m_IsInputting = enableInput;
   SetAnimTrigger("Balance", true);
   StartRoutine(
       MoveEndMiniGameCoroutine(fromPos, toPos, accelFactor, std::move(onMove), std::move(onMoveEnded)));
@@ -496,7 +496,7 @@ Routine Player::MoveAutoCoroutine(Vector3 fromPos, Vector3 toPos, float speedFac
   float elapsedDistance = 0.0f;
   while (elapsedDistance < distance) {
     GetTransform().SetPosition(fromPos + dir * elapsedDistance);
-    UpdateMoveFeets(0.0f);
+    UpdateMoveFeet(0.0f);
     if (onMove) onMove(m_RightFootTr->Position());
     co_await NextFrame{};
     elapsedDistance += m_MoveSpeed * speedFactor * Time::DeltaTime();
@@ -528,7 +528,7 @@ Routine Player::AccelCoroutine(Vector3 fromPos, Vector3 toPos, float accelFactor
     const float f = Mathf::Clamp01(elapsedDistance / distance);
     speed = Mathf::Lerp(startSpeed, endSpeed, f);
     GetTransform().SetPosition(fromPos + dir * elapsedDistance);
-    UpdateMoveFeets(liftFeet ? Mathf::Lerp(0.0f, c_AccelFootLift, Mathf::Clamp01(f * 4.0f)) : 0.0f);
+    UpdateMoveFeet(liftFeet ? Mathf::Lerp(0.0f, c_AccelFootLift, Mathf::Clamp01(f * 4.0f)) : 0.0f);
     if (onMove) onMove(m_RightFootTr->Position());
     co_await NextFrame{};
     elapsedDistance += speed * Time::DeltaTime();
@@ -539,7 +539,7 @@ Routine Player::AccelCoroutine(Vector3 fromPos, Vector3 toPos, float accelFactor
 void Player::EndStraightMove(Vector3 toPos, const MoveCallback& onMoveEnded) {
   GetTransform().SetPosition(toPos);
   SetFootstepsVisible(true);
-  m_IsInputing = true;
+  m_IsInputting = true;
   if (onMoveEnded) onMoveEnded(m_RightFootTr->Position());
 }
 
@@ -552,7 +552,7 @@ void Player::JumpHandGrab(const Path& path, float jumpSpeed, float handOffset, O
 }
 
 void Player::MoveHandGrab(const Path& path, bool enableInput, MoveCallback onMove, MoveCallback onMoveEnded) {
-  m_IsInputing = enableInput;
+  m_IsInputting = enableInput;
   StartRoutine(MoveHandGrabCoroutine(path, std::move(onMove), std::move(onMoveEnded)));
 }
 
@@ -593,7 +593,7 @@ Routine Player::JumpHandGrabCoroutine(Path path, float jumpSpeed, float handOffs
     m_LeftHandTr->SetPosition(Vec::Lerp(leftTargetFrom, leftTargetTo, a));
     m_RightHandTr->SetPosition(Vec::Lerp(rightTargetFrom, rightTargetTo, a));
     GetTransform().SetPositionAndRotation(Vec::Lerp(from, targetFeetPos, a), Rot::Lerp(fromRot, toRot, a));
-    UpdateMoveFeets(Mathf::Lerp(0.0f, c_HandGrabFootLift, a));
+    UpdateMoveFeet(Mathf::Lerp(0.0f, c_HandGrabFootLift, a));
     co_await NextFrame{};
   } while (percent < 1.0f);
 
@@ -607,7 +607,7 @@ Routine Player::MoveHandGrabCoroutine(Path path, MoveCallback onMove, MoveCallba
     const Vector3 handPos = path.GetPointAtDistance(elapsedDistance);
     const Vector3 normal = path.GetNormalAtDistance(elapsedDistance);
     GetTransform().SetPositionAndRotation(HangingPosition(handPos, normal), HangingRotation(normal));
-    UpdateMoveFeets(c_HandGrabFootLift);
+    UpdateMoveFeet(c_HandGrabFootLift);
     co_await NextFrame{};
     elapsedDistance += Time::DeltaTime() * c_HangSpeed;
     if (onMove) onMove(handPos);

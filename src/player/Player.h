@@ -121,7 +121,7 @@ public:
 
   // --- Run-time state ---
   bool m_IsPlaying = false;   // from GAME until SUCCESS or FAILURE
-  bool m_IsInputing = false;  // whether a swipe changes the foot spread
+  bool m_IsInputting = false;  // whether a swipe changes the foot spread
   MainCamera* m_MainCamera = nullptr;
   FSMManager* m_FSMManager = nullptr;
   IElementQueue* m_ElementQueue = nullptr;  // the level's
@@ -250,9 +250,9 @@ private:
 
   void UpdateJumpAutoPos(Vector3 from, Vector3 to, float jumpHeight, float heightPercent, float percent);
   void UpdateJumpAutoRot(float fromRot, float toRot, float percent);
-  void UpdateJumpAutoFeets(float percent);
+  void UpdateJumpAutoFeet(float percent);
   void UpdateJumpAutoPoles(float percent, float jumpHeight);
-  void UpdateMoveFeets(float yOffset);
+  void UpdateMoveFeet(float yOffset);
 };
 
 }  // namespace straddle

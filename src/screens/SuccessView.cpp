@@ -1,6 +1,7 @@
 #include "screens/SuccessView.h"
 
 #include <string>
+#include <utility>
 
 #include "engine/Button.h"
 #include "engine/ComponentRegistry.h"
@@ -23,7 +24,12 @@ namespace {
 
 AdsManager* Ads() { return QLManager::instance ? QLManager::instance->adsManager : nullptr; }
 
-std::string Signed(int amount) { return "+" + std::to_string(amount); }
+// Built by appending: GCC 12 misreads "+" + std::to_string(...) as an overlapping copy (-Wrestrict).
+std::string Signed(int amount) {
+  std::string text = "+";
+  text += std::to_string(amount);
+  return text;
+}
 
 }  // namespace
 
@@ -33,7 +39,7 @@ void SuccessView::Describe(Fields& fields) {
   fields.Required("m_Reward", m_Reward);
   fields.Required("m_ContinueButton", m_ContinueButton);
   fields.Required("m_ContinueLabel", m_ContinueLabel);
-  fields.Required("m_Mutliplier", m_Mutliplier);
+  fields.Required("m_Multiplier", m_Multiplier);
   fields.Required("m_RewardButton", m_RewardButton);
   // The count-up divides by it.
   fields.Field("m_RewardRiseDuration", m_RewardRiseDuration).Positive();
@@ -56,7 +62,7 @@ void SuccessView::Show() {
   m_LevelReward = m_GameManager ? m_GameManager->GetLevelCurrency() : 0;
   m_EndMultiplier = m_GameManager ? m_GameManager->GetEndMultiplier() : 1;
   m_FinalReward = m_LevelReward * m_EndMultiplier;
-  m_Mutliplier->GetGameObject().SetActive(false);
+  m_Multiplier->GetGameObject().SetActive(false);
   if (m_LevelReward != 0) {
     m_Container->SetActive(true);
     m_Reward->SetText(Signed(m_LevelReward));
@@ -73,13 +79,15 @@ void SuccessView::ShowContinueLabel() {
   m_ContinueLabel->SetColor(Color::White());
 }
 
-void SuccessView::SetBadgeScale(float scale) { m_Mutliplier->GetTransform().SetLocalScale(Vector3(scale)); }
+void SuccessView::SetBadgeScale(float scale) { m_Multiplier->GetTransform().SetLocalScale(Vector3(scale)); }
 
 Routine SuccessView::MultiplyReward() {
   co_await WaitSeconds{c_BadgeWait};
   SetBadgeScale(c_BadgeMinScale);
-  m_Mutliplier->SetText("x" + std::to_string(m_EndMultiplier));
-  m_Mutliplier->GetGameObject().SetActive(true);
+  std::string badge = "x";
+  badge += std::to_string(m_EndMultiplier);
+  m_Multiplier->SetText(std::move(badge));
+  m_Multiplier->GetGameObject().SetActive(true);
 
   // Each stage's last frame is the one after its clock reached 1.
   float t = 0.0f;
@@ -106,7 +114,7 @@ Routine SuccessView::MultiplyReward() {
     SetBadgeScale(Mathf::Lerp(1.0f, c_BadgeMinScale, t));
     co_await NextFrame{};
   } while (t < 1.0f);
-  m_Mutliplier->GetGameObject().SetActive(false);
+  m_Multiplier->GetGameObject().SetActive(false);
 }
 
 void SuccessView::OnRewardButton() {

@@ -58,7 +58,7 @@ public:
   Text* m_Reward = nullptr;
   Button* m_ContinueButton = nullptr;
   Text* m_ContinueLabel = nullptr;
-  Text* m_Mutliplier = nullptr;  // the multiplier badge
+  Text* m_Multiplier = nullptr;  // the multiplier badge
   Button* m_RewardButton = nullptr;  // the tripling button
   float m_RewardRiseDuration = 1.0f;  // seconds
   AnimationCurve m_RewardRiseCurve;   // 0 at the start, 1 at the end

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "engine/Assets.h"
 #include "engine/Button.h"
@@ -88,7 +89,10 @@ void ShopView::BuildCatalogue() {
   m_ShopData = Assets::Current().LoadData<ShopData>(c_ShopDataPath);
   // The loader has named the fault; no prices is better than no game.
   if (!m_ShopData) m_ShopData = std::make_shared<ShopData>();
-  m_VideoRewardText->SetText("+" + std::to_string(m_ShopData->m_VideoReward));
+  // Appended: GCC 12 misreads "+" + std::to_string(...) as an overlapping copy (-Wrestrict).
+  std::string reward = "+";
+  reward += std::to_string(m_ShopData->m_VideoReward);
+  m_VideoRewardText->SetText(std::move(reward));
   for (int i = 0; i < c_ShopCategoryCount; ++i) CreateCategory(CategoryAt(i));
   LoadItems();
   CreateItemViews();

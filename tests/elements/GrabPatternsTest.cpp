@@ -41,7 +41,7 @@ protected:
     Player& p = player();
     auto* element = dynamic_cast<PatternElement*>(p.m_CurrentElement.Get());
     float footX = 0.0f;
-    if (!element || !p.m_IsInputing || !element->BotFootTarget(p, false, footX)) return;
+    if (!element || !p.m_IsInputting || !element->BotFootTarget(p, false, footX)) return;
     const float offset = (footX - Body().Position().x) / Player::c_RefScaleFactor;
     p.m_FootOffset = Mathf::Clamp(offset, p.m_FootOffsetRange.x, p.m_FootOffsetRange.y);
   }
@@ -57,7 +57,7 @@ TEST_P(GrabPatternsTest, IsCrossedWithTheBotsStanceMeetingEveryElementInOrder) {
   }
   EXPECT_TRUE(hasGrab);
 
-  player().m_IsInputing = true;
+  player().m_IsInputting = true;
   player().GoToNextElement();
   std::vector<PatternElement*> met;
   for (int frame = 0; frame < 64 * 60 && player().m_CurrentElement.Get() && Phase() != GamePhase::FAILURE; ++frame) {

@@ -108,7 +108,7 @@ protected:
   // Plays element as the current element, as GoToNextElement would.
   void PlayNow(PatternElement& element) {
     player().m_CurrentElement = &element;
-    player().m_IsInputing = true;
+    player().m_IsInputting = true;
     element.Play(&player());
   }
 

@@ -102,7 +102,7 @@ TEST_F(HandGrabTest, TheLeapPutsTheHandsEitherSideOfThePathsStart) {
   const float lastStep = 20.0f / 64.0f;
   EXPECT_LT(Vec::Distance(left, {0.5f, 8, 12}), lastStep);
   EXPECT_LT(Vec::Distance(right, {1.5f, 8, 12}), lastStep);
-  EXPECT_TRUE(player().m_IsInputing);
+  EXPECT_TRUE(player().m_IsInputting);
 }
 
 TEST_F(HandGrabTest, TheRideHangsUnderThePathToItsEndAndHandsOnAtOnce) {

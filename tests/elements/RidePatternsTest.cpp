@@ -87,7 +87,7 @@ protected:
   static void Steer(Player& player, bool miss) {
     auto* element = dynamic_cast<PatternElement*>(player.m_CurrentElement.Get());
     float footX = 0.0f;
-    if (!player.m_IsInputing || !element || !element->BotFootTarget(player, miss, footX)) return;
+    if (!player.m_IsInputting || !element || !element->BotFootTarget(player, miss, footX)) return;
     const float bodyX = player.GetTransform().Position().x;
     const float wanted = (footX - bodyX) / Player::c_RefScaleFactor;
     const float step = std::clamp((wanted - player.m_FootOffset) * c_SteerGain, -c_MaxOffsetStep, c_MaxOffsetStep);

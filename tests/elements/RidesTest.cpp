@@ -172,7 +172,7 @@ TEST_F(RidesTest, APlainRideCarriesThePlayerThroughAndHandsOn) {
   ride->Play(&player());
   ASSERT_TRUE(m_Driver.StepUntil([&] { return player().GetTransform().Position().z > 12.0f; }, 300));
   EXPECT_TRUE(lines.IsPlaying());
-  EXPECT_TRUE(player().m_IsInputing);
+  EXPECT_TRUE(player().m_IsInputting);
   EXPECT_FLOAT_EQ(At(ride->m_RightTile).x, player().GetRightFootPos().x);
   EXPECT_FLOAT_EQ(At(ride->m_LeftTile).x, -player().GetRightFootPos().x);
 

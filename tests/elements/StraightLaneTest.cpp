@@ -62,10 +62,10 @@ TEST_F(StraightLaneTest, CarriesThePlayerOnTheBoardWithoutSteeringAndHandsOn) {
   const Vector3 start = lane.GetTransform().Position() + Vec::Up * c_BoardHeight;
 
   ParticleSystem& sparks = *lane.m_Effects.at(0);
-  player().m_IsInputing = true;  // as in play
+  player().m_IsInputting = true;  // as in play
   lane.Play(&player());
   EXPECT_FALSE(sparks.IsPlaying());
-  ASSERT_TRUE(m_Driver.StepUntil([&] { return !player().m_IsInputing; }, 120));
+  ASSERT_TRUE(m_Driver.StepUntil([&] { return !player().m_IsInputting; }, 120));
   EXPECT_EQ(player().GetTransform().Position(), start);
   EXPECT_TRUE(Speedlines::Instance()->IsPlaying());
   EXPECT_TRUE(sparks.IsPlaying());
@@ -91,7 +91,7 @@ TEST_F(StraightLaneTest, CarriesThePlayerOnTheBoardWithoutSteeringAndHandsOn) {
   // Ended at the lane's far end, the boundary one unit ahead, input back on.
   EXPECT_EQ(player().GetTransform().Position(), start + Vec::Forward * c_EndDistance);
   EXPECT_FLOAT_EQ(Boundary(lane), start.z + c_EndDistance + 1.0f);
-  EXPECT_TRUE(player().m_IsInputing);
+  EXPECT_TRUE(player().m_IsInputting);
   EXPECT_EQ(Phase(), GamePhase::MAIN_MENU);
   // The speed lines and the effects run until the lane is left behind.
   EXPECT_TRUE(Speedlines::Instance()->IsPlaying());

@@ -30,7 +30,7 @@ protected:
     m_Swipe = m_Player->GetComponent<SwipeController>();
     ASSERT_NE(m_Swipe, nullptr);
     ASSERT_EQ(m_Swipe->m_PositionType, InputController::PositionType::SCREEN_PERCENT);
-    m_Player->m_IsInputing = true;
+    m_Player->m_IsInputting = true;
     m_Player->m_FootOffset = 0.4f;
   }
 
@@ -76,7 +76,7 @@ TEST_F(PlayerSwipeTest, TheSwipeMovesTheSpreadByTheSensitivityWithinItsRange) {
 }
 
 TEST_F(PlayerSwipeTest, TheSpreadHoldsWhileThePlayerTakesNoInput) {
-  m_Player->m_IsInputing = false;
+  m_Player->m_IsInputting = false;
   DragAcross(0.1f);
   EXPECT_FLOAT_EQ(m_Player->m_FootOffset, 0.4f);
 }

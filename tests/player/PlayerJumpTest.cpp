@@ -27,7 +27,7 @@ TEST_F(PlayerJumpTest, AuthoredPlayersLoadReadyToPlay) {
     EXPECT_FALSE(player->m_RightFootStep->m_Renderer->IsEnabled());
     EXPECT_FALSE(player->m_LeftBigShoe->ActiveSelf());
     EXPECT_FALSE(player->m_IsPlaying);
-    EXPECT_FALSE(player->m_IsInputing);
+    EXPECT_FALSE(player->m_IsInputting);
     // Both sides are placed from the left side's rest heights.
     EXPECT_FLOAT_EQ(player->m_RightFootTr->LocalPosition().y, player->m_BaseFootY);
     EXPECT_FLOAT_EQ(player->m_RightFootPoleTr->LocalPosition().y, player->m_BasePoleY);
@@ -111,7 +111,7 @@ TEST_F(PlayerJumpTest, ASwipeMovesTheSpreadWithinItsRangeOnlyWhileInputIsOn) {
   Player* player = CreateTunedPlayer();
   for (const SwipeCase& c : cases) {
     player->m_FootOffset = 0.1f;
-    player->m_IsInputing = c.inputing;
+    player->m_IsInputting = c.inputing;
     player->OnStartMove(100.0f);
     player->OnMove(c.offset);
     player->OnEndMove(100.0f);
@@ -155,7 +155,7 @@ TEST_F(PlayerJumpTest, TheSpreadPlacesTheFeetSinksTheBodyAndRollsTheFeet) {
 
 TEST_F(PlayerJumpTest, ASwipeDuringAJumpShowsAtItsNextStep) {
   Player* player = CreateTunedPlayer();
-  player->m_IsInputing = true;
+  player->m_IsInputting = true;
   player->JumpAuto({0.0f, 0.0f, 8.0f}, nullptr, nullptr);
   m_Driver.Step();
   player->OnMove(0.3f);

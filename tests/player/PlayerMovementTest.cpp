@@ -26,7 +26,7 @@ TEST_F(PlayerMovementTest, MoveAutoEndsWhenTheDistanceIsCoveredAndSnapsToTheEnd)
   ExpectNear(player->GetTransform().Position(), {0.0f, 1.0f, 0.0f});  // the first position is the start
   EXPECT_EQ(player->m_Animator->GetTrigger("Balance"), true);
   EXPECT_FALSE(MarkersVisible());
-  EXPECT_FALSE(player->m_IsInputing);
+  EXPECT_FALSE(player->m_IsInputting);
   player->OnMove(0.3f);
   EXPECT_FLOAT_EQ(player->m_FootOffset, 0.1f);  // input is off on the move
 
@@ -35,7 +35,7 @@ TEST_F(PlayerMovementTest, MoveAutoEndsWhenTheDistanceIsCoveredAndSnapsToTheEnd)
   EXPECT_EQ(frames, 64);
   EXPECT_EQ(moves, 64);
   ExpectNear(player->GetTransform().Position(), {0.0f, 1.0f, 10.0f});
-  EXPECT_TRUE(player->m_IsInputing);
+  EXPECT_TRUE(player->m_IsInputting);
   EXPECT_TRUE(MarkersVisible());
   ExpectNear(endFoot, player->GetRightFootPos());
 }
@@ -142,7 +142,7 @@ TEST_F(PlayerMovementTest, AGameRunsTheQueueThenJumpsToTheEndAndWins) {
 
   ChangePhase(GamePhase::GAME);
   EXPECT_TRUE(player->m_IsPlaying);
-  EXPECT_TRUE(player->m_IsInputing);
+  EXPECT_TRUE(player->m_IsInputting);
   EXPECT_TRUE(MarkersVisible());
   ASSERT_EQ(m_Log.size(), 1u);
 

@@ -121,7 +121,7 @@ TEST_F(ResultScreensTest, TheRewardShownAndCreditedOnceByContinue) {
     Win(c.collected, c.multiplier);
     EXPECT_EQ(Success().m_Container->ActiveSelf(), c.container);
     m_Driver->StepSeconds(3.0);  // past any badge animation
-    EXPECT_FALSE(Success().m_Mutliplier->GetGameObject().ActiveSelf());
+    EXPECT_FALSE(Success().m_Multiplier->GetGameObject().ActiveSelf());
     if (c.shown) {
       EXPECT_EQ(Success().m_Reward->GetText(), c.shown);
       EXPECT_NE(Success().m_ContinueLabel->GetText(), SuccessView::c_ContinueText);
@@ -143,9 +143,9 @@ TEST_F(ResultScreensTest, TheMultiplierBadgeGrowsTheCounterClimbsAndTheBadgeShri
   Start(false);
   Win(12, 5);
   // The 0.3 s fade-in outlasts the badge's first 0.25 s wait: it has begun to grow.
-  GameObject& badge = Success().m_Mutliplier->GetGameObject();
+  GameObject& badge = Success().m_Multiplier->GetGameObject();
   ASSERT_TRUE(badge.ActiveSelf());
-  EXPECT_EQ(Success().m_Mutliplier->GetText(), "x5");
+  EXPECT_EQ(Success().m_Multiplier->GetText(), "x5");
   EXPECT_LT(badge.GetTransform().LocalScale().x, 0.5f);
   EXPECT_EQ(Success().m_Reward->GetText(), "+12");
 

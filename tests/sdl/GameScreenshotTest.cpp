@@ -193,7 +193,7 @@ protected:
     Player* player = Player::Instance();
     auto* element = player ? dynamic_cast<PatternElement*>(player->m_CurrentElement.Get()) : nullptr;
     float target = 0.0f;
-    if (!player || !player->m_IsInputing || !element || !element->BotFootTarget(*player, false, target)) return;
+    if (!player || !player->m_IsInputting || !element || !element->BotFootTarget(*player, false, target)) return;
     const float foot = player->GetRightFootPos().x;
     if (!m_Pressed) {
       m_Finger = {c_Width * 0.5f, c_Height * 0.3f};
@@ -326,7 +326,7 @@ TEST_F(GameScreenshotTest, FromTheMenuThroughAJumpAndARideToTheWin) {
   ASSERT_EQ(Phase(), GamePhase::SUCCESS);
   m_Steering = false;
   SuccessView* screen = SuccessView::Instance();
-  ASSERT_TRUE(RunUntil([&] { return FadedIn(screen) && !screen->m_Mutliplier->GetGameObject().ActiveSelf(); }, 360))
+  ASSERT_TRUE(RunUntil([&] { return FadedIn(screen) && !screen->m_Multiplier->GetGameObject().ActiveSelf(); }, 360))
       << "no success screen";
   ASSERT_GT(screen->m_LevelReward, 0) << "a run that collected nothing shows no reward";
   ASSERT_TRUE(screen->m_Container->ActiveInHierarchy());

@@ -37,7 +37,7 @@ inline straddle::GamePhase PlayWithTheRightStance(engine::HeadlessDriver& driver
     Player& player = *Player::Instance();
     float footX = 0.0f;
     auto* element = dynamic_cast<PatternElement*>(player.m_CurrentElement.Get());
-    if (element && player.m_IsInputing && element->BotFootTarget(player, false, footX)) {
+    if (element && player.m_IsInputting && element->BotFootTarget(player, false, footX)) {
       const float offset = footX - element->GetTransform().Position().x;
       player.m_FootOffset = engine::Mathf::Clamp(offset / Player::c_RefScaleFactor, player.m_FootOffsetRange.x,
                                                  player.m_FootOffsetRange.y);
