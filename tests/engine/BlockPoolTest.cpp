@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -19,7 +21,7 @@ using namespace engine;
 namespace {
 
 // Fills the whole request: a block from too small a class is an overflow that
-// AddressSanitizer reports.
+// AddressSanitizer reports (EveryBlockHoldsItsWholeRequest checks it without).
 void* Touch(void* block, std::size_t size) {
   std::memset(block, 0xAB, size);
   return block;
@@ -51,6 +53,27 @@ TEST(BlockPoolTest, AFreedBlockServesLaterRequestsOfItsOwnSizeClassOnly) {
     }
     BlockPool::Free(second);
     EXPECT_EQ(pool.FreeBlocks() > 0, c.pooled);
+  }
+}
+
+// Without a sanitizer too: two blocks of a request, filled one after the
+// other, leave each other's bytes alone (a class too small for the request
+// would hand out blocks that overlap their neighbours).
+TEST(BlockPoolTest, EveryBlockHoldsItsWholeRequest) {
+  constexpr std::size_t c_Header = 16;
+  for (std::size_t size : {std::size_t{1}, std::size_t{48}, std::size_t{49}, std::size_t{100}, std::size_t{2000},
+                           BlockPool::c_LargestBlock - c_Header}) {
+    SCOPED_TRACE(size);
+    BlockPool pool;
+    auto* first = static_cast<unsigned char*>(pool.Allocate(size));
+    auto* second = static_cast<unsigned char*>(pool.Allocate(size));
+    std::memset(second, 0x11, size);
+    std::memset(first, 0xAB, size);
+    EXPECT_EQ(std::count(second, second + size, 0x11), static_cast<std::ptrdiff_t>(size));
+    std::memset(second, 0x11, size);
+    EXPECT_EQ(std::count(first, first + size, 0xAB), static_cast<std::ptrdiff_t>(size));
+    BlockPool::Free(first);
+    BlockPool::Free(second);
   }
 }
 

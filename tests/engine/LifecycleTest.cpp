@@ -6,7 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/Button.h"
+#include "engine/Canvas.h"
+#include "engine/Collider.h"
 #include "engine/ComponentRegistry.h"
+#include "engine/Image.h"
+#include "engine/Widget.h"
 #include "engine/World.h"
 #include "engine/platform/headless/HeadlessDriver.h"
 
@@ -29,6 +34,10 @@ public:
   void LateUpdate() override { g_Calls.push_back(m_Tag + ".LateUpdate"); }
   void OnDisable() override { g_Calls.push_back(m_Tag + ".OnDisable"); }
   void OnDestroy() override { g_Calls.push_back(m_Tag + ".OnDestroy"); }
+  void OnTriggerEnter(Collider& other) override {
+    (void)other;
+    g_Calls.push_back(m_Tag + ".TriggerEnter");
+  }
 
   Routine Steps() {
     for (;;) {
@@ -47,6 +56,16 @@ public:
     m_Spawned = true;
     GetGameObject().AddComponent<Recorder>()->m_Tag = "late";
   }
+};
+
+// Destroys its own object from its update once armed.
+class Doomed : public Component {
+public:
+  bool m_Armed = false;
+  void Update() override {
+    if (m_Armed) GetGameObject().GetWorld().Destroy(&GetGameObject());
+  }
+  void OnDestroy() override { g_Calls.push_back("doomed.OnDestroy"); }
 };
 
 class LifecycleTest : public ::testing::Test {
@@ -70,6 +89,40 @@ TEST_F(LifecycleTest, EachFrameRunsUpdatesThenRoutinesThenLateUpdates) {
   g_Calls.clear();
   m_Driver.Step();
   EXPECT_EQ(g_Calls, (std::vector<std::string>{"r.Update", "r.Routine", "r.LateUpdate"}));
+}
+
+// One frame with something for every step: a component to start, a trigger
+// contact, a click, updates, a routine, late updates and a destruction.
+TEST_F(LifecycleTest, AFrameRunsStartsPhysicsUIUpdatesRoutinesLateUpdatesThenDestruction) {
+  GameObject* body = world().CreateGameObject("Body");
+  body->AddComponent<Recorder>();
+  auto* trigger = body->AddComponent<SphereCollider>();
+  trigger->SetTrigger(true);
+  trigger->SetRadius(0.5f);
+  GameObject* pickup = world().CreateGameObject("Pickup");
+  pickup->GetTransform().SetPosition({0.0f, 0.0f, 10.0f});
+  pickup->AddComponent<SphereCollider>()->SetRadius(0.5f);
+  Doomed* doomed = world().CreateGameObject("Doomed")->AddComponent<Doomed>();
+
+  GameObject& canvas = world().CreateGameObject("Canvas")->AddComponent<Canvas>()->GetGameObject();
+  GameObject* buttonObject = world().CreateGameObject("Button", &canvas.GetTransform());
+  buttonObject->AddComponent<Widget>()->SetSizeDelta({200.0f, 100.0f});
+  buttonObject->AddComponent<Image>();
+  buttonObject->AddComponent<Button>()->onClick.Add(this, [] { g_Calls.push_back("ui.Click"); });
+  const Vector2 onButton = Widget::FrameOf(*buttonObject).ScreenRect().Center();
+
+  m_Driver.Step();
+  m_Driver.PointerDown(onButton);
+  m_Driver.Step();
+
+  world().CreateGameObject("New")->AddComponent<Recorder>()->m_Tag = "new";
+  g_Calls.clear();
+  body->GetTransform().SetPosition({0.0f, 0.0f, 10.0f});
+  m_Driver.PointerUp(onButton);
+  doomed->m_Armed = true;
+  m_Driver.Step();
+  EXPECT_EQ(g_Calls, (std::vector<std::string>{"new.Start", "r.TriggerEnter", "ui.Click", "r.Update", "new.Update",
+                                               "r.Routine", "r.LateUpdate", "new.LateUpdate", "doomed.OnDestroy"}));
 }
 
 TEST_F(LifecycleTest, AGroupRunsEveryCreationStepBeforeAnyFirstRunStep) {
