@@ -124,6 +124,33 @@ TEST_F(WindowRenderTest, TheSkyTurnsWithItsRotation) {
   EXPECT_GT(top.b, top.r + 40) << "away from the sun the sky is blue: " << Show(top);
 }
 
+// From the ground up through the horizon to the zenith the sky's colour
+// changes smoothly: no row differs from the next by much more than the
+// gradient's own steady pace.
+TEST_F(WindowRenderTest, TheSkyGradientHasNoHardBand) {
+  OpenApp();
+  Camera& camera = AddCamera();
+  camera.SetClearToSky(true);
+  camera.GetTransform().SetEulerAngles({-20, 0, 0});  // the horizon low in the view, most of the dome above
+  auto sky = std::make_shared<Material>();
+  sky->SetShader("Sky");
+  sky->SetColor("_TopColor", Color(0.18f, 0.42f, 1.0f, 1.0f));
+  sky->SetColor("_HorizonColor", Color(0.72f, 0.90f, 1.0f, 1.0f));
+  sky->SetColor("_BottomColor", Color(0.42f, 0.48f, 0.85f, 1.0f));
+  sky->SetColor("_SunColor", Color::Black());
+  RenderSettings::SetSkybox(sky);
+  const Picture picture = Capture();
+  int largest = 0, total = 0;
+  for (int y = 1; y < picture.Height(); ++y) {
+    const Rgb a = picture.At(20, y - 1), b = picture.At(20, y);
+    const int step = std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+    largest = std::max(largest, step);
+    total += step;
+  }
+  const double mean = static_cast<double>(total) / (picture.Height() - 1);
+  EXPECT_LE(largest, 4.0 * mean + 3.0) << "largest step " << largest << ", mean " << mean;
+}
+
 TEST_F(WindowRenderTest, CanvasImagesFillsAndTextDrawOnTop) {
   OpenApp();
   AddCamera();

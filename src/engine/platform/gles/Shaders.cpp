@@ -104,7 +104,10 @@ void main() {
   vec3 d = normalize(u_Forward + v_Ndc.x * u_Right + v_Ndc.y * u_Up);
   float c = cos(u_Rotation), s = sin(u_Rotation);
   d = vec3(c * d.x - s * d.z, d.y, s * d.x + c * d.z);
-  vec3 colour = d.y >= 0.0 ? mix(u_Horizon, u_Top, pow(d.y, 0.6)) : mix(u_Horizon, u_Bottom, pow(-d.y, 0.4));
+  // Both halves leave the horizon colour with zero slope, so the horizon
+  // shows no crease; the top colour is reached well before the zenith.
+  vec3 colour = d.y >= 0.0 ? mix(u_Horizon, u_Top, smoothstep(0.0, 0.75, d.y))
+                           : mix(u_Horizon, u_Bottom, smoothstep(0.0, 0.5, -d.y));
   // A sun and soft bands fixed to the dome, so that its turning shows.
   vec3 sunDirection = normalize(vec3(0.0, 0.35, 1.0));
   colour += u_Sun * (pow(max(dot(d, sunDirection), 0.0), 400.0) + 0.25 * pow(max(dot(d, sunDirection), 0.0), 12.0));
