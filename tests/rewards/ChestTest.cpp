@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "engine/Animator.h"
 #include "engine/Assets.h"
@@ -47,6 +49,36 @@ protected:
   Chest* m_Chest = nullptr;
   int m_Completions = 0;
 };
+
+// Seen into the open chest, the tops of its boxes (wood, dark inside, gold
+// bands and rim) never share a plane where they overlap: coplanar faces
+// flicker against each other.
+TEST_F(ChestTest, TheTopsOfTheChestsBoxesNeverShareAPlaneWhereTheyOverlap) {
+  Transform* model = m_Chest->GetTransform().Find("Model");
+  ASSERT_NE(model, nullptr);
+  struct Top {
+    std::string name;
+    float y;
+    Vector2 min, max;  // the footprint in x and z
+  };
+  std::vector<Top> tops;
+  for (Transform* part : model->Children()) {
+    const Renderer* renderer = part->GetGameObject().GetComponent<Renderer>();
+    if (!renderer || renderer->Mesh() != "box") continue;
+    const Vector3 p = part->LocalPosition(), half = part->LocalScale() * 0.5f;
+    tops.push_back({part->GetGameObject().Name(), p.y + half.y, {p.x - half.x, p.z - half.z}, {p.x + half.x, p.z + half.z}});
+  }
+  ASSERT_GE(tops.size(), 3u);
+  for (size_t i = 0; i < tops.size(); ++i)
+    for (size_t j = i + 1; j < tops.size(); ++j) {
+      const Top& a = tops[i];
+      const Top& b = tops[j];
+      const bool overlap = a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+      if (overlap) {
+        EXPECT_GT(std::fabs(a.y - b.y), 0.004f) << a.name << " and " << b.name;
+      }
+    }
+}
 
 TEST_F(ChestTest, TheLidOpensAndTheEffectFadesInOverHalfASecond) {
   EXPECT_FALSE(m_Chest->m_OpenGo->ActiveSelf());

@@ -151,6 +151,28 @@ TEST_F(WindowRenderTest, TheSkyGradientHasNoHardBand) {
   EXPECT_LE(largest, 4.0 * mean + 3.0) << "largest step " << largest << ", mean " << mean;
 }
 
+// A soft glow fades from its centre and a soft beam towards its sides and its
+// top, over black, instead of ending in hard edges.
+TEST_F(WindowRenderTest, SoftGlowsAndBeamsFadeTowardsTheirEdges) {
+  OpenApp();
+  Camera& camera = AddCamera();
+  GameObject* glow = AddRenderer("Glow", "quad", {-1.5f, 2.5f, 2}, Vector3(2.0f), "Unlit", {1, 1, 1, 1}, 3000);
+  MaterialOf(*glow).SetFloat("_Soft", 1.0f);
+  GameObject* beam = AddRenderer("Beam", "cylinder", {1.5f, 2.5f, 2}, {1.0f, 1.0f, 1.0f}, "Unlit", {1, 1, 1, 1}, 3000);
+  MaterialOf(*beam).SetFloat("_Soft", 2.0f);
+  const Picture picture = Capture();
+  auto level = [&](Vector3 world) {
+    const Rgb c = picture.At(ScreenOf(camera, world));
+    return c.r + c.g + c.b;
+  };
+  EXPECT_GT(level({-1.5f, 2.5f, 2}), 600) << "the glow's centre";
+  EXPECT_LT(level({-1.5f, 3.4f, 2}), 150) << "near the glow's edge";
+  EXPECT_LT(level({-0.6f, 2.5f, 2}), 150) << "near the glow's edge";
+  EXPECT_GT(level({1.5f, 1.7f, 1.5f}), 450) << "the beam low, facing the camera";
+  EXPECT_LT(level({1.95f, 1.7f, 1.8f}), level({1.5f, 1.7f, 1.5f}) / 3) << "the beam's side";
+  EXPECT_LT(level({1.5f, 3.3f, 1.5f}), level({1.5f, 1.7f, 1.5f}) / 3) << "the beam's top";
+}
+
 TEST_F(WindowRenderTest, CanvasImagesFillsAndTextDrawOnTop) {
   OpenApp();
   AddCamera();

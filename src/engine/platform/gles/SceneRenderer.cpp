@@ -30,6 +30,7 @@ const std::string c_ZPosition = "_ZPosition";
 const std::string c_AlphaMax = "_AlphaMax";
 const std::string c_RimPower = "_RimPower";
 const std::string c_Thickness = "_Thickness";
+const std::string c_Soft = "_Soft";  // 1: a glow fading from its centre; 2: a beam fading to its sides and top
 const std::string c_Radius = "_Radius";
 const std::string c_CircleKeyword = "_CIRCLE";
 const std::string c_Scale = "_Scale";
@@ -242,7 +243,8 @@ void SceneRenderer::ApplyMaterial(const Material& m) {
   glUniform1f(m_U.alphaMax, m.GetFloat(c_AlphaMax, 1.0f));
   glUniform1f(m_U.rimPower, m.GetFloat(c_RimPower, 3.0f));
   const bool circle = m.IsKeywordEnabled(c_CircleKeyword) || m.HasProperty(c_Radius);
-  glUniform4f(m_U.outline, m.GetFloat(c_Thickness, 0.05f), m.GetFloat(c_Radius, 0.45f), circle ? 1.0f : 0.0f, 0.0f);
+  glUniform4f(m_U.outline, m.GetFloat(c_Thickness, 0.05f), m.GetFloat(c_Radius, 0.45f), circle ? 1.0f : 0.0f,
+              m.GetFloat(c_Soft, 0.0f));
   const Vector4 scale = m.GetVector(c_Scale, Vector4(1.0f));
   glUniform2f(m_U.outlineScale, scale.x, scale.y);
 }

@@ -35,7 +35,7 @@ uniform int u_HasPassed;
 uniform float u_AlphaMax;
 uniform float u_RimPower;
 uniform float u_RimStrength;
-uniform vec4 u_Outline;         // thickness, radius, circle (0/1), unused
+uniform vec4 u_Outline;         // thickness, radius, circle (0/1), soft edges (0 none, 1 radial, 2 column)
 uniform vec2 u_OutlineScale;    // the outline object's size, so squares keep even borders
 uniform vec3 u_LightDirection;  // the way the light travels
 uniform vec3 u_LightColor;      // colour × intensity
@@ -57,6 +57,19 @@ bool InOutline() {
   return min(edge.x, edge.y) <= thickness;
 }
 
+// Glows and beams of light fade out towards their edges instead of ending
+// in a hard outline: a quad from its centre (radial), a cylinder towards its
+// silhouette and its top (column; its end caps are not drawn).
+float Softness() {
+  if (u_Outline.w < 0.5) return 1.0;
+  if (u_Outline.w < 1.5) return 1.0 - smoothstep(0.0, 0.5, length(v_Uv - 0.5));
+  vec3 n = normalize(v_Normal);
+  if (abs(n.y) > 0.5) return 0.0;
+  float facing = abs(dot(n, normalize(u_CameraPosition - v_World)));
+  float along = 1.0 - v_Uv.y;
+  return facing * facing * along * along;
+}
+
 void main() {
   if (u_Shading == 2 && !InOutline()) discard;
   vec4 albedo = (u_HasPassed == 1 && v_World.z < u_ZPosition) ? u_PassedColor : u_Color;
@@ -75,7 +88,9 @@ void main() {
     float keep = clamp((u_Fog.y - d) / max(u_Fog.y - u_Fog.x, 1e-4), 0.0, 1.0);
     colour = mix(u_FogColor, colour, keep);
   }
-  o_Color = vec4(colour, min(albedo.a, u_AlphaMax));
+  float alpha = min(albedo.a, u_AlphaMax) * Softness();
+  if (u_Outline.w > 0.5 && alpha <= 0.0) discard;
+  o_Color = vec4(colour, alpha);
 }
 )";
 
