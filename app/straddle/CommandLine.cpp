@@ -65,6 +65,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
       line.miss = true;
     } else if (arg == "--print-state") {
       line.printState = true;
+    } else if (arg == "--check-layout") {
+      line.checkLayout = true;
     } else if (arg == "--dev") {
       line.dev = true;
     } else if (arg == "--level") {
@@ -117,6 +119,9 @@ std::string CommandLine::Usage() {
          "                    each level's line adds what it bought\n"
          "  --frames N        stop after N frames\n"
          "  --print-state     print the final state as JSON\n"
+         "  --check-layout    headless: every screen in every state at 9:16, 9:19.5, 9:21 and 3:4 (the width\n"
+         "                    of --window, default 1080); prints overlaps, texts that do not fit, widgets\n"
+         "                    outside the safe area and texts under 3:1 contrast; exit code 1 on any finding\n"
          "  --dev             development build: the input recorder (record, stop, replay) and the frame-rate read-out\n"
          "  --store FILE      the save file (default: " + DefaultStoreFile().string() + ")\n"
          "  --assets DIR      the asset folder\n"

@@ -15,6 +15,7 @@ struct CommandLine {
   bool miss = false;
   int botMultiplier = 0;        // with --autoplay: stop the end ride at about this multiplier and shop
   bool printState = false;
+  bool checkLayout = false;    // every screen state at four phone shapes; findings, exit code
   bool dev = false;             // a development build: the input recorder's overlay shows
   std::optional<int> level;     // stored as the level to play before starting
   int levels = 1;               // how many levels the bot plays in a row

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "CommandLine.h"
+#include "LayoutCheck.h"
 #include "Session.h"
 
 using namespace straddle;
@@ -21,5 +22,6 @@ int main(int argc, char** argv) {
     std::cout << CommandLine::Usage();
     return 0;
   }
+  if (line.checkLayout) return RunLayoutCheck(line);
   return line.headless ? RunHeadless(line) : RunWindow(line);
 }

@@ -16,6 +16,7 @@ STRADDLE_COMPONENT(Canvas);
 void Canvas::Describe(Fields& f) {
   f.Field("m_ReferenceResolution", m_ReferenceResolution);
   f.Field("m_MatchWidthOrHeight", m_MatchWidthOrHeight);
+  f.Field("m_Expand", m_Expand);
   f.Field("m_SortOrder", m_SortOrder);
   if (m_ReferenceResolution.x <= 0.0f || m_ReferenceResolution.y <= 0.0f)
     f.Fail(f.Where("m_ReferenceResolution"), "expected a width and a height above 0");
@@ -31,6 +32,7 @@ float Canvas::ScaleFactor() const {
   // A screen that is not there yet (zero size) scales as if it were one pixel.
   const float width = static_cast<float>(std::max(1, Screen::Width()));
   const float height = static_cast<float>(std::max(1, Screen::Height()));
+  if (m_Expand) return std::min(width / m_ReferenceResolution.x, height / m_ReferenceResolution.y);
   const float byWidth = std::log2(width / m_ReferenceResolution.x);
   const float byHeight = std::log2(height / m_ReferenceResolution.y);
   return std::exp2(Mathf::LerpUnclamped(byWidth, byHeight, m_MatchWidthOrHeight));

@@ -5,6 +5,10 @@
 //   matchWidthOrHeight    0 scales with the screen's width, 1 with its height,
 //                         between: a blend in log space, so 0.5 of a screen
 //                         twice as wide and half as high keeps the scale at 1
+//   expand                the scale that keeps the whole reference size on
+//                         screen instead (the smaller of width and height
+//                         ratios): a tall phone gets more height, a tablet
+//                         more width, and nothing authored is ever cut off
 //   sortOrder             higher draws on top and is hit first; canvases with
 //                         the same order stack in the order they were enabled
 //
@@ -12,7 +16,7 @@
 // screen's width whatever its size, when the canvas matches the width.
 // A Canvas below another canvas is an ordinary part of that canvas's tree.
 //
-// Authored fields: m_ReferenceResolution [w, h], m_MatchWidthOrHeight, m_SortOrder.
+// Authored fields: m_ReferenceResolution [w, h], m_MatchWidthOrHeight, m_Expand, m_SortOrder.
 
 #include "engine/Component.h"
 #include "engine/Math.h"
@@ -29,6 +33,8 @@ public:
   void SetReferenceResolution(Vector2 resolution);
   float MatchWidthOrHeight() const { return m_MatchWidthOrHeight; }
   void SetMatchWidthOrHeight(float match) { m_MatchWidthOrHeight = Mathf::Clamp01(match); }
+  bool Expand() const { return m_Expand; }
+  void SetExpand(bool expand) { m_Expand = expand; }
   int SortOrder() const { return m_SortOrder; }
   void SetSortOrder(int order) { m_SortOrder = order; }
 
@@ -53,6 +59,7 @@ protected:
 private:
   Vector2 m_ReferenceResolution{1080.0f, 1920.0f};
   float m_MatchWidthOrHeight = 0.0f;
+  bool m_Expand = false;
   int m_SortOrder = 0;
 };
 

@@ -38,6 +38,7 @@ void Widget::Describe(Fields& f) {
   f.Field("m_AnchoredPosition", m_AnchoredPosition);
   f.Field("m_SizeDelta", m_SizeDelta);
   f.Field("m_SafeArea", m_SafeArea);
+  f.Field("m_Overlay", m_Overlay);
 }
 
 void Widget::Stretch() {

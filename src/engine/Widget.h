@@ -12,6 +12,9 @@
 //                           rect that lies inside the screen's safe area
 //                           (Screen::SetSafeAreaInsets), so a notch or a rounded
 //                           corner never covers it; backgrounds leave it off
+//   overlay                 drawn over (or behind) other widgets on purpose: a
+//                           modal panel, a backdrop, a badge on a button; layout
+//                           checks count its overlaps only with its own subtree
 //
 // Rectangles are in canvas units (see Canvas.h) until ScreenRect(), which gives
 // pixels with the origin at the bottom-left, as Input::PointerPosition does.
@@ -19,7 +22,7 @@
 // children lay out in the nearest rectangle above it. Rotation is ignored.
 //
 // Authored fields: m_AnchorMin, m_AnchorMax, m_Pivot, m_AnchoredPosition,
-// m_SizeDelta (all [x, y]), m_SafeArea.
+// m_SizeDelta (all [x, y]), m_SafeArea, m_Overlay.
 
 #include "engine/Component.h"
 #include "engine/Math.h"
@@ -64,6 +67,8 @@ public:
   void SetSizeDelta(Vector2 size) { m_SizeDelta = size; }
   bool SafeArea() const { return m_SafeArea; }
   void SetSafeArea(bool safeArea) { m_SafeArea = safeArea; }
+  bool Overlay() const { return m_Overlay; }
+  void SetOverlay(bool overlay) { m_Overlay = overlay; }
   // Anchors at the parent's corners and no size delta: fills the parent.
   void Stretch();
 
@@ -88,6 +93,7 @@ private:
   Vector2 m_AnchoredPosition{0.0f};
   Vector2 m_SizeDelta{100.0f};
   bool m_SafeArea = false;
+  bool m_Overlay = false;
 };
 
 }  // namespace engine

@@ -21,7 +21,6 @@ void CurrencyView::Describe(Fields& fields) {
   fields.Required("m_CurrencyText", m_CurrencyText);
   fields.Required("m_LayerCurrency", m_LayerCurrency);
   fields.Field("m_BumpCurve", m_BumpCurve);
-  fields.Field("m_CharacterWidth", m_CharacterWidth).NotNegative();
 }
 
 void CurrencyView::Awake() {
@@ -38,10 +37,9 @@ void CurrencyView::OnDestroy() {
 }
 
 void CurrencyView::SetCurrency(int currency) {
-  std::string text = std::to_string(currency);
+  m_CurrencyText->SetText(std::to_string(currency));
   const Vector2 box = m_CurrencyTextTr->SizeDelta();
-  m_CurrencyTextTr->SetSizeDelta({m_CharacterWidth * static_cast<float>(text.size()), box.y});
-  m_CurrencyText->SetText(std::move(text));
+  m_CurrencyTextTr->SetSizeDelta({m_CurrencyText->PreferredSize().x, box.y});
 }
 
 void CurrencyView::Update() {

@@ -9,8 +9,8 @@
 //
 // Every frame the frame behind the counter is as wide as the coin icon plus
 // the number's box plus c_FramePadding, so it grows with the number. The
-// number's box is sized from the text's length (m_CharacterWidth per
-// character): the widget layout does not measure glyphs.
+// number's box is as wide as the text measures in its font; the frame's
+// pivot on its right edge makes it grow to the left.
 
 #include "engine/Curve.h"
 #include "engine/Routine.h"
@@ -44,7 +44,6 @@ public:
   Text* m_CurrencyText = nullptr;
   Transform* m_LayerCurrency = nullptr;  // scaled by the bump
   AnimationCurve m_BumpCurve;            // over the bump's normalised time
-  float m_CharacterWidth = 40.0f;        // canvas units per character of the number
 
   // --- Run time ---
   RoutineHandle m_Coroutine;  // the running bump, if any

@@ -152,6 +152,23 @@ TEST_F(UILayoutTest, CanvasScaleFollowsTheScreenByWidthHeightOrABlend) {
   }
 }
 
+// Expanding keeps the whole reference size on screen, whatever the match.
+TEST_F(UILayoutTest, AnExpandingCanvasNeverCutsTheReferenceSizeOff) {
+  struct Case {
+    int width, height;
+    Vector2 size;  // the canvas in canvas units
+  } cases[] = {
+      {1080, 1920, {1080, 1920}}, {1080, 2340, {1080, 2340}}, {1080, 1440, {1440, 1920}}, {540, 960, {1080, 1920}},
+  };
+  Canvas* canvas = MakeCanvas();
+  canvas->SetExpand(true);
+  for (const Case& c : cases) {
+    Screen::SetSize(c.width, c.height);
+    EXPECT_NEAR(canvas->Size().x, c.size.x, 1e-2f) << c.width << "x" << c.height;
+    EXPECT_NEAR(canvas->Size().y, c.size.y, 1e-2f) << c.width << "x" << c.height;
+  }
+}
+
 TEST_F(UILayoutTest, ScreenAndCanvasPointsConvertBothWays) {
   Screen::SetSize(540, 960);
   Canvas* canvas = MakeCanvas();

@@ -245,6 +245,8 @@ TEST_F(MenuScreensTest, TheCounterFrameGrowsWithTheNumberAroundIt) {
                                counter.m_CurrencyTextTr->LocalRect().Width() + CurrencyView::c_FramePadding)
         << currency;
     EXPECT_GT(width, previous) << currency;
+    EXPECT_NEAR(counter.m_CurrencyTextTr->LocalRect().Width(), counter.m_CurrencyText->PreferredSize().x, 1e-3f)
+        << currency << ": the number's box is as wide as its glyphs";
     EXPECT_FLOAT_EQ(counter.m_CurrencyTr->SizeDelta().y, height) << currency;
     // The number stays inside the frame.
     const Rect frame = counter.m_CurrencyTr->ScreenRect();
