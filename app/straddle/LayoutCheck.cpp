@@ -25,6 +25,7 @@
 #include "framework/SaveManager.h"
 #include "level/GameManager.h"
 #include "level/ZoningData.h"
+#include "player/Player.h"
 #include "rewards/BonusManager.h"
 #include "screens/BonusView.h"
 #include "screens/ChestView.h"
@@ -89,14 +90,17 @@ public:
   void Settle(double seconds = 0.6) { m_Driver->StepSeconds(seconds); }
   bool Until(const std::function<bool()>& done, int frames = c_MaxFrames) { return m_Ok = m_Ok && m_Driver->StepUntil(done, frames); }
 
-  // The level starts as a tap on play starts it: the menu's screens go.
+  // The level starts as a tap on play starts it: the menu's screens go. The
+  // run itself is not played (the player would fall at the first row), so
+  // the phase that ends it follows at once.
   void Play() {
     if (BonusView::Instance()->IsVisible()) {
       BonusView::Instance()->OnNoThanksButton();
       Settle();
     }
     TutoView::Instance()->OnPlayButton();
-    Settle(0.5);
+    m_Driver->Step();
+    Player::Instance()->GetGameObject().SetActive(false);
   }
 
   void Win(int multiplier) {
@@ -140,7 +144,7 @@ std::vector<State> States() {
                     }});
   states.push_back({"tutorial", "in play", 1, 0, 0, [](Run& run) {
                       run.Play();
-                      run.Settle(1.0);
+                      run.Settle(0.8);
                     }});
   for (int coins : {0, 100000})
     for (int tab = 0; tab < 3; ++tab)

@@ -45,10 +45,14 @@ bool IsAncestor(const engine::Transform& above, const engine::Transform& below) 
   return false;
 }
 
+// A root canvas is an overlay too: another canvas is layered over it on purpose.
 const engine::Transform* NearestOverlay(const engine::Transform& transform) {
-  for (const engine::Transform* t = &transform; t; t = t->Parent())
+  const engine::Transform* root = nullptr;
+  for (const engine::Transform* t = &transform; t; t = t->Parent()) {
     if (const auto* w = t->GetGameObject().GetComponent<engine::Widget>(); w && w->Overlay()) return t;
-  return nullptr;
+    root = t;
+  }
+  return root;
 }
 
 // The block a text's lines take in its box, in pixels.

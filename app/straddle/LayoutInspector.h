@@ -3,7 +3,8 @@
 //
 //   overlap    two visible widgets whose rectangles meet, where neither is the
 //              other's parent and both lie under the same overlay (Widget's
-//              overlay flag: a modal panel or a badge may cover what is outside it)
+//              overlay flag: a modal panel or a badge may cover what is outside
+//              it; a canvas of its own counts as one)
 //   fit        a text that does not fit its box at its smallest allowed size
 //   safe area  a visible widget (other than a full-screen backdrop) that
 //              leaves Screen::SafeArea()

@@ -27,7 +27,8 @@ void EndMiniGameView::Awake() {
 
 void EndMiniGameView::SetPercent(float percent) {
   const float track = m_BarSize - 2.0f * m_BorderSize - m_FinalZoneSize;
-  m_CursorTr->SetAnchoredPosition({m_BorderSize - m_BarSize * 0.5f + track * percent, 0.0f});
+  // The marker keeps its authored height: it points at the bar from above.
+  m_CursorTr->SetAnchoredPosition({m_BorderSize - m_BarSize * 0.5f + track * percent, m_CursorTr->AnchoredPosition().y});
 }
 
 void EndMiniGameView::SetFinalStep() { StartRoutine(FinalStepCoroutine()); }
@@ -40,7 +41,7 @@ Routine EndMiniGameView::FinalStepCoroutine() {
   float t = 0.0f;
   do {
     t += c_FinalStepSpeed * Time::DeltaTime();
-    m_CursorTr->SetAnchoredPosition({Mathf::Lerp(from, to, t), 0.0f});
+    m_CursorTr->SetAnchoredPosition({Mathf::Lerp(from, to, t), m_CursorTr->AnchoredPosition().y});
     co_await NextFrame{};
   } while (t < 1.0f);
 }

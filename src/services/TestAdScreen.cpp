@@ -49,6 +49,7 @@ void TestAdScreen::Build() {
   canvas->SetSortOrder(c_SortOrder);
 
   Widget* backdrop = AddWidget(root, "Backdrop", {0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f});
+  backdrop->SetOverlay(true);  // the ad's texts lie on it
   backdrop->GetGameObject().AddComponent<Image>()->SetColor(Color(0.05f, 0.05f, 0.1f, 1.0f));
   backdrop->GetGameObject().AddComponent<Button>()->onClick.Add(this, [this] { Click(); });
 
@@ -56,6 +57,7 @@ void TestAdScreen::Build() {
   m_Countdown = AddText(root, "Countdown", {0.5f, 0.5f}, "", 96);
 
   Widget* close = AddWidget(root, "Close", {0.92f, 0.95f}, {0.92f, 0.95f}, {140.0f, 140.0f});
+  close->SetSafeArea(true);  // clear of a notch
   close->GetGameObject().AddComponent<Image>()->SetColor(Color(1.0f, 1.0f, 1.0f, 0.85f));
   m_CloseButton = close->GetGameObject().AddComponent<Button>();
   m_CloseButton->onClick.Add(this, [this] { Close(); });

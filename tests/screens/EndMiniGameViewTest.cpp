@@ -42,6 +42,9 @@ protected:
 
 TEST_F(EndMiniGameViewTest, StartsHiddenAndPlacesTheCursorByPercent) {
   EXPECT_FALSE(m_View->IsVisible());
+  // Above the bar, so that it never cuts a step's label.
+  const float authoredY = m_View->m_CursorTr->AnchoredPosition().y;
+  EXPECT_GT(authoredY - m_View->m_CursorTr->LocalRect().Height() * 0.5f, m_View->m_BarTr->LocalRect().Height() * 0.5f);
   struct Case {
     float percent;
     float x;
@@ -49,7 +52,7 @@ TEST_F(EndMiniGameViewTest, StartsHiddenAndPlacesTheCursorByPercent) {
   for (Case c : {Case{0.0f, -430.0f}, Case{0.5f, -430.0f + 720.0f * 0.5f}, Case{1.0f, 290.0f}}) {
     m_View->SetPercent(c.percent);
     EXPECT_FLOAT_EQ(CursorX(), c.x) << c.percent;
-    EXPECT_FLOAT_EQ(m_View->m_CursorTr->AnchoredPosition().y, 0.0f);
+    EXPECT_FLOAT_EQ(m_View->m_CursorTr->AnchoredPosition().y, authoredY);
   }
 }
 
