@@ -30,6 +30,7 @@
 #include "screens/BonusView.h"
 #include "screens/ChestView.h"
 #include "screens/CountdownView.h"
+#include "screens/EndMiniGameView.h"
 #include "screens/RewardPopupView.h"
 #include "screens/SettingsView.h"
 #include "screens/ShopButtonView.h"
@@ -103,8 +104,11 @@ public:
     Player::Instance()->GetGameObject().SetActive(false);
   }
 
+  // The ride at the end leaves its bar on screen, moved down under the cards.
   void Win(int multiplier) {
     Play();
+    EndMiniGameView::Instance()->Show();
+    EndMiniGameView::Instance()->OnFinishMiniGame();
     GameManager::Instance()->m_LevelCurrency = 57;
     GameManager::Instance()->SetEndMultiplier(multiplier);
     FSMManager::Instance()->ChangePhase(GamePhase::SUCCESS);
