@@ -27,8 +27,10 @@
 #include "framework/FSMManager.h"
 #include "presentation/FPSDisplayer.h"
 #include "presentation/Fader.h"
+#include "presentation/IPlayerBody.h"
 #include "presentation/PNJ.h"
 #include "presentation/SelfDestroy.h"
+#include "presentation/SightFader.h"
 #include "presentation/UIRotate.h"
 
 using namespace straddle;
@@ -48,6 +50,82 @@ protected:
 
   HeadlessDriver m_Driver;
 };
+
+// --- SightFader --------------------------------------------------------------
+
+// The character stands for any IPlayerBody: its root is what the camera looks at.
+class FakeBody : public Component, public IPlayerBody {
+public:
+  Component& Body() override { return *this; }
+};
+
+// A camera at the origin looking along +z at a character 10 ahead; an
+// element with a rope between them and a post beside the line of sight.
+class SightFaderTest : public SceneEffectsTest {
+protected:
+  void SetUp() override {
+    ASSERT_NE(Make({{"name", "Camera"}, {"components", {{{"type", "Camera"}}}}}), nullptr);
+    m_Driver.GetWorld().CreateGameObject("Character")->AddComponent<FakeBody>()->GetTransform().SetPosition({0, 0, 10});
+    auto piece = [](const char* name, Vector3 position) {
+      return Json{{"name", name},
+                  {"position", {position.x, position.y, position.z}},
+                  {"scale", {0.1, 2.0, 0.1}},
+                  {"components", {{{"type", "Renderer"}, {"m_Mesh", "cylinder"}, {"m_Materials", {"Materials/GrabRail"}}}}}};
+    };
+    GameObject* element = Make({{"name", "Element"},
+                                {"components", {{{"type", "SightFader"}, {"m_MinAlpha", 0.2}, {"m_FadeSpeed", 6.0}}}},
+                                {"children", {piece("Rope", {0, 0.5f, 5}), piece("Post", {3, 0.5f, 5})}}});
+    ASSERT_NE(element, nullptr);
+    m_Rope = element->GetTransform().Find("Rope")->GetGameObject().GetComponent<Renderer>();
+    m_Post = element->GetTransform().Find("Post")->GetGameObject().GetComponent<Renderer>();
+    m_Alpha = m_Post->GetSharedMaterial()->GetColor("_Color").a;
+    m_Queue = m_Post->GetSharedMaterial()->RenderQueue();
+  }
+  static float Alpha(const Renderer& r) { return r.DrawnMaterial(0)->GetColor("_Color").a; }
+  static int Queue(const Renderer& r) { return r.DrawnMaterial(0)->RenderQueue(); }
+
+  Renderer* m_Rope = nullptr;
+  Renderer* m_Post = nullptr;
+  float m_Alpha = 1.0f;
+  int m_Queue = 0;
+};
+
+TEST_F(SightFaderTest, APieceBetweenTheCameraAndTheCharacterFadesAndComesBackWhenOutOfTheWay) {
+  ASSERT_LT(m_Queue, SightFader::c_TransparentQueue) << "the authored rope is opaque";
+  m_Driver.Step(2);
+  EXPECT_LT(Alpha(*m_Rope), m_Alpha) << "fading, not cut at once";
+  EXPECT_GT(Alpha(*m_Rope), 0.2f * m_Alpha);
+  m_Driver.StepSeconds(0.5);
+  EXPECT_NEAR(Alpha(*m_Rope), 0.2f * m_Alpha, 1e-4f);
+  EXPECT_EQ(Queue(*m_Rope), SightFader::c_TransparentQueue);
+  EXPECT_FLOAT_EQ(Alpha(*m_Post), m_Alpha);
+  EXPECT_EQ(Queue(*m_Post), m_Queue);
+
+  m_Rope->GetTransform().SetPosition({-3, 0.5f, 5});
+  m_Driver.StepSeconds(0.5);
+  EXPECT_FLOAT_EQ(Alpha(*m_Rope), m_Alpha);
+  EXPECT_EQ(Queue(*m_Rope), m_Queue);
+}
+
+TEST_F(SightFaderTest, TheTestFollowsThePiecesOwnTurnAndLength) {
+  struct Case {
+    const char* name;
+    Vector3 position, euler, scale;
+    bool blocks;
+  };
+  const Case cases[] = {
+      {"a long cable crossing the line of sight", {0, 0.5f, 5}, {0, 0, 90}, {0.1f, 8, 0.1f}, true},
+      {"the same cable lying along the line, off to the side", {2, 0.5f, 5}, {90, 0, 0}, {0.1f, 8, 0.1f}, false},
+      {"a short bar above the line", {0, 2.5f, 5}, {0, 0, 90}, {0.1f, 1, 0.1f}, false},
+      {"a bar behind the character", {0, 1, 12}, {0, 0, 90}, {0.1f, 1, 0.1f}, false},
+  };
+  for (const Case& c : cases) {
+    m_Rope->GetTransform().SetPosition(c.position);
+    m_Rope->GetTransform().SetEulerAngles(c.euler);
+    m_Rope->GetTransform().SetLocalScale(c.scale);
+    EXPECT_EQ(SightFader::Blocks(*m_Rope, Vec::Zero, {0, 1, 10}, 0.15f), c.blocks) << c.name;
+  }
+}
 
 // --- Fader -------------------------------------------------------------------
 
