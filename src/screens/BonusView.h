@@ -43,10 +43,8 @@ public:
   Widget* m_BonusContainer = nullptr;                 // the offers' column
   std::shared_ptr<const Template> m_BonusButtonView;  // offer template, a BonusButtonView
   Button* m_NoThanksButton = nullptr;
-  float m_OfferSpacing = 40.0f;  // between two offers
 
 private:
-  void LayOutOffers();
 };
 
 }  // namespace straddle

@@ -1,5 +1,7 @@
 #include "screens/MainMenuView.h"
 
+#include "engine/LayoutGroup.h"
+
 #include <string>
 
 #include "engine/ComponentRegistry.h"
@@ -20,7 +22,6 @@ void MainMenuView::Describe(Fields& fields) {
   fields.Required("m_LevelText", m_LevelText);
   fields.Required("m_ActiveBonusContainer", m_ActiveBonusContainer);
   fields.Required("m_ActiveBonusView", m_ActiveBonusView);
-  fields.Field("m_BadgeSpacing", m_BadgeSpacing);
   if (!m_ActiveBonusView || !m_ActiveBonusView->RootComponent("ActiveBonusView"))
     fields.Fail(fields.Where("m_ActiveBonusView"), "the badge template's root needs an ActiveBonusView");
 }
@@ -35,24 +36,9 @@ void MainMenuView::AddActiveBonus(const BonusData& bonusData, int remainingLevel
   GameObject* badge = Instantiate(m_ActiveBonusView, &m_ActiveBonusContainer->GetTransform());
   if (!badge) return;  // the template failed to build; that was logged
   badge->GetComponent<ActiveBonusView>()->Init(bonusData, remainingLevels);
-  LayOutBadges();
-}
-
-// Side by side, the row centred on the container.
-void MainMenuView::LayOutBadges() {
-  const std::vector<Transform*>& badges = m_ActiveBonusContainer->GetTransform().Children();
-  float rowWidth = 0.0f;
-  for (Transform* badge : badges)
-    if (Widget* widget = badge->GetGameObject().GetComponent<Widget>()) rowWidth += widget->LocalRect().Width();
-  rowWidth += m_BadgeSpacing * static_cast<float>(badges.empty() ? 0 : badges.size() - 1);
-  float left = -rowWidth * 0.5f;
-  for (Transform* badge : badges) {
-    Widget* widget = badge->GetGameObject().GetComponent<Widget>();
-    if (!widget) continue;
-    const float width = widget->LocalRect().Width();
-    widget->SetAnchoredPosition({left + width * 0.5f, 0.0f});
-    left += width + m_BadgeSpacing;
-  }
+  // The container's row places the badges side by side, centred; at once, so
+  // the new badge is where it belongs before the next frame's layout.
+  if (auto* row = m_ActiveBonusContainer->GetComponent<LayoutGroup>()) row->ApplyLayout();
 }
 
 }  // namespace straddle

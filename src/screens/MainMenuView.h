@@ -36,13 +36,11 @@ public:
   Text* m_LevelText = nullptr;
   Widget* m_ActiveBonusContainer = nullptr;           // the badges' row
   std::shared_ptr<const Template> m_ActiveBonusView;  // badge template, an ActiveBonusView
-  float m_BadgeSpacing = 24.0f;                       // between two badges
 
   // --- Run time ---
   int m_Level = 0;  // the level shown
 
 private:
-  void LayOutBadges();
 };
 
 }  // namespace straddle

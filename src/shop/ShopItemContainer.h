@@ -1,8 +1,9 @@
 #pragma once
 // ShopItemContainer: one category page of the shop, a grid of skin tiles.
 //
-// Tiles fill the grid row by row, m_Columns to a row, centred across the
-// page and hanging from its top; the page's width follows the screen's.
+// Tiles go into the grid parent, whose GridLayoutGroup fills it row by row,
+// the block centred across the page and hanging from its top; the page's
+// width follows the screen's.
 
 #include <memory>
 #include <vector>
@@ -34,15 +35,9 @@ public:
   Widget* m_SelfTr = nullptr;
   Transform* m_ItemContainer = nullptr;  // the grid's parent
   std::shared_ptr<const Template> m_ItemView;
-  int m_Columns = 3;              // at least 1
-  Vector2 m_CellSize{260.0f};     // one tile, canvas units
-  Vector2 m_Spacing{40.0f};       // between tiles
 
   // --- Run time ---
   std::vector<ShopItemView*> m_ShopItems;
-
-private:
-  Vector2 CellPosition(int index) const;
 };
 
 }  // namespace straddle
