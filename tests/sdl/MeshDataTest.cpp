@@ -87,26 +87,34 @@ TEST(MeshDataTest, TheTileRoundsItsEdgesButKeepsItsFaces) {
 
 // The flat pieces laid on a tile (the landing outline, the tutorial's marks,
 // the footstep markers 0.1 over where the feet land: the collider's top)
-// lie over the rounded top the tile is drawn with, not inside it.
+// lie over the rounded top the tile is drawn with, not inside it; the box
+// under the cap does not stick out around it.
 TEST(MeshDataTest, FlatMarksOnTheAuthoredTilesLieOverTheTilesTop) {
   const float capTop = BoundsOf(*BuildProceduralMesh("tile")).max.y;
   for (const char* name : {"Tile", "TileMove", "TileNarrow", "TileWide", "TutoTile"}) {
     std::ifstream file(std::string(STRADDLE_ASSET_ROOT) + "/Elements/" + name + ".json");
     const nlohmann::json tile = nlohmann::json::parse(file, nullptr, false);
     ASSERT_TRUE(tile.is_object()) << name;
-    float top = -1.0f;
+    float top = -1.0f, bottom = 0.0f;
     float landing = -1.0f;
     std::vector<std::pair<std::string, float>> marks;
     for (const nlohmann::json& child : tile["children"]) {
       const std::string part = child["name"];
       const float y = child.value("position", nlohmann::json::array({0, 0, 0}))[1].get<float>();
-      if (part == "Top") top = y + capTop * child.value("scale", nlohmann::json::array({1, 1, 1}))[1].get<float>();
+      if (part == "Top") {
+        top = y + capTop * child.value("scale", nlohmann::json::array({1, 1, 1}))[1].get<float>();
+        bottom = y;
+      }
       if (part == "Body") landing = y + 0.5f * child["scale"][1].get<float>();
       if (part == "Outline" || part == "LeftSign" || part == "RightSign") marks.emplace_back(part, y);
     }
     ASSERT_GT(top, 0.0f) << name;
     ASSERT_FALSE(marks.empty()) << name;
     marks.emplace_back("footstep", landing + 0.1f);
+    // The body's sharp top edge ends inside the cap's straight sides, not
+    // under its rounded bottom edge, where it would show as a thin rim.
+    EXPECT_GT(landing, bottom + 0.02f) << name;
+    EXPECT_LT(landing, top - 0.02f) << name;
     for (const auto& [part, y] : marks) EXPECT_GT(y, top) << name << "/" << part;
   }
 }
