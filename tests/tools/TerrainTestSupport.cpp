@@ -4,6 +4,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include <unistd.h>
+
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 
@@ -72,7 +74,11 @@ std::string FirstPointNotCoveredOnce(const tools::Mesh& mesh, const Grid& grid) 
 }
 
 std::string TempPath(const std::string& name) {
-  const std::filesystem::path dir = std::filesystem::path(STRADDLE_BINARY_DIR) / "test_tools_tmp";
+  // One folder per process: ctest runs every case as its own process, and each
+  // writes its fixtures at start-up, so a shared folder would let one process
+  // truncate a picture another is reading.
+  const std::filesystem::path dir =
+      std::filesystem::path(STRADDLE_BINARY_DIR) / "test_tools_tmp" / std::to_string(::getpid());
   std::filesystem::create_directories(dir);
   return (dir / name).string();
 }
