@@ -88,7 +88,7 @@ bool PatternElement_HandGrab::BotFootTarget(const Player& player, bool miss, flo
   if (!queue) return false;
   for (size_t i = 0; PlayableElement* queued = queue->QueuedElement(i); ++i) {
     auto* next = dynamic_cast<const PatternElement*>(queued);
-    if (next && !dynamic_cast<const PatternElement_HandGrab*>(next)) return next->BotFootTarget(player, miss, footX);
+    if (next && !next->Is<PatternElement_HandGrab>()) return next->BotFootTarget(player, miss, footX);
   }
   return false;
 }

@@ -18,12 +18,35 @@ void CanvasGroup::Describe(Fields& f) {
   if (m_Alpha < 0.0f || m_Alpha > 1.0f) f.Fail(f.Where("m_Alpha"), "expected a number from 0 to 1");
 }
 
-void CanvasGroup::SetAlpha(float alpha) { m_Alpha = std::isnan(alpha) ? 0.0f : Mathf::Clamp01(alpha); }
+void CanvasGroup::SetAlpha(float alpha) {
+  const float clamped = std::isnan(alpha) ? 0.0f : Mathf::Clamp01(alpha);
+  if (clamped == m_Alpha) return;
+  m_Alpha = clamped;
+  GameObject::Touch();
+}
+
+void CanvasGroup::SetInteractable(bool interactable) {
+  if (interactable == m_Interactable) return;
+  m_Interactable = interactable;
+  GameObject::Touch();
+}
+
+void CanvasGroup::SetBlocksRaycasts(bool blocks) {
+  if (blocks == m_BlocksRaycasts) return;
+  m_BlocksRaycasts = blocks;
+  GameObject::Touch();
+}
+
+void CanvasGroup::SetIgnoreParentGroups(bool ignore) {
+  if (ignore == m_IgnoreParentGroups) return;
+  m_IgnoreParentGroups = ignore;
+  GameObject::Touch();
+}
 
 namespace {
 bool IgnoresParents(const GameObject& object) {
   for (const auto& c : object.Components())
-    if (const auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && g->IsAlive() && g->IsEnabled() && g->IgnoreParentGroups())
+    if (const auto* g = c->As<CanvasGroup>(); g && g->IsAlive() && g->IsEnabled() && g->IgnoreParentGroups())
       return true;
   return false;
 }
@@ -33,7 +56,7 @@ GroupState CanvasGroup::ApplyGroupsOf(const GameObject& object, const GroupState
   GroupState own;
   bool ignoreAbove = false;
   for (const auto& c : object.Components()) {
-    const auto* g = dynamic_cast<const CanvasGroup*>(c.get());
+    const auto* g = c->As<CanvasGroup>();
     if (!g || !g->IsAlive() || !g->IsEnabled()) continue;
     own = {own.alpha * g->m_Alpha, own.interactable && g->m_Interactable, own.blocksRaycasts && g->m_BlocksRaycasts};
     ignoreAbove = ignoreAbove || g->m_IgnoreParentGroups;
@@ -43,12 +66,16 @@ GroupState CanvasGroup::ApplyGroupsOf(const GameObject& object, const GroupState
 }
 
 GroupState CanvasGroup::StateOf(const GameObject& object) {
+  GameObject::DerivedGroupState& cache = object.GroupCache();
+  if (cache.stamp == GameObject::Stamp()) return {cache.alpha, cache.interactable, cache.blocksRaycasts};
   // From the nearest object whose groups ignore their parents down to
-  // object, top first. Recursing up keeps that chain on the stack: this runs
-  // for every selectable and canvas each frame and must not allocate.
+  // object, top first. Recursing up keeps that chain on the stack and fills
+  // each ancestor's cache on the way; this must not allocate.
   const Transform* parent = object.GetTransform().Parent();
   const GroupState above = parent && !IgnoresParents(object) ? StateOf(parent->GetGameObject()) : GroupState{};
-  return ApplyGroupsOf(object, above);
+  const GroupState state = ApplyGroupsOf(object, above);
+  cache = {GameObject::Stamp(), state.alpha, state.interactable, state.blocksRaycasts};
+  return state;
 }
 
 }  // namespace engine

@@ -32,20 +32,25 @@ public:
   float Alpha() const { return m_Alpha; }
   void SetAlpha(float alpha);
   bool Interactable() const { return m_Interactable; }
-  void SetInteractable(bool interactable) { m_Interactable = interactable; }
+  void SetInteractable(bool interactable);
   bool BlocksRaycasts() const { return m_BlocksRaycasts; }
-  void SetBlocksRaycasts(bool blocks) { m_BlocksRaycasts = blocks; }
+  void SetBlocksRaycasts(bool blocks);
   bool IgnoreParentGroups() const { return m_IgnoreParentGroups; }
-  void SetIgnoreParentGroups(bool ignore) { m_IgnoreParentGroups = ignore; }
+  void SetIgnoreParentGroups(bool ignore);
 
   // The enabled groups on object laid over what the groups above give.
   static GroupState ApplyGroupsOf(const GameObject& object, const GroupState& above);
-  // Every enabled group on object and above it, up to the first that ignores its parents.
+  // Every enabled group on object and above it, up to the first that ignores
+  // its parents. Kept on each object until a group, a parent or a component
+  // changes, so asking every frame costs a comparison.
   static GroupState StateOf(const GameObject& object);
 
   float EffectiveAlpha() const { return StateOf(GetGameObject()).alpha; }
   bool EffectiveInteractable() const { return StateOf(GetGameObject()).interactable; }
   bool EffectiveBlocksRaycasts() const { return StateOf(GetGameObject()).blocksRaycasts; }
+
+protected:
+  void Awake() override { GameObject::Touch(); }
 
 private:
   float m_Alpha = 1.0f;

@@ -56,7 +56,7 @@ Shape Collider::WorldShape() const {
 Rigidbody* Collider::AttachedRigidbody() const {
   for (const Transform* t = &GetTransform(); t; t = t->Parent())
     for (const auto& component : t->GetGameObject().Components())
-      if (auto* body = dynamic_cast<Rigidbody*>(component.get()); body && body->IsAlive() && body->IsEnabled())
+      if (auto* body = component->As<Rigidbody>(); body && body->IsAlive() && body->IsEnabled())
         return body;
   return nullptr;
 }

@@ -16,6 +16,7 @@ bool Component::IsActiveAndEnabled() const {
 void Component::SetEnabled(bool enabled) {
   if (m_Enabled == enabled) return;
   m_Enabled = enabled;
+  GameObject::Touch();
   if (!m_GameObject || !IsAlive()) return;
   World& world = m_GameObject->GetWorld();
   if (enabled)

@@ -20,6 +20,7 @@
 #include <string>
 #include <typeinfo>
 
+#include "engine/ComponentClass.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
 
@@ -46,6 +47,25 @@ public:
   template <class T>
   T* GetComponent() const;
 
+  // This component as a T (its class or a base of it), or nullptr; no
+  // dynamic_cast after the first question per class.
+  template <class T>
+  T* As() {
+    return Class().Cast<T>(this);
+  }
+  template <class T>
+  const T* As() const {
+    return Class().Cast<T>(this);
+  }
+  template <class T>
+  bool Is() const {
+    return Class().Is<T>(this);
+  }
+  ComponentClass& Class() const {
+    if (!m_Class) m_Class = &ComponentClass::Of(*this);
+    return *m_Class;
+  }
+
   // --- Routines and timed calls ---
   RoutineHandle StartRoutine(Routine routine);
   void StopRoutine(RoutineHandle handle);
@@ -62,8 +82,10 @@ public:
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // The defaults tell the world this class has no per-frame step, so it stops
+  // calling them: an override does its own work and never calls these.
+  virtual void Update() { m_NoUpdate = true; }
+  virtual void LateUpdate() { m_NoLateUpdate = true; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationQuit() {}
@@ -78,6 +100,7 @@ private:
   friend class World;
 
   GameObject* m_GameObject = nullptr;
+  mutable ComponentClass* m_Class = nullptr;
   bool m_Enabled = true;
   bool m_Awoken = false;
   bool m_Started = false;
@@ -85,6 +108,8 @@ private:
   bool m_PendingDestroy = false;
   bool m_InCreationGroup = false;  // Awake waits for the end of its group
   bool m_StartQueued = false;
+  bool m_NoUpdate = false;
+  bool m_NoLateUpdate = false;
 
   void Kill() { MarkDestroyed(); }
 };
@@ -94,6 +119,10 @@ private:
 #include "engine/GameObject.h"
 
 namespace engine {
+template <class T>
+T* CastComponent(Component* component) {
+  return component->As<T>();
+}
 template <class T>
 T* Component::GetComponent() const {
   return m_GameObject->GetComponent<T>();

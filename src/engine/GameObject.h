@@ -22,6 +22,10 @@ namespace engine {
 class Component;
 class World;
 
+// Component::As<T>, reachable before Component is complete.
+template <class T>
+T* CastComponent(Component* component);
+
 class GameObject final : public Object {
 public:
   GameObject(World& world, std::string name);
@@ -55,14 +59,14 @@ public:
   template <class T>
   T* GetComponent() const {
     for (const auto& c : m_Components)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && IsLive(c.get())) return t;
+      if (T* t = CastComponent<T>(c.get()); t && IsLive(c.get())) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : m_Components)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && IsLive(c.get())) out.push_back(t);
+      if (T* t = CastComponent<T>(c.get()); t && IsLive(c.get())) out.push_back(t);
     return out;
   }
   // Depth first, this object first; inactive objects only when asked.
@@ -89,6 +93,21 @@ public:
   const std::vector<std::unique_ptr<Component>>& Components() const { return m_Components; }
 
   bool IsPersistent() const { return m_Persistent; }
+
+  // State derived from this object's components and those of its ancestors
+  // (the canvas groups' combined effect), kept until anything it could
+  // depend on changes: a stamp other than Stamp() means stale.
+  struct DerivedGroupState {
+    unsigned stamp = 0;
+    float alpha = 1.0f;
+    bool interactable = true;
+    bool blocksRaycasts = true;
+  };
+  DerivedGroupState& GroupCache() const { return m_GroupCache; }
+  // Moves on with every re-parent, component added, enabled, disabled or
+  // destroyed, and every change to a canvas group.
+  static unsigned Stamp() { return s_Stamp; }
+  static void Touch() { ++s_Stamp; }
 
 private:
   friend class Transform;
@@ -120,6 +139,8 @@ private:
   bool m_Persistent = false;
   bool m_PendingDestroy = false;
   size_t m_WorldIndex = 0;
+  mutable DerivedGroupState m_GroupCache;
+  static inline unsigned s_Stamp = 1;
 };
 
 }  // namespace engine

@@ -76,6 +76,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   Vector3 scale = LossyScale();
   bool wasActive = m_GameObject->ActiveInHierarchy();
   DetachFromParent();
+  GameObject::Touch();
   m_Parent = parent;
   if (m_Parent) m_Parent->m_Children.push_back(this);
   if (worldPositionStays) {

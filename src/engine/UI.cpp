@@ -63,7 +63,7 @@ struct Visit {
 template <class T>
 bool HasEnabled(const GameObject& object) {
   for (const auto& c : object.Components())
-    if (dynamic_cast<const T*>(c.get()) && c->IsAlive() && c->IsEnabled()) return true;
+    if (c->Is<T>() && c->IsAlive() && c->IsEnabled()) return true;
   return false;
 }
 
@@ -77,7 +77,7 @@ void Walk(const Transform& transform, Visit visit, bool isCanvas, F& onGraphic) 
   visit.groups = CanvasGroup::ApplyGroupsOf(object, visit.groups);
   if (HasEnabled<RectMask>(object)) visit.clip = visit.clip.Intersect(visit.frame.ScreenRect());
   for (const auto& c : object.Components())
-    if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->IsAlive() && g->IsEnabled()) onGraphic(*g, visit);
+    if (auto* g = c->As<Graphic>(); g && g->IsAlive() && g->IsEnabled()) onGraphic(*g, visit);
   for (const Transform* child : transform.Children()) Walk(*child, visit, false, onGraphic);
 }
 
@@ -117,7 +117,7 @@ template <class T>
 T* NearestUp(const GameObject& object) {
   for (const Transform* t = &object.GetTransform(); t; t = t->Parent())
     for (const auto& c : t->GetGameObject().Components())
-      if (auto* found = dynamic_cast<T*>(c.get()); found && found->IsActiveAndEnabled()) return found;
+      if (auto* found = c->As<T>(); found && found->IsActiveAndEnabled()) return found;
   return nullptr;
 }
 

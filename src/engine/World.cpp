@@ -38,13 +38,29 @@ GameObject* World::CreateGameObject(std::string name, Transform* parent) {
 }
 
 void World::Register(Component* component) {
+  GameObject::Touch();
   m_Components.push_back(component);
+  m_Updating.push_back(component);
+  m_LateUpdating.push_back(component);
+  for (TypeList* list : m_KeptTypeLists)
+    if (list->is(*component)) list->items.push_back(component);
   if (IsCreating()) {
     component->m_InCreationGroup = true;
     m_CreatedInGroup.push_back(component);
   } else {
     Wake(*component);
   }
+}
+
+const std::vector<Component*>& World::MakeTypeList(TypeId id, bool (*is)(const Component&)) const {
+  if (id >= m_TypeLists.size()) m_TypeLists.resize(static_cast<size_t>(id) + 1);
+  auto list = std::make_unique<TypeList>();
+  list->is = is;
+  for (Component* c : m_Components)
+    if (is(*c)) list->items.push_back(c);
+  m_KeptTypeLists.push_back(list.get());
+  m_TypeLists[id] = std::move(list);
+  return m_TypeLists[id]->items;
 }
 
 void World::Wake(Component& component) {
@@ -130,6 +146,7 @@ void World::DestroyComponentNow(Component& component) {
   m_Routines.StopAll(&component);
   m_Routines.CancelInvokes(&component);
   component.Kill();
+  GameObject::Touch();
   m_HasDeadComponents = true;
 }
 
@@ -192,6 +209,8 @@ void World::BeginCreation() { ++m_CreationDepth; }
 
 void World::EndCreation() {
   if (m_CreationDepth == 0 || --m_CreationDepth > 0) return;
+  // Authored fields were written straight into the new components.
+  GameObject::Touch();
   std::vector<Component*> group;
   group.swap(m_CreatedInGroup);
   for (Component* c : group) c->m_InCreationGroup = false;
@@ -279,21 +298,38 @@ void World::RunStarts() {
   m_StartingNow.clear();
 }
 
-void World::RunUpdates() {
-  // Components created during the loop are appended and wait for next frame.
-  const size_t count = m_Components.size();
+namespace {
+// Components created during the loop are appended and wait for next frame;
+// those whose class turns out to have no step leave the list afterwards.
+template <class Step, class Skips>
+void RunStep(std::vector<Component*>& list, Step step, Skips skips) {
+  const size_t count = list.size();
+  bool anySkip = false;
   for (size_t i = 0; i < count; ++i) {
-    Component* c = m_Components[i];
-    if (c->m_Started && c->IsActiveAndEnabled()) c->Update();
+    Component* c = list[i];
+    step(*c);
+    anySkip = anySkip || skips(*c);
   }
+  if (anySkip) std::erase_if(list, [&](Component* c) { return skips(*c); });
+}
+}  // namespace
+
+void World::RunUpdates() {
+  RunStep(
+      m_Updating,
+      [](Component& c) {
+        if (c.m_Started && c.IsActiveAndEnabled()) c.Update();
+      },
+      [](const Component& c) { return c.m_NoUpdate; });
 }
 
 void World::RunLateUpdates() {
-  const size_t count = m_Components.size();
-  for (size_t i = 0; i < count; ++i) {
-    Component* c = m_Components[i];
-    if (c->m_Started && c->IsActiveAndEnabled()) c->LateUpdate();
-  }
+  RunStep(
+      m_LateUpdating,
+      [](Component& c) {
+        if (c.m_Started && c.IsActiveAndEnabled()) c.LateUpdate();
+      },
+      [](const Component& c) { return c.m_NoLateUpdate; });
 }
 
 void World::EndFrame() {
@@ -320,6 +356,9 @@ void World::EndFrame() {
 void World::CompactLists() {
   if (!m_DeadObjects.empty() || m_HasDeadComponents) {
     std::erase_if(m_Components, [](Component* c) { return !c->IsAlive(); });
+    for (TypeList* list : m_KeptTypeLists) std::erase_if(list->items, [](Component* c) { return !c->IsAlive(); });
+    std::erase_if(m_Updating, [](Component* c) { return !c->IsAlive(); });
+    std::erase_if(m_LateUpdating, [](Component* c) { return !c->IsAlive(); });
     std::erase_if(m_PendingStart, [](Component* c) { return !c->IsAlive(); });
     std::erase_if(m_CreatedInGroup, [](Component* c) { return !c->IsAlive(); });
     m_HasDeadComponents = false;

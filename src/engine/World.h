@@ -47,28 +47,29 @@ public:
 
   template <class T>
   T* FindObjectOfType() const {
-    for (Component* c : m_Components)
-      if (auto* t = dynamic_cast<T*>(c); t && IsFindable(*c)) return t;
+    for (Component* c : ListOf<T>())
+      if (IsFindable(*c)) return c->As<T>();
     return nullptr;
   }
   template <class T>
   int CountObjectsOfType() const {
     int count = 0;
-    for (Component* c : m_Components)
-      if (dynamic_cast<T*>(c) && IsFindable(*c)) ++count;
+    for (Component* c : ListOf<T>())
+      if (IsFindable(*c)) ++count;
     return count;
   }
   // The same as FindObjectsOfType without the list: what a frame loop uses.
   template <class T, class F>
   void ForEachObjectOfType(F&& visit) const {
-    for (size_t i = 0; i < m_Components.size(); ++i)
-      if (auto* t = dynamic_cast<T*>(m_Components[i]); t && IsFindable(*m_Components[i])) visit(*t);
+    const std::vector<Component*>& list = ListOf<T>();
+    for (size_t i = 0; i < list.size(); ++i)
+      if (Component* c = list[i]; IsFindable(*c)) visit(*c->As<T>());
   }
   template <class T>
   std::vector<T*> FindObjectsOfType() const {
     std::vector<T*> out;
-    for (Component* c : m_Components)
-      if (auto* t = dynamic_cast<T*>(c); t && IsFindable(*c)) out.push_back(t);
+    for (Component* c : ListOf<T>())
+      if (IsFindable(*c)) out.push_back(c->As<T>());
     return out;
   }
   // The first active object with this name.
@@ -114,6 +115,24 @@ private:
   }
   bool IsCreating() const { return m_CreationDepth > 0; }
 
+  // Every component of one class (or derived), in creation order: made on
+  // the first question about the class, then kept as components come and go.
+  struct TypeList {
+    bool (*is)(const Component&);
+    std::vector<Component*> items;
+  };
+  template <class T>
+  static bool IsOfType(const Component& component) {
+    return component.Is<T>();
+  }
+  template <class T>
+  const std::vector<Component*>& ListOf() const {
+    const TypeId id = TypeIdOf<T>();
+    if (id < m_TypeLists.size() && m_TypeLists[id]) return m_TypeLists[id]->items;
+    return MakeTypeList(id, &IsOfType<T>);
+  }
+  const std::vector<Component*>& MakeTypeList(TypeId id, bool (*is)(const Component&)) const;
+
   void Register(Component* component);
   // Runs Awake/OnEnable as the object's activity allows.
   void Wake(Component& component);
@@ -127,6 +146,11 @@ private:
 
   std::vector<std::unique_ptr<GameObject>> m_Objects;  // nullptr holes until the end of frame
   std::vector<Component*> m_Components;                // creation order
+  mutable std::vector<std::unique_ptr<TypeList>> m_TypeLists;  // by TypeId
+  mutable std::vector<TypeList*> m_KeptTypeLists;
+  // The components whose classes may have a per-frame step, in creation order.
+  std::vector<Component*> m_Updating;
+  std::vector<Component*> m_LateUpdating;
   std::vector<Component*> m_PendingStart;
   std::vector<Component*> m_StartingNow;  // RunStarts' pass over m_PendingStart
   std::vector<Component*> m_CreatedInGroup;

@@ -280,7 +280,7 @@ void GameManager::GenerateTutoLevel() {
     // Laid out in whole patterns: every tile of a pattern gets the same kind of target.
     const float offset = TutoTargetOffset();
     for (PatternElement* element : placed->m_Elements)
-      if (auto* tile = dynamic_cast<PatternElement_TutoJumpTile*>(element)) tile->InitSigns(offset);
+      if (auto* tile = element->As<PatternElement_TutoJumpTile>()) tile->InitSigns(offset);
     m_TutoInsideTiles = !m_TutoInsideTiles;
   }
 }
@@ -289,7 +289,7 @@ void GameManager::AppendTutoPattern() {
   Pattern* placed = PlacePattern(m_TutoPattern);
   if (!placed) return;
   for (PatternElement* element : placed->m_Elements) {
-    if (auto* tile = dynamic_cast<PatternElement_TutoJumpTile*>(element)) tile->InitSigns(TutoTargetOffset());
+    if (auto* tile = element->As<PatternElement_TutoJumpTile>()) tile->InitSigns(TutoTargetOffset());
     m_TutoInsideTiles = !m_TutoInsideTiles;
   }
 }

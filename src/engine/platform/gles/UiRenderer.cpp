@@ -75,8 +75,8 @@ void UiRenderer::Render(World& world, Assets* assets, int width, int height) {
   for (const UIDrawItem& item : m_Items) {
     if (item.color.a <= 0.0f) continue;
     SetClip(item.clipRect, width, height);
-    if (const auto* image = dynamic_cast<const Image*>(item.graphic)) DrawImage(*image, item, assets);
-    else if (const auto* text = dynamic_cast<const Text*>(item.graphic)) DrawText(*text, item, assets);
+    if (const auto* image = item.graphic->As<Image>()) DrawImage(*image, item, assets);
+    else if (const auto* text = item.graphic->As<Text>()) DrawText(*text, item, assets);
   }
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_BLEND);
