@@ -38,6 +38,7 @@ float MaxComponent(const Vector3& v) { return std::max({v.x, v.y, v.z}); }
 // --- Collider ---------------------------------------------------------------------
 
 void Collider::Describe(Fields& fields) {
+  ShapeChanged();
   fields.Field("m_Center", m_Center);
   fields.Field("m_IsTrigger", m_IsTrigger);
 }
@@ -47,10 +48,16 @@ void Collider::OnDisable() { PhysicsScene::Unregister(*this); }
 
 int Collider::Layer() const { return GetGameObject().Layer(); }
 
-Shape Collider::WorldShape() const {
+const Shape& Collider::WorldShape() const {
+  const Transform& transform = GetTransform();
+  if (m_ShapeValid && !transform.ChangedSince(m_ShapeClock)) return m_Shape;
   Pose pose;
-  ComposeWorld(GetTransform(), m_Center, pose.center, pose.rotation, pose.scale);
-  return BuildShape(pose);
+  ComposeWorld(transform, m_Center, pose.center, pose.rotation, pose.scale);
+  m_Shape = BuildShape(pose);
+  m_Bounds = m_Shape.Bounds();
+  m_ShapeClock = Transform::Clock();
+  m_ShapeValid = true;
+  return m_Shape;
 }
 
 Rigidbody* Collider::AttachedRigidbody() const {

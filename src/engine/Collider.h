@@ -28,15 +28,22 @@ public:
   void OnDisable() override;
 
   const Vector3& Center() const { return m_Center; }
-  void SetCenter(const Vector3& center) { m_Center = center; }
+  void SetCenter(const Vector3& center) {
+    m_Center = center;
+    ShapeChanged();
+  }
   bool IsTrigger() const { return m_IsTrigger; }
   void SetTrigger(bool isTrigger) { m_IsTrigger = isTrigger; }
   // The GameObject's layer.
   int Layer() const;
 
-  // The volume in world space, from the current Transform.
-  Shape WorldShape() const;
-  Aabb Bounds() const { return WorldShape().Bounds(); }
+  // The volume in world space, from the current Transform: kept from the
+  // last question until this object, one above it or the collider changes.
+  const Shape& WorldShape() const;
+  const Aabb& Bounds() const {
+    WorldShape();
+    return m_Bounds;
+  }
   // The nearest enabled Rigidbody on this object or its parents, if any.
   Rigidbody* AttachedRigidbody() const;
 
@@ -50,15 +57,27 @@ protected:
   };
   virtual Shape BuildShape(const Pose& pose) const = 0;
 
+  // The next WorldShape builds the shape again (a size or centre changed).
+  void ShapeChanged() { m_ShapeValid = false; }
+
   Vector3 m_Center{0.0f};
   bool m_IsTrigger = false;
+
+private:
+  mutable Shape m_Shape;
+  mutable Aabb m_Bounds;
+  mutable uint64_t m_ShapeClock = 0;  // Transform::Clock() when the shape was built
+  mutable bool m_ShapeValid = false;
 };
 
 class SphereCollider final : public Collider {
 public:
   void Describe(Fields& fields) override;
   float Radius() const { return m_Radius; }
-  void SetRadius(float radius) { m_Radius = radius; }
+  void SetRadius(float radius) {
+    m_Radius = radius;
+    ShapeChanged();
+  }
 
 private:
   Shape BuildShape(const Pose& pose) const override;
@@ -69,7 +88,10 @@ class BoxCollider final : public Collider {
 public:
   void Describe(Fields& fields) override;
   const Vector3& Size() const { return m_Size; }
-  void SetSize(const Vector3& size) { m_Size = size; }
+  void SetSize(const Vector3& size) {
+    m_Size = size;
+    ShapeChanged();
+  }
 
 private:
   Shape BuildShape(const Pose& pose) const override;
@@ -80,11 +102,20 @@ class CapsuleCollider final : public Collider {
 public:
   void Describe(Fields& fields) override;
   float Radius() const { return m_Radius; }
-  void SetRadius(float radius) { m_Radius = radius; }
+  void SetRadius(float radius) {
+    m_Radius = radius;
+    ShapeChanged();
+  }
   float Height() const { return m_Height; }
-  void SetHeight(float height) { m_Height = height; }
+  void SetHeight(float height) {
+    m_Height = height;
+    ShapeChanged();
+  }
   int Direction() const { return m_Direction; }
-  void SetDirection(int axis) { m_Direction = axis; }
+  void SetDirection(int axis) {
+    m_Direction = axis;
+    ShapeChanged();
+  }
 
 private:
   Shape BuildShape(const Pose& pose) const override;

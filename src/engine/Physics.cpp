@@ -107,7 +107,7 @@ bool ForEachRayHit(const Vector3& origin, const Vector3& directionIn, float maxD
   if (!colliders || !direction || !(maxDistance >= 0.0f)) return false;
   for (Collider* c : *colliders) {
     if (!Accepts(*c, layerMask, hitTriggers)) continue;
-    Shape shape = c->WorldShape();
+    const Shape& shape = c->WorldShape();
     if (!shape.MayReach(origin, *direction, maxDistance)) continue;
     if (auto hit = shape.Raycast(origin, *direction, maxDistance)) visit(*c, *hit);
   }
@@ -151,7 +151,7 @@ bool Physics::SphereCast(const Vector3& origin, float radius, const Vector3& dir
   bool found = false;
   for (Collider* c : *colliders) {
     if (!Accepts(*c, layerMask, hitTriggers)) continue;
-    Shape shape = c->WorldShape();
+    const Shape& shape = c->WorldShape();
     std::optional<ShapeHit> hit;
     if (direction) {
       if (!shape.MayReach(origin, *direction, maxDistance, radius)) continue;
@@ -339,8 +339,7 @@ void PhysicsScene::UpdateContacts(const BodySolver::Owners& owners) {
   bool anyTrigger = false;
   for (Collider* c : m_Colliders) {
     if (!c->IsAlive()) continue;
-    Shape shape = c->WorldShape();
-    entries.push_back({c, shape, shape.Bounds(), c->IsTrigger()});
+    entries.push_back({c, c->WorldShape(), c->Bounds(), c->IsTrigger()});
     anyTrigger = anyTrigger || c->IsTrigger();
   }
 
@@ -348,12 +347,21 @@ void PhysicsScene::UpdateContacts(const BodySolver::Owners& owners) {
   std::vector<EntryPair>& touching = m_Touching;
   touching.clear();
   if (anyTrigger) {
+    // The order is total (ties by index), so any starting permutation sorts
+    // to the same result: last step's order, nearly sorted still, takes an
+    // insertion sort a single pass, and a changed list starts afresh.
     std::vector<size_t>& order = m_SweepOrder;
-    order.resize(entries.size());
-    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    auto before = [&](size_t a, size_t b) {
       return entries[a].bounds.min.z < entries[b].bounds.min.z || (entries[a].bounds.min.z == entries[b].bounds.min.z && a < b);
-    });
+    };
+    if (order.size() != entries.size()) {
+      order.resize(entries.size());
+      for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+      std::sort(order.begin(), order.end(), before);
+    } else {
+      for (size_t i = 1; i < order.size(); ++i)
+        for (size_t j = i; j > 0 && before(order[j], order[j - 1]); --j) std::swap(order[j], order[j - 1]);
+    }
     for (size_t oi = 0; oi < order.size(); ++oi) {
       const ContactEntry& a = entries[order[oi]];
       for (size_t oj = oi + 1; oj < order.size() && entries[order[oj]].bounds.min.z <= a.bounds.max.z; ++oj) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/CanvasGroup.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Fields.h"
 #include "engine/GameObject.h"
@@ -121,7 +122,8 @@ void ScrollView::EndDrag() {
 void ScrollView::Start() { m_LastNotified = NormalizedPosition(); }
 
 void ScrollView::Update() {
-  if (m_Dragging) return;
+  // Fully transparent (a hidden screen), it costs nothing until it shows.
+  if (m_Dragging || CanvasGroup::StateOf(GetGameObject()).alpha == 0.0f) return;
   Span s;
   if (!Measure(s)) return;
   if (m_Velocity != 0.0f) {

@@ -135,9 +135,6 @@ private:
   }
 
   void ApplyPose(GameObject& object, const Json& node, const std::string& file, const std::string& where) {
-    Json pose = Json::object();
-    for (const char* key : {"position", "rotation", "scale", "active", "layer", "tag"})
-      if (node.contains(key)) pose[key] = node[key];
     struct Pose {
       Vector3 position{0.0f};
       Quaternion rotation{1, 0, 0, 0};
@@ -160,7 +157,9 @@ private:
     values.active = object.ActiveSelf();
     values.layer = object.Layer();
     values.tag = object.Tag();
-    Fields fields(pose, file, where);
+    // Read straight from the node: only the pose's keys are taken, and the
+    // node's other keys are checked by the caller.
+    Fields fields(node, file, where);
     values.Describe(fields);
     Transform& t = object.GetTransform();
     t.SetLocalPosition(values.position);

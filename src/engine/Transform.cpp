@@ -15,6 +15,7 @@ Vector3 Transform::Position() const {
 
 void Transform::SetPosition(const Vector3& position) {
   m_LocalPosition = m_Parent ? m_Parent->InverseTransformPoint(position) : position;
+  Touch();
 }
 
 Quaternion Transform::Rotation() const {
@@ -24,6 +25,7 @@ Quaternion Transform::Rotation() const {
 void Transform::SetRotation(const Quaternion& rotation) {
   Quaternion r = glm::normalize(rotation);
   m_LocalRotation = m_Parent ? glm::normalize(glm::inverse(m_Parent->Rotation()) * r) : r;
+  Touch();
 }
 
 void Transform::SetPositionAndRotation(const Vector3& position, const Quaternion& rotation) {
@@ -66,6 +68,7 @@ void Transform::DetachFromParent() {
   auto& siblings = m_Parent->m_Children;
   siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   m_Parent = nullptr;
+  Touch();
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
@@ -77,6 +80,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   bool wasActive = m_GameObject->ActiveInHierarchy();
   DetachFromParent();
   GameObject::Touch();
+  Touch();
   m_Parent = parent;
   if (m_Parent) m_Parent->m_Children.push_back(this);
   if (worldPositionStays) {

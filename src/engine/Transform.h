@@ -8,6 +8,7 @@
 // World values are computed from the parent chain on demand; a change to a
 // parent moves its children with it.
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -27,13 +28,25 @@ public:
 
   // --- Local values (relative to the parent) ---
   const Vector3& LocalPosition() const { return m_LocalPosition; }
-  void SetLocalPosition(const Vector3& position) { m_LocalPosition = position; }
+  void SetLocalPosition(const Vector3& position) {
+    m_LocalPosition = position;
+    Touch();
+  }
   const Quaternion& LocalRotation() const { return m_LocalRotation; }
-  void SetLocalRotation(const Quaternion& rotation) { m_LocalRotation = glm::normalize(rotation); }
+  void SetLocalRotation(const Quaternion& rotation) {
+    m_LocalRotation = glm::normalize(rotation);
+    Touch();
+  }
   Vector3 LocalEulerAngles() const { return Rot::EulerAngles(m_LocalRotation); }
-  void SetLocalEulerAngles(const Vector3& degrees) { m_LocalRotation = Rot::Euler(degrees); }
+  void SetLocalEulerAngles(const Vector3& degrees) {
+    m_LocalRotation = Rot::Euler(degrees);
+    Touch();
+  }
   const Vector3& LocalScale() const { return m_LocalScale; }
-  void SetLocalScale(const Vector3& scale) { m_LocalScale = scale; }
+  void SetLocalScale(const Vector3& scale) {
+    m_LocalScale = scale;
+    Touch();
+  }
 
   // --- World values ---
   Vector3 Position() const;
@@ -59,7 +72,10 @@ public:
 
   void Translate(const Vector3& delta) { SetPosition(Position() + delta); }
   // Rotates by Euler degrees about the object's own axes.
-  void Rotate(const Vector3& degrees) { m_LocalRotation = glm::normalize(m_LocalRotation * Rot::Euler(degrees)); }
+  void Rotate(const Vector3& degrees) {
+    m_LocalRotation = glm::normalize(m_LocalRotation * Rot::Euler(degrees));
+    Touch();
+  }
   void LookAt(const Vector3& target, const Vector3& up = Vec::Up);
 
   // --- Hierarchy ---
@@ -78,9 +94,25 @@ public:
   // The '/'-separated names from ancestor (excluded) down to this object.
   std::string PathFrom(const Transform* ancestor) const;
 
+  // --- Change stamps ---
+  // When this transform's local values or parent last changed, on one clock
+  // that every transform shares: state derived from a chain of transforms
+  // (a collider's world shape) is current while no stamp on the chain is
+  // later than the clock's reading when it was derived.
+  uint64_t ChangeStamp() const { return m_ChangeStamp; }
+  static uint64_t Clock() { return s_Clock; }
+  // Whether anything on the chain from this transform to its root changed
+  // after the clock read since.
+  bool ChangedSince(uint64_t since) const {
+    for (const Transform* t = this; t; t = t->m_Parent)
+      if (t->m_ChangeStamp > since) return true;
+    return false;
+  }
+
 private:
   friend class World;
   void DetachFromParent();
+  void Touch() { m_ChangeStamp = ++s_Clock; }
 
   GameObject* m_GameObject;
   Transform* m_Parent = nullptr;
@@ -88,6 +120,8 @@ private:
   Vector3 m_LocalPosition{0.0f};
   Quaternion m_LocalRotation{1.0f, 0.0f, 0.0f, 0.0f};
   Vector3 m_LocalScale{1.0f};
+  uint64_t m_ChangeStamp = ++s_Clock;
+  static inline uint64_t s_Clock = 0;
 };
 
 }  // namespace engine

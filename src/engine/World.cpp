@@ -16,6 +16,9 @@ World* s_Current = nullptr;
 World::World() {
   s_Current = this;
   m_DeadObjects.reserve(c_ReservedDeadObjects);
+  m_TypeLists.resize(c_ReservedTypeLists);
+  for (TypeList& list : m_TypeLists) list.items.reserve(c_ReservedTypeListItems);
+  m_KeptTypeLists.reserve(c_ReservedTypeLists);
 }
 
 World::~World() {
@@ -42,8 +45,8 @@ void World::Register(Component* component) {
   m_Components.push_back(component);
   m_Updating.push_back(component);
   m_LateUpdating.push_back(component);
-  for (TypeList* list : m_KeptTypeLists)
-    if (list->is(*component)) list->items.push_back(component);
+  for (TypeId id : m_KeptTypeLists)
+    if (TypeList& list = m_TypeLists[id]; list.is(*component)) list.items.push_back(component);
   if (IsCreating()) {
     component->m_InCreationGroup = true;
     m_CreatedInGroup.push_back(component);
@@ -53,14 +56,13 @@ void World::Register(Component* component) {
 }
 
 const std::vector<Component*>& World::MakeTypeList(TypeId id, bool (*is)(const Component&)) const {
-  if (id >= m_TypeLists.size()) m_TypeLists.resize(static_cast<size_t>(id) + 1);
-  auto list = std::make_unique<TypeList>();
-  list->is = is;
+  if (id >= m_TypeLists.size()) m_TypeLists.resize(static_cast<size_t>(id) + c_ReservedTypeLists);
+  TypeList& list = m_TypeLists[id];
+  list.is = is;
   for (Component* c : m_Components)
-    if (is(*c)) list->items.push_back(c);
-  m_KeptTypeLists.push_back(list.get());
-  m_TypeLists[id] = std::move(list);
-  return m_TypeLists[id]->items;
+    if (is(*c)) list.items.push_back(c);
+  m_KeptTypeLists.push_back(id);
+  return list.items;
 }
 
 void World::Wake(Component& component) {
@@ -356,7 +358,7 @@ void World::EndFrame() {
 void World::CompactLists() {
   if (!m_DeadObjects.empty() || m_HasDeadComponents) {
     std::erase_if(m_Components, [](Component* c) { return !c->IsAlive(); });
-    for (TypeList* list : m_KeptTypeLists) std::erase_if(list->items, [](Component* c) { return !c->IsAlive(); });
+    for (TypeId id : m_KeptTypeLists) std::erase_if(m_TypeLists[id].items, [](Component* c) { return !c->IsAlive(); });
     std::erase_if(m_Updating, [](Component* c) { return !c->IsAlive(); });
     std::erase_if(m_LateUpdating, [](Component* c) { return !c->IsAlive(); });
     std::erase_if(m_PendingStart, [](Component* c) { return !c->IsAlive(); });

@@ -61,9 +61,9 @@ public:
   // The same as FindObjectsOfType without the list: what a frame loop uses.
   template <class T, class F>
   void ForEachObjectOfType(F&& visit) const {
-    const std::vector<Component*>& list = ListOf<T>();
-    for (size_t i = 0; i < list.size(); ++i)
-      if (Component* c = list[i]; IsFindable(*c)) visit(*c->As<T>());
+    // Asked again each step: a visit may make the list of another class.
+    for (size_t i = 0; i < ListOf<T>().size(); ++i)
+      if (Component* c = ListOf<T>()[i]; IsFindable(*c)) visit(*c->As<T>());
   }
   template <class T>
   std::vector<T*> FindObjectsOfType() const {
@@ -118,7 +118,7 @@ private:
   // Every component of one class (or derived), in creation order: made on
   // the first question about the class, then kept as components come and go.
   struct TypeList {
-    bool (*is)(const Component&);
+    bool (*is)(const Component&) = nullptr;  // null until the list is made
     std::vector<Component*> items;
   };
   template <class T>
@@ -128,7 +128,7 @@ private:
   template <class T>
   const std::vector<Component*>& ListOf() const {
     const TypeId id = TypeIdOf<T>();
-    if (id < m_TypeLists.size() && m_TypeLists[id]) return m_TypeLists[id]->items;
+    if (id < m_TypeLists.size() && m_TypeLists[id].is) return m_TypeLists[id].items;
     return MakeTypeList(id, &IsOfType<T>);
   }
   const std::vector<Component*>& MakeTypeList(TypeId id, bool (*is)(const Component&)) const;
@@ -146,8 +146,13 @@ private:
 
   std::vector<std::unique_ptr<GameObject>> m_Objects;  // nullptr holes until the end of frame
   std::vector<Component*> m_Components;                // creation order
-  mutable std::vector<std::unique_ptr<TypeList>> m_TypeLists;  // by TypeId
-  mutable std::vector<TypeList*> m_KeptTypeLists;
+  // By TypeId, with room for every class the game asks about, so the first
+  // question about a class during play (often one with no component in the
+  // scene) allocates nothing.
+  static constexpr size_t c_ReservedTypeLists = 512;
+  static constexpr size_t c_ReservedTypeListItems = 4;
+  mutable std::vector<TypeList> m_TypeLists;
+  mutable std::vector<TypeId> m_KeptTypeLists;
   // The components whose classes may have a per-frame step, in creation order.
   std::vector<Component*> m_Updating;
   std::vector<Component*> m_LateUpdating;

@@ -301,6 +301,9 @@ void ShopView::OnClose() {
 
 void ShopView::Update() {
   View<ShopView>::Update();
+  // Hidden and not fading, nobody sees the pages: they are laid out again
+  // the frame the shop shows.
+  if (!IsVisible() && !m_InTransition) return;
   LayOutPages();
   FollowDrag();
   if (m_NeedToSnap) SnapToTarget();
