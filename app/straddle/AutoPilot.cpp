@@ -101,7 +101,8 @@ void AutoPilot::BeforeFrame() {
 }
 
 void AutoPilot::NoteElement(const Player& player) {
-  const auto* element = dynamic_cast<const PatternElement*>(player.m_CurrentElement.Get());
+  const PlayableElement* current = player.m_CurrentElement.Get();
+  const auto* element = current ? current->As<PatternElement>() : nullptr;
   if (!element || element == m_LastElement) return;
   m_LastElement = element;
   std::string kind = DemangledName(typeid(*element));
@@ -134,7 +135,8 @@ void AutoPilot::OnMenu() {
 }
 
 bool AutoPilot::SteeringTarget(Player& player, float& targetX) const {
-  auto* element = dynamic_cast<PatternElement*>(player.m_CurrentElement.Get());
+  PlayableElement* current = player.m_CurrentElement.Get();
+  auto* element = current ? current->As<PatternElement>() : nullptr;
   return element && element->BotFootTarget(player, m_Miss || StopsRideHere(player), targetX);
 }
 
@@ -142,7 +144,8 @@ bool AutoPilot::SteeringTarget(Player& player, float& targetX) const {
 // that step keeps the multiplier of the step reached.
 bool AutoPilot::StopsRideHere(const Player& player) const {
   if (m_StopMultiplier <= 0) return false;
-  const auto* ride = dynamic_cast<const PatternElement_RideMiniGame*>(player.m_CurrentElement.Get());
+  const PlayableElement* current = player.m_CurrentElement.Get();
+  const auto* ride = current ? current->As<PatternElement_RideMiniGame>() : nullptr;
   if (!ride) return false;
   const size_t next = static_cast<size_t>(ride->m_StepIndex) + 1;
   const int nextMultiplier = next < ride->m_Multipliers.size() && next < ride->m_StepTrs.size()

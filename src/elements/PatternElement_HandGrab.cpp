@@ -87,7 +87,7 @@ bool PatternElement_HandGrab::BotFootTarget(const Player& player, bool miss, flo
   const IElementQueue* queue = IElementQueue::Current();
   if (!queue) return false;
   for (size_t i = 0; PlayableElement* queued = queue->QueuedElement(i); ++i) {
-    auto* next = dynamic_cast<const PatternElement*>(queued);
+    const PatternElement* next = queued->As<PatternElement>();
     if (next && !next->Is<PatternElement_HandGrab>()) return next->BotFootTarget(player, miss, footX);
   }
   return false;

@@ -45,7 +45,7 @@ const T* Enabled(const GameObject& object) {
 
 const LayoutController* ControllerOf(const GameObject& object) {
   for (const auto& c : object.Components())
-    if (auto* controller = dynamic_cast<const LayoutController*>(c.get());
+    if (auto* controller = c->As<LayoutController>();
         controller && controller->IsEnabled() && controller->LayoutPass() == LayoutController::Pass::PLACE)
       return controller;
   return nullptr;
