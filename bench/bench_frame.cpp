@@ -2,19 +2,26 @@
 // BM_GameLevelFrame also reports heap allocations per frame after a
 // one-second warm-up (every operator new in the process during a frame is
 // counted), and how many of the measured frames allocated at all.
+// BM_CoinBurst reports the worst frame of a burst (worst_frame_ms): the one
+// a player would see stutter.
 
 #include <benchmark/benchmark.h>
 
 #include "AllocationCounter.h"
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <new>
 
+#include "engine/Assets.h"
+#include "engine/Camera.h"
 #include "engine/Time.h"
 #include "engine/platform/headless/HeadlessDriver.h"
 #include "framework/FSMManager.h"
 #include "framework/SaveManager.h"
+#include "presentation/CurrencyBlaster.h"
 
 
 using namespace engine;
@@ -104,5 +111,47 @@ void BM_GameSceneLoad(benchmark::State& state) {
   for (auto _ : state) driver.LoadScene("Game");
 }
 BENCHMARK(BM_GameSceneLoad)->Arg(2)->Arg(30)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// The currency burst of a tripled claim: every coin created, flown into the
+// corner and removed, timed frame by frame.
+void BM_CoinBurst(benchmark::State& state) {
+  LogCapture quiet;
+  HeadlessDriver driver({.assetRoot = STRADDLE_ASSET_ROOT, .loadBuildScenes = false});
+  World& world = driver.GetWorld();
+  GameObject* cameraObject = world.CreateGameObject("MainCamera");
+  cameraObject->SetTag(Camera::c_MainCameraTag);
+  Camera* camera = cameraObject->AddComponent<Camera>();
+  GameObject* blasterObject = world.CreateGameObject("CurrencyBlaster", &cameraObject->GetTransform());
+  blasterObject->GetTransform().SetLocalPosition({0.0f, 0.0f, 4.0f});
+  auto* blaster = blasterObject->AddComponent<straddle::CurrencyBlaster>();
+  blaster->m_CurrencyPrefab = Assets::Current().LoadTemplate("Rewards/BurstCoin");
+  blaster->m_MovementCurve = AnimationCurve({{0.0f, 0.0f}, {1.0f, 1.0f}});
+  blaster->m_CornerMovementCurve = AnimationCurve({{0.0f, 0.0f}, {1.0f, 1.0f}});
+  blaster->m_MainCamera = camera;
+  driver.Step();
+  const int coins = static_cast<int>(state.range(0));
+  double worst = 0.0;
+  long frames = 0;
+  for (auto _ : state) {
+    bool ended = false;
+    // The call that starts the burst belongs to its first frame.
+    auto start = std::chrono::steady_clock::now();
+    blaster->Blast(coins, [&] { ended = true; });
+    while (!ended && frames < 100000) {
+      driver.Step();
+      const auto end = std::chrono::steady_clock::now();
+      worst = std::max(worst, std::chrono::duration<double, std::milli>(end - start).count());
+      start = end;
+      ++frames;
+    }
+  }
+  state.counters["worst_frame_ms"] = worst;
+  state.counters["frames"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_CoinBurst)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

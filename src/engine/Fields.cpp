@@ -1,5 +1,6 @@
 #include "engine/Fields.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -11,7 +12,7 @@ Fields::Fields(const Json& object, std::string file, std::string whereIn, const 
     : m_Object(object), m_File(std::move(file)), m_Where(std::move(whereIn)), m_Resolver(resolver) {}
 
 const Fields::Json* Fields::Take(const char* name) {
-  m_Used.insert(name);
+  m_Used.push_back(name);
   auto it = m_Object.find(name);
   if (it == m_Object.end() || it->is_null()) return nullptr;
   return &*it;
@@ -20,7 +21,7 @@ const Fields::Json* Fields::Take(const char* name) {
 void Fields::CheckAllUsed() const {
   if (!m_Object.is_object()) throw AssetError(m_File, m_Where, "expected an object of fields");
   for (auto it = m_Object.begin(); it != m_Object.end(); ++it)
-    if (!m_Used.contains(it.key())) throw AssetError(m_File, Join(it.key()), "is not a field of this kind");
+    if (std::find(m_Used.begin(), m_Used.end(), it.key()) == m_Used.end()) throw AssetError(m_File, Join(it.key()), "is not a field of this kind");
 }
 
 float Fields::ReadFloat(const Json& j, const std::string& whereIn) const {
@@ -45,7 +46,13 @@ void Fields::ReadFloats(const Json& j, float* out, int count, const std::string&
   static const char* c_Names[] = {"x", "y", "z", "w"};
   if (j.is_array()) {
     if (static_cast<int>(j.size()) != count) Fail(whereIn, "expected " + std::to_string(count) + " numbers");
-    for (int i = 0; i < count; ++i) out[i] = ReadFloat(j[static_cast<size_t>(i)], whereIn + "[" + std::to_string(i) + "]");
+    for (int i = 0; i < count; ++i) {
+      const Json& item = j[static_cast<size_t>(i)];
+      // The element's name is built only for an error.
+      const double v = item.is_number() ? item.get<double>() : 0.0;
+      if (item.is_number() && std::isfinite(v)) out[i] = static_cast<float>(v);
+      else out[i] = ReadFloat(item, whereIn + "[" + std::to_string(i) + "]");
+    }
     return;
   }
   if (j.is_object()) {

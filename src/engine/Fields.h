@@ -83,7 +83,7 @@ public:
     return FieldCheck<T>(*this, name, value);
   }
   // Keys the loader itself reads ("type", "enabled") and is not a field.
-  void Skip(const char* name) { m_Used.insert(name); }
+  void Skip(const char* name) { m_Used.push_back(name); }
   bool Has(const char* name) const { return m_Object.contains(name); }
   // Throws for the first key that no Field() named: catches typos in assets.
   void CheckAllUsed() const;
@@ -157,7 +157,8 @@ private:
   std::string m_File;
   std::string m_Where;
   const FieldResolver* m_Resolver;
-  std::unordered_set<std::string> m_Used;
+  // The names asked for, few per object: a list is cheaper than a set.
+  std::vector<std::string_view> m_Used;
 };
 
 // What a field's value must be, checked right after it was read; each check

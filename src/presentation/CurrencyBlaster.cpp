@@ -35,6 +35,10 @@ void CurrencyBlaster::Describe(Fields& fields) {
 
 void CurrencyBlaster::Awake() { m_MainCamera = Camera::Main(); }
 
+void CurrencyBlaster::OnDestroy() {
+  if (GameObject* pool = m_PoolRoot.Get()) World::Current().Destroy(pool);
+}
+
 void CurrencyBlaster::Blast(int amount, std::function<void()> onEnd) {
   StartRoutine(BlastCoroutine(amount, std::move(onEnd)));
 }
@@ -69,7 +73,7 @@ Routine CurrencyBlaster::BlastCoroutine(int amount, std::function<void()> onEnd)
   }
 
   onCoinsLanded.Invoke();
-  DestroyCoins(coins);
+  ReturnCoins(coins);
   if (onEnd) onEnd();
 }
 
@@ -80,7 +84,7 @@ std::vector<CurrencyBlaster::RuntimeCurrency> CurrencyBlaster::CreateCoins(int a
     // A random direction in the screen plane.
     const float angle = Random::Range(0.0f, 360.0f);
     const Vector3 direction = Rot::AngleAxis(angle, Vec::Forward) * Vec::Right;
-    GameObject* instance = Instantiate(m_CurrencyPrefab, &GetTransform());
+    GameObject* instance = TakeCoin();
     if (!instance) continue;
     RuntimeCurrency coin;
     coin.m_Instance = instance;
@@ -127,9 +131,41 @@ void CurrencyBlaster::PlaceFlight(std::vector<RuntimeCurrency>& coins, float k, 
   }
 }
 
-void CurrencyBlaster::DestroyCoins(std::vector<RuntimeCurrency>& coins) {
-  for (RuntimeCurrency& coin : coins)
-    if (GameObject* instance = coin.m_Instance.Get()) World::Current().DestroyImmediate(instance);
+GameObject* CurrencyBlaster::TakeCoin() {
+  while (!m_Pool.empty()) {
+    GameObject* coin = m_Pool.back().Get();
+    m_Pool.pop_back();
+    if (!coin) continue;
+    Transform& transform = coin->GetTransform();
+    transform.SetParent(&GetTransform(), false);
+    transform.SetLocalPosition(m_CoinPosition);
+    transform.SetLocalRotation(m_CoinRotation);
+    transform.SetLocalScale(m_CoinScale);
+    return coin;
+  }
+  GameObject* coin = Instantiate(m_CurrencyPrefab, &GetTransform());
+  if (!coin) return nullptr;
+  const Transform& transform = coin->GetTransform();
+  m_CoinPosition = transform.LocalPosition();
+  m_CoinRotation = transform.LocalRotation();
+  m_CoinScale = transform.LocalScale();
+  return coin;
+}
+
+void CurrencyBlaster::ReturnCoins(std::vector<RuntimeCurrency>& coins) {
+  GameObject* pool = m_PoolRoot.Get();
+  if (!pool) {
+    // Beside the blaster, so it lives as long as the blaster does across loads.
+    pool = World::Current().CreateGameObject("CurrencyBlasterPool", GetTransform().Parent());
+    pool->SetActive(false);
+    m_PoolRoot = pool;
+  }
+  for (RuntimeCurrency& coin : coins) {
+    GameObject* instance = coin.m_Instance.Get();
+    if (!instance) continue;
+    instance->GetTransform().SetParent(&pool->GetTransform(), false);
+    m_Pool.push_back(instance);
+  }
   coins.clear();
 }
 

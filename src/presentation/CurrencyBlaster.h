@@ -5,6 +5,9 @@
 // arrive onCoinsLanded is raised (the counter bumps), the coins are destroyed
 // and the end step runs.
 // It sits on a child of the camera, so its local space moves with the view.
+// Coins are kept for the next burst instead of destroyed: they wait, switched
+// off, under a pool object beside the blaster, so a burst after the first
+// creates only the coins it needs beyond the last.
 //
 //   Blast(n, onEnd)   n coins; returns at once. Several bursts may run at
 //                     the same time, each with its own coins and clock.
@@ -51,6 +54,7 @@ public:
 
   void Describe(Fields& fields) override;
   void Awake() override;
+  void OnDestroy() override;
 
   void Blast(int amount, std::function<void()> onEnd);
 
@@ -74,7 +78,17 @@ private:
   Vector3 CornerTarget() const;
   void PlaceBurst(std::vector<RuntimeCurrency>& coins, float k) const;
   void PlaceFlight(std::vector<RuntimeCurrency>& coins, float k, float t) const;
-  static void DestroyCoins(std::vector<RuntimeCurrency>& coins);
+  // A coin from the pool, at the template's own local pose under the
+  // blaster, or a new one; nullptr when the template cannot be created.
+  GameObject* TakeCoin();
+  void ReturnCoins(std::vector<RuntimeCurrency>& coins);
+
+  Ref<GameObject> m_PoolRoot;  // inactive: the coins under it wait switched off
+  std::vector<Ref<GameObject>> m_Pool;
+  // A fresh coin's local pose, given back to a coin taken from the pool.
+  Vector3 m_CoinPosition{0.0f};
+  Quaternion m_CoinRotation{1.0f, 0.0f, 0.0f, 0.0f};
+  Vector3 m_CoinScale{1.0f};
 };
 
 }  // namespace straddle

@@ -1,6 +1,8 @@
 // Scene queries: which colliders rays, sphere casts and overlaps find.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "PhysicsTestWorld.h"
 
 using namespace engine;
@@ -119,6 +121,40 @@ TEST(PhysicsQueryTest, CollidersFollowTheirTransformAtQueryTime) {
   parent->GetTransform().SetPosition({20, 0, 0});
   EXPECT_FALSE(Physics::Raycast({12, 10, 0}, Vec::Down, 100.0f));
   EXPECT_TRUE(Physics::Raycast({22, 10, 0}, Vec::Down, 100.0f));
+}
+
+// A shape is kept between queries: each change it depends on must show in the next one.
+TEST(PhysicsQueryTest, AKeptShapeFollowsItsColliderItsObjectAndEveryParent) {
+  struct Case {
+    const char* name;
+    std::function<void(SphereCollider& sphere, GameObject& parent, GameObject& other)> change;
+    float expectedDistance;  // from y = 10 straight down at x = 0; negative: no hit
+  };
+  const Case cases[] = {
+      {"unchanged", [](SphereCollider&, GameObject&, GameObject&) {}, 9.0f},
+      {"radius", [](SphereCollider& s, GameObject&, GameObject&) { s.SetRadius(2.0f); }, 8.0f},
+      {"centre", [](SphereCollider& s, GameObject&, GameObject&) { s.SetCenter({0, 1, 0}); }, 8.0f},
+      {"own position", [](SphereCollider& s, GameObject&, GameObject&) { s.GetTransform().SetLocalPosition({0, 2, 0}); }, 7.0f},
+      {"parent scale", [](SphereCollider&, GameObject& p, GameObject&) { p.GetTransform().SetLocalScale({3, 3, 3}); }, 7.0f},
+      {"parent moved away", [](SphereCollider&, GameObject& p, GameObject&) { p.GetTransform().SetPosition({50, 0, 0}); }, -1.0f},
+      {"re-parented", [](SphereCollider& s, GameObject&, GameObject& o) { s.GetTransform().SetParent(&o.GetTransform(), false); }, -1.0f},
+  };
+  for (const Case& c : cases) {
+    PhysicsWorld w;
+    GameObject* parent = w.Object("parent", {0, 0, 0});
+    GameObject* other = w.Object("other", {30, 0, 0});
+    GameObject* child = w.GetWorld().CreateGameObject("child", &parent->GetTransform());
+    auto* sphere = child->AddComponent<SphereCollider>();
+    sphere->SetRadius(1.0f);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 10, 0}, Vec::Down, hit)) << c.name;
+    c.change(*sphere, *parent, *other);
+    const bool found = Physics::Raycast({0, 10, 0}, Vec::Down, hit);
+    EXPECT_EQ(found, c.expectedDistance >= 0.0f) << c.name;
+    if (found && c.expectedDistance >= 0.0f) {
+      EXPECT_NEAR(hit.distance, c.expectedDistance, 1e-4f) << c.name;
+    }
+  }
 }
 
 TEST(PhysicsQueryTest, SphereCastAgainstEachShapeInTheScene) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -224,6 +225,40 @@ TEST_F(UILayoutTest, GroupAlphaMultipliesDownTheTreeUnlessAGroupIgnoresItsParent
     std::vector<UIDrawItem> items = UISystem::DrawList(world());
     ASSERT_EQ(items.size(), 1u) << c.name;
     EXPECT_NEAR(items[0].color.a, 0.5f * c.expected, 1e-6f) << c.name;
+    world().DestroyImmediate(&canvas->GetGameObject());
+  }
+}
+
+// Once asked, a leaf's group state is kept: every change above it must reach it.
+TEST_F(UILayoutTest, AKeptGroupStateFollowsEveryChangeAboveIt) {
+  struct Case {
+    const char* name;
+    std::function<void(CanvasGroup& outer, GameObject& panel, Canvas& canvas)> change;
+    float expected;
+  };
+  const Case cases[] = {
+      {"alpha set", [](CanvasGroup& outer, GameObject&, Canvas&) { outer.SetAlpha(0.2f); }, 0.2f},
+      {"group disabled", [](CanvasGroup& outer, GameObject&, Canvas&) { outer.SetEnabled(false); }, 1.0f},
+      {"group destroyed", [this](CanvasGroup& outer, GameObject&, Canvas&) { world().DestroyImmediate(&outer); }, 1.0f},
+      {"panel moved out from under it",
+       [](CanvasGroup&, GameObject& panel, Canvas&) { panel.GetTransform().SetParent(nullptr, false); }, 1.0f},
+      {"a group added between",
+       [](CanvasGroup&, GameObject& panel, Canvas&) { panel.AddComponent<CanvasGroup>()->SetAlpha(0.5f); }, 0.25f},
+      {"interactable only", [](CanvasGroup& outer, GameObject&, Canvas&) { outer.SetInteractable(false); }, 0.5f},
+  };
+  for (const Case& c : cases) {
+    Canvas* canvas = MakeCanvas();
+    CanvasGroup* outer = canvas->GetGameObject().AddComponent<CanvasGroup>();
+    outer->SetAlpha(0.5f);
+    Widget* panel = Place(canvas->GetGameObject(), "Panel", {});
+    Image* image = PlaceImage(panel->GetGameObject(), "Leaf");
+    ASSERT_NEAR(CanvasGroup::StateOf(image->GetGameObject()).alpha, 0.5f, 1e-6f) << c.name;
+    c.change(*outer, panel->GetGameObject(), *canvas);
+    EXPECT_NEAR(CanvasGroup::StateOf(image->GetGameObject()).alpha, c.expected, 1e-6f) << c.name;
+    if (std::string(c.name) == "interactable only") {
+      EXPECT_FALSE(CanvasGroup::StateOf(image->GetGameObject()).interactable) << c.name;
+    }
+    if (panel->GetTransform().Parent() == nullptr) world().DestroyImmediate(&panel->GetGameObject());
     world().DestroyImmediate(&canvas->GetGameObject());
   }
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <cstddef>
 
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -74,7 +76,7 @@ bool SceneRenderer::Init(std::string& error) {
   if (!m_Sky.Build(shaders::c_SkyVertex, shaders::c_SkyFragment, error)) return false;
   if (!m_Particles.Init(error)) return false;
   const ShaderProgram& s = m_Scene;
-  m_U = {s.Uniform("u_Model"), s.Uniform("u_NormalMatrix"), s.Uniform("u_ViewProjection"), s.Uniform("u_Shading"),
+  m_U = {s.Uniform("u_ViewProjection"), s.Uniform("u_Shading"),
          s.Uniform("u_Color"), s.Uniform("u_Emission"), s.Uniform("u_PassedColor"), s.Uniform("u_ZPosition"),
          s.Uniform("u_HasPassed"), s.Uniform("u_AlphaMax"), s.Uniform("u_RimPower"), s.Uniform("u_RimStrength"),
          s.Uniform("u_Outline"), s.Uniform("u_OutlineScale"), s.Uniform("u_LightDirection"), s.Uniform("u_LightColor"),
@@ -84,6 +86,7 @@ bool SceneRenderer::Init(std::string& error) {
             k.Uniform("u_Top"), k.Uniform("u_Horizon"), k.Uniform("u_Bottom"), k.Uniform("u_Sun")};
   // The sky's corners come from gl_VertexID; GLES still wants a bound array.
   glGenVertexArrays(1, &m_SkyVao);
+  glGenBuffers(1, &m_InstanceBuffer);
   return true;
 }
 
@@ -129,10 +132,11 @@ void SceneRenderer::Collect(World& world, Assets* assets) {
       if (!material) material = &DefaultMaterial();
       DrawItem item;
       item.mesh = mesh;
-      item.material = material;
+      item.look = LookOf(*material);
       item.model = model;
       item.queue = material->RenderQueue();
       item.blended = item.queue >= c_TransparentQueue;
+      item.mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
       m_Items.push_back(item);
     }
   }
@@ -143,7 +147,9 @@ void SceneRenderer::SortFor(const Vector3& cameraPosition) {
   std::sort(m_Items.begin(), m_Items.end(), [](const DrawItem& a, const DrawItem& b) {
     if (a.queue != b.queue) return a.queue < b.queue;
     if (a.blended) return a.distance > b.distance;
-    return a.mesh < b.mesh;
+    if (a.mesh != b.mesh) return a.mesh < b.mesh;
+    if (a.mirrored != b.mirrored) return b.mirrored;
+    return std::memcmp(&a.look, &b.look, sizeof(Look)) < 0;
   });
 }
 
@@ -156,15 +162,20 @@ void SceneRenderer::RenderCamera(const Camera& camera, const Light* light, bool 
   glDepthFunc(GL_LEQUAL);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
+  UploadInstances();
   bool blending = false;
-  for (const DrawItem& item : m_Items) {
+  for (size_t first = 0; first < m_Items.size();) {
+    const DrawItem& item = m_Items[first];
     if (item.blended && !blending) {
       blending = true;
       glEnable(GL_BLEND);
       glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
       glDepthMask(GL_FALSE);
     }
-    Draw(item);
+    size_t count = 1;
+    while (first + count < m_Items.size() && SameBatch(item, m_Items[first + count])) ++count;
+    DrawBatch(first, count);
+    first += count;
   }
   if (m_Particles.HasWork()) m_Particles.Render(camera, camera.ProjectionMatrix() * camera.ViewMatrix());
   glDepthMask(GL_TRUE);
@@ -227,43 +238,98 @@ void SceneRenderer::SetFrameUniforms(const Camera& camera, const Light* light) {
   glUniform1f(m_U.rimStrength, c_RimStrength);
 }
 
-void SceneRenderer::ApplyMaterial(const Material& m) {
-  glUniform1i(m_U.shading, ShadingOf(m));
-  const Color c = m.GetColor(c_Color);
-  glUniform4f(m_U.color, c.r, c.g, c.b, c.a);
-  if (m.IsKeywordEnabled(c_EmissionKeyword)) SetColor3(m_U.emission, m.GetColor(c_Emission, Color::Black()), m.GetFloat(c_Intensity, 1.0f));
-  else glUniform3f(m_U.emission, 0.0f, 0.0f, 0.0f);
-  const bool passed = m.HasProperty(c_PassedColor);
-  glUniform1i(m_U.hasPassed, passed ? 1 : 0);
-  if (passed) {
-    const Color p = m.GetColor(c_PassedColor);
-    glUniform4f(m_U.passedColor, p.r, p.g, p.b, p.a);
-    glUniform1f(m_U.zPosition, m.GetFloat(c_ZPosition, -1e30f));
+SceneRenderer::Look SceneRenderer::LookOf(const Material& m) {
+  // Compared byte for byte: Look has no padding (see its static_assert).
+  Look look;
+  look.shading = ShadingOf(m);
+  look.color = m.GetColor(c_Color);
+  if (m.IsKeywordEnabled(c_EmissionKeyword)) {
+    const Color e = m.GetColor(c_Emission, Color::Black());
+    const float intensity = m.GetFloat(c_Intensity, 1.0f);
+    look.emission = Vector3(e.r * intensity, e.g * intensity, e.b * intensity);
   }
-  glUniform1f(m_U.alphaMax, m.GetFloat(c_AlphaMax, 1.0f));
-  glUniform1f(m_U.rimPower, m.GetFloat(c_RimPower, 3.0f));
+  look.hasPassed = m.HasProperty(c_PassedColor) ? 1 : 0;
+  if (look.hasPassed) {
+    look.passedColor = m.GetColor(c_PassedColor);
+    look.zPosition = m.GetFloat(c_ZPosition, -1e30f);
+  }
+  look.alphaMax = m.GetFloat(c_AlphaMax, 1.0f);
+  look.rimPower = m.GetFloat(c_RimPower, 3.0f);
   const bool circle = m.IsKeywordEnabled(c_CircleKeyword) || m.HasProperty(c_Radius);
-  glUniform4f(m_U.outline, m.GetFloat(c_Thickness, 0.05f), m.GetFloat(c_Radius, 0.45f), circle ? 1.0f : 0.0f,
-              m.GetFloat(c_Soft, 0.0f));
+  look.outline = Vector4(m.GetFloat(c_Thickness, 0.05f), m.GetFloat(c_Radius, 0.45f), circle ? 1.0f : 0.0f,
+                         m.GetFloat(c_Soft, 0.0f));
   const Vector4 scale = m.GetVector(c_Scale, Vector4(1.0f));
-  glUniform2f(m_U.outlineScale, scale.x, scale.y);
+  look.outlineScale = Vector2(scale.x, scale.y);
+  return look;
 }
 
-void SceneRenderer::Draw(const DrawItem& item) {
-  glUniformMatrix4fv(m_U.model, 1, GL_FALSE, glm::value_ptr(item.model));
-  const glm::mat3 linear(item.model);
-  const glm::mat3 normalMatrix = glm::inverseTranspose(linear);
-  glUniformMatrix3fv(m_U.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-  ApplyMaterial(*item.material);
+bool SceneRenderer::SameBatch(const DrawItem& a, const DrawItem& b) {
+  return a.mesh == b.mesh && a.blended == b.blended && a.mirrored == b.mirrored &&
+         std::memcmp(&a.look, &b.look, sizeof(Look)) == 0;
+}
+
+void SceneRenderer::ApplyLook(const Look& look) {
+  glUniform1i(m_U.shading, look.shading);
+  glUniform4f(m_U.color, look.color.r, look.color.g, look.color.b, look.color.a);
+  glUniform3f(m_U.emission, look.emission.x, look.emission.y, look.emission.z);
+  glUniform1i(m_U.hasPassed, look.hasPassed);
+  if (look.hasPassed) {
+    glUniform4f(m_U.passedColor, look.passedColor.r, look.passedColor.g, look.passedColor.b, look.passedColor.a);
+    glUniform1f(m_U.zPosition, look.zPosition);
+  }
+  glUniform1f(m_U.alphaMax, look.alphaMax);
+  glUniform1f(m_U.rimPower, look.rimPower);
+  glUniform4f(m_U.outline, look.outline.x, look.outline.y, look.outline.z, look.outline.w);
+  glUniform2f(m_U.outlineScale, look.outlineScale.x, look.outlineScale.y);
+}
+
+// Every item's attributes in one buffer, in drawing order; a batch reads its run.
+void SceneRenderer::UploadInstances() {
+  m_Instances.resize(m_Items.size());
+  for (size_t i = 0; i < m_Items.size(); ++i) {
+    const Matrix4& model = m_Items[i].model;
+    const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(model));
+    std::memcpy(m_Instances[i].model, glm::value_ptr(model), sizeof(m_Instances[i].model));
+    std::memcpy(m_Instances[i].normalMatrix, glm::value_ptr(normalMatrix), sizeof(m_Instances[i].normalMatrix));
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, m_InstanceBuffer);
+  const auto bytes = static_cast<GLsizeiptr>(m_Instances.size() * sizeof(Instance));
+  if (bytes > m_InstanceBytes) {
+    m_InstanceBytes = bytes * 2;
+    glBufferData(GL_ARRAY_BUFFER, m_InstanceBytes, nullptr, GL_DYNAMIC_DRAW);
+  }
+  if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, m_Instances.data());
+}
+
+void SceneRenderer::DrawBatch(size_t first, size_t count) {
+  const DrawItem& item = m_Items[first];
+  ApplyLook(item.look);
   if (item.mesh->doubleSided) {
     glDisable(GL_CULL_FACE);
   } else {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
-    // A mirroring transform turns the winding around.
-    glFrontFace(glm::determinant(linear) < 0.0f ? GL_CCW : GL_CW);
+    glFrontFace(item.mirrored ? GL_CCW : GL_CW);
   }
-  item.mesh->Draw();
+  glBindVertexArray(item.mesh->vao);
+  glBindBuffer(GL_ARRAY_BUFFER, m_InstanceBuffer);
+  const auto stride = static_cast<GLsizei>(sizeof(Instance));
+  const size_t base = first * sizeof(Instance);
+  for (GLuint column = 0; column < 4; ++column) {
+    const GLuint location = 3 + column;
+    glEnableVertexAttribArray(location);
+    glVertexAttribPointer(location, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(base + offsetof(Instance, model) + column * 4 * sizeof(float)));
+    glVertexAttribDivisor(location, 1);
+  }
+  for (GLuint column = 0; column < 3; ++column) {
+    const GLuint location = 7 + column;
+    glEnableVertexAttribArray(location);
+    glVertexAttribPointer(location, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(base + offsetof(Instance, normalMatrix) + column * 3 * sizeof(float)));
+    glVertexAttribDivisor(location, 1);
+  }
+  glDrawElementsInstanced(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
   ++m_DrawCalls;
 }
 

@@ -6,16 +6,17 @@ const char* const c_SceneVertex = R"(#version 300 es
 layout(location = 0) in vec3 a_Position;
 layout(location = 1) in vec3 a_Normal;
 layout(location = 2) in vec2 a_Uv;
-uniform mat4 u_Model;
-uniform mat3 u_NormalMatrix;
+// Per instance: pieces that share a mesh and a look are drawn in one call.
+layout(location = 3) in mat4 a_Model;         // locations 3-6
+layout(location = 7) in mat3 a_NormalMatrix;  // locations 7-9
 uniform mat4 u_ViewProjection;
 out vec3 v_World;
 out vec3 v_Normal;
 out vec2 v_Uv;
 void main() {
-  vec4 world = u_Model * vec4(a_Position, 1.0);
+  vec4 world = a_Model * vec4(a_Position, 1.0);
   v_World = world.xyz;
-  v_Normal = u_NormalMatrix * a_Normal;
+  v_Normal = a_NormalMatrix * a_Normal;
   v_Uv = a_Uv;
   gl_Position = u_ViewProjection * world;
 }
