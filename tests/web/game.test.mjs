@@ -16,9 +16,14 @@ import {
 
 const screenshotDir = process.env.STRADDLE_SCREENSHOT_DIR;
 
-// Frames run at the display's pace here, on a software GPU: generous limits.
+// Frames run at the display's pace here, on a software GPU (a few frames a
+// second at the phone's full resolution): generous limits.
 const c_Load = 60000;
-const c_Level = 120000;
+const c_Level = 240000;
+// Levels the bot plays in a row, the tutorial first. Each takes a minute or
+// two here, so the suite plays two; `scripts/web test --levels 5` plays the
+// tutorial and levels 2 to 5.
+const c_BotLevels = Math.max(2, Number(process.env.STRADDLE_WEB_BOT_LEVELS) || 2);
 // Where "TAP TO PLAY" sits, as a share of the height from the top.
 const c_TapLabel = 1 - (760 / 1080) * (phone.viewport.width / phone.viewport.height);
 
@@ -69,18 +74,45 @@ async function swipe(page, cdp, from, to, steps = 12) {
 const inMenu = (s) => s.phase === 'MAIN_MENU';
 const playing = (s) => s.phase === 'GAME';
 
-// The track: below the horizon, the middle of the screen is a different
-// surface from the ground at the sides, row after row.
+// The track: below the horizon, the middle fifth of the screen shows a
+// different surface from the ground at the sides, row after row (the tiles
+// have gaps and sit left or right of the centre, so the whole band counts).
 function trackRows(picture, from, to) {
   let rows = 0; let total = 0;
   for (let y = from; y < to; y += 0.02) {
     total++;
     const row = Math.floor(y * picture.height);
-    const middle = picture.at(picture.width >> 1, row);
     const side = picture.at(Math.floor(picture.width * 0.03), row);
-    if (differs(middle, side)) rows++;
+    for (let x = 0.4; x <= 0.6; x += 0.01) {
+      if (differs(picture.at(Math.floor(x * picture.width), row), side)) {
+        rows++;
+        break;
+      }
+    }
   }
   return rows / total;
+}
+
+// A finger stays down for a few of the page's frames, as on a phone: a
+// press and release inside one frame is not a tap a button sees.
+async function tap(page, cdp, x, y) {
+  const from = (await state(page)).frames;
+  await touch(cdp, 'touchStart', [[x, y]]);
+  await waitForState(page, (s) => s.frames >= from + 3, { timeout: 10000, what: 'frames under the finger' });
+  await touch(cdp, 'touchEnd', []);
+}
+
+// The play screen takes no tap while it fades in (a second or two of frames
+// on a software GPU): a player taps again, and so does this.
+async function tapToPlay(page, cdp) {
+  for (let attempt = 1; ; attempt++) {
+    await tap(page, cdp, phone.viewport.width / 2, phone.viewport.height * c_TapLabel);
+    try {
+      return await waitForState(page, playing, { timeout: 3000, what: 'the tap to start the level' });
+    } catch (error) {
+      if (attempt === 4) throw error;
+    }
+  }
 }
 
 before(async () => {
@@ -117,10 +149,9 @@ describe('the game in a phone browser', () => {
     try {
       await waitForState(page, inMenu, { timeout: c_Load, what: 'the menu' });
       await page.waitForTimeout(500);
-      await page.touchscreen.tap(phone.viewport.width / 2, phone.viewport.height * c_TapLabel);
-      await waitForState(page, playing, { timeout: 10000, what: 'the tap to start the level' });
-
       const cdp = await context.newCDPSession(page);
+      await tapToPlay(page, cdp);
+
       const y = phone.viewport.height * 0.7;
       const centre = phone.viewport.width / 2;
       await touch(cdp, 'touchStart', [[centre, y]]);
@@ -139,8 +170,8 @@ describe('the game in a phone browser', () => {
     }
   });
 
-  test('the bot wins the tutorial and levels 2 to 5, one console line each; a level shows the track and the counter', async () => {
-    const { context, page, seen } = await openPhone('bot', '&autoplay=1&levels=5');
+  test(`the bot wins the tutorial and levels 2 to ${c_BotLevels}, one console line each; a level shows the track and the counter`, async () => {
+    const { context, page, seen } = await openPhone('bot', `&autoplay=1&levels=${c_BotLevels}`);
     try {
       await waitForState(page, (s) => s.level === 2 && playing(s), { timeout: c_Level, what: 'level 2 under way' });
       await page.waitForTimeout(3000);
@@ -148,9 +179,11 @@ describe('the game in a phone browser', () => {
       assert.ok(trackRows(picture, 0.5, 0.8) > 0.5, 'the track in front of the character');
       assert.ok(share(picture, { left: 0.75, right: 0.97, top: 0.02, bottom: 0.075 }, nearWhite) > 0.01, 'the coin counter');
 
-      await waitForState(page, (s) => s.level === 6, { timeout: 4 * c_Level, what: 'five levels won' });
+      // The level is saved as won a few frames before the bot prints its line.
+      await waitForState(page, () => seen.levels.length >= c_BotLevels,
+        { timeout: (c_BotLevels - 1) * c_Level, what: `${c_BotLevels} levels' lines` });
       assert.deepEqual(seen.levels.map((l) => [l.level, l.outcome]),
-        [[1, 'SUCCESS'], [2, 'SUCCESS'], [3, 'SUCCESS'], [4, 'SUCCESS'], [5, 'SUCCESS']], seen.levels.map((l) => l.line).join('\n'));
+        Array.from({ length: c_BotLevels }, (_, i) => [i + 1, 'SUCCESS']), seen.levels.map((l) => l.line).join('\n'));
       assert.ok(seen.levels.at(-1).currency > 0, 'coins were collected');
       assert.deepEqual(seen.errors, []);
     } finally {
