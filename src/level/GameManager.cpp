@@ -330,24 +330,31 @@ void GameManager::Start() {
     ChangePlayer(skin->AssetName(), skin->m_PlayerPrefab);
 }
 
-void GameManager::ChangePlayer(const std::shared_ptr<const Template>& prefab) {
-  // Gone first: the new player's parts find their player as the one instance while they wake.
-  if (Player* current = Player::Instance()) World::Current().DestroyImmediate(&current->GetGameObject());
-  GameObject* created = Instantiate(prefab, Vector3(0.0f), Rot::Identity);
+bool GameManager::ChangePlayer(const std::shared_ptr<const Template>& prefab) {
+  Player* current = Player::Instance();
+  // Made beside the current player (none of its parts asks for the one instance while waking),
+  // which stays when the new one cannot be made: a skin that fails is not worn.
+  GameObject* created = prefab ? Instantiate(prefab, Vector3(0.0f), Rot::Identity) : nullptr;
   Player* player = created ? created->GetComponent<Player>() : nullptr;
   if (!player) {
-    // The template has said why (or has no Player); there is no game without a player.
-    Log::Error("GameManager: the player " + (prefab ? prefab->Path() : std::string("(none)")) + " cannot be made");
-    Application::FailContent();
-    return;
+    // A template that failed has said why; one that built has no Player.
+    if (created) {
+      World::Current().DestroyImmediate(created);
+      Log::Error("GameManager: " + prefab->Path() + ".json: the root object carries no Player");
+    }
+    // With no player at all there is no game to play.
+    if (!current) Application::FailContent();
+    return false;
   }
-  IPlayerBody::onReplaced.Invoke(player);
+  if (current) World::Current().DestroyImmediate(&current->GetGameObject());
   if (onPlayerChanged.HasListeners()) onPlayerChanged.Invoke(player);
+  return true;
 }
 
 void GameManager::ChangePlayer(const std::string& name, const std::shared_ptr<const Template>& prefab) {
-  m_SaveManager->SetCurrentSkin(name);
-  ChangePlayer(prefab);
+  // A skin whose player failed to build has said so; it is not worn again.
+  if (!prefab || prefab->HasFailed()) return;
+  if (ChangePlayer(prefab)) m_SaveManager->SetCurrentSkin(name);
 }
 
 // ---------------------------------------------------------------------------

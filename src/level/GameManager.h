@@ -96,9 +96,11 @@ public:
   void FailTutoElement() override;
 
   // --- Player character ---
-  // Replaces the scene's player by a new one from prefab at the origin.
-  void ChangePlayer(const std::shared_ptr<const Template>& prefab);
-  // The same, wearing the skin name from now on.
+  // Replaces the scene's player by a new one from prefab at the origin; false
+  // (the current player stays) when prefab cannot be made. Without any player
+  // the game stops (App::FailContent).
+  bool ChangePlayer(const std::shared_ptr<const Template>& prefab);
+  // The same, wearing the skin name from now on; a skin that cannot be made is not worn.
   void ChangePlayer(const std::string& name, const std::shared_ptr<const Template>& prefab);
 
   // --- Currency ---

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "LevelFixture.h"
+#include "engine/App.h"
+#include "engine/Log.h"
 #include "engine/Template.h"
 #include "player/Player.h"
 
@@ -57,6 +59,24 @@ TEST_F(PlayerSwapTest, ChangingTheSkinStoresItsNameAndSwapsAtOnce) {
   EXPECT_EQ(store().GetString("CurrentSkin"), "Spidey");
   ASSERT_EQ(world().CountObjectsOfType<Player>(), 1);
   EXPECT_EQ(m_Heard, std::vector<Player*>{Player::Instance()});
+}
+
+TEST_F(PlayerSwapTest, ASkinWhosePlayerCannotBeMadeIsNotWornAndThePlayerStays) {
+  Load(4);
+  driver().Step();
+  store().SetString("CurrentSkin", "Robot");
+  Ref<Player> original(Player::Instance());
+  Listen();
+  auto broken = std::make_shared<const Template>("Player/Skins/Broken", nlohmann::json{{"children", {1}}});
+  LogCapture log;
+  for (int attempt = 0; attempt < 2; ++attempt) gameManager().ChangePlayer("Broken", broken);
+  EXPECT_EQ(log.Lines().size(), 1u);
+  EXPECT_TRUE(log.Contains("Player/Skins/Broken.json: field 'children[0]'"));
+  EXPECT_TRUE(original.IsAlive());
+  EXPECT_EQ(world().CountObjectsOfType<Player>(), 1);
+  EXPECT_TRUE(m_Heard.empty());
+  EXPECT_EQ(store().GetString("CurrentSkin"), "Robot");
+  EXPECT_FALSE(App::Current().IsQuitting());
 }
 
 }  // namespace
