@@ -147,7 +147,7 @@ void GameManager::InitIntroPattern() {
 }
 
 float GameManager::TargetLength() const {
-  const float t = Mathf::Clamp01(static_cast<float>(m_LevelIndex - 1) / static_cast<float>(m_LevelLengthCap));
+  const float t = Mathf::Clamp01((static_cast<float>(m_LevelIndex) - 1.0f) / static_cast<float>(m_LevelLengthCap));
   const float blend = Mathf::Clamp01(m_LevelLengthCurve.Evaluate(t));
   return m_LevelLengthRange.x + (m_LevelLengthRange.y - m_LevelLengthRange.x) * blend;
 }
@@ -331,24 +331,37 @@ void GameManager::Start() {
 }
 
 bool GameManager::ChangePlayer(const std::shared_ptr<const Template>& prefab) {
-  Player* current = Player::Instance();
-  // Made beside the current player (none of its parts asks for the one instance while waking),
-  // which stays when the new one cannot be made: a skin that fails is not worn.
-  GameObject* created = prefab ? Instantiate(prefab, Vector3(0.0f), Rot::Identity) : nullptr;
-  Player* player = created ? created->GetComponent<Player>() : nullptr;
-  if (!player) {
-    // A template that failed has said why; one that built has no Player.
-    if (created) {
-      World::Current().DestroyImmediate(created);
-      Log::Error("GameManager: " + prefab->Path() + ".json: the root object carries no Player");
-    }
+  if (!CanMakePlayer(prefab)) {
     // With no player at all there is no game to play.
-    if (!current) Application::FailContent();
+    if (!Player::Instance()) Application::FailContent();
     return false;
   }
-  if (current) World::Current().DestroyImmediate(&current->GetGameObject());
+  // Gone first: the new player's parts find their player as the one instance while they wake.
+  if (Player* current = Player::Instance()) World::Current().DestroyImmediate(&current->GetGameObject());
+  GameObject* created = Instantiate(prefab, Vector3(0.0f), Rot::Identity);
+  Player* player = created ? created->GetComponent<Player>() : nullptr;
+  if (!player) {
+    Application::FailContent();
+    return false;
+  }
+  IPlayerBody::onReplaced.Invoke(player);
   if (onPlayerChanged.HasListeners()) onPlayerChanged.Invoke(player);
   return true;
+}
+
+// Built once under an inactive holder, where nothing wakes, so that a player that cannot be
+// made leaves the current one in place.
+bool GameManager::CanMakePlayer(const std::shared_ptr<const Template>& prefab) {
+  if (!prefab || prefab->HasFailed()) return false;
+  World& world = World::Current();
+  GameObject* holder = world.CreateGameObject("PlayerTrial");
+  holder->SetActive(false);
+  GameObject* trial = prefab->Instantiate(world, &holder->GetTransform());
+  const bool isPlayer = trial && trial->GetComponent<Player>();
+  world.DestroyImmediate(holder);
+  // A template that failed has said why; one that built has no Player.
+  if (trial && !isPlayer) Log::Error("GameManager: " + prefab->Path() + ".json: the root object carries no Player");
+  return isPlayer;
 }
 
 void GameManager::ChangePlayer(const std::string& name, const std::shared_ptr<const Template>& prefab) {
@@ -492,13 +505,15 @@ void GameManager::ShowProgression(bool isSuccess) {
     view->EnableLeftUnlock(true);
     view->InitLeftUnlock(step.m_Title, true, step.m_Sprite, 0);
     view->EnableRightUnlock(next != nullptr);
-    if (next) view->InitRightUnlock(next->m_Title, false, next->m_Sprite, next->m_Level - m_LevelIndex);
+    if (next) view->InitRightUnlock(next->m_Title, false, next->m_Sprite, Mathf::SubtractSaturated(next->m_Level, m_LevelIndex));
   } else {
     view->EnableLeftUnlock(false);
     view->EnableRightUnlock(true);
-    view->InitRightUnlock(step.m_Title, false, step.m_Sprite, step.m_Level - m_LevelIndex);
+    view->InitRightUnlock(step.m_Title, false, step.m_Sprite, Mathf::SubtractSaturated(step.m_Level, m_LevelIndex));
   }
-  view->InitDots(m_LevelIndex - prev - 1, step.m_Level - prev, isSuccess);
+  // A saved level may be any int, far below the first milestone.
+  view->InitDots(Mathf::SubtractSaturated(Mathf::SubtractSaturated(m_LevelIndex, prev), 1),
+                 Mathf::SubtractSaturated(step.m_Level, prev), isSuccess);
   view->ShowProgression();
 }
 

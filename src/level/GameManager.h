@@ -183,6 +183,8 @@ private:
   float TargetLength() const;
   // Picks the next random pattern; prev is the group to avoid and becomes the chosen one.
   std::shared_ptr<const Template> PickRandomPattern(std::shared_ptr<PatternGroup>& prev, bool& nameStored);
+  // Whether prefab builds into a Player, tried where nothing wakes.
+  bool CanMakePlayer(const std::shared_ptr<const Template>& prefab);
   // Drops a pattern that failed to build from every group, and groups left empty.
   void LeaveOut(const std::shared_ptr<const Template>& pattern);
   std::shared_ptr<PatternGroup> FindGroupHolding(const std::shared_ptr<const Template>& pattern) const;

@@ -32,8 +32,9 @@ void ZoningManager::LoadZonings() {
 }
 
 int ZoningManager::ZoningIndex(int level, int count) {
-  const int index = (level - 1) % count;
-  return index < 0 ? index + count : index;
+  // In 64 bits: a saved level may be any int.
+  const long long index = (static_cast<long long>(level) - 1) % count;
+  return static_cast<int>(index < 0 ? index + count : index);
 }
 
 void ZoningManager::LoadZoning() {

@@ -25,11 +25,9 @@ std::optional<nlohmann::json> AResourcesManager::ReadJsonText(const std::string&
   }
   std::optional<std::string> text = assets.LoadText(file);
   if (!text) return std::nullopt;
-  nlohmann::json json = nlohmann::json::parse(*text, nullptr, false);
-  if (json.is_discarded()) {
-    Log::Warning(std::string(c_LogTag) + "[JSON]: " + file + " is not valid JSON");
-    return std::nullopt;
-  }
+  std::string error;
+  std::optional<nlohmann::json> json = Assets::ParseJson(*text, error);
+  if (!json) Log::Warning(std::string(c_LogTag) + "[JSON]: " + file + " " + error);
   return json;
 }
 

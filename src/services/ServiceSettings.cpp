@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "engine/Assets.h"
 #include "engine/Log.h"
 
 namespace straddle {
@@ -17,8 +18,15 @@ std::string Variable(const char* name) {
   return value ? std::string(value) : std::string();
 }
 
-void ReadString(const nlohmann::json& file, const char* key, std::string& out) {
-  if (auto it = file.find(key); it != file.end() && it->is_string()) out = it->get<std::string>();
+// A value of the wrong kind is said (never the value: the file holds the account key) and skipped.
+void ReadString(const std::filesystem::path& path, const nlohmann::json& file, const char* key, std::string& out) {
+  auto it = file.find(key);
+  if (it == file.end()) return;
+  if (it->is_string()) {
+    out = it->get<std::string>();
+    return;
+  }
+  engine::Log::Warning(std::string(c_LogTag) + path.string() + ": field '" + key + "': expected a string; it is ignored");
 }
 
 void ReadFile(const std::filesystem::path& path, ServiceSettings& out) {
@@ -26,15 +34,22 @@ void ReadFile(const std::filesystem::path& path, ServiceSettings& out) {
   if (path.empty() || !std::filesystem::is_regular_file(path, error)) return;
   std::ifstream in(path);
   // The file's text is never echoed: it holds the account key.
-  nlohmann::json file = nlohmann::json::parse(in, nullptr, false);
-  if (file.is_discarded() || !file.is_object()) {
+  std::string why;
+  std::optional<nlohmann::json> file = engine::Assets::ParseJson(in, why);
+  if (!file || !file->is_object()) {
     engine::Log::Warning(std::string(c_LogTag) + path.string() + " is not a JSON object; it is ignored");
     return;
   }
-  ReadString(file, "sdk_key", out.sdkKey);
-  ReadString(file, "data_privacy_url", out.dataPrivacyUrl);
-  ReadString(file, "api_base_url", out.apiBaseUrl);
-  if (auto it = file.find("test_ads"); it != file.end() && it->is_object()) out.testAds = *it;
+  ReadString(path, *file, "sdk_key", out.sdkKey);
+  ReadString(path, *file, "data_privacy_url", out.dataPrivacyUrl);
+  ReadString(path, *file, "api_base_url", out.apiBaseUrl);
+  if (auto it = file->find("test_ads"); it != file->end()) {
+    if (it->is_object()) {
+      out.testAds = *it;
+    } else {
+      engine::Log::Warning(std::string(c_LogTag) + path.string() + ": field 'test_ads': expected an object; it is ignored");
+    }
+  }
 }
 
 void ReadEnvironment(ServiceSettings& out) {
