@@ -66,6 +66,7 @@ int AutoPilot::Play(int levels, long maxFrames) {
   for (long i = 0; i < maxFrames && m_LevelsEnded < m_LevelsWanted && !m_Driver.GetApp().IsQuitting(); ++i) {
     BeforeFrame();
     m_Driver.Step();
+    if (m_AfterFrame) m_AfterFrame();
   }
   if (m_Pressed) Release();
   return m_LevelsEnded;

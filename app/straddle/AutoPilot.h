@@ -66,6 +66,8 @@ public:
   // Plays until levels levels have ended or maxFrames frames passed.
   // Returns the number of levels that ended.
   int Play(int levels, long maxFrames);
+  // Called after every frame the bot plays (a recording folds it in).
+  void SetAfterFrame(std::function<void()> afterFrame) { m_AfterFrame = std::move(afterFrame); }
 
 private:
   void BeforeFrame();
@@ -101,6 +103,7 @@ private:
   bool m_BuyPending = false;    // a buy tap whose pick has not ended yet
   std::string m_PendingPurchase;
   std::vector<std::string> m_Purchases;
+  std::function<void()> m_AfterFrame;
 
   int m_LevelsEnded = 0;
   int m_LevelsWanted = 1;

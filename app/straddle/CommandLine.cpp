@@ -69,6 +69,14 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
       line.checkLayout = true;
     } else if (arg == "--dev") {
       line.dev = true;
+    } else if (arg == "--print-saves") {
+      line.printSaves = true;
+    } else if (arg == "--validate") {
+      line.validate = true;
+    } else if (arg == "--record" || arg == "--replay") {
+      const std::string* file = value(arg.c_str());
+      if (!file) break;
+      (arg == "--record" ? line.record : line.replay) = *file;
     } else if (arg == "--level") {
       if (!number("--level", 1, INT_MAX, n)) break;
       line.level = static_cast<int>(n);
@@ -105,6 +113,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
       break;
     }
   }
+  if (line.error.empty() && !line.record.empty() && !line.replay.empty())
+    line.error = "--record and --replay cannot be used together";
   return line;
 }
 
@@ -122,6 +132,10 @@ std::string CommandLine::Usage() {
          "  --check-layout    headless: every screen in every state at 9:16, 9:19.5, 9:21 and 3:4 (the width\n"
          "                    of --window, default 1080); prints overlaps, texts that do not fit, widgets\n"
          "                    outside the safe area and texts under 3:1 contrast; exit code 1 on any finding\n"
+         "  --print-saves     print the stored progress at start and after every level\n"
+         "  --validate        check every asset of the asset folder, print each problem, exit 1 if any\n"
+         "  --record FILE     record the touches of the level played (started at once) to FILE\n"
+         "  --replay FILE     play a recorded level back (prints the same level hash as the recording)\n"
          "  --dev             development build: the input recorder (record, stop, replay) and the frame-rate read-out\n"
          "  --store FILE      the save file (default: " + DefaultStoreFile().string() + ")\n"
          "  --assets DIR      the asset folder\n"

@@ -17,6 +17,10 @@ struct CommandLine {
   bool printState = false;
   bool checkLayout = false;    // every screen state at four phone shapes; findings, exit code
   bool dev = false;             // a development build: the input recorder's overlay shows
+  bool printSaves = false;      // print the stored progress at start and after every level
+  bool validate = false;        // check the asset folder instead of playing
+  std::filesystem::path record;  // write the touches of the level played to this file
+  std::filesystem::path replay;  // play a recorded level back from this file
   std::optional<int> level;     // stored as the level to play before starting
   int levels = 1;               // how many levels the bot plays in a row
   std::optional<long> frames;   // stop after this many frames

@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include "AutoPilot.h"
+#include "RecordedLevel.h"
+#include "SavedProgress.h"
 #include "ScreenshotCapture.h"
 #include "Session.h"
 #include "engine/Time.h"
@@ -48,15 +50,51 @@ void PrintResult(const AutoPilot::LevelResult& result) {
   std::fflush(stdout);
 }
 
+// --record and --replay: one level from its first frame to its result.
+int PlayRecorded(HeadlessDriver& driver, const CommandLine& line, RecordedLevel& recorded) {
+  App& app = driver.GetApp();
+  for (int i = 0; i < 600 && !RecordedLevel::SceneIsUp(); ++i) driver.Step();
+  driver.Step();
+  if (!recorded.Begin(app)) return 2;
+  const long budget = line.frames.value_or(c_MaxFramesPerLevel);
+  if (line.autoplay && line.replay.empty()) {
+    AutoPilot pilot(driver, line.miss, PrintResult);
+    pilot.SetAfterFrame([&] { recorded.AfterFrame(app); });
+    pilot.Play(1, budget);
+  } else {
+    for (long i = 0; i < budget && !recorded.Ended() && !app.IsQuitting(); ++i) {
+      driver.Step();
+      recorded.AfterFrame(app);
+    }
+  }
+  const int exitCode = recorded.Finish(app);
+  if (line.printSaves) std::printf("%s\n", SavedProgressLine(app).c_str());
+  return ExitCodeOf(app, exitCode);
+}
+
 }  // namespace
 
 int RunHeadless(const CommandLine& line) {
   HeadlessDriver driver({.assetRoot = line.assets, .storeFile = line.store});
   App& app = driver.GetApp();
+  RecordedLevel recorded(line);
+  const bool isRecorded = !line.record.empty() || !line.replay.empty();
+  if (isRecorded && !recorded.Prepare(app)) return 2;
   if (!StartGame(app, line)) return ExitCodeOf(app, 1);
+  if (line.printSaves) {
+    std::printf("%s\n", SavedProgressLine(app).c_str());
+    std::fflush(stdout);
+  }
+  if (isRecorded) return PlayRecorded(driver, line, recorded);
   int exitCode = 0;
   if (line.autoplay) {
-    AutoPilot pilot(driver, AutoPilot::Options{.miss = line.miss, .stopMultiplier = line.botMultiplier}, PrintResult);
+    AutoPilot pilot(driver, AutoPilot::Options{.miss = line.miss, .stopMultiplier = line.botMultiplier}, [&](const AutoPilot::LevelResult& result) {
+      PrintResult(result);
+      if (line.printSaves) {
+        std::printf("%s\n", SavedProgressLine(app).c_str());
+        std::fflush(stdout);
+      }
+    });
     long budget = line.frames.value_or(c_MaxFramesPerLevel * line.levels);
     int ended = pilot.Play(line.levels, budget);
     if (ended < line.levels && !line.frames && app.ExitCode() == 0) {

@@ -1,5 +1,6 @@
 #include <cstdio>
 
+#include "RecordedLevel.h"
 #include "Session.h"
 
 #ifdef STRADDLE_HAS_WINDOW
@@ -35,7 +36,21 @@ int RunWindow(const CommandLine& line) {
   config.assetRoot = line.assets;
   config.storeFile = line.store;
   engine::App app(config, std::move(backend));
+  RecordedLevel recorded(line);
+  const bool isRecorded = !line.record.empty() || !line.replay.empty();
+  if (isRecorded && !recorded.Prepare(app)) return 2;
   if (!StartGame(app, line)) return ExitCodeOf(app, 1);
+  if (isRecorded) {
+    // One level, started at once, to its result; the window stays open for it.
+    for (int i = 0; i < 600 && !app.IsQuitting() && !RecordedLevel::SceneIsUp(); ++i) app.RunFrame();
+    app.RunFrame();
+    if (!recorded.Begin(app)) return 2;
+    while (!app.IsQuitting() && !recorded.Ended()) {
+      app.RunFrame();
+      recorded.AfterFrame(app);
+    }
+    return ExitCodeOf(app, recorded.Finish(app));
+  }
   const bool capture = !line.screenshot.empty();
   std::optional<long> frames = line.frames;
   if (capture && (!frames || *frames < 1)) frames = 1;

@@ -9,6 +9,7 @@
 #include "CommandLine.h"
 #include "LayoutCheck.h"
 #include "Session.h"
+#include "Validator.h"
 
 using namespace straddle;
 
@@ -23,5 +24,6 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (line.checkLayout) return RunLayoutCheck(line);
+  if (line.validate) return RunValidate(line);
   return line.headless ? RunHeadless(line) : RunWindow(line);
 }
