@@ -1,5 +1,5 @@
-// The stored input recording: the input is the text kept under the
-// recorder's key, read back as events.
+// The input recordings: the input is both the text kept under the
+// recorder's key, read back as events, and a --replay file.
 
 #include <cstddef>
 #include <cstdint>
@@ -7,6 +7,7 @@
 
 #include "FuzzSupport.h"
 #include "engine/Log.h"
+#include "RecordedLevel.h"
 #include "input/InputRecordSave.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -24,5 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto again = straddle::InputRecordSave::FromJson(straddle::InputRecordSave::ToJson(list), error);
     if (!again || again->size() != events->size()) __builtin_trap();
   }
+  const auto file = fuzz_support::ScratchDir() / "level.rec";
+  fuzz_support::WriteFile(file, fuzz_support::AsText(data, size));
+  (void)straddle::Recording::Read(file, error);
   return 0;
 }

@@ -59,15 +59,15 @@ int PlayRecorded(HeadlessDriver& driver, const CommandLine& line, RecordedLevel&
   const long budget = line.frames.value_or(c_MaxFramesPerLevel);
   if (line.autoplay && line.replay.empty()) {
     AutoPilot pilot(driver, line.miss, PrintResult);
-    pilot.SetAfterFrame([&] { recorded.AfterFrame(app); });
+    pilot.SetAfterFrame([&] { recorded.AfterFrame(); });
     pilot.Play(1, budget);
   } else {
     for (long i = 0; i < budget && !recorded.Ended() && !app.IsQuitting(); ++i) {
       driver.Step();
-      recorded.AfterFrame(app);
+      recorded.AfterFrame();
     }
   }
-  const int exitCode = recorded.Finish(app);
+  const int exitCode = recorded.Finish();
   if (line.printSaves) std::printf("%s\n", SavedProgressLine(app).c_str());
   return ExitCodeOf(app, exitCode);
 }

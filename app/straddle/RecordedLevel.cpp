@@ -162,8 +162,7 @@ void RecordedLevel::Fold(uint64_t value) {
   }
 }
 
-void RecordedLevel::AfterFrame(engine::App& app) {
-  (void)app;
+void RecordedLevel::AfterFrame() {
   if (m_Ended) return;
   ++m_Frames;
   FSMManager* fsm = FSMManager::Instance();
@@ -184,8 +183,7 @@ void RecordedLevel::AfterFrame(engine::App& app) {
   }
 }
 
-int RecordedLevel::Finish(engine::App& app) {
-  (void)app;
+int RecordedLevel::Finish() {
   if (!m_Ended) m_Outcome = "UNFINISHED";
   std::printf("level %d: %s hash %s frames %ld\n", m_StartLevel, m_Outcome.c_str(), Hex(m_Hash).c_str(), m_Frames);
   std::fflush(stdout);

@@ -70,11 +70,11 @@ public:
   // with one line printed, when a replay's seed is not what these assets give.
   bool Begin(engine::App& app);
   // After every frame: folds it into the hash and notices the level's end.
-  void AfterFrame(engine::App& app);
+  void AfterFrame();
   bool Ended() const { return m_Ended; }
   // Prints the level's line; writes the recording, or compares the replay
   // with it. The exit code of the session.
-  int Finish(engine::App& app);
+  int Finish();
 
 private:
   void Fold(uint64_t value);

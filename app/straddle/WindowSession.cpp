@@ -47,9 +47,9 @@ int RunWindow(const CommandLine& line) {
     if (!recorded.Begin(app)) return 2;
     while (!app.IsQuitting() && !recorded.Ended()) {
       app.RunFrame();
-      recorded.AfterFrame(app);
+      recorded.AfterFrame();
     }
-    return ExitCodeOf(app, recorded.Finish(app));
+    return ExitCodeOf(app, recorded.Finish());
   }
   const bool capture = !line.screenshot.empty();
   std::optional<long> frames = line.frames;
