@@ -88,7 +88,8 @@ int RunHeadless(const CommandLine& line) {
   if (isRecorded) return PlayRecorded(driver, line, recorded);
   int exitCode = 0;
   if (line.autoplay) {
-    AutoPilot pilot(driver, AutoPilot::Options{.miss = line.miss, .stopMultiplier = line.botMultiplier}, [&](const AutoPilot::LevelResult& result) {
+    const AutoPilot::Options options{.miss = line.miss, .stopMultiplier = line.botMultiplier};
+    AutoPilot pilot(driver, options, [&](const AutoPilot::LevelResult& result) {
       PrintResult(result);
       if (line.printSaves) {
         std::printf("%s\n", SavedProgressLine(app).c_str());
