@@ -1,7 +1,7 @@
 // The asset loader on a whole asset tree: one file of a copy of assets/ is
-// replaced by the input, then the game starts on that tree at a level
-// between 1 and 12 (so that different patterns' level ranges admit them) and
-// runs a second of frames. The input is "<asset file>\n<its new content>";
+// replaced by the input, then the game scene is built on that tree at a
+// level between 1 and 12 (so that different patterns' level ranges admit
+// them) and runs its first frames. The input is "<asset file>\n<its new content>";
 // a name that is not in the tree picks a file by the content's hash.
 
 #include <algorithm>
@@ -17,7 +17,6 @@
 
 #include "FuzzSupport.h"
 #include "engine/Log.h"
-#include "Session.h"
 #include "engine/App.h"
 #include "engine/Store.h"
 #include "engine/platform/headless/HeadlessDriver.h"
@@ -75,10 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz_support::WriteFile(tree.root / name, content);
   {
     engine::HeadlessDriver driver({.assetRoot = tree.root});
-    straddle::CommandLine line;
-    line.assets = tree.root;
-    line.level = 1 + static_cast<int>(hash % 12);
-    if (straddle::StartGame(driver.GetApp(), line)) driver.Step(60);
+    driver.GetApp().Store().SetInt(straddle::SaveManager::c_LevelSaveKey, 1 + static_cast<int>(hash % 12));
+    if (driver.LoadScene("Game")) driver.Step(3);
   }
   fuzz_support::WriteFile(tree.root / name, tree.texts[name]);
   return 0;

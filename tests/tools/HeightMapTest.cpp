@@ -4,6 +4,7 @@
 
 #include <array>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <limits>
 
@@ -54,6 +55,24 @@ TEST(Texture2DLoadPng, ReportsWhyAFileCannotBeRead) {
     EXPECT_FALSE(loaded.m_Texture.has_value());
     EXPECT_THAT(loaded.m_Error, HasSubstr(path));
   }
+}
+
+// Found by fuzzing: an empty data chunk before the first real one made the
+// PNG decoder copy zero bytes to a null buffer (undefined behaviour).
+TEST(Texture2DLoadPng, AnEmptyDataChunkBeforeTheFirstIsRead) {
+  const std::string path = WritePng("empty_idat.png", 1, 1, Rgba({c_Red}));
+  std::string bytes;
+  {
+    std::ifstream in(path, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  const size_t afterHeader = 8 + 4 + 4 + 13 + 4;  // signature, then the IHDR chunk
+  ASSERT_GT(bytes.size(), afterHeader);
+  bytes.insert(afterHeader, std::string("\0\0\0\0IDAT\x35\xaf\x06\x1e", 12));
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+  const tools::TextureLoadResult loaded = Texture2D::LoadPng(path);
+  ASSERT_TRUE(loaded.m_Texture.has_value()) << loaded.m_Error;
+  EXPECT_EQ(loaded.m_Texture->GetPixel(0, 0), (Color{1, 0, 0, 1}));
 }
 
 TEST(Texture2DGetPixel, ReadsTheBorderOutsideThePicture) {
