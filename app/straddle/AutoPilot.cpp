@@ -102,7 +102,7 @@ void AutoPilot::BeforeFrame() {
 }
 
 void AutoPilot::NoteElement(const Player& player) {
-  const PlayableElement* current = player.m_CurrentElement.Get();
+  const PlayableElement* current = player.CurrentElement();
   const auto* element = current ? current->As<PatternElement>() : nullptr;
   if (!element || element == m_LastElement) return;
   m_LastElement = element;
@@ -136,7 +136,7 @@ void AutoPilot::OnMenu() {
 }
 
 bool AutoPilot::SteeringTarget(Player& player, float& targetX) const {
-  PlayableElement* current = player.m_CurrentElement.Get();
+  PlayableElement* current = player.CurrentElement();
   auto* element = current ? current->As<PatternElement>() : nullptr;
   return element && element->BotFootTarget(player, m_Miss || StopsRideHere(player), targetX);
 }
@@ -145,7 +145,7 @@ bool AutoPilot::SteeringTarget(Player& player, float& targetX) const {
 // that step keeps the multiplier of the step reached.
 bool AutoPilot::StopsRideHere(const Player& player) const {
   if (m_StopMultiplier <= 0) return false;
-  const PlayableElement* current = player.m_CurrentElement.Get();
+  const PlayableElement* current = player.CurrentElement();
   const auto* ride = current ? current->As<PatternElement_RideMiniGame>() : nullptr;
   if (!ride) return false;
   const size_t next = static_cast<size_t>(ride->m_StepIndex) + 1;
@@ -202,7 +202,7 @@ void AutoPilot::OnShop() {
 
 void AutoPilot::OnGame(Player& player) {
   float targetX = 0.0f;
-  if (!player.m_IsInputting || !SteeringTarget(player, targetX)) {
+  if (!player.IsInputting() || !SteeringTarget(player, targetX)) {
     // What a drag did is only read on the very next frame.
     m_LastDrag = 0.0f;
     return;
@@ -236,7 +236,7 @@ void AutoPilot::OnGame(Player& player) {
 void AutoPilot::LearnDragRatio(const Player& player, float stance) {
   if (std::fabs(m_LastDrag) <= 0.5f) return;
   // A stance pressed against its narrowest or widest took only part of the drag.
-  const float offset = player.m_FootOffset;
+  const float offset = player.FootOffset();
   if (offset <= player.m_FootOffsetRange.x || offset >= player.m_FootOffsetRange.y) return;
   // Summed over every drag, so a frame whose feet were placed before the
   // drag arrived (and the next one, which then shows two) even out.

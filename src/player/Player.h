@@ -119,35 +119,16 @@ public:
   Vector2 m_FootOffsetRange{0.0f};        // narrowest (x) and widest (y) spread
   float m_MaxFootZAngle = 0.0f;           // foot roll at the widest spread, degrees
 
-  // --- Run-time state ---
-  bool m_IsPlaying = false;   // from GAME until SUCCESS or FAILURE
-  bool m_IsInputting = false;  // whether a swipe changes the foot spread
-  MainCamera* m_MainCamera = nullptr;
-  FSMManager* m_FSMManager = nullptr;
-  IElementQueue* m_ElementQueue = nullptr;  // the level's
-  BonusManager* m_BonusManager = nullptr;
-  CloneManager* m_CloneManager = nullptr;
-  SoundManager* m_SoundManager = nullptr;
-  VibrationManager* m_VibrationManager = nullptr;
-  Ref<PlayableElement> m_CurrentElement;
-  float m_BaseFootY = 0.0f;
-  float m_BasePoleY = 0.0f;
-  float m_FootOffset = 0.0f;
-  float m_LocalScaleFactor = 1.0f;
-  float m_ScaleFactor = c_RefScaleFactor;
-  float m_CurrentLevelY = 0.0f;  // ground under the body, from the last ray that hit
-  Vector3 m_EndPos{0.0f};
-  bool m_HasExtraLife = false;
-  Ref<ExtraLife> m_ExtraLife;
-  bool m_OnExtraLife = false;     // the second life has been used
-  float m_ExtraLifeTime = 0.0f;   // game time at which it was used
-  bool m_HasClone = false;
-  std::vector<Ref<PlayerClone>> m_Clones;  // owned; a clone removes itself after the level
-  std::string m_LastAnimTrigger;  // since the previous after-frame update; empty: none
-  bool m_HasBigShoes = false;
-  // The death's ragdoll, made with the player (its assets read then) and
-  // kept inactive until the body is left; null once used.
-  Ref<GameObject> m_ReadyRagdoll;
+  // --- The stance and the run, as steering and read-outs see them ---
+  // The foot spread: each foot stands FootOffset() * 4 world units from the
+  // body's centre line, within m_FootOffsetRange.
+  float FootOffset() const { return m_FootOffset; }
+  // Whether a swipe changes the spread now; the straight moves may take it away.
+  bool IsInputting() const { return m_IsInputting; }
+  // From GAME until SUCCESS or FAILURE.
+  bool IsPlaying() const { return m_IsPlaying; }
+  // The element being played; null before the first and once the queue is used up.
+  PlayableElement* CurrentElement() const { return m_CurrentElement.Get(); }
 
   // --- Lifecycle ---
   void Describe(Fields& fields) override;
@@ -216,6 +197,39 @@ public:
                                   const std::vector<Color>& emissions, Color toColor, float percent);
 
 private:
+  // Tests set up the run-time state directly (tests/support/PlayerTestAccess.h).
+  friend struct PlayerTestAccess;
+
+  // --- Run-time state ---
+  bool m_IsPlaying = false;   // from GAME until SUCCESS or FAILURE
+  bool m_IsInputting = false;  // whether a swipe changes the foot spread
+  MainCamera* m_MainCamera = nullptr;
+  FSMManager* m_FSMManager = nullptr;
+  IElementQueue* m_ElementQueue = nullptr;  // the level's
+  BonusManager* m_BonusManager = nullptr;
+  CloneManager* m_CloneManager = nullptr;
+  SoundManager* m_SoundManager = nullptr;
+  VibrationManager* m_VibrationManager = nullptr;
+  Ref<PlayableElement> m_CurrentElement;
+  float m_BaseFootY = 0.0f;
+  float m_BasePoleY = 0.0f;
+  float m_FootOffset = 0.0f;
+  float m_LocalScaleFactor = 1.0f;
+  float m_ScaleFactor = c_RefScaleFactor;
+  float m_CurrentLevelY = 0.0f;  // ground under the body, from the last ray that hit
+  Vector3 m_EndPos{0.0f};
+  bool m_HasExtraLife = false;
+  Ref<ExtraLife> m_ExtraLife;
+  bool m_OnExtraLife = false;     // the second life has been used
+  float m_ExtraLifeTime = 0.0f;   // game time at which it was used
+  bool m_HasClone = false;
+  std::vector<Ref<PlayerClone>> m_Clones;  // owned; a clone removes itself after the level
+  std::string m_LastAnimTrigger;  // since the previous after-frame update; empty: none
+  bool m_HasBigShoes = false;
+  // The death's ragdoll, made with the player (its assets read then) and
+  // kept inactive until the body is left; null once used.
+  Ref<GameObject> m_ReadyRagdoll;
+
   void OnGamePhaseChanged(GamePhase oldPhase, GamePhase newPhase);
   void StartFinalJump();
 

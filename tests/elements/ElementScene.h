@@ -16,6 +16,7 @@
 #include "framework/FSMManager.h"
 #include "level/GameManager.h"
 #include "player/Player.h"
+#include "support/PlayerTestAccess.h"
 
 namespace element_test {
 
@@ -64,11 +65,11 @@ protected:
   // The player has moved on from the element to next, or the run has ended.
   bool StepUntilHandedOn(const PatternElement& next, int maxFrames = 300) {
     return m_Driver.StepUntil(
-        [&] { return player().m_CurrentElement.Get() == &next || Phase() != GamePhase::MAIN_MENU; }, maxFrames);
+        [&] { return player().CurrentElement() == &next || Phase() != GamePhase::MAIN_MENU; }, maxFrames);
   }
 
   // The stance that puts the right foot at world x footX over a body at x 0.
-  void SetStance(float footX) { player().m_FootOffset = footX / Player::c_RefScaleFactor; }
+  void SetStance(float footX) { PlayerTestAccess::FootOffset(player()) = footX / Player::c_RefScaleFactor; }
 
   Player& player() { return *Player::Instance(); }
   GameManager& gameManager() { return *GameManager::Instance(); }

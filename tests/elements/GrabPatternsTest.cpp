@@ -13,6 +13,7 @@
 #include "elements/PatternElement_Pendulum.h"
 #include "elements/PatternElement_Zipline.h"
 #include "level/Pattern.h"
+#include "support/PlayerTestAccess.h"
 
 namespace hand_grab_test {
 namespace {
@@ -39,11 +40,11 @@ protected:
   // right foot straight to where the current element wants it.
   void Steer() {
     Player& p = player();
-    auto* element = dynamic_cast<PatternElement*>(p.m_CurrentElement.Get());
+    auto* element = dynamic_cast<PatternElement*>(p.CurrentElement());
     float footX = 0.0f;
-    if (!element || !p.m_IsInputting || !element->BotFootTarget(p, false, footX)) return;
+    if (!element || !p.IsInputting() || !element->BotFootTarget(p, false, footX)) return;
     const float offset = (footX - Body().Position().x) / Player::c_RefScaleFactor;
-    p.m_FootOffset = Mathf::Clamp(offset, p.m_FootOffsetRange.x, p.m_FootOffsetRange.y);
+    PlayerTestAccess::FootOffset(p) = Mathf::Clamp(offset, p.m_FootOffsetRange.x, p.m_FootOffsetRange.y);
   }
 };
 
@@ -57,16 +58,16 @@ TEST_P(GrabPatternsTest, IsCrossedWithTheBotsStanceMeetingEveryElementInOrder) {
   }
   EXPECT_TRUE(hasGrab);
 
-  player().m_IsInputting = true;
+  PlayerTestAccess::IsInputting(player()) = true;
   player().GoToNextElement();
   std::vector<PatternElement*> met;
-  for (int frame = 0; frame < 64 * 60 && player().m_CurrentElement.Get() && Phase() != GamePhase::FAILURE; ++frame) {
-    if (met.empty() || met.back() != player().m_CurrentElement.Get()) met.push_back(dynamic_cast<PatternElement*>(player().m_CurrentElement.Get()));
+  for (int frame = 0; frame < 64 * 60 && player().CurrentElement() && Phase() != GamePhase::FAILURE; ++frame) {
+    if (met.empty() || met.back() != player().CurrentElement()) met.push_back(dynamic_cast<PatternElement*>(player().CurrentElement()));
     Steer();
     m_Driver.Step();
   }
   EXPECT_NE(Phase(), GamePhase::FAILURE);
-  EXPECT_EQ(player().m_CurrentElement.Get(), nullptr) << "the pattern was not crossed in time";
+  EXPECT_EQ(player().CurrentElement(), nullptr) << "the pattern was not crossed in time";
   EXPECT_EQ(met, pattern->m_Elements);
 }
 

@@ -22,6 +22,7 @@
 #include "framework/FSMManager.h"
 #include "level/GameManager.h"
 #include "player/Player.h"
+#include "support/PlayerTestAccess.h"
 
 namespace hand_grab_test {
 
@@ -107,8 +108,8 @@ protected:
 
   // Plays element as the current element, as GoToNextElement would.
   void PlayNow(PatternElement& element) {
-    player().m_CurrentElement = &element;
-    player().m_IsInputting = true;
+    PlayerTestAccess::CurrentElement(player()) = &element;
+    PlayerTestAccess::IsInputting(player()) = true;
     element.Play(&player());
   }
 

@@ -12,6 +12,7 @@
 #include "player/Footstep.h"
 #include "presentation/MainCamera.h"
 #include "presentation/ProgressiveColor.h"
+#include "support/PlayerTestAccess.h"
 
 namespace hand_grab_test {
 namespace {
@@ -102,7 +103,7 @@ TEST_F(HandGrabTest, TheLeapPutsTheHandsEitherSideOfThePathsStart) {
   const float lastStep = 20.0f / 64.0f;
   EXPECT_LT(Vec::Distance(left, {0.5f, 8, 12}), lastStep);
   EXPECT_LT(Vec::Distance(right, {1.5f, 8, 12}), lastStep);
-  EXPECT_TRUE(player().m_IsInputting);
+  EXPECT_TRUE(player().IsInputting());
 }
 
 TEST_F(HandGrabTest, TheRideHangsUnderThePathToItsEndAndHandsOnAtOnce) {
@@ -125,8 +126,8 @@ TEST_F(HandGrabTest, TheRideHangsUnderThePathToItsEndAndHandsOnAtOnce) {
   }
   // 20 units at 10 per second: 128 steps, the hand-over in the last.
   EXPECT_EQ(frames, 128);
-  EXPECT_EQ(player().m_CurrentElement.Get(), next);
-  EXPECT_EQ(player().m_MainCamera->m_TargetHeight, 2.0f);  // the rail's height, as it was passed
+  EXPECT_EQ(player().CurrentElement(), next);
+  EXPECT_EQ(PlayerTestAccess::Camera(player())->m_TargetHeight, 2.0f);  // the rail's height, as it was passed
   EXPECT_FALSE(player().m_RightHandIK->IsEnabled());
   EXPECT_FALSE(player().m_LeftHandIK->IsEnabled());
   EXPECT_EQ(Phase(), GamePhase::MAIN_MENU);
@@ -138,7 +139,7 @@ TEST_F(HandGrabTest, TheReleaseTurnsTheBodyBackWhileTheNextJumpRunsAndItLands) {
   PatternElement_JumpTiles* row = QueueRow({0, 0, 44}, 0.8f);
   Arrival* after = QueueArrival({0, 0, 80});
   PlayNow(*rail);
-  ASSERT_TRUE(m_Driver.StepUntil([&] { return player().m_CurrentElement.Get() == row; }, 600));
+  ASSERT_TRUE(m_Driver.StepUntil([&] { return player().CurrentElement() == row; }, 600));
 
   EXPECT_LT(std::abs(glm::dot(Body().Rotation(), Rot::Identity)), 0.999f);  // still pitched at the release
   EXPECT_FALSE(player().m_RightFootStep->m_Renderer->IsEnabled());
@@ -153,26 +154,26 @@ TEST_F(HandGrabTest, TheReleaseTurnsTheBodyBackWhileTheNextJumpRunsAndItLands) {
 // --- No failure, and the second life ---
 
 TEST_F(HandGrabTest, ARideNeverSpendsTheSecondLife) {
-  player().m_HasExtraLife = true;
+  PlayerTestAccess::HasExtraLife(player()) = true;
   PatternElement_HandGrab* rail = MakeRail({0, 0, 12});
   Arrival* next = QueueArrival({0, 0, 50});
   PlayNow(*rail);
   ASSERT_TRUE(m_Driver.StepUntil([&] { return next->m_Plays > 0; }, 600));
-  EXPECT_TRUE(player().m_HasExtraLife);
-  EXPECT_FALSE(player().m_OnExtraLife);
+  EXPECT_TRUE(PlayerTestAccess::HasExtraLife(player()));
+  EXPECT_FALSE(PlayerTestAccess::OnExtraLife(player()));
 }
 
 TEST_F(HandGrabTest, AMissAbsorbedBeforeTheRailLetsTheRideCarryOnThroughTheGlow) {
-  player().m_HasExtraLife = true;
+  PlayerTestAccess::HasExtraLife(player()) = true;
   PatternElement_JumpTiles* row = QueueRow({0, 0, 10}, 2.8f, false);  // out of the start stance's reach
   GameManager::Instance()->m_Elements.push_back(MakeRail({0, 0, 22}));
   Arrival* next = QueueArrival({0, 0, 60});
   PlayNow(*row);
 
-  ASSERT_TRUE(m_Driver.StepUntil([&] { return player().m_OnExtraLife; }, 120));
+  ASSERT_TRUE(m_Driver.StepUntil([&] { return PlayerTestAccess::OnExtraLife(player()); }, 120));
   ASSERT_TRUE(m_Driver.StepUntil([&] { return next->m_Plays > 0; }, 600));
   EXPECT_EQ(Phase(), GamePhase::MAIN_MENU);
-  EXPECT_FALSE(player().m_HasExtraLife);
+  EXPECT_FALSE(PlayerTestAccess::HasExtraLife(player()));
   EXPECT_EQ(next->m_Plays, 1);
 }
 

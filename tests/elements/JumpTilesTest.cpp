@@ -17,6 +17,7 @@
 #include "framework/FSMManager.h"
 #include "level/GameManager.h"
 #include "player/Player.h"
+#include "support/PlayerTestAccess.h"
 
 using namespace straddle;
 using Json = nlohmann::json;
@@ -102,7 +103,7 @@ struct FootCase {
 class TileHitTest : public JumpTilesTest, public ::testing::WithParamInterface<FootCase> {};
 
 TEST_P(TileHitTest, JudgesTheFootAgainstHalfWidthPlusFootSize) {
-  player().m_HasBigShoes = GetParam().bigShoes;
+  PlayerTestAccess::HasBigShoes(player()) = GetParam().bigShoes;
   PatternElement_JumpTiles* row = MakeRow({0, 0, 8}, Json::array({TileNode("Tile", 0.0f)}));
   ASSERT_NE(row, nullptr);
   EXPECT_EQ(row->m_Tiles[0]->IsInside(GetParam().footX), GetParam().inside);
@@ -127,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(JumpTilesTest, TheFootSizeIsTheScenePlayersNotTheRows) {
   PatternElement_JumpTiles* row = MakeRow(Json::array({TileNode("Tile", 0.0f)}));
   row->m_Player = nullptr;  // never played: the scene's player still decides
-  player().m_HasBigShoes = true;
+  PlayerTestAccess::HasBigShoes(player()) = true;
   EXPECT_TRUE(row->m_Tiles[0]->IsInside(1.2f));
 }
 
@@ -143,7 +144,7 @@ TEST_F(JumpTilesTest, ALandingOnAnyTileBouncesTheWholeRowAndHandsOn) {
   EXPECT_EQ(Phase(), GamePhase::MAIN_MENU);
   EXPECT_LT(TileY(*row, 0), 0.0f);  // the tile not landed on sinks too
   EXPECT_LT(TileY(*row, 1), 0.0f);
-  EXPECT_EQ(player().m_CurrentElement.Get(), next);
+  EXPECT_EQ(player().CurrentElement(), next);
 }
 
 TEST_F(JumpTilesTest, AMissKillsThePlayerAndTheRowStops) {
@@ -155,12 +156,12 @@ TEST_F(JumpTilesTest, AMissKillsThePlayerAndTheRowStops) {
 
   EXPECT_EQ(Phase(), GamePhase::FAILURE);
   EXPECT_FLOAT_EQ(TileY(*row, 1), 0.0f);
-  EXPECT_EQ(player().m_CurrentElement.Get(), nullptr);
+  EXPECT_EQ(player().CurrentElement(), nullptr);
   EXPECT_EQ(GameManager::Instance()->m_Elements.size(), 1u);
 }
 
 TEST_F(JumpTilesTest, AMissAbsorbedByASecondLifeGoesOnAsALanding) {
-  player().m_HasExtraLife = true;
+  PlayerTestAccess::HasExtraLife(player()) = true;
   PatternElement_JumpTiles* row = MakeRow(Json::array({TileNode("Tile", 0.0f)}));
   PatternElement_JumpTiles* next = MakeRow({0, 0, 16}, Json::array({TileNode("Tile", 0.0f)}));
   GameManager::Instance()->m_Elements.push_back(next);
@@ -168,9 +169,9 @@ TEST_F(JumpTilesTest, AMissAbsorbedByASecondLifeGoesOnAsALanding) {
   Land(*row, 3.0f);
 
   EXPECT_EQ(Phase(), GamePhase::MAIN_MENU);
-  EXPECT_FALSE(player().m_HasExtraLife);
+  EXPECT_FALSE(PlayerTestAccess::HasExtraLife(player()));
   EXPECT_LT(TileY(*row, 0), 0.0f);
-  EXPECT_EQ(player().m_CurrentElement.Get(), next);
+  EXPECT_EQ(player().CurrentElement(), next);
 }
 
 TEST_F(JumpTilesTest, ARowWithoutTilesAlwaysFails) {
@@ -188,7 +189,7 @@ TEST_F(JumpTilesTest, PlayJumpsOntoTheRowAndLandsWithTheRightFoot) {
 
   row->Play(&player());
   EXPECT_EQ(row->m_Player, &player());
-  ASSERT_TRUE(m_Driver.StepUntil([&] { return player().m_CurrentElement.Get() == next; }, 120));
+  ASSERT_TRUE(m_Driver.StepUntil([&] { return player().CurrentElement() == next; }, 120));
   EXPECT_EQ(Phase(), GamePhase::MAIN_MENU);
   EXPECT_LT(TileY(*row, 0), 0.0f);
 }

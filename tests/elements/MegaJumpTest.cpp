@@ -14,6 +14,7 @@
 #include "engine/Log.h"
 #include "engine/Render.h"
 #include "presentation/Speedlines.h"
+#include "support/PlayerTestAccess.h"
 
 namespace element_test {
 namespace {
@@ -80,7 +81,7 @@ struct SpringFootCase {
 class SpringHitTest : public MegaJumpTest, public ::testing::WithParamInterface<SpringFootCase> {};
 
 TEST_P(SpringHitTest, JudgesTheFootAgainstTheHalfWidthAlone) {
-  player().m_HasBigShoes = GetParam().bigShoes;
+  PlayerTestAccess::HasBigShoes(player()) = GetParam().bigShoes;
   PatternElement_MegaJump& mega = MakeMegaJump();
   EXPECT_EQ(Spring(mega).IsInside(GetParam().footX), GetParam().inside);
 }
@@ -111,7 +112,7 @@ TEST_F(MegaJumpTest, TheSpringThrowsThePlayerWithAFullTurnToTheFarRow) {
   bool linesRanThroughout = true;
   ASSERT_TRUE(m_Driver.StepUntil(
       [&] {
-        if (player().m_CurrentElement.Get() == &next) return true;
+        if (player().CurrentElement() == &next) return true;
         facedBack = facedBack || player().GetTransform().Forward().z < -0.99f;
         linesRanThroughout = linesRanThroughout && speedlines.IsPlaying();
         return false;
@@ -145,17 +146,17 @@ TEST_F(MegaJumpTest, MissingTheSpringKillsAndNothingFires) {
 }
 
 TEST_F(MegaJumpTest, AMissedSpringAbsorbedByASecondLifeStillThrowsThePlayer) {
-  player().m_HasExtraLife = true;
+  PlayerTestAccess::HasExtraLife(player()) = true;
   PatternElement_MegaJump& mega = MakeMegaJump();
   PatternElement& next = QueueIdleElement({0, 0, 40});
   mega.m_Player = &player();
   mega.OnJumpEnded({c_SpringX + 2.0f, 0, 8}, 3.0f);
-  EXPECT_FALSE(player().m_HasExtraLife);
+  EXPECT_FALSE(PlayerTestAccess::HasExtraLife(player()));
   EXPECT_TRUE(Fired(mega));
   // The stance lands the far row; the grace period would hide a miss there too.
   SetStance(c_SpringX);
   ASSERT_TRUE(StepUntilHandedOn(next));
-  EXPECT_EQ(player().m_CurrentElement.Get(), &next);
+  EXPECT_EQ(player().CurrentElement(), &next);
 }
 
 // --- The far landing ---
@@ -170,18 +171,18 @@ struct FarCase {
 class FarLandingTest : public MegaJumpTest, public ::testing::WithParamInterface<FarCase> {};
 
 TEST_P(FarLandingTest, IsJudgedAsOnAJumpTileRow) {
-  player().m_HasBigShoes = GetParam().bigShoes;
+  PlayerTestAccess::HasBigShoes(player()) = GetParam().bigShoes;
   PatternElement_MegaJump& mega = MakeMegaJump();
   PatternElement& next = QueueIdleElement({0, 0, 40});
   mega.m_Player = &player();
   mega.OnMegaJumpEnded(FarLanding(mega, GetParam().footX), 6.0f);
   if (GetParam().landed) {
     EXPECT_EQ(Phase(), GamePhase::MAIN_MENU);
-    EXPECT_EQ(player().m_CurrentElement.Get(), &next);
+    EXPECT_EQ(player().CurrentElement(), &next);
     EXPECT_LT(Far(mega).GetTransform().Position().y, 0.0f);
   } else {
     EXPECT_EQ(Phase(), GamePhase::FAILURE);
-    EXPECT_NE(player().m_CurrentElement.Get(), &next);
+    EXPECT_NE(player().CurrentElement(), &next);
     EXPECT_EQ(Far(mega).GetTransform().Position().y, 0.0f);
   }
 }
@@ -195,13 +196,13 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& infoIn) { return std::string(infoIn.param.name); });
 
 TEST_F(MegaJumpTest, AFarMissAbsorbedByASecondLifeBouncesTheRowAndHandsOn) {
-  player().m_HasExtraLife = true;
+  PlayerTestAccess::HasExtraLife(player()) = true;
   PatternElement_MegaJump& mega = MakeMegaJump();
   PatternElement& next = QueueIdleElement({0, 0, 40});
   mega.m_Player = &player();
   mega.OnMegaJumpEnded(FarLanding(mega, 5.0f), 6.0f);
   EXPECT_EQ(Phase(), GamePhase::MAIN_MENU);
-  EXPECT_EQ(player().m_CurrentElement.Get(), &next);
+  EXPECT_EQ(player().CurrentElement(), &next);
   EXPECT_LT(Far(mega).GetTransform().Position().y, 0.0f);
 }
 

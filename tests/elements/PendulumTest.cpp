@@ -74,7 +74,7 @@ TEST_F(PendulumTest, TheArmPointsAtTheHandsAndTheBodyHangsAlongIt) {
   }
   // The arc is 8 * 100 degrees long: about 1.4 seconds of ride, ending ahead of the pivot.
   EXPECT_NEAR(frames, 90, 1);
-  EXPECT_EQ(player().m_CurrentElement.Get(), next);
+  EXPECT_EQ(player().CurrentElement(), next);
   EXPECT_GT(ArmDown(*pendulum).z, 0.7f);
 }
 

@@ -19,6 +19,7 @@
 #include "level/GameManager.h"
 #include "player/Player.h"
 #include "screens/EndMiniGameView.h"
+#include "support/PlayerTestAccess.h"
 
 using namespace straddle;
 using Json = nlohmann::json;
@@ -166,7 +167,7 @@ TEST_F(RideMiniGameTest, WithOneMarkerTheStepStaysTheFirst) {
 
 TEST_F(RideMiniGameTest, AnAbsorbedHitRidesOnAndTheLaterTouchCounts) {
   PatternElement_RideMiniGame* ride = Make();
-  player().m_HasExtraLife = true;
+  PlayerTestAccess::HasExtraLife(player()) = true;
   Land(*ride, {0.7f, 0.12f, 17.0f});
   // Inside whichever obstacle stands at 18, with both sides blocked in turn.
   for (float x : {0.7f, 2.0f}) {
@@ -196,7 +197,7 @@ TEST_F(RideMiniGameTest, AnAbsorbedHitRidesOnAndTheLaterTouchCounts) {
 
 TEST_F(RideMiniGameTest, RidingThroughGivesTheFinalMultiplierAndTheFinalZone) {
   PatternElement_RideMiniGame* ride = Make();
-  player().m_FootOffset = c_ClearX / Player::c_RefScaleFactor;
+  PlayerTestAccess::FootOffset(player()) = c_ClearX / Player::c_RefScaleFactor;
   ride->Play(&player());
   ASSERT_TRUE(m_Driver.StepUntil([&] { return view().IsVisible(); }, 120));
   ASSERT_TRUE(m_Driver.StepUntil([&] { return EndMultiplier() == 9; }, 600));

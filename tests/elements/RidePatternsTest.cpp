@@ -20,6 +20,7 @@
 #include "level/GameManager.h"
 #include "level/Pattern.h"
 #include "player/Player.h"
+#include "support/PlayerTestAccess.h"
 
 using namespace straddle;
 
@@ -77,22 +78,22 @@ protected:
     fsm.ChangePhase(GamePhase::GAME);
     Player& player = *Player::Instance();
     for (int frame = 0; frame < 60 * 30; ++frame) {
-      if (fsm.CurrentPhase() != GamePhase::GAME || player.m_CurrentElement.Get() == sentinel) break;
+      if (fsm.CurrentPhase() != GamePhase::GAME || player.CurrentElement() == sentinel) break;
       Steer(player, miss);
       m_Driver.Step();
     }
-    return {fsm.CurrentPhase(), player.m_CurrentElement.Get() == sentinel};
+    return {fsm.CurrentPhase(), player.CurrentElement() == sentinel};
   }
 
   static void Steer(Player& player, bool miss) {
-    auto* element = dynamic_cast<PatternElement*>(player.m_CurrentElement.Get());
+    auto* element = dynamic_cast<PatternElement*>(player.CurrentElement());
     float footX = 0.0f;
-    if (!player.m_IsInputting || !element || !element->BotFootTarget(player, miss, footX)) return;
+    if (!player.IsInputting() || !element || !element->BotFootTarget(player, miss, footX)) return;
     const float bodyX = player.GetTransform().Position().x;
     const float wanted = (footX - bodyX) / Player::c_RefScaleFactor;
-    const float step = std::clamp((wanted - player.m_FootOffset) * c_SteerGain, -c_MaxOffsetStep, c_MaxOffsetStep);
-    player.m_FootOffset =
-        std::clamp(player.m_FootOffset + step, player.m_FootOffsetRange.x, player.m_FootOffsetRange.y);
+    const float step = std::clamp((wanted - player.FootOffset()) * c_SteerGain, -c_MaxOffsetStep, c_MaxOffsetStep);
+    PlayerTestAccess::FootOffset(player) =
+        std::clamp(player.FootOffset() + step, player.m_FootOffsetRange.x, player.m_FootOffsetRange.y);
   }
 
   HeadlessDriver m_Driver{HeadlessOptions{.assetRoot = STRADDLE_ASSET_ROOT, .loadBuildScenes = false}};

@@ -26,6 +26,7 @@
 #include "presentation/MainCamera.h"
 #include "presentation/ProgressiveColor.h"
 #include "presentation/Speedlines.h"
+#include "support/PlayerTestAccess.h"
 
 using namespace straddle;
 using Json = nlohmann::json;
@@ -168,15 +169,15 @@ TEST_F(RidesTest, APlainRideCarriesThePlayerThroughAndHandsOn) {
   GameManager::Instance()->m_Elements.push_back(next);
   Speedlines& lines = *Speedlines::Instance();
 
-  player().m_CurrentElement = ride;  // as the player's GoToNextElement leaves it
+  PlayerTestAccess::CurrentElement(player()) = ride;  // as the player's GoToNextElement leaves it
   ride->Play(&player());
   ASSERT_TRUE(m_Driver.StepUntil([&] { return player().GetTransform().Position().z > 12.0f; }, 300));
   EXPECT_TRUE(lines.IsPlaying());
-  EXPECT_TRUE(player().m_IsInputting);
+  EXPECT_TRUE(player().IsInputting());
   EXPECT_FLOAT_EQ(At(ride->m_RightTile).x, player().GetRightFootPos().x);
   EXPECT_FLOAT_EQ(At(ride->m_LeftTile).x, -player().GetRightFootPos().x);
 
-  ASSERT_TRUE(m_Driver.StepUntil([&] { return player().m_CurrentElement.Get() == next; }, 300));
+  ASSERT_TRUE(m_Driver.StepUntil([&] { return player().CurrentElement() == next; }, 300));
   // The ride ended at its length, the boundary one unit further.
   EXPECT_FLOAT_EQ(ride->m_PassedLook.m_ProgressiveColors[0]->m_Materials[0]->GetFloat("_ZPosition"), 8.0f + 12.0f + 1.0f);
   EXPECT_FALSE(Fell(*ride));
@@ -204,7 +205,7 @@ TEST_P(RailTest, FindsARailOnlyBetweenOneAboveAndFourBelowTheFoot) {
       "PatternElement_RideColliders", {0, 0, 8},
       Json::array({BoxNode("Rail", foot - Vector3(0, 0, 8) + c.railCentre, c.railSize, c_RideLayer)}));
   ASSERT_NE(ride, nullptr);
-  player().m_HasBigShoes = c.bigShoes;
+  PlayerTestAccess::HasBigShoes(player()) = c.bigShoes;
   Ride(*ride, foot);
   EXPECT_EQ(Phase(), c.found ? GamePhase::MAIN_MENU : GamePhase::FAILURE);
   EXPECT_EQ(Fell(*ride), !c.found);
@@ -230,10 +231,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(RidesTest, ALostRailAbsorbedByASecondLifeKeepsThePlatformsUnderTheFeet) {
   auto* ride = MakeRide<PatternElement_RideColliders>("PatternElement_RideColliders", {0, 0, 8});
-  player().m_HasExtraLife = true;
+  PlayerTestAccess::HasExtraLife(player()) = true;
   Ride(*ride, {1.5f, 0.12f, 10.0f});
   EXPECT_EQ(Phase(), GamePhase::MAIN_MENU);
-  EXPECT_FALSE(player().m_HasExtraLife);
+  EXPECT_FALSE(PlayerTestAccess::HasExtraLife(player()));
   EXPECT_FALSE(Fell(*ride));
   EXPECT_FLOAT_EQ(At(ride->m_RightTile).x, 1.5f);
   // The grace period keeps absorbing the frames without rails.
@@ -282,7 +283,7 @@ TEST_F(RidesTest, AnObstacleAbsorbedByASecondLifeRidesOn) {
   auto* ride = MakeRide<PatternElement_RideObstacles>(
       "PatternElement_RideObstacles", {0, 0, 8},
       Json::array({BoxNode("Obstacle", {1.5f, 0.12f, 2.0f}, Vec::One, c_ObstacleLayer)}));
-  player().m_HasExtraLife = true;
+  PlayerTestAccess::HasExtraLife(player()) = true;
   Ride(*ride, {1.5f, 0.12f, 10.0f});
   EXPECT_EQ(Phase(), GamePhase::MAIN_MENU);
   EXPECT_FALSE(Fell(*ride));
@@ -324,11 +325,11 @@ TEST_F(RampTest, TheViewWidensOnlyFromTheBoostPointToTheRampsStart) {
   MainCamera& camera = *MainCamera::Instance();
   Speedlines& lines = *Speedlines::Instance();
 
-  player().m_CurrentElement = ramp;
+  PlayerTestAccess::CurrentElement(player()) = ramp;
   ramp->Play(&player());
   float highestY = 0.0f;
   float fastestLines = 0.0f;
-  for (int frame = 0; frame < 600 && player().m_CurrentElement.Get() != next; ++frame) {
+  for (int frame = 0; frame < 600 && player().CurrentElement() != next; ++frame) {
     m_Driver.Step();
     const Vector3 at = player().GetTransform().Position();
     if (at.z > 24.0f && at.z <= 32.0f) highestY = std::max(highestY, at.y);
@@ -347,7 +348,7 @@ TEST_F(RampTest, TheViewWidensOnlyFromTheBoostPointToTheRampsStart) {
       EXPECT_EQ(camera.m_FOVLerpSpeed, 0.5f);
     }
   }
-  ASSERT_EQ(player().m_CurrentElement.Get(), next);
+  ASSERT_EQ(player().CurrentElement(), next);
   EXPECT_EQ(fastestLines, 2.0f);
   // Up the ramp towards its end, raised; the last frame hands on before it.
   EXPECT_GT(highestY, 3.3f);

@@ -9,6 +9,7 @@
 #include "engine/Render.h"
 #include "presentation/ProgressiveColor.h"
 #include "presentation/Speedlines.h"
+#include "support/PlayerTestAccess.h"
 
 namespace element_test {
 namespace {
@@ -62,19 +63,19 @@ TEST_F(StraightLaneTest, CarriesThePlayerOnTheBoardWithoutSteeringAndHandsOn) {
   const Vector3 start = lane.GetTransform().Position() + Vec::Up * c_BoardHeight;
 
   ParticleSystem& sparks = *lane.m_Effects.at(0);
-  player().m_IsInputting = true;  // as in play
+  PlayerTestAccess::IsInputting(player()) = true;  // as in play
   lane.Play(&player());
   EXPECT_FALSE(sparks.IsPlaying());
-  ASSERT_TRUE(m_Driver.StepUntil([&] { return !player().m_IsInputting; }, 120));
+  ASSERT_TRUE(m_Driver.StepUntil([&] { return !player().IsInputting(); }, 120));
   EXPECT_EQ(player().GetTransform().Position(), start);
   EXPECT_TRUE(Speedlines::Instance()->IsPlaying());
   EXPECT_TRUE(sparks.IsPlaying());
-  const float offset = player().m_FootOffset;
+  const float offset = player().FootOffset();
   bool boardFollowed = true;
   bool boundaryFollowed = true;
   ASSERT_TRUE(m_Driver.StepUntil(
       [&] {
-        if (player().m_CurrentElement.Get() == &next) return true;
+        if (player().CurrentElement() == &next) return true;
         // The finger does nothing on the lane.
         player().OnMove(0.2f);
         const Vector3 at = board.Position();
@@ -85,13 +86,13 @@ TEST_F(StraightLaneTest, CarriesThePlayerOnTheBoardWithoutSteeringAndHandsOn) {
       },
       240));
 
-  EXPECT_EQ(player().m_FootOffset, offset);
+  EXPECT_EQ(player().FootOffset(), offset);
   EXPECT_TRUE(boardFollowed);
   EXPECT_TRUE(boundaryFollowed);
   // Ended at the lane's far end, the boundary one unit ahead, input back on.
   EXPECT_EQ(player().GetTransform().Position(), start + Vec::Forward * c_EndDistance);
   EXPECT_FLOAT_EQ(Boundary(lane), start.z + c_EndDistance + 1.0f);
-  EXPECT_TRUE(player().m_IsInputting);
+  EXPECT_TRUE(player().IsInputting());
   EXPECT_EQ(Phase(), GamePhase::MAIN_MENU);
   // The speed lines and the effects run until the lane is left behind.
   EXPECT_TRUE(Speedlines::Instance()->IsPlaying());

@@ -10,6 +10,7 @@
 #include "elements/TutoJumpTile.h"
 #include "engine/Render.h"
 #include "engine/Transform.h"
+#include "support/PlayerTestAccess.h"
 
 namespace element_test {
 namespace {
@@ -45,7 +46,7 @@ protected:
   }
   // The tile has been played; its jump lands now with the right foot at footX.
   void Land(PatternElement_TutoJumpTile& tuto, float footX) {
-    player().m_CurrentElement = &tuto;
+    PlayerTestAccess::CurrentElement(player()) = &tuto;
     tuto.m_Player = &player();
     tuto.OnJumpEnded({footX, 0, 9}, 3.0f);
   }
@@ -76,7 +77,7 @@ struct MarkCase {
 class TutoMarkTest : public TutoJumpTileTest, public ::testing::WithParamInterface<MarkCase> {};
 
 TEST_P(TutoMarkTest, JudgesTheRightFootAgainstTheRightMarkAlone) {
-  player().m_HasBigShoes = GetParam().bigShoes;
+  PlayerTestAccess::HasBigShoes(player()) = GetParam().bigShoes;
   PatternElement_TutoJumpTile& tuto = MakeTuto(2.0f);
   EXPECT_EQ(Tile(tuto).IsInside(GetParam().footX), GetParam().inside);
 }
@@ -113,7 +114,7 @@ TEST_F(TutoJumpTileTest, AHitPassesTheTileThenCirclesAndPaintsItInTheWinColours)
   PatternElement& next = QueueIdleElement({0, 0, 18});
   Land(tuto, 2.0f);
   EXPECT_EQ(gameManager().m_TutoPassedCount, 1);
-  EXPECT_EQ(player().m_CurrentElement.Get(), &next);
+  EXPECT_EQ(player().CurrentElement(), &next);
   EXPECT_TRUE(Outlined(tuto));
   EXPECT_TRUE(Circled(tuto));
   ExpectPainted(tuto, c_WinAlbedo, c_WinEmission);
@@ -129,7 +130,7 @@ TEST_F(TutoJumpTileTest, AMissResetsTheCountPaintsTheFailColoursAndGoesOnAlive) 
   Land(tuto, 0.5f);
   EXPECT_EQ(Phase(), GamePhase::MAIN_MENU);
   EXPECT_EQ(gameManager().m_TutoPassedCount, 0);
-  EXPECT_EQ(player().m_CurrentElement.Get(), &next);
+  EXPECT_EQ(player().CurrentElement(), &next);
   EXPECT_TRUE(Outlined(tuto));
   EXPECT_FALSE(Circled(tuto));
   ExpectPainted(tuto, c_FailAlbedo, c_FailEmission);
@@ -145,8 +146,8 @@ TEST_F(TutoJumpTileTest, TheWinningHitLeavesForTheEndOnTheNextTileWithoutPassing
   Land(tuto, 2.0f);
   // Nothing appended, the next tile taken as the end, this tile still current.
   EXPECT_EQ(gameManager().m_Elements.size(), queued - 1);
-  EXPECT_EQ(player().m_EndPos, next.GetTransform().Position());
-  EXPECT_EQ(player().m_CurrentElement.Get(), &tuto);
+  EXPECT_EQ(PlayerTestAccess::EndPos(player()), next.GetTransform().Position());
+  EXPECT_EQ(player().CurrentElement(), &tuto);
   EXPECT_FALSE(Outlined(tuto));
   EXPECT_TRUE(Circled(tuto));
   ExpectPainted(tuto, c_WinAlbedo, c_WinEmission);

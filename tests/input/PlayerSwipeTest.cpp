@@ -9,6 +9,7 @@
 #include "input/SwipeController.h"
 #include "player/Player.h"
 #include "rewards/BonusManager.h"
+#include "support/PlayerTestAccess.h"
 
 using namespace straddle;
 
@@ -30,8 +31,8 @@ protected:
     m_Swipe = m_Player->GetComponent<SwipeController>();
     ASSERT_NE(m_Swipe, nullptr);
     ASSERT_EQ(m_Swipe->m_PositionType, InputController::PositionType::SCREEN_PERCENT);
-    m_Player->m_IsInputting = true;
-    m_Player->m_FootOffset = 0.4f;
+    PlayerTestAccess::IsInputting(*m_Player) = true;
+    PlayerTestAccess::FootOffset(*m_Player) = 0.4f;
   }
 
   // One frame's drag across fraction of the screen's width, from the edge behind it.
@@ -68,17 +69,17 @@ TEST_F(PlayerSwipeTest, TheSwipeMovesTheSpreadByTheSensitivityWithinItsRange) {
   const float sensitivity = m_Swipe->m_Sensitivity;
   ASSERT_LT(0.1f * sensitivity, (range.y - range.x) * 0.5f) << "the small swipes must stay inside the range";
   for (const Case& c : cases) {
-    m_Player->m_FootOffset = middle;
+    PlayerTestAccess::FootOffset(*m_Player) = middle;
     DragAcross(c.across);
     const float expected = c.clamped ? (c.across > 0 ? range.y : range.x) : middle + c.across * sensitivity;
-    EXPECT_NEAR(m_Player->m_FootOffset, expected, 1e-4f) << c.name;
+    EXPECT_NEAR(m_Player->FootOffset(), expected, 1e-4f) << c.name;
   }
 }
 
 TEST_F(PlayerSwipeTest, TheSpreadHoldsWhileThePlayerTakesNoInput) {
-  m_Player->m_IsInputting = false;
+  PlayerTestAccess::IsInputting(*m_Player) = false;
   DragAcross(0.1f);
-  EXPECT_FLOAT_EQ(m_Player->m_FootOffset, 0.4f);
+  EXPECT_FLOAT_EQ(m_Player->FootOffset(), 0.4f);
 }
 
 }  // namespace

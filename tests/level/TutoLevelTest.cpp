@@ -18,6 +18,7 @@
 #include "level/GameManager.h"
 #include "player/Player.h"
 #include "screens/TutoLevelView.h"
+#include "support/PlayerTestAccess.h"
 
 namespace level_test {
 namespace {
@@ -144,11 +145,11 @@ TEST_F(TutoLevelTest, IsWonByHittingTheMarksAndAMissOnlyStartsTheCountAgain) {
   int landings = 0;
   for (int frame = 0; frame < 60 * 30 && fsm.CurrentPhase() == GamePhase::GAME; ++frame) {
     Player& player = *Player::Instance();
-    if (auto* tile = dynamic_cast<PatternElement_TutoJumpTile*>(player.m_CurrentElement.Get())) {
+    if (auto* tile = dynamic_cast<PatternElement_TutoJumpTile*>(player.CurrentElement())) {
       // The second tile is missed on purpose.
       const float markX = tile->m_TutoJumpTile->m_RightSignTr->Position().x;
       const bool miss = landings == 1;
-      player.m_FootOffset = (miss ? markX + 1.0f : markX) / Player::c_RefScaleFactor;
+      PlayerTestAccess::FootOffset(player) = (miss ? markX + 1.0f : markX) / Player::c_RefScaleFactor;
     }
     const int before = level().m_TutoPassedCount;
     m_Driver.Step();

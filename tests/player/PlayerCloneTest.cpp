@@ -16,6 +16,7 @@
 #include "player/PlayerState.h"
 #include "rewards/Currency.h"
 #include "PlayerFixture.h"
+#include "support/PlayerTestAccess.h"
 
 namespace player_test {
 namespace {
@@ -67,7 +68,7 @@ class PlayerCloneTest : public PlayerFixture {
 protected:
   std::vector<PlayerClone*> Clones() {
     std::vector<PlayerClone*> clones;
-    for (const Ref<PlayerClone>& clone : m_Player->m_Clones) clones.push_back(clone.Get());
+    for (const Ref<PlayerClone>& clone : PlayerTestAccess::Clones(*m_Player)) clones.push_back(clone.Get());
     return clones;
   }
 
@@ -159,7 +160,7 @@ protected:
     }
     m_Driver.Step();  // the player's animator takes "Win" in the frame after the landing
     m_Player->m_Animator->onStateEntered.Remove(this);
-    for (const Ref<PlayerClone>& clone : m_Player->m_Clones)
+    for (const Ref<PlayerClone>& clone : PlayerTestAccess::Clones(*m_Player))
       if (clone) clone->m_Animator->onStateEntered.Remove(this);
     return r;
   }
@@ -180,7 +181,7 @@ void ExpectSamePose(const Pose& clone, const Pose& player, const std::string& wh
 
 TEST_F(PlayerCloneTest, TheBonusCreatesSwitchedOffClonesFadedOneByOne) {
   CreateClonedPlayer();
-  ASSERT_TRUE(m_Player->m_HasClone);
+  ASSERT_TRUE(PlayerTestAccess::HasClone(*m_Player));
   const std::vector<PlayerClone*> clones = Clones();
   ASSERT_EQ(clones.size(), 3u);
   EXPECT_EQ(CloneManager::Instance()->m_Clones, clones);
@@ -220,8 +221,8 @@ TEST_F(PlayerCloneTest, WithoutTheBonusOrWithACountOfZeroThereIsNoClone) {
     if (c.bonus) ActivateBonus("Clones");
     CreatePlayerWithCloneCount(c.count);
     ASSERT_NE(m_Player, nullptr);
-    EXPECT_EQ(m_Player->m_HasClone, c.bonus);
-    EXPECT_TRUE(m_Player->m_Clones.empty());
+    EXPECT_EQ(PlayerTestAccess::HasClone(*m_Player), c.bonus);
+    EXPECT_TRUE(PlayerTestAccess::Clones(*m_Player).empty());
     EXPECT_EQ(GetWorld().FindObjectOfType<PlayerClone>(), nullptr);
     AddElement("Tile", {0.0f, 0.0f, 8.0f}, true);
     ChangePhase(GamePhase::GAME);
@@ -245,7 +246,7 @@ TEST_F(PlayerCloneTest, EachCloneReplaysThePlayersPoseAFixedNumberOfFramesLater)
     ASSERT_NE(first, frames.end());
     // The frame it starts on shows the first snapshot, taken in frame 1.
     const int lag = static_cast<int>(first - frames.begin()) - 1;
-    const float delayFrames = m_Player->m_Clones[i]->m_Delay / static_cast<float>(c_Step);
+    const float delayFrames = PlayerTestAccess::Clones(*m_Player)[i]->m_Delay / static_cast<float>(c_Step);
     EXPECT_NEAR(lag, delayFrames, 1.0f) << "clone " << i + 1;
     EXPECT_GT(lag, previousLag);
     previousLag = lag;
@@ -301,7 +302,7 @@ TEST_F(PlayerCloneTest, AtTheEndEachCloneFliesAboveThePlayerShrinksAndIsRemoved)
     ChangePhase(GamePhase::GAME);
     m_Driver.Step(40);  // every clone replays by now
 
-    const std::vector<Ref<PlayerClone>> clones = m_Player->m_Clones;
+    const std::vector<Ref<PlayerClone>> clones = PlayerTestAccess::Clones(*m_Player);
     std::vector<Vector3> from;
     for (const Ref<PlayerClone>& clone : clones) from.push_back(clone->GetTransform().Position());
     const Vector3 target = m_Player->GetTransform().Position() + Vec::Up * 3.0f;
@@ -338,7 +339,7 @@ TEST_F(PlayerCloneTest, AtTheEndEachCloneFliesAboveThePlayerShrinksAndIsRemoved)
 
 TEST_F(PlayerCloneTest, ThePlayersDestructionTakesItsClonesAlong) {
   CreateClonedPlayer();
-  const std::vector<Ref<PlayerClone>> clones = m_Player->m_Clones;
+  const std::vector<Ref<PlayerClone>> clones = PlayerTestAccess::Clones(*m_Player);
   ASSERT_EQ(clones.size(), 3u);
   GetWorld().DestroyImmediate(&m_Player->GetGameObject());
   m_Driver.Step();

@@ -24,6 +24,7 @@
 #include "player/Player.h"
 #include "presentation/MainCamera.h"
 #include "rewards/BonusManager.h"
+#include "support/PlayerTestAccess.h"
 
 namespace player_test {
 
@@ -91,7 +92,7 @@ protected:
     player->m_JumpHeightRange = {2.0f, 6.0f};
     player->m_JumpHeightDistanceRef = {4.0f, 20.0f};
     player->m_FootOffsetRange = {0.1f, 0.6f};
-    player->m_FootOffset = 0.1f;
+    PlayerTestAccess::FootOffset(*player) = 0.1f;
     player->m_JumpHeightReduction = 0.5f;
     player->m_MaxFootZAngle = 20.0f;
     return player;

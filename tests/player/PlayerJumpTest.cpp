@@ -8,6 +8,7 @@
 #include "engine/LimbIK.h"
 #include "player/Footstep.h"
 #include "PlayerFixture.h"
+#include "support/PlayerTestAccess.h"
 
 namespace player_test {
 namespace {
@@ -19,18 +20,18 @@ TEST_F(PlayerJumpTest, AuthoredPlayersLoadReadyToPlay) {
     SCOPED_TRACE(path);
     Player* player = CreatePlayer(path);
     ASSERT_NE(player, nullptr);
-    EXPECT_FLOAT_EQ(player->m_FootOffset, player->m_StartFootOffset);
-    EXPECT_FLOAT_EQ(player->m_ScaleFactor, Player::c_RefScaleFactor / player->GetTransform().LocalScale().x);
+    EXPECT_FLOAT_EQ(player->FootOffset(), player->m_StartFootOffset);
+    EXPECT_FLOAT_EQ(PlayerTestAccess::ScaleFactor(*player), Player::c_RefScaleFactor / player->GetTransform().LocalScale().x);
     EXPECT_FALSE(player->m_LeftHandIK->IsEnabled());
     EXPECT_FALSE(player->m_RightHandIK->IsEnabled());
     EXPECT_FALSE(player->m_LeftFootStep->m_Renderer->IsEnabled());
     EXPECT_FALSE(player->m_RightFootStep->m_Renderer->IsEnabled());
     EXPECT_FALSE(player->m_LeftBigShoe->ActiveSelf());
-    EXPECT_FALSE(player->m_IsPlaying);
-    EXPECT_FALSE(player->m_IsInputting);
+    EXPECT_FALSE(player->IsPlaying());
+    EXPECT_FALSE(player->IsInputting());
     // Both sides are placed from the left side's rest heights.
-    EXPECT_FLOAT_EQ(player->m_RightFootTr->LocalPosition().y, player->m_BaseFootY);
-    EXPECT_FLOAT_EQ(player->m_RightFootPoleTr->LocalPosition().y, player->m_BasePoleY);
+    EXPECT_FLOAT_EQ(player->m_RightFootTr->LocalPosition().y, PlayerTestAccess::BaseFootY(*player));
+    EXPECT_FLOAT_EQ(player->m_RightFootPoleTr->LocalPosition().y, PlayerTestAccess::BasePoleY(*player));
     GetWorld().DestroyImmediate(&player->GetGameObject());
   }
 }
@@ -110,12 +111,12 @@ TEST_F(PlayerJumpTest, ASwipeMovesTheSpreadWithinItsRangeOnlyWhileInputIsOn) {
   };
   Player* player = CreateTunedPlayer();
   for (const SwipeCase& c : cases) {
-    player->m_FootOffset = 0.1f;
-    player->m_IsInputting = c.inputing;
+    PlayerTestAccess::FootOffset(*player) = 0.1f;
+    PlayerTestAccess::IsInputting(*player) = c.inputing;
     player->OnStartMove(100.0f);
     player->OnMove(c.offset);
     player->OnEndMove(100.0f);
-    EXPECT_FLOAT_EQ(player->m_FootOffset, c.expected) << c.offset << (c.inputing ? " with input" : " without input");
+    EXPECT_FLOAT_EQ(player->FootOffset(), c.expected) << c.offset << (c.inputing ? " with input" : " without input");
   }
 }
 
@@ -135,7 +136,7 @@ TEST_F(PlayerJumpTest, TheSpreadPlacesTheFeetSinksTheBodyAndRollsTheFeet) {
   for (const SpreadCase& c : cases) {
     SCOPED_TRACE(c.offset);
     player->GetTransform().SetPosition(Vector3(0.0f));
-    player->m_FootOffset = c.offset;
+    PlayerTestAccess::FootOffset(*player) = c.offset;
     Vector3 landedFoot{0.0f};
     player->JumpAuto({0.0f, 0.0f, 4.0f}, nullptr, [&](Vector3 footPos, float) { landedFoot = footPos; });
     m_Driver.Step(32);
@@ -155,7 +156,7 @@ TEST_F(PlayerJumpTest, TheSpreadPlacesTheFeetSinksTheBodyAndRollsTheFeet) {
 
 TEST_F(PlayerJumpTest, ASwipeDuringAJumpShowsAtItsNextStep) {
   Player* player = CreateTunedPlayer();
-  player->m_IsInputting = true;
+  PlayerTestAccess::IsInputting(*player) = true;
   player->JumpAuto({0.0f, 0.0f, 8.0f}, nullptr, nullptr);
   m_Driver.Step();
   player->OnMove(0.3f);
@@ -182,7 +183,7 @@ TEST_F(PlayerJumpTest, AJumpSetsTheJumpTriggerForTheClones) {
   Player* player = CreateTunedPlayer();
   player->JumpAuto({0.0f, 0.0f, 4.0f}, nullptr, nullptr);
   EXPECT_TRUE(player->m_Animator->GetTrigger("Jump"));
-  EXPECT_EQ(player->m_LastAnimTrigger, "Jump");
+  EXPECT_EQ(PlayerTestAccess::LastAnimTrigger(*player), "Jump");
 }
 
 TEST_F(PlayerJumpTest, TheGroundRayKeepsTheLastHeightWhenNothingIsHit) {
@@ -192,14 +193,14 @@ TEST_F(PlayerJumpTest, TheGroundRayKeepsTheLastHeightWhenNothingIsHit) {
   Player* player = CreateTunedPlayer();
   player->GetTransform().SetPosition({0.0f, 5.0f, 0.0f});
   m_Driver.Step();
-  EXPECT_FLOAT_EQ(player->m_CurrentLevelY, 2.0f);
+  EXPECT_FLOAT_EQ(PlayerTestAccess::CurrentLevelY(*player), 2.0f);
   EXPECT_NEAR(player->m_RightFootStep->GetTransform().Position().y, 2.1f, 1e-5f);
   EXPECT_NEAR(player->m_RightFootStep->GetTransform().Position().x, player->GetRightFootPos().x, 1e-5f);
 
   for (const Vector3& away : {Vector3(50.0f, 5.0f, 0.0f), Vector3(0.0f, 30.0f, 0.0f)}) {  // nothing below; too far above
     player->GetTransform().SetPosition(away);
     m_Driver.Step();
-    EXPECT_FLOAT_EQ(player->m_CurrentLevelY, 2.0f);
+    EXPECT_FLOAT_EQ(PlayerTestAccess::CurrentLevelY(*player), 2.0f);
     EXPECT_NEAR(player->m_LeftFootStep->GetTransform().Position().y, 2.1f, 1e-5f);
   }
 }

@@ -6,6 +6,7 @@
 #include "rewards/ExtraLife.h"
 #include "player/PlayerRagdoll.h"
 #include "PlayerFixture.h"
+#include "support/PlayerTestAccess.h"
 
 namespace player_test {
 namespace {
@@ -38,7 +39,7 @@ TEST_F(PlayerLifeTest, DyingEndsTheRunAndLeavesARagdollInTheBodysPose) {
 
   EXPECT_TRUE(m_Player->Die());
   EXPECT_EQ(Phase(), GamePhase::FAILURE);
-  EXPECT_FALSE(m_Player->m_IsPlaying);
+  EXPECT_FALSE(m_Player->IsPlaying());
   EXPECT_EQ(RendererCount(true), 0);
   EXPECT_FALSE(m_Player->m_LeftFootStep->m_Renderer->IsEnabled());
 
@@ -96,12 +97,12 @@ TEST_F(PlayerLifeTest, TheRagdollWearsTheBodysSkinAndGlow) {
 TEST_F(PlayerLifeTest, ASecondLifeAbsorbsOneFailureAndItsGracePeriodTheNextOnes) {
   ActivateBonus("SecondLife");
   CreatePlayer();
-  ASSERT_TRUE(m_Player->m_ExtraLife);
+  ASSERT_TRUE(PlayerTestAccess::ExtraLifeMarker(*m_Player));
   StartPosedJump();
 
   EXPECT_FALSE(m_Player->Die());  // the life is spent
-  EXPECT_FALSE(m_Player->m_HasExtraLife);
-  EXPECT_TRUE(m_Player->m_OnExtraLife);
+  EXPECT_FALSE(PlayerTestAccess::HasExtraLife(*m_Player));
+  EXPECT_TRUE(PlayerTestAccess::OnExtraLife(*m_Player));
   EXPECT_EQ(Phase(), GamePhase::GAME);
   EXPECT_EQ(RendererCount(true), static_cast<int>(m_Player->m_Renderers.size()));
   m_Driver.StepSeconds(0.5);
@@ -119,7 +120,7 @@ TEST_F(PlayerLifeTest, TheMarkerFollowsThePlayerWhileTheLifeIsHeld) {
   CreatePlayer();
   m_Player->GetTransform().SetPosition({1.0f, 2.0f, 3.0f});
   m_Driver.Step();
-  ExpectNear(m_Player->m_ExtraLife->GetTransform().Position(), {1.0f, 4.0f, 3.0f});
+  ExpectNear(PlayerTestAccess::ExtraLifeMarker(*m_Player)->GetTransform().Position(), {1.0f, 4.0f, 3.0f});
 }
 
 TEST_F(PlayerLifeTest, TheGlowPulsesTowardsRedAndRestoresEveryColourExactly) {

@@ -7,6 +7,7 @@
 #include "engine/Path.h"
 #include "player/Footstep.h"
 #include "PlayerFixture.h"
+#include "support/PlayerTestAccess.h"
 
 namespace player_test {
 namespace {
@@ -26,16 +27,16 @@ TEST_F(PlayerMovementTest, MoveAutoEndsWhenTheDistanceIsCoveredAndSnapsToTheEnd)
   ExpectNear(player->GetTransform().Position(), {0.0f, 1.0f, 0.0f});  // the first position is the start
   EXPECT_EQ(player->m_Animator->GetTrigger("Balance"), true);
   EXPECT_FALSE(MarkersVisible());
-  EXPECT_FALSE(player->m_IsInputting);
+  EXPECT_FALSE(player->IsInputting());
   player->OnMove(0.3f);
-  EXPECT_FLOAT_EQ(player->m_FootOffset, 0.1f);  // input is off on the move
+  EXPECT_FLOAT_EQ(player->FootOffset(), 0.1f);  // input is off on the move
 
   // 10 units at 10 per second: the step at which one second has passed ends it.
   const int frames = FramesUntil([&] { return endFoot != Vector3(0.0f); });
   EXPECT_EQ(frames, 64);
   EXPECT_EQ(moves, 64);
   ExpectNear(player->GetTransform().Position(), {0.0f, 1.0f, 10.0f});
-  EXPECT_TRUE(player->m_IsInputting);
+  EXPECT_TRUE(player->IsInputting());
   EXPECT_TRUE(MarkersVisible());
   ExpectNear(endFoot, player->GetRightFootPos());
 }
@@ -67,13 +68,13 @@ TEST_F(PlayerMovementTest, AcceleratingMovesGainSpeedWithDistanceAndTheRampLifts
     else
       player->MoveEndMiniGame({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 16.0f}, true, 3.0f, onMove, onEnd);
     EXPECT_TRUE(player->m_Animator->GetTrigger(c.trigger));
-    EXPECT_EQ(player->m_LastAnimTrigger, c.trigger);
+    EXPECT_EQ(PlayerTestAccess::LastAnimTrigger(*player), c.trigger);
     ASSERT_GT(FramesUntil([&] { return ended; }), 0);
     // Each step adds the speed of the step before: 4 at the start, then 4 + 8 * covered / 16.
     ASSERT_GE(zs.size(), 3u);
     EXPECT_NEAR(zs[1] - zs[0], 4.0f / 64.0f, 1e-5f);
     EXPECT_NEAR(zs[2] - zs[1], (4.0f + 8.0f * zs[1] / 16.0f) / 64.0f, 1e-5f);
-    EXPECT_NEAR(player->m_RightFootTr->LocalPosition().y - player->m_BaseFootY, c.lift, 1e-5f);
+    EXPECT_NEAR(player->m_RightFootTr->LocalPosition().y - PlayerTestAccess::BaseFootY(*player), c.lift, 1e-5f);
     ExpectNear(player->GetTransform().Position(), {0.0f, 0.0f, 16.0f});
     GetWorld().DestroyImmediate(&player->GetGameObject());
   }
@@ -97,7 +98,7 @@ TEST_F(PlayerMovementTest, AHandGrabHangsFromThePathAndTurnsBackAfterwards) {
   });
   EXPECT_TRUE(player->m_LeftHandIK->IsEnabled());
   EXPECT_FALSE(MarkersVisible());
-  EXPECT_EQ(player->m_LastAnimTrigger, "Idle");
+  EXPECT_EQ(PlayerTestAccess::LastAnimTrigger(*player), "Idle");
 
   ASSERT_GT(FramesUntil([&] { return hanging; }), 0);
   ExpectNear(player->GetTransform().Position(), {0.0f, 3.0f, 10.0f});  // 7 below the grab point
@@ -130,7 +131,7 @@ TEST_F(PlayerMovementTest, GoToNextElementSetsTheCameraPassesThenPlaysTheNext) {
   m_Player->GoToNextElement();
   const std::vector<std::string> expected = {"Play A", "Pass A camera 3.000000", "Play B"};
   EXPECT_EQ(m_Log, expected);
-  EXPECT_EQ(m_Player->m_CurrentElement.Get(), b);
+  EXPECT_EQ(m_Player->CurrentElement(), b);
   EXPECT_EQ(b->m_Player, m_Player);
 }
 
@@ -141,8 +142,8 @@ TEST_F(PlayerMovementTest, AGameRunsTheQueueThenJumpsToTheEndAndWins) {
   GameManager::Instance()->m_EndPos = {0.0f, 0.0f, 20.0f};
 
   ChangePhase(GamePhase::GAME);
-  EXPECT_TRUE(player->m_IsPlaying);
-  EXPECT_TRUE(player->m_IsInputting);
+  EXPECT_TRUE(player->IsPlaying());
+  EXPECT_TRUE(player->IsInputting());
   EXPECT_TRUE(MarkersVisible());
   ASSERT_EQ(m_Log.size(), 1u);
 
@@ -150,16 +151,16 @@ TEST_F(PlayerMovementTest, AGameRunsTheQueueThenJumpsToTheEndAndWins) {
   const std::vector<std::string> expected = {"Play A", "Pass A camera 0.000000", "Play B",
                                              "Pass B camera 2.000000"};
   EXPECT_EQ(m_Log, expected);
-  EXPECT_FALSE(player->m_CurrentElement);
+  EXPECT_FALSE(player->CurrentElement());
   ExpectNear(player->GetTransform().Position(), {0.0f, 0.0f, 20.0f});
-  ExpectNear(player->m_EndPos, {0.0f, 0.0f, 20.0f});
+  ExpectNear(PlayerTestAccess::EndPos(*player), {0.0f, 0.0f, 20.0f});
   EXPECT_NEAR(player->GetTransform().EulerAngles().y, 180.0f, 1e-3f);  // facing back along the run
   EXPECT_TRUE(player->m_Animator->GetTrigger("Win"));
-  EXPECT_NE(player->m_LastAnimTrigger, "Win");  // not recorded for the clones
+  EXPECT_NE(PlayerTestAccess::LastAnimTrigger(*player), "Win");  // not recorded for the clones
   EXPECT_TRUE(player->m_Animator->ApplyRootMotion());
   for (LimbIK* ik : player->m_FootIKs) EXPECT_FALSE(ik->IsEnabled());
   EXPECT_FALSE(MarkersVisible());
-  EXPECT_FALSE(player->m_IsPlaying);
+  EXPECT_FALSE(player->IsPlaying());
 }
 
 }  // namespace

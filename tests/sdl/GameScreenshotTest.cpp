@@ -191,9 +191,9 @@ protected:
   // element's target, learning how far a pixel moves the foot.
   void Steer() {
     Player* player = Player::Instance();
-    auto* element = player ? dynamic_cast<PatternElement*>(player->m_CurrentElement.Get()) : nullptr;
+    auto* element = player ? dynamic_cast<PatternElement*>(player->CurrentElement()) : nullptr;
     float target = 0.0f;
-    if (!player || !player->m_IsInputting || !element || !element->BotFootTarget(*player, false, target)) return;
+    if (!player || !player->IsInputting() || !element || !element->BotFootTarget(*player, false, target)) return;
     const float foot = player->GetRightFootPos().x;
     if (!m_Pressed) {
       m_Finger = {c_Width * 0.5f, c_Height * 0.3f};
@@ -231,7 +231,7 @@ protected:
   bool IsOnRide() const {
     // Rides are several element kinds (the end ride, ramps, rails): by name.
     const Player* player = Player::Instance();
-    const auto* element = player ? dynamic_cast<const PatternElement*>(player->m_CurrentElement.Get()) : nullptr;
+    const auto* element = player ? dynamic_cast<const PatternElement*>(player->CurrentElement()) : nullptr;
     return element && std::string(typeid(*element).name()).find("Ride") != std::string::npos;
   }
 
@@ -300,7 +300,7 @@ TEST_F(GameScreenshotTest, FromTheMenuThroughAJumpAndARideToTheWin) {
   ASSERT_TRUE(RunUntil([&] { return IsOnRide() || Phase() != GamePhase::GAME; }, 1800));
   ASSERT_TRUE(IsOnRide()) << "the run ended before a ride: " << GamePhaseName(Phase());
   const std::vector<ProgressiveColor*> track =
-      Player::Instance()->m_CurrentElement.Get()->GetGameObject().GetComponentsInChildren<ProgressiveColor>();
+      Player::Instance()->CurrentElement()->GetGameObject().GetComponentsInChildren<ProgressiveColor>();
   ASSERT_FALSE(track.empty()) << "a ride without a passed look";
   const float rideStart = Player::Instance()->GetTransform().Position().z;
   const Material& boundary = *track.front()->m_Materials.front();

@@ -13,6 +13,7 @@
 #include "engine/platform/headless/HeadlessDriver.h"
 #include "framework/FSMManager.h"
 #include "player/Player.h"
+#include "support/PlayerTestAccess.h"
 
 namespace testing_support {
 
@@ -36,10 +37,10 @@ inline straddle::GamePhase PlayWithTheRightStance(engine::HeadlessDriver& driver
   for (int frame = 0; frame < 60 * 120 && !ended(); ++frame) {
     Player& player = *Player::Instance();
     float footX = 0.0f;
-    auto* element = dynamic_cast<PatternElement*>(player.m_CurrentElement.Get());
-    if (element && player.m_IsInputting && element->BotFootTarget(player, false, footX)) {
+    auto* element = dynamic_cast<PatternElement*>(player.CurrentElement());
+    if (element && player.IsInputting() && element->BotFootTarget(player, false, footX)) {
       const float offset = footX - element->GetTransform().Position().x;
-      player.m_FootOffset = engine::Mathf::Clamp(offset / Player::c_RefScaleFactor, player.m_FootOffsetRange.x,
+      PlayerTestAccess::FootOffset(player) = engine::Mathf::Clamp(offset / Player::c_RefScaleFactor, player.m_FootOffsetRange.x,
                                                  player.m_FootOffsetRange.y);
     }
     driver.Step();
