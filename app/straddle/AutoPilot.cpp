@@ -6,6 +6,7 @@
 
 #include "elements/PatternElement.h"
 #include "elements/PatternElement_RideMiniGame.h"
+#include "engine/App.h"
 #include "engine/Button.h"
 #include "engine/Input.h"
 #include "engine/Time.h"
@@ -54,22 +55,47 @@ Vector2 ScreenCentre() {
 
 }  // namespace
 
+AutoPilot::AutoPilot(App& app, Hand hand, Options options, ResultCallback onResult)
+    : m_App(app),
+      m_Hand(std::move(hand)),
+      m_Miss(options.miss),
+      m_StopMultiplier(options.stopMultiplier),
+      m_OnResult(std::move(onResult)) {}
+
 AutoPilot::AutoPilot(HeadlessDriver& driver, bool miss, ResultCallback onResult)
     : AutoPilot(driver, Options{.miss = miss}, std::move(onResult)) {}
 
 AutoPilot::AutoPilot(HeadlessDriver& driver, Options options, ResultCallback onResult)
-    : m_Driver(driver), m_Miss(options.miss), m_StopMultiplier(options.stopMultiplier), m_OnResult(std::move(onResult)) {}
+    : AutoPilot(driver.GetApp(), [&driver](const InputEvent& event) { driver.Backend().Script(event); }, options,
+                std::move(onResult)) {}
 
 int AutoPilot::Play(int levels, long maxFrames) {
+  Begin(levels);
+  for (long i = 0; i < maxFrames && m_LevelsEnded < m_LevelsWanted && !m_App.IsQuitting(); ++i) Frame();
+  Finish();
+  return m_LevelsEnded;
+}
+
+void AutoPilot::Begin(int levels) {
   m_LevelsWanted = levels;
   m_LevelStartFrame = Time::FrameCount();
-  for (long i = 0; i < maxFrames && m_LevelsEnded < m_LevelsWanted && !m_Driver.GetApp().IsQuitting(); ++i) {
-    BeforeFrame();
-    m_Driver.Step();
-    if (m_AfterFrame) m_AfterFrame();
-  }
+}
+
+void AutoPilot::Frame() {
+  BeforeFrame();
+  m_App.RunFrame();
+  if (m_AfterFrame) m_AfterFrame();
+}
+
+void AutoPilot::Finish() {
   if (m_Pressed) Release();
-  return m_LevelsEnded;
+}
+
+void AutoPilot::Tap(Vector2 at) {
+  m_Hand({InputEvent::Type::POINTER_DOWN, at});
+  m_App.RunFrame();
+  m_Hand({InputEvent::Type::POINTER_UP, at});
+  m_App.RunFrame();
 }
 
 void AutoPilot::BeforeFrame() {
@@ -121,7 +147,7 @@ void AutoPilot::OnMenu() {
   // screen's play button, each tapped where it is on screen.
   BonusView* bonus = BonusView::Instance();
   if (bonus && bonus->IsVisible()) {
-    if (Widget* widget = bonus->m_NoThanksButton->GetComponent<Widget>()) m_Driver.Tap(widget->ScreenRect().Center());
+    if (Widget* widget = bonus->m_NoThanksButton->GetComponent<Widget>()) Tap(widget->ScreenRect().Center());
     return;
   }
   if (OpenShopForAPurchase()) return;
@@ -130,7 +156,7 @@ void AutoPilot::OnMenu() {
   for (Button* button : tuto->GetGameObject().GetComponentsInChildren<Button>()) {
     Widget* widget = button->GetComponent<Widget>();
     if (!widget) continue;
-    m_Driver.Tap(widget->ScreenRect().Center());
+    Tap(widget->ScreenRect().Center());
     return;
   }
 }
@@ -157,7 +183,7 @@ bool AutoPilot::StopsRideHere(const Player& player) const {
 
 void AutoPilot::Tap(const Component* target) {
   const Widget* widget = target ? target->GetComponent<Widget>() : nullptr;
-  if (widget) m_Driver.Tap(widget->ScreenRect().Center());
+  if (widget) Tap(widget->ScreenRect().Center());
 }
 
 // Once per menu, when the badge shows a purchase is affordable.
@@ -228,7 +254,7 @@ void AutoPilot::OnGame(Player& player) {
     return;
   }
   m_Pointer.x = nextX;
-  m_Driver.PointerMove(m_Pointer);
+  m_Hand({InputEvent::Type::POINTER_MOVE, m_Pointer});
   m_LastStance = stance;
   m_LastDrag = drag;
 }
@@ -278,7 +304,7 @@ void AutoPilot::OnResult(GamePhase phase) {
   }
   if (m_PhaseFrames != c_ResultDelayFrames) return;
   m_LevelStartFrame = Time::FrameCount();
-  m_Driver.GetWorld().LoadScene(GameManager::c_GameScene);
+  m_App.GetWorld().LoadScene(GameManager::c_GameScene);
 }
 
 template <class T>
@@ -290,7 +316,7 @@ void AutoPilot::PressResultButton(const View<T>& screen, Button* button) {
   Widget* widget = button->GetComponent<Widget>();
   if (!widget) return;
   m_LevelStartFrame = Time::FrameCount();
-  m_Driver.Tap(widget->ScreenRect().Center());
+  Tap(widget->ScreenRect().Center());
 }
 
 // The chest screen: the free chest, then, once its prize is granted (the
@@ -312,17 +338,17 @@ void AutoPilot::OnChest() {
   Widget* widget = target ? target->GetComponent<Widget>() : nullptr;
   if (!widget) return;
   if (target == view->m_NoThanksButton) m_LevelStartFrame = Time::FrameCount();
-  m_Driver.Tap(widget->ScreenRect().Center());
+  Tap(widget->ScreenRect().Center());
 }
 
 void AutoPilot::Press(Vector2 at) {
   m_Pointer = at;
-  m_Driver.PointerDown(at);
+  m_Hand({InputEvent::Type::POINTER_DOWN, at});
   m_Pressed = true;
 }
 
 void AutoPilot::Release() {
-  m_Driver.PointerUp(m_Pointer);
+  m_Hand({InputEvent::Type::POINTER_UP, m_Pointer});
   m_Pressed = false;
   m_LastDrag = 0.0f;
 }

@@ -29,11 +29,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/Input.h"
 #include "engine/Math.h"
 #include "framework/GamePhase.h"
 #include "framework/View.h"
 
 namespace engine {
+class App;
 class Button;
 class Component;
 class HeadlessDriver;
@@ -59,7 +61,12 @@ public:
     int stopMultiplier = 0;  // 0: ride through; else stop the end ride at about this multiplier and shop
   };
   using ResultCallback = std::function<void(const LevelResult&)>;
+  // Hands an event to the backend, which delivers it at the next frame's
+  // poll through the same queue as a real finger's.
+  using Hand = std::function<void(const engine::InputEvent&)>;
 
+  AutoPilot(engine::App& app, Hand hand, Options options, ResultCallback onResult);
+  // The hand of a headless run: the driver's scripted pointer.
   AutoPilot(engine::HeadlessDriver& driver, bool miss, ResultCallback onResult);
   AutoPilot(engine::HeadlessDriver& driver, Options options, ResultCallback onResult);
 
@@ -69,8 +76,18 @@ public:
   // Called after every frame the bot plays (a recording folds it in).
   void SetAfterFrame(std::function<void()> afterFrame) { m_AfterFrame = std::move(afterFrame); }
 
+  // The same, one frame at a time, for a host that owns the frame loop (a
+  // browser page): Begin once, then Frame instead of App::RunFrame until
+  // LevelsEnded reaches the levels asked for, then Finish.
+  void Begin(int levels);
+  void Frame();
+  void Finish();
+  int LevelsEnded() const { return m_LevelsEnded; }
+
 private:
   void BeforeFrame();
+  // Down, one frame, up, one frame.
+  void Tap(engine::Vector2 at);
   void OnMenu();
   void OnGame(Player& player);
   // What the last drag did to the stance (the right foot's x from the body)
@@ -95,7 +112,8 @@ private:
   void Press(engine::Vector2 at);
   void Release();
 
-  engine::HeadlessDriver& m_Driver;
+  engine::App& m_App;
+  Hand m_Hand;
   bool m_Miss;
   int m_StopMultiplier = 0;
   ResultCallback m_OnResult;

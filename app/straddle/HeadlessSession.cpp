@@ -2,19 +2,12 @@
 #include <iostream>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "AutoPilot.h"
 #include "RecordedLevel.h"
 #include "SavedProgress.h"
 #include "ScreenshotCapture.h"
 #include "Session.h"
-#include "engine/Time.h"
 #include "engine/platform/headless/HeadlessDriver.h"
-#include "framework/FSMManager.h"
-#include "framework/SaveManager.h"
-#include "level/GameManager.h"
-#include "player/PlayerRagdoll.h"
 
 namespace straddle {
 namespace {
@@ -22,31 +15,8 @@ namespace {
 // A level lasts well under this; a run that reaches it is stuck.
 constexpr long c_MaxFramesPerLevel = 60L * 60L * 5L;
 
-nlohmann::json FinalState(App& app) {
-  nlohmann::json state = nlohmann::json::object();
-  FSMManager* fsm = FSMManager::Instance();
-  GameManager* game = GameManager::Instance();
-  state["phase"] = fsm ? GamePhaseName(fsm->CurrentPhase()) : "NONE";
-  state["level"] = app.Store().GetInt(SaveManager::c_LevelSaveKey, 1);
-  state["currency"] = app.Store().GetInt(SaveManager::c_CurrencyKey, 0);
-  state["endMultiplier"] = game ? game->GetEndMultiplier() : 1;
-  state["levelCurrency"] = game ? game->GetLevelCurrency() : 0;
-  state["ragdoll"] = app.GetWorld().CountObjectsOfType<PlayerRagdoll>() > 0;
-  state["frames"] = Time::FrameCount();
-  return state;
-}
-
 void PrintResult(const AutoPilot::LevelResult& result) {
-  std::string kinds;
-  for (const std::string& kind : result.elementKinds) kinds += (kinds.empty() ? "" : ",") + kind;
-  std::string bought;
-  for (const std::string& purchase : result.purchases) {
-    bought.append(bought.empty() ? " bought " : ", ");
-    bought.append(purchase);
-  }
-  std::printf("level %d: %s currency %d multiplier x%d frames %ld elements %s%s\n", result.level,
-              GamePhaseName(result.outcome), result.currency, result.endMultiplier, result.frames,
-              kinds.empty() ? "-" : kinds.c_str(), bought.c_str());
+  std::printf("%s\n", LevelResultLine(result).c_str());
   std::fflush(stdout);
 }
 
@@ -107,7 +77,7 @@ int RunHeadless(const CommandLine& line) {
     for (long i = 0; i < frames && !app.IsQuitting(); ++i) app.RunFrame();
   }
   if (!line.screenshot.empty() && !CaptureOffscreen(app, line.screenshot)) exitCode = 1;
-  if (line.printState) std::cout << FinalState(app).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+  if (line.printState) std::cout << GameState(app).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
   return ExitCodeOf(app, exitCode);
 }
 

@@ -3,7 +3,11 @@
 #include <cstdio>
 
 #include "engine/App.h"
+#include "engine/Time.h"
+#include "framework/FSMManager.h"
 #include "framework/SaveManager.h"
+#include "level/GameManager.h"
+#include "player/PlayerRagdoll.h"
 #include "presentation/FPSDisplayer.h"
 #include "screens/InputRecordView.h"
 
@@ -24,5 +28,30 @@ bool StartGame(engine::App& app, const CommandLine& line) {
 }
 
 int ExitCodeOf(const engine::App& app, int fallback) { return app.ExitCode() != 0 ? app.ExitCode() : fallback; }
+
+nlohmann::json GameState(App& app) {
+  nlohmann::json state = nlohmann::json::object();
+  FSMManager* fsm = FSMManager::Instance();
+  GameManager* game = GameManager::Instance();
+  state["phase"] = fsm ? GamePhaseName(fsm->CurrentPhase()) : "NONE";
+  state["level"] = app.Store().GetInt(SaveManager::c_LevelSaveKey, 1);
+  state["currency"] = app.Store().GetInt(SaveManager::c_CurrencyKey, 0);
+  state["endMultiplier"] = game ? game->GetEndMultiplier() : 1;
+  state["levelCurrency"] = game ? game->GetLevelCurrency() : 0;
+  state["ragdoll"] = app.GetWorld().CountObjectsOfType<PlayerRagdoll>() > 0;
+  state["frames"] = Time::FrameCount();
+  return state;
+}
+
+std::string LevelResultLine(const AutoPilot::LevelResult& result) {
+  std::string kinds;
+  for (const std::string& kind : result.elementKinds) kinds += (kinds.empty() ? "" : ",") + kind;
+  char head[160];
+  std::snprintf(head, sizeof(head), "level %d: %s currency %d multiplier x%d frames %ld elements ", result.level,
+                GamePhaseName(result.outcome), result.currency, result.endMultiplier, result.frames);
+  std::string line = head + (kinds.empty() ? std::string("-") : kinds);
+  for (size_t i = 0; i < result.purchases.size(); ++i) line += (i == 0 ? " bought " : ", ") + result.purchases[i];
+  return line;
+}
 
 }  // namespace straddle

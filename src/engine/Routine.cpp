@@ -23,27 +23,27 @@ void Routine::promise_type::unhandled_exception() {
   }
 }
 
-std::suspend_always Routine::promise_type::await_transform(NextFrame) {
+coro::suspend_always Routine::promise_type::await_transform(NextFrame) {
   wait = RoutineWait{RoutineWait::Kind::FRAME, Time::FrameCount()};
   return {};
 }
 
-std::suspend_always Routine::promise_type::await_transform(WaitSeconds waitIn) {
+coro::suspend_always Routine::promise_type::await_transform(WaitSeconds waitIn) {
   wait = RoutineWait{RoutineWait::Kind::GAME_TIME, Time::FrameCount(), Time::TimeExact() + waitIn.seconds};
   return {};
 }
 
-std::suspend_always Routine::promise_type::await_transform(WaitRealSeconds waitIn) {
+coro::suspend_always Routine::promise_type::await_transform(WaitRealSeconds waitIn) {
   wait = RoutineWait{RoutineWait::Kind::REAL_TIME, Time::FrameCount(), Time::RealTimeExact() + waitIn.seconds};
   return {};
 }
 
-std::suspend_always Routine::promise_type::await_transform(WaitUntil waitIn) {
+coro::suspend_always Routine::promise_type::await_transform(WaitUntil waitIn) {
   wait = RoutineWait{RoutineWait::Kind::CONDITION, Time::FrameCount(), 0.0, std::move(waitIn.condition)};
   return {};
 }
 
-std::suspend_always Routine::promise_type::await_transform(RoutineHandle other) {
+coro::suspend_always Routine::promise_type::await_transform(RoutineHandle other) {
   wait = RoutineWait{RoutineWait::Kind::ROUTINE, Time::FrameCount(), 0.0, {}, other.id};
   return {};
 }

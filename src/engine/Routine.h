@@ -19,11 +19,12 @@
 // A routine's frame comes from BlockPool::Routines(): starting routines during
 // play reuses the frames of routines that ended instead of asking the heap.
 
-#include <coroutine>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
+
+#include "engine/Coroutine.h"
 
 namespace engine {
 
@@ -63,19 +64,19 @@ public:
     static void* operator new(std::size_t size);
     static void operator delete(void* frame) noexcept;
 
-    Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
-    std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
+    Routine get_return_object() { return Routine(coro::coroutine_handle<promise_type>::from_promise(*this)); }
+    coro::suspend_always initial_suspend() noexcept { return {}; }
+    coro::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception();
 
-    std::suspend_always await_transform(NextFrame);
-    std::suspend_always await_transform(WaitSeconds wait);
-    std::suspend_always await_transform(WaitRealSeconds wait);
-    std::suspend_always await_transform(WaitUntil wait);
-    std::suspend_always await_transform(RoutineHandle other);
+    coro::suspend_always await_transform(NextFrame);
+    coro::suspend_always await_transform(WaitSeconds wait);
+    coro::suspend_always await_transform(WaitRealSeconds wait);
+    coro::suspend_always await_transform(WaitUntil wait);
+    coro::suspend_always await_transform(RoutineHandle other);
   };
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = coro::coroutine_handle<promise_type>;
 
   Routine(Routine&& other) noexcept : m_Handle(other.m_Handle) { other.m_Handle = nullptr; }
   Routine& operator=(Routine&&) = delete;

@@ -286,6 +286,7 @@ struct KeyValueStore::Impl {
 
   Database m_Db;  // declared first, so it closes after the statements are finalized
   std::filesystem::path m_File;
+  long m_Changes = 0;  // commits and checkpoints that reached the file
   Statement m_Select, m_Exists, m_Upsert, m_Delete, m_DeleteAll, m_Begin, m_Commit;
   mutable std::set<std::string, std::less<>> m_Mismatched;  // keys already reported
 
@@ -349,6 +350,7 @@ void KeyValueStore::Impl::Commit() {
   StatementUse use(m_Commit.get());
   int code = use.Step();
   if (code != SQLITE_DONE) LogFailure("commit", std::nullopt, code);
+  else ++m_Changes;
 }
 
 bool KeyValueStore::Impl::Lookup(StatementUse& use, std::string_view key, ValueType type) const {
@@ -530,12 +532,16 @@ void KeyValueStore::Save() {
   // Under synchronous=NORMAL a commit reaches the WAL but not the disk; a checkpoint syncs both,
   // so what the player saved on purpose also survives a power cut. PASSIVE never waits on readers.
   if (m_Impl->m_Db && !m_Impl->m_File.empty()) {
-    sqlite3_wal_checkpoint_v2(m_Impl->m_Db.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    int moved = 0;
+    sqlite3_wal_checkpoint_v2(m_Impl->m_Db.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, &moved);
+    if (moved > 0) ++m_Impl->m_Changes;
   }
 }
 
 void KeyValueStore::CommitPending() { m_Impl->Commit(); }
 
 const std::filesystem::path& KeyValueStore::File() const { return m_Impl->m_File; }
+
+long KeyValueStore::Changes() const { return m_Impl->m_Changes; }
 
 }  // namespace engine

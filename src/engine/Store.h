@@ -52,6 +52,9 @@ public:
   void Save();  // commit now (the game's "save now")
   void CommitPending();
   const std::filesystem::path& File() const;  // empty for in-memory
+  // Commits and checkpoints so far: a host that copies the file elsewhere
+  // after each change (the web build's browser storage) compares it per frame.
+  long Changes() const;
 
 private:
   struct Impl;  // the SQLite connection and its prepared statements

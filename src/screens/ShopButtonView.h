@@ -27,7 +27,8 @@ public:
   void OnDestroy() override;
 
   // The button (hidden on level 1 for the whole scene) and, when a skin is
-  // affordable, the pulsing badge.
+  // affordable, the pulsing badge. The screen's own Show stays callable.
+  using View<ShopButtonView>::Show;
   void Show(int level);
   void OnShopButton();
 

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "engine/FloatText.h"
+
 namespace straddle {
 namespace {
 
@@ -19,7 +21,7 @@ OrderedJson OptionalString(const std::optional<std::string>& text) { return text
 
 OrderedJson FloatJson(float value) {
   char text[32];
-  auto [end, error] = std::to_chars(text, text + sizeof(text), value);
+  auto [end, error] = engine::FloatToChars(text, text + sizeof(text), value);
   if (error != std::errc()) return static_cast<double>(value);
   *end = '\0';
   return std::strtod(text, nullptr);

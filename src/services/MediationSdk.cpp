@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "engine/Fields.h"
+#include "engine/FloatText.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/World.h"
@@ -28,7 +29,7 @@ const char* FormatName(AdFormat format) {
 // takes the decimal the author wrote (0.00004), not the float's binary tail.
 double AuthoredDouble(float value) {
   char text[32];
-  auto [end, error] = std::to_chars(text, text + sizeof(text) - 1, value);
+  auto [end, error] = engine::FloatToChars(text, text + sizeof(text) - 1, value);
   if (error != std::errc()) return value;
   *end = '\0';
   return std::strtod(text, nullptr);

@@ -1,17 +1,32 @@
 #include "services/SystemBrowser.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#else
 #include <spawn.h>
 #include <sys/wait.h>
 
 #include <thread>
+#endif
 
 #include "engine/Log.h"
 #include "services/HttpClient.h"
 
+#ifndef __EMSCRIPTEN__
 extern char** environ;
+#endif
 
 namespace straddle {
 namespace {
+
+#ifdef __EMSCRIPTEN__
+// A page opens an address in a new tab; noopener keeps that tab from
+// reaching back into the game's page. A blocked pop-up returns null.
+EM_JS(int, OpenInNewTab, (const char* url), {
+  var opened = window.open(UTF8ToString(url), '_blank', 'noopener');
+  return opened === null ? 0 : 1;
+});
+#endif
 
 SystemBrowser::Launcher& CurrentLauncher() {
   static SystemBrowser::Launcher s_Launcher;
@@ -32,6 +47,16 @@ bool SystemBrowser::Open(const std::string& url) {
   return CurrentLauncher() ? CurrentLauncher()(arguments) : Spawn(arguments);
 }
 
+#ifdef __EMSCRIPTEN__
+
+// In a page the opener is the browser itself: the address, the last
+// argument, opens in a new tab.
+bool SystemBrowser::Spawn(const std::vector<std::string>& arguments) {
+  return OpenInNewTab(arguments.back().c_str()) != 0;
+}
+
+#else
+
 // posix_spawnp keeps the arguments apart (no shell); a detached waiter reaps
 // the opener so it does not linger as a zombie.
 bool SystemBrowser::Spawn(const std::vector<std::string>& arguments) {
@@ -46,5 +71,7 @@ bool SystemBrowser::Spawn(const std::vector<std::string>& arguments) {
   std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
   return true;
 }
+
+#endif
 
 }  // namespace straddle

@@ -183,6 +183,23 @@ TEST_F(StoreTest, DeletesLastAcrossReopen) {
   EXPECT_EQ(store->GetInt("after"), 4);
 }
 
+TEST_F(StoreTest, CountsTheFramesWhoseCommitWroteSomething) {
+  auto store = KeyValueStore::Open(m_File);
+  const long opened = store->Changes();
+  store->CommitPending();
+  EXPECT_EQ(store->Changes(), opened) << "a frame without writes changes nothing";
+  store->SetInt("a", 1);
+  store->SetInt("b", 2);
+  EXPECT_EQ(store->Changes(), opened) << "writes wait for the frame's commit";
+  store->CommitPending();
+  EXPECT_EQ(store->Changes(), opened + 1);
+  store->CommitPending();
+  EXPECT_EQ(store->Changes(), opened + 1);
+  store->SetInt("a", 3);
+  store->Save();
+  EXPECT_GT(store->Changes(), opened + 1);
+}
+
 TEST_F(StoreTest, WritesOfEndedFramesSurviveAKilledProcess) {
   pid_t child = fork();
   ASSERT_GE(child, 0);

@@ -5,6 +5,8 @@
 #include <map>
 #include <tuple>
 
+#include "engine/FloatText.h"
+
 namespace engine::gles {
 namespace {
 
@@ -182,7 +184,7 @@ bool ReadFloats(std::string_view line, float* out, int count) {
   const char* end = p + line.size();
   for (int i = 0; i < count; ++i) {
     while (p < end && (*p == ' ' || *p == '\t')) ++p;
-    auto [next, ec] = std::from_chars(p, end, out[i]);
+    auto [next, ec] = FloatFromChars(p, end, out[i]);
     if (ec != std::errc()) return false;
     p = next;
   }
