@@ -1,5 +1,6 @@
 #include "engine/platform/web/WebInput.h"
 
+#include <cmath>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -110,4 +111,16 @@ TEST(WebInputTest, HidingThePageReleasesAHeldPointerAndPauses) {
   input.TouchEnd(&finger, 1, queue);  // the finger lifted while away
   input.VisibilityChanged(false, queue);
   EXPECT_EQ(Types(queue), (std::vector<Type>{Type::POINTER_UP, Type::FOCUS_LOST, Type::FOCUS_GAINED}));
+}
+
+TEST(WebInputTest, SafeAreaInsetsBecomeCanvasPixelsClearOfTheLetterbox) {
+  using engine::SafeAreaInsets;
+  // Upright: the notch's 47 and the home bar's 34 CSS pixels, at a ratio of 3.
+  const CanvasLayout upright = WebInput::Fit(390.0, 844.0, 3.0);
+  EXPECT_EQ(WebInput::CanvasInsets(upright, 390.0, {0.0f, 47.0f, 0.0f, 34.0f}), (SafeAreaInsets{0.0f, 141.0f, 0.0f, 102.0f}));
+  // On its side the notch is at the left, inside the letterbox's margin of 312.5.
+  const CanvasLayout side = WebInput::Fit(844.0, 390.0, 3.0);
+  EXPECT_EQ(WebInput::CanvasInsets(side, 844.0, {47.0f, 0.0f, 47.0f, 21.0f}), (SafeAreaInsets{0.0f, 0.0f, 0.0f, 63.0f}));
+  // A canvas as wide as the viewport keeps the side insets; nonsense reads as none.
+  EXPECT_EQ(WebInput::CanvasInsets(upright, 390.0, {10.0f, -5.0f, 0.0f, std::nanf("")}), (SafeAreaInsets{30.0f, 0.0f, 0.0f, 0.0f}));
 }

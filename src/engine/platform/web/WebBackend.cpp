@@ -100,16 +100,16 @@ WebBackend::~WebBackend() {
 }
 
 void WebBackend::RefreshSize() {
-  const CanvasLayout layout = WebInput::Fit(ViewportWidth(), ViewportHeight(), emscripten_get_device_pixel_ratio());
+  const double viewportWidth = ViewportWidth();
+  const CanvasLayout layout = WebInput::Fit(viewportWidth, ViewportHeight(), emscripten_get_device_pixel_ratio());
   emscripten_set_element_css_size(m_Canvas.c_str(), layout.cssWidth, layout.cssHeight);
   emscripten_set_canvas_element_size(m_Canvas.c_str(), layout.pixelWidth, layout.pixelHeight);
   m_Input.SetLayout(layout);
   // CSS pixels are 1/96 inch by definition.
   Screen::SetSize(layout.pixelWidth, layout.pixelHeight, static_cast<float>(96.0 * layout.pixelRatio));
-  float insets[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-  ReadSafeArea(insets);
-  const auto ratio = static_cast<float>(layout.pixelRatio);
-  m_SafeArea = {insets[0] * ratio, insets[1] * ratio, insets[2] * ratio, insets[3] * ratio};
+  float css[4] = {0.0f, 0.0f, 0.0f, 0.0f};  // top, right, bottom, left
+  ReadSafeArea(css);
+  Screen::SetSafeAreaInsets(WebInput::CanvasInsets(layout, viewportWidth, {css[3], css[0], css[1], css[2]}));
 }
 
 void WebBackend::Listen() {

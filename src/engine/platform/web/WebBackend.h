@@ -11,8 +11,9 @@
 //                           so the session runs the pause frame itself)
 //   Script(event)           an event delivered at the next poll, through the
 //                           same queue as the page's (the bot's hand)
-//   SafeArea()              the screen's insets (notch, home bar), drawing pixels
 //
+// The screen's safe-area insets (notch, home bar: CSS env(safe-area-inset-*))
+// go to Screen::SetSafeAreaInsets whenever the size changes.
 // The canvas fills the viewport at the device pixel ratio (WebInput::Fit);
 // touches, mouse and wheel on it are kept from the page (no scroll, pinch or
 // zoom). A lost WebGL context is waited out and, once restored, the renderer
@@ -36,13 +37,6 @@ class AudioOutput;
 
 namespace engine::web {
 
-struct SafeAreaInsets {
-  float top = 0.0f;
-  float right = 0.0f;
-  float bottom = 0.0f;
-  float left = 0.0f;
-};
-
 class WebBackend : public Backend {
 public:
   static std::unique_ptr<WebBackend> Create(const std::string& canvas, std::string& error);
@@ -58,7 +52,6 @@ public:
 
   void SetVisibilityListener(std::function<void(bool hidden)> listener) { m_OnVisibility = std::move(listener); }
   void Script(const InputEvent& event) { m_Scripted.push_back(event); }
-  SafeAreaInsets SafeArea() const { return m_SafeArea; }
   bool ContextLost() const { return m_Lost; }
   int ContextRestores() const { return m_Restores; }
   bool HasAudio() const { return m_Audio != nullptr; }
@@ -82,7 +75,6 @@ private:
   std::vector<InputEvent> m_Scripted;
   std::unique_ptr<AudioOutput> m_Audio;
   WebHaptics m_Haptics;
-  SafeAreaInsets m_SafeArea;
   std::function<void(bool)> m_OnVisibility;
   double m_LastFrame = -1.0;
   bool m_Lost = false;

@@ -19,6 +19,15 @@ CanvasLayout WebInput::Fit(double viewportWidth, double viewportHeight, double p
   return layout;
 }
 
+SafeAreaInsets WebInput::CanvasInsets(const CanvasLayout& layout, double viewportWidth, const SafeAreaInsets& css) {
+  const double margin = std::max(0.0, (viewportWidth - layout.cssWidth) * 0.5);
+  auto pixels = [&](double inset, double clear) {
+    const double value = std::isfinite(inset) ? std::max(0.0, inset - clear) : 0.0;
+    return static_cast<float>(value * layout.pixelRatio);
+  };
+  return {pixels(css.left, margin), pixels(css.top, 0.0), pixels(css.right, margin), pixels(css.bottom, 0.0)};
+}
+
 Vector2 WebInput::ToPixels(double x, double y) const {
   const double sx = m_Layout.pixelWidth / m_Layout.cssWidth;
   const double sy = m_Layout.pixelHeight / m_Layout.cssHeight;

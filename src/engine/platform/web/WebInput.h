@@ -14,6 +14,10 @@
 //                         drawing-buffer pixels, origin bottom-left
 //   hidden / shown        FOCUS_LOST / FOCUS_GAINED; hiding releases a held
 //                         pointer first, so no finger stays down forever
+//   CanvasInsets          the page's safe-area insets (CSS pixels from the
+//                         viewport's edges) as drawing pixels from the
+//                         canvas's: a letterboxed canvas is clear of the
+//                         side insets by its margins
 
 #include <cstdint>
 
@@ -41,6 +45,7 @@ public:
   static constexpr double c_PortraitAspect = 9.0 / 16.0;
 
   static CanvasLayout Fit(double viewportWidth, double viewportHeight, double pixelRatio);
+  static SafeAreaInsets CanvasInsets(const CanvasLayout& layout, double viewportWidth, const SafeAreaInsets& css);
 
   void SetLayout(const CanvasLayout& layout) { m_Layout = layout; }
   const CanvasLayout& Layout() const { return m_Layout; }
