@@ -21,6 +21,7 @@
 #include "engine/App.h"
 #include "engine/Log.h"
 #include "engine/platform/web/WebBackend.h"
+#include "player/Player.h"
 
 using namespace straddle;
 
@@ -86,10 +87,17 @@ WebSession* s_Session = nullptr;
 
 }  // namespace
 
-// window.straddle.state(): the printed state of the run, as JSON text.
+// window.straddle.state(): the printed state of the run, as JSON text, and
+// the stance (rightFoot: the right foot's x from the body's, which only a
+// swipe changes; null without a player) for a page test's real swipes.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* StraddleState() {
   if (!s_Session || !s_Session->app) return "{}";
-  s_Session->state = GameState(*s_Session->app).dump();
+  nlohmann::json state = GameState(*s_Session->app);
+  if (Player* player = Player::Instance())
+    state["rightFoot"] = player->GetRightFootPos().x - player->GetTransform().Position().x;
+  else
+    state["rightFoot"] = nullptr;
+  s_Session->state = state.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   return s_Session->state.c_str();
 }
 

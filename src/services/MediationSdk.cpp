@@ -38,7 +38,7 @@ double AuthoredDouble(float value) {
 // "600", "0.5": a range's ends as an author writes them.
 std::string Number(double value) {
   char text[32];
-  auto [end, error] = std::to_chars(text, text + sizeof(text), value);
+  auto [end, error] = engine::FloatToChars(text, text + sizeof(text), value);
   return error == std::errc() ? std::string(text, end) : std::to_string(value);
 }
 

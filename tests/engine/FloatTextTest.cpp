@@ -65,6 +65,39 @@ TEST(FloatTextTest, AgreesWithTheStandardLibraryOnDigitsAndValue) {
   }
 }
 
+TEST(FloatTextTest, DoublesGetTheirOwnShortestDigits) {
+  std::mt19937_64 generator(11);
+  for (int i = 0; i < 20000; ++i) {
+    const std::uint64_t pattern = generator();
+    double value;
+    std::memcpy(&value, &pattern, sizeof(value));
+    if (!std::isfinite(value)) continue;
+    char expected[64], text[64];
+    auto [expectedEnd, expectedError] = std::to_chars(expected, expected + sizeof(expected), value, std::chars_format::scientific);
+    auto [end, error] = FloatToChars(text, text + sizeof(text), value);
+    ASSERT_EQ(expectedError, std::errc());
+    ASSERT_EQ(error, std::errc());
+    const std::string written(text, end);
+    ASSERT_EQ(std::strtod(written.c_str(), nullptr), value) << written;
+    ASSERT_EQ(SignificantDigits(written), SignificantDigits(std::string(expected, expectedEnd))) << written;
+  }
+}
+
+TEST(FloatTextTest, WritesThePlainNotationWhenItIsNoLonger) {
+  struct Case {
+    double value;
+    const char* text;
+  };
+  const Case cases[] = {{600.0, "600"}, {0.5, "0.5"}, {0.001, "0.001"}, {1e-05, "1e-05"},
+                        {123456.0, "123456"}, {1e+20, "1e+20"}, {-2.25, "-2.25"}, {0.0, "0"}};
+  for (const Case& c : cases) {
+    char text[32];
+    auto [end, error] = FloatToChars(text, text + sizeof(text), c.value);
+    EXPECT_EQ(error, std::errc());
+    EXPECT_EQ(std::string(text, end), c.text);
+  }
+}
+
 TEST(FloatTextTest, NamesTheValuesThatAreNotNumbers) {
   EXPECT_EQ(Format(std::numeric_limits<float>::infinity()), "inf");
   EXPECT_EQ(Format(-std::numeric_limits<float>::infinity()), "-inf");

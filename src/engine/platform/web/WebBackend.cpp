@@ -181,12 +181,15 @@ void WebBackend::OnVisibility(bool hidden) {
 
 void WebBackend::OnContextLost() {
   m_Lost = true;
+  // Every GL object went with the context. The renderer is let go now,
+  // while calls on the lost context are silent no-ops; a new one is made on
+  // the restore.
+  m_Renderer.reset();
   Log::Warning("web: the WebGL context was lost; waiting for the browser to restore it");
 }
 
 void WebBackend::OnContextRestored() {
-  // Every GL object of the old context is gone: programs, buffers, textures,
-  // meshes and font atlases are made again by a new renderer.
+  // Programs, buffers, textures, meshes and font atlases are made again.
   emscripten_webgl_make_context_current(m_Context);
   auto renderer = std::make_unique<gles::GlesRenderer>();
   std::string error;
