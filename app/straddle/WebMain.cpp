@@ -142,12 +142,18 @@ int main() {
         });
     session->pilot->Begin(options.levels);
   }
-  // The browser stops animation frames in a hidden page: the frame that
-  // carries the pause (and commits the store) runs at once.
+  // A hidden page plays nothing: the frame that carries the pause (and
+  // commits the store) runs at once, then the loop waits until the page is
+  // shown again (browsers slow a hidden page's animation frames, not all of
+  // them stop them).
   session->backend->SetVisibilityListener([session](bool hidden) {
-    if (!hidden) return;
+    if (!hidden) {
+      emscripten_resume_main_loop();
+      return;
+    }
     session->app->RunFrame();
     session->SyncIfChanged();
+    emscripten_pause_main_loop();
   });
   PageReady();
   emscripten_set_main_loop_arg([](void* user) { static_cast<WebSession*>(user)->Frame(); }, session, 0, false);
