@@ -135,7 +135,7 @@ describe('the game in a phone browser', () => {
       assert.equal(`${picture.width}x${picture.height}`, `${phone.viewport.width * 3}x${phone.viewport.height * 3}`);
       // White letters: "LEVEL 1" near the top, "TAP TO PLAY" a third of the
       // screen's width above the bottom (the layout scales with the width).
-      assert.ok(share(picture, { left: 0.3, right: 0.7, top: 0.045, bottom: 0.10 }, nearWhite) > 0.08, 'the level title');
+      assert.ok(share(picture, { left: 0.3, right: 0.7, top: 0.08, bottom: 0.13 }, nearWhite) > 0.08, 'the level title');
       assert.ok(share(picture, { left: 0.25, right: 0.75, top: c_TapLabel - 0.03, bottom: c_TapLabel + 0.03 }, nearWhite) > 0.08, 'TAP TO PLAY');
       assert.ok(trackRows(picture, 0.45, 0.6) > 0.5, 'the start platform under the character');
       assert.deepEqual(seen.errors, []);
