@@ -109,7 +109,7 @@ public:
     Play();
     EndMiniGameView::Instance()->Show();
     EndMiniGameView::Instance()->OnFinishMiniGame();
-    GameManager::Instance()->m_LevelCurrency = 57;
+    GameManager::Instance()->m_Economy.m_LevelCurrency = 57;
     GameManager::Instance()->SetEndMultiplier(multiplier);
     FSMManager::Instance()->ChangePhase(GamePhase::SUCCESS);
     Until([] { return SuccessView::Instance()->IsVisible() && !SuccessView::Instance()->m_InTransition; });

@@ -175,7 +175,7 @@ void RecordedLevel::AfterFrame() {
   }
   if (GameManager* game = GameManager::Instance()) {
     Fold(static_cast<uint64_t>(game->GetLevelCurrency()));
-    Fold(game->m_Elements.size());
+    Fold(game->m_ElementQueue.m_Elements.size());
   }
   if (phase == GamePhase::SUCCESS || phase == GamePhase::FAILURE) {
     m_Ended = true;

@@ -1,28 +1,24 @@
 #pragma once
 // GameManager: the level manager. Builds the level when the scene is created
-// and runs it to its end.
+// and runs it to its end; the scene's element queue and economy.
 //
-// Creation: seeds the shared generator for the level and lays patterns end
-// to end along +z, from the pattern groups of m_PatternCategories (folders
-// under "Patterns/"): a fixed first pattern (or five safe ones with the
-// "SafeStart" bonus), the milestone's intro pattern right after a milestone,
-// random patterns that never repeat their group twice in a row, then the end
-// stretch and the end object. The result is the queue m_Elements.
-// Level 1 is the tutorial level: an open-ended row of tutorial tiles, one
-// more pattern appended for every landing, won after m_TutoCountToWin hits
-// in a row. A scripted level (m_DebugLevel), when named, replaces
-// generation at every level number.
+// The work is shared among its parts, each reading the authored fields here:
+//   LevelGenerator     lays the level out (generated, tutorial or scripted;
+//                      m_DebugLevel, when named, replaces generation at every
+//                      level number) into the ElementQueue
+//   ElementQueue       the elements in order, and where the final jump lands
+//   TutoCounter        level 1's run of hits, won after m_TutoCountToWin
+//   Economy            the balance, the level's currency tally, the end multiplier
+//   LevelProgression   the milestones: intro patterns, the progression display
+//   ChestPrizes        the chest screen's three prizes
+//   DebugKeys          the development keys
 //
 // Play: the player takes the elements one by one (GoToNextElement) and jumps
-// to GetEndPos() once they are used up. The manager keeps the level's
-// currency tally and the end multiplier, puts the right player character in
-// place, advances the stored level at SUCCESS and, when the success screen
-// continues, reloads the scene or, every third level, enters CHEST.
-//
-// Development keys: R reloads the level, S wins it, Space adds 100
-// currency, Right Arrow skips to the next level.
+// to GetEndPos() once they are used up. The manager puts the right player
+// character in place, turns the sky, advances the stored level at SUCCESS
+// and, when the success screen continues, reloads the scene or, every third
+// level, enters CHEST.
 
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -34,7 +30,14 @@
 #include "framework/GamePhase.h"
 #include "elements/PatternElement.h"
 #include "framework/SingletonMB.h"
+#include "level/ChestPrizes.h"
+#include "level/DebugKeys.h"
+#include "level/Economy.h"
+#include "level/ElementQueue.h"
+#include "level/LevelGenerator.h"
+#include "level/LevelProgression.h"
 #include "level/ProgressionData.h"
+#include "level/TutoCounter.h"
 #include "player/IElementQueue.h"
 #include "rewards/IEconomy.h"
 
@@ -46,11 +49,9 @@ class Transform;
 namespace straddle {
 
 class BonusManager;
-class ChestReward;
 class FSMManager;
 class ITutoLevelDisplay;
 class MainCamera;
-class Pattern;
 class Player;
 class SaveManager;
 class ScriptedLevel;
@@ -67,11 +68,7 @@ public:
   static constexpr int c_DebugCurrency = 100;
   static constexpr int c_ChestCurrencyAmount = 50;
 
-  // The patterns of one folder that admit the current level; never empty.
-  struct PatternGroup {
-    std::string m_GroupName;
-    std::vector<std::shared_ptr<const Template>> m_Patterns;
-  };
+  using PatternGroup = LevelGenerator::PatternGroup;
   using OnPlayerChanged = Event<Player*>;
 
   void Describe(Fields& fields) override;
@@ -114,9 +111,9 @@ public:
   // Pays a reward into the balance, at once or when the currency burst ends.
   void EarnCurrency(int amount, bool immediately, std::function<void()> onEnded) override;
   void LoseCurrency(int amount) override;
-  int GetLevelCurrency() const { return m_LevelCurrency; }
-  void SetEndMultiplier(int multiplier) { m_EndMultiplier = multiplier; }
-  int GetEndMultiplier() const { return m_EndMultiplier; }
+  int GetLevelCurrency() const { return m_Economy.m_LevelCurrency; }
+  void SetEndMultiplier(int multiplier) { m_Economy.m_EndMultiplier = multiplier; }
+  int GetEndMultiplier() const { return m_Economy.m_EndMultiplier; }
 
   // --- Level end ---
   // The success screen continues: the next level, or the chests every third level.
@@ -151,21 +148,9 @@ public:
   std::shared_ptr<ScriptedLevel> m_DebugLevel;    // when set, played instead of any level
 
   // --- Run time ---
-  std::vector<std::shared_ptr<PatternGroup>> m_PatternGroups;
-  std::vector<std::shared_ptr<PatternGroup>> m_ElligibleGroups;
-  std::deque<PatternElement*> m_Elements;
-  Vector3 m_GenPos{0.0f};
-  Vector3 m_EndPos{0.0f};
   int m_LevelIndex = 1;
-  std::shared_ptr<ProgressionData> m_ProgressionData;
-  std::shared_ptr<const Template> m_IntroPattern;
-  std::shared_ptr<PatternGroup> m_LastIntroGroup;
   bool m_IsTuto = false;
   float m_SkyboxRot = 0.0f;
-  int m_EndMultiplier = 1;
-  int m_LevelCurrency = 0;
-  int m_TutoPassedCount = 0;      // the current run of hits
-  bool m_TutoInsideTiles = false;  // the next tile's target: near the centre (true) or wide
 
   FSMManager* m_FSMManager = nullptr;
   BonusManager* m_BonusManager = nullptr;
@@ -174,47 +159,22 @@ public:
   SeedManager* m_SeedManager = nullptr;
   ITutoLevelDisplay* m_TutoLevelView = nullptr;
 
+  // --- The parts ---
+  ElementQueue m_ElementQueue;
+  LevelGenerator m_LevelGenerator{*this, m_ElementQueue};
+  TutoCounter m_TutoCounter{*this, m_LevelGenerator};
+  Economy m_Economy{*this};
+  LevelProgression m_Progression;
+  ChestPrizes m_ChestPrizes{*this};
+  DebugKeys m_DebugKeys{*this};
+
 private:
-  // --- Generation ---
   void LookUpManagers();
-  void LoadPatterns();
-  void InitIntroPattern();
-  void GenerateLevel();
-  float TargetLength() const;
-  // Picks the next random pattern; prev is the group to avoid and becomes the chosen one.
-  std::shared_ptr<const Template> PickRandomPattern(std::shared_ptr<PatternGroup>& prev, bool& nameStored);
   // Whether prefab builds into a Player, tried where nothing wakes.
   bool CanMakePlayer(const std::shared_ptr<const Template>& prefab);
-  // Drops a pattern that failed to build from every group, and groups left empty.
-  void LeaveOut(const std::shared_ptr<const Template>& pattern);
-  std::shared_ptr<PatternGroup> FindGroupHolding(const std::shared_ptr<const Template>& pattern) const;
-  // Creates a pattern at m_GenPos, advances z and enqueues its elements.
-  Pattern* PlacePattern(const std::shared_ptr<const Template>& pattern);
-  void GenerateScripted();
-
-  // --- Tutorial level ---
-  void GenerateTutoLevel();
-  // One more tutorial pattern at the end of the row, its targets alternating tile by tile.
-  void AppendTutoPattern();
-  // The target of the next tutorial tile, by m_TutoInsideTiles.
-  float TutoTargetOffset() const;
-
-  // --- Chests ---
-  // Hands the chest screen its three prizes.
-  void InitChests();
-  std::shared_ptr<ChestReward> CreateCurrencyReward() const;
-  // None when nothing is left to unlock.
-  std::shared_ptr<ChestReward> CreateSkinReward() const;
-  std::shared_ptr<ChestReward> CreateBonusReward() const;
-
-  // --- Play ---
   void OnGamePhaseChanged(GamePhase oldPhase, GamePhase newPhase);
-  void UpdateDebugKeys();
   void UpdateSkybox();
   void WriteSkyboxRotation() const;
-  // The end of an animated reward: credits it, then calls onEnded.
-  void PayBurstReward(int amount, const std::function<void()>& onEnded);
-  void SetBalance(int balance);
 };
 
 }  // namespace straddle

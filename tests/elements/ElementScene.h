@@ -40,7 +40,7 @@ protected:
     });
     ASSERT_TRUE(m_Driver.LoadScene("Elements"));
     ASSERT_NE(Player::Instance(), nullptr);
-    GameManager::Instance()->m_Elements.clear();
+    GameManager::Instance()->m_ElementQueue.m_Elements.clear();
     m_Driver.Step();
   }
 
@@ -58,7 +58,7 @@ protected:
     GameObject* object = m_Driver.GetWorld().CreateGameObject("Idle");
     object->GetTransform().SetPosition(position);
     PatternElement* idle = object->AddComponent<PatternElement>();
-    GameManager::Instance()->m_Elements.push_back(idle);
+    GameManager::Instance()->m_ElementQueue.m_Elements.push_back(idle);
     return *idle;
   }
 

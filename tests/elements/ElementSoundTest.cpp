@@ -28,7 +28,7 @@ protected:
 
   // The player takes element from the queue, as in play; next follows it.
   void PlayQueued(PatternElement& element, PatternElement& next) {
-    auto& queue = gameManager().m_Elements;
+    auto& queue = gameManager().m_ElementQueue.m_Elements;
     queue.clear();
     queue.push_back(&element);
     queue.push_back(&next);

@@ -53,7 +53,7 @@ TEST_P(GrabPatternsTest, IsCrossedWithTheBotsStanceMeetingEveryElementInOrder) {
   ASSERT_NE(pattern, nullptr);
   bool hasGrab = false;
   for (PatternElement* element : pattern->m_Elements) {
-    GameManager::Instance()->m_Elements.push_back(element);
+    GameManager::Instance()->m_ElementQueue.m_Elements.push_back(element);
     hasGrab = hasGrab || dynamic_cast<PatternElement_HandGrab*>(element);
   }
   EXPECT_TRUE(hasGrab);

@@ -80,7 +80,7 @@ protected:
     ASSERT_TRUE(m_Driver.LoadScene("Grabs"));
     ASSERT_NE(Player::Instance(), nullptr);
     // The elements under test are the level's only ones.
-    GameManager::Instance()->m_Elements.clear();
+    GameManager::Instance()->m_ElementQueue.m_Elements.clear();
     m_Driver.Step();
     // A straight leap, so where the body is at each step is easy to tell.
     player().m_HandGrabJumpCurve = AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 1.0f);
@@ -102,7 +102,7 @@ protected:
     GameObject* object = m_Driver.GetWorld().CreateGameObject("Arrival");
     object->GetTransform().SetPosition(position);
     auto* arrival = object->AddComponent<Arrival>();
-    GameManager::Instance()->m_Elements.push_back(arrival);
+    GameManager::Instance()->m_ElementQueue.m_Elements.push_back(arrival);
     return arrival;
   }
 

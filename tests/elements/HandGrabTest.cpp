@@ -40,7 +40,7 @@ protected:
                  {"children", {tile}}};
     GameObject* object = Template("Test/Row", root).Instantiate(m_Driver.GetWorld(), position, Rot::Identity);
     auto* row = object->GetComponent<PatternElement_JumpTiles>();
-    if (queue) GameManager::Instance()->m_Elements.push_back(row);
+    if (queue) GameManager::Instance()->m_ElementQueue.m_Elements.push_back(row);
     return row;
   }
 };
@@ -166,7 +166,7 @@ TEST_F(HandGrabTest, ARideNeverSpendsTheSecondLife) {
 TEST_F(HandGrabTest, AMissAbsorbedBeforeTheRailLetsTheRideCarryOnThroughTheGlow) {
   PlayerTestAccess::HasExtraLife(player()) = true;
   PatternElement_JumpTiles* row = QueueRow({0, 0, 10}, 2.8f, false);  // out of the start stance's reach
-  GameManager::Instance()->m_Elements.push_back(MakeRail({0, 0, 22}));
+  GameManager::Instance()->m_ElementQueue.m_Elements.push_back(MakeRail({0, 0, 22}));
   Arrival* next = QueueArrival({0, 0, 60});
   PlayNow(*row);
 
@@ -216,7 +216,7 @@ class HandGrabBotTest : public HandGrabTest, public ::testing::WithParamInterfac
 TEST_P(HandGrabBotTest, SteersForTheFirstElementAfterTheGrabsAhead) {
   const BotCase& c = GetParam();
   PatternElement_HandGrab* rail = MakeRail({0, 0, 12});
-  if (c.grabBetween) GameManager::Instance()->m_Elements.push_back(MakeRail({0, 0, 40}));
+  if (c.grabBetween) GameManager::Instance()->m_ElementQueue.m_Elements.push_back(MakeRail({0, 0, 40}));
   PatternElement_JumpTiles* row = c.rowQueued ? QueueRow({0, 0, 80}, 2.0f) : nullptr;
 
   float footX = -99.0f;

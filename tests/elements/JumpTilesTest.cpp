@@ -60,7 +60,7 @@ protected:
     ASSERT_TRUE(m_Driver.LoadScene("Tiles"));
     ASSERT_NE(Player::Instance(), nullptr);
     // The rows under test are the level's only elements.
-    GameManager::Instance()->m_Elements.clear();
+    GameManager::Instance()->m_ElementQueue.m_Elements.clear();
     m_Driver.Step();
   }
 
@@ -137,7 +137,7 @@ TEST_F(JumpTilesTest, TheFootSizeIsTheScenePlayersNotTheRows) {
 TEST_F(JumpTilesTest, ALandingOnAnyTileBouncesTheWholeRowAndHandsOn) {
   PatternElement_JumpTiles* row = MakeRow(Json::array({TileNode("Left", -2.0f), TileNode("Right", 2.0f)}));
   PatternElement_JumpTiles* next = MakeRow({0, 0, 16}, Json::array({TileNode("Tile", 0.0f)}));
-  GameManager::Instance()->m_Elements.push_back(next);
+  GameManager::Instance()->m_ElementQueue.m_Elements.push_back(next);
 
   Land(*row, 2.5f);
 
@@ -150,21 +150,21 @@ TEST_F(JumpTilesTest, ALandingOnAnyTileBouncesTheWholeRowAndHandsOn) {
 TEST_F(JumpTilesTest, AMissKillsThePlayerAndTheRowStops) {
   PatternElement_JumpTiles* row = MakeRow(Json::array({TileNode("Left", -2.0f), TileNode("Right", 2.0f)}));
   PatternElement_JumpTiles* next = MakeRow({0, 0, 16}, Json::array({TileNode("Tile", 0.0f)}));
-  GameManager::Instance()->m_Elements.push_back(next);
+  GameManager::Instance()->m_ElementQueue.m_Elements.push_back(next);
 
   Land(*row, 2.0f + 0.9f);
 
   EXPECT_EQ(Phase(), GamePhase::FAILURE);
   EXPECT_FLOAT_EQ(TileY(*row, 1), 0.0f);
   EXPECT_EQ(player().CurrentElement(), nullptr);
-  EXPECT_EQ(GameManager::Instance()->m_Elements.size(), 1u);
+  EXPECT_EQ(GameManager::Instance()->m_ElementQueue.m_Elements.size(), 1u);
 }
 
 TEST_F(JumpTilesTest, AMissAbsorbedByASecondLifeGoesOnAsALanding) {
   PlayerTestAccess::HasExtraLife(player()) = true;
   PatternElement_JumpTiles* row = MakeRow(Json::array({TileNode("Tile", 0.0f)}));
   PatternElement_JumpTiles* next = MakeRow({0, 0, 16}, Json::array({TileNode("Tile", 0.0f)}));
-  GameManager::Instance()->m_Elements.push_back(next);
+  GameManager::Instance()->m_ElementQueue.m_Elements.push_back(next);
 
   Land(*row, 3.0f);
 
@@ -185,7 +185,7 @@ TEST_F(JumpTilesTest, PlayJumpsOntoTheRowAndLandsWithTheRightFoot) {
   // The start stance puts the right foot 0.8 to the right of the body.
   PatternElement_JumpTiles* row = MakeRow({1, 0, 8}, Json::array({TileNode("Tile", 0.8f)}));
   PatternElement_JumpTiles* next = MakeRow({0, 0, 16}, Json::array({TileNode("Tile", 0.0f)}));
-  GameManager::Instance()->m_Elements.push_back(next);
+  GameManager::Instance()->m_ElementQueue.m_Elements.push_back(next);
 
   row->Play(&player());
   EXPECT_EQ(row->m_Player, &player());

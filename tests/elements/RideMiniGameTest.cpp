@@ -47,7 +47,7 @@ protected:
     });
     ASSERT_TRUE(m_Driver.LoadScene("End"));
     ASSERT_NE(EndMiniGameView::Instance(), nullptr);
-    GameManager::Instance()->m_Elements.clear();
+    GameManager::Instance()->m_ElementQueue.m_Elements.clear();
     m_Driver.Step();
   }
 

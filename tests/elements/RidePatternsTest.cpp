@@ -63,16 +63,16 @@ protected:
   // Plays the pattern placed at the origin, then a sentinel ride beyond it.
   RideRun Play(const std::string& patternIn, bool miss) {
     GameManager& game = *GameManager::Instance();
-    game.m_Elements.clear();
+    game.m_ElementQueue.m_Elements.clear();
     GameObject* object =
         Assets::Current().LoadTemplate(patternIn)->Instantiate(m_Driver.GetWorld(), Vec::Zero, Rot::Identity);
     Pattern& pattern = *object->GetComponent<Pattern>();
-    for (PatternElement* element : pattern.m_Elements) game.m_Elements.push_back(element);
+    for (PatternElement* element : pattern.m_Elements) game.m_ElementQueue.m_Elements.push_back(element);
     GameObject* after = Assets::Current()
                             .LoadTemplate("Patterns/Rides/Cruise")
                             ->Instantiate(m_Driver.GetWorld(), {0, 0, pattern.m_Length}, Rot::Identity);
     PatternElement* sentinel = after->GetComponent<Pattern>()->m_Elements.front();
-    game.m_Elements.push_back(sentinel);
+    game.m_ElementQueue.m_Elements.push_back(sentinel);
 
     FSMManager& fsm = *FSMManager::Instance();
     fsm.ChangePhase(GamePhase::GAME);

@@ -67,7 +67,7 @@ protected:
       world.EndCreation();
     });
     ASSERT_TRUE(m_Driver.LoadScene("Rides"));
-    GameManager::Instance()->m_Elements.clear();
+    GameManager::Instance()->m_ElementQueue.m_Elements.clear();
     m_Driver.Step();
   }
 
@@ -166,7 +166,7 @@ TEST_F(RidesTest, TheBoundaryFollowsThePlayersBodyAndEndsOneUnitAhead) {
 TEST_F(RidesTest, APlainRideCarriesThePlayerThroughAndHandsOn) {
   auto* ride = MakeRide<PatternElement_Ride>("PatternElement_Ride", {0, 0, 8});
   auto* next = MakeRide<PatternElement_Ride>("PatternElement_Ride", {0, 0, 30});
-  GameManager::Instance()->m_Elements.push_back(next);
+  GameManager::Instance()->m_ElementQueue.m_Elements.push_back(next);
   Speedlines& lines = *Speedlines::Instance();
 
   PlayerTestAccess::CurrentElement(player()) = ride;  // as the player's GoToNextElement leaves it
@@ -321,7 +321,7 @@ TEST_F(RampTest, TheViewWidensOnlyFromTheBoostPointToTheRampsStart) {
   PatternElement_RideRamp* ramp = MakeRamp({0, 1, 8});
   ASSERT_NE(ramp, nullptr);
   auto* next = MakeRide<PatternElement_Ride>("PatternElement_Ride", {0, 0, 50});
-  GameManager::Instance()->m_Elements.push_back(next);
+  GameManager::Instance()->m_ElementQueue.m_Elements.push_back(next);
   MainCamera& camera = *MainCamera::Instance();
   Speedlines& lines = *Speedlines::Instance();
 

@@ -113,7 +113,7 @@ TEST_F(TutoJumpTileTest, AHitPassesTheTileThenCirclesAndPaintsItInTheWinColours)
   PatternElement_TutoJumpTile& tuto = MakeTuto();
   PatternElement& next = QueueIdleElement({0, 0, 18});
   Land(tuto, 2.0f);
-  EXPECT_EQ(gameManager().m_TutoPassedCount, 1);
+  EXPECT_EQ(gameManager().m_TutoCounter.m_TutoPassedCount, 1);
   EXPECT_EQ(player().CurrentElement(), &next);
   EXPECT_TRUE(Outlined(tuto));
   EXPECT_TRUE(Circled(tuto));
@@ -124,12 +124,12 @@ TEST_F(TutoJumpTileTest, AHitPassesTheTileThenCirclesAndPaintsItInTheWinColours)
 }
 
 TEST_F(TutoJumpTileTest, AMissResetsTheCountPaintsTheFailColoursAndGoesOnAlive) {
-  gameManager().m_TutoPassedCount = 2;
+  gameManager().m_TutoCounter.m_TutoPassedCount = 2;
   PatternElement_TutoJumpTile& tuto = MakeTuto();
   PatternElement& next = QueueIdleElement({0, 0, 18});
   Land(tuto, 0.5f);
   EXPECT_EQ(Phase(), GamePhase::MAIN_MENU);
-  EXPECT_EQ(gameManager().m_TutoPassedCount, 0);
+  EXPECT_EQ(gameManager().m_TutoCounter.m_TutoPassedCount, 0);
   EXPECT_EQ(player().CurrentElement(), &next);
   EXPECT_TRUE(Outlined(tuto));
   EXPECT_FALSE(Circled(tuto));
@@ -138,14 +138,14 @@ TEST_F(TutoJumpTileTest, AMissResetsTheCountPaintsTheFailColoursAndGoesOnAlive) 
 
 TEST_F(TutoJumpTileTest, TheWinningHitLeavesForTheEndOnTheNextTileWithoutPassing) {
   gameManager().m_IsTuto = true;
-  gameManager().m_TutoPassedCount = gameManager().m_TutoCountToWin - 1;
+  gameManager().m_TutoCounter.m_TutoPassedCount = gameManager().m_TutoCountToWin - 1;
   PatternElement_TutoJumpTile& tuto = MakeTuto();
   PatternElement& next = QueueIdleElement({0, 0, 18});
-  const size_t queued = gameManager().m_Elements.size();
+  const size_t queued = gameManager().m_ElementQueue.m_Elements.size();
 
   Land(tuto, 2.0f);
   // Nothing appended, the next tile taken as the end, this tile still current.
-  EXPECT_EQ(gameManager().m_Elements.size(), queued - 1);
+  EXPECT_EQ(gameManager().m_ElementQueue.m_Elements.size(), queued - 1);
   EXPECT_EQ(PlayerTestAccess::EndPos(player()), next.GetTransform().Position());
   EXPECT_EQ(player().CurrentElement(), &tuto);
   EXPECT_FALSE(Outlined(tuto));

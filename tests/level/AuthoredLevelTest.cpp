@@ -26,16 +26,16 @@ TEST(AuthoredLevelTest, LevelsGrowFromShortToLongAndAlwaysEndBeyondTheirLastPatt
     GameManager* manager = GameManager::Instance();
     ASSERT_NE(manager, nullptr) << "level " << level;
     EXPECT_FALSE(log.Contains("GameManager")) << "level " << level;
-    EXPECT_FALSE(manager->m_Elements.empty()) << "level " << level;
+    EXPECT_FALSE(manager->m_ElementQueue.m_Elements.empty()) << "level " << level;
     // New kinds of element join as levels rise; none drops out again.
-    EXPECT_GE(manager->m_PatternGroups.size(), std::max<size_t>(groups, 1)) << "level " << level;
-    groups = manager->m_PatternGroups.size();
+    EXPECT_GE(manager->m_LevelGenerator.m_PatternGroups.size(), std::max<size_t>(groups, 1)) << "level " << level;
+    groups = manager->m_LevelGenerator.m_PatternGroups.size();
 
     std::vector<Pattern*> patterns = driver.GetWorld().FindObjectsOfType<Pattern>();
     ASSERT_GE(patterns.size(), 3u);
-    lengths[level] = manager->m_EndPos.z;
+    lengths[level] = manager->m_ElementQueue.m_EndPos.z;
     driver.Step(2);
-    EXPECT_GT(manager->m_EndPos.z, patterns.back()->GetTransform().Position().z + patterns.back()->m_Length);
+    EXPECT_GT(manager->m_ElementQueue.m_EndPos.z, patterns.back()->GetTransform().Position().z + patterns.back()->m_Length);
   }
   // Patterns come in whole lengths, so neighbouring levels may swap places.
   // The fixed opening and closing stretches add the same to every level.

@@ -38,11 +38,11 @@ TEST_F(GenerationTest, GroupsKeepOnlyThePatternsThatAdmitTheLevelAndEmptyGroupsV
   WritePattern("Patterns/B/B0", {9, 9}, 1.0f);
   WritePattern("Patterns/B/B1", {9, -1}, 1.0f);
   GameManager& level = Load(5);
-  ASSERT_EQ(level.m_PatternGroups.size(), 2u);
-  EXPECT_EQ(level.m_PatternGroups[0]->m_GroupName, "A");
-  ASSERT_EQ(level.m_PatternGroups[0]->m_Patterns.size(), 1u);
-  EXPECT_EQ(level.m_PatternGroups[0]->m_Patterns[0]->Path(), "Patterns/A/A1");
-  EXPECT_EQ(level.m_PatternGroups[1]->m_GroupName, "C");
+  ASSERT_EQ(level.m_LevelGenerator.m_PatternGroups.size(), 2u);
+  EXPECT_EQ(level.m_LevelGenerator.m_PatternGroups[0]->m_GroupName, "A");
+  ASSERT_EQ(level.m_LevelGenerator.m_PatternGroups[0]->m_Patterns.size(), 1u);
+  EXPECT_EQ(level.m_LevelGenerator.m_PatternGroups[0]->m_Patterns[0]->Path(), "Patterns/A/A1");
+  EXPECT_EQ(level.m_LevelGenerator.m_PatternGroups[1]->m_GroupName, "C");
   for (const std::string& name : RandomPatterns()) EXPECT_NE(name, "A0");
 }
 
@@ -90,21 +90,21 @@ TEST_F(GenerationTest, NoRandomPickRepeatsTheGroupBeforeIt) {
     ASSERT_FALSE(picks.empty());
     EXPECT_NE(GroupOf(picks[0]), 'B') << "level " << level << " opened with the remembered group";
     for (size_t i = 1; i < picks.size(); ++i) EXPECT_NE(GroupOf(picks[i]), GroupOf(picks[i - 1])) << "level " << level;
-    EXPECT_EQ(manager.m_LastIntroGroup->m_GroupName, "B");
+    EXPECT_EQ(manager.m_LevelGenerator.m_LastIntroGroup->m_GroupName, "B");
     EXPECT_EQ(store().GetString("LastPattern"), std::string(1, GroupOf(picks[0])));
   }
 }
 
 TEST_F(GenerationTest, AnUnknownRememberedGroupAvoidsNothing) {
   GameManager& manager = Load(4, "Gone");
-  EXPECT_EQ(manager.m_LastIntroGroup, nullptr);
+  EXPECT_EQ(manager.m_LevelGenerator.m_LastIntroGroup, nullptr);
   EXPECT_EQ(RandomPatterns().size(), 10u);
 }
 
 TEST_F(GenerationTest, ASingleGroupServesEveryPickEvenRightAfterItself) {
   m_GameManagerFields["m_PatternCategories"] = {"A"};
   GameManager& manager = Load(7, "A");
-  ASSERT_EQ(manager.m_PatternGroups.size(), 1u);
+  ASSERT_EQ(manager.m_LevelGenerator.m_PatternGroups.size(), 1u);
   const std::vector<std::string> picks = RandomPatterns();
   EXPECT_EQ(picks.size(), 10u);
   for (const std::string& pick : picks) EXPECT_EQ(GroupOf(pick), 'A');
@@ -125,7 +125,7 @@ TEST_F(GenerationTest, SafeStartOpensWithFiveSafePatternsAndStretchesTheLevel) {
   EXPECT_EQ(std::count(placed.begin(), placed.end(), "First"), 0);
   EXPECT_EQ(RandomPatterns().size(), 15u);
   EXPECT_FLOAT_EQ(manager.m_StartZ, 50.0f);
-  EXPECT_FLOAT_EQ(manager.m_EndPos.z, 200.0f + 1.0f + 1.0f);
+  EXPECT_FLOAT_EQ(manager.m_ElementQueue.m_EndPos.z, 200.0f + 1.0f + 1.0f);
   // The first queued elements are the safe patterns' own.
   PatternElement* first = manager.GoToNextElement();
   ASSERT_NE(first, nullptr);
@@ -135,7 +135,7 @@ TEST_F(GenerationTest, SafeStartOpensWithFiveSafePatternsAndStretchesTheLevel) {
 TEST_F(GenerationTest, TheIntroPatternFollowsTheFirstRightAfterItsMilestone) {
   WriteProgression({{{"m_Level", 3}, {"m_Title", "Three"}}, {{"m_Level", 4}, {"m_IntroPattern", "Patterns/C/C1"}}});
   GameManager& manager = Load(5, "A");
-  EXPECT_EQ(manager.m_IntroPattern->Path(), "Patterns/C/C1");
+  EXPECT_EQ(manager.m_LevelGenerator.m_IntroPattern->Path(), "Patterns/C/C1");
   const std::vector<std::string> placed = PlacedPatterns();
   ASSERT_GE(placed.size(), 3u);
   EXPECT_EQ(placed[0], "First");
@@ -144,7 +144,7 @@ TEST_F(GenerationTest, TheIntroPatternFollowsTheFirstRightAfterItsMilestone) {
   EXPECT_NE(GroupOf(placed[2]), 'C');
 
   Load(6, "A");
-  EXPECT_EQ(gameManager().m_IntroPattern, nullptr);
+  EXPECT_EQ(gameManager().m_LevelGenerator.m_IntroPattern, nullptr);
 }
 
 TEST_F(GenerationTest, AnIntroPatternNoGroupHoldsIsPlacedAndTheFirstPickNamesTheGroup) {
@@ -199,25 +199,25 @@ TEST_F(GenerationTest, PatternsStartWhereTheLastEndedAndTheEndLiesOneUnitBeyondT
   GameObject* end = world().Find("EndObject");
   ASSERT_NE(end, nullptr);
   EXPECT_EQ(end->GetTransform().Position(), Vector3(0.0f, y, z));
-  EXPECT_EQ(manager.m_EndPos, end->GetTransform().Position() + Vector3(0.0f, 0.0f, 1.0f));
-  EXPECT_EQ(manager.GetEndPos(), manager.m_EndPos);
+  EXPECT_EQ(manager.m_ElementQueue.m_EndPos, end->GetTransform().Position() + Vector3(0.0f, 0.0f, 1.0f));
+  EXPECT_EQ(manager.GetEndPos(), manager.m_ElementQueue.m_EndPos);
 }
 
 TEST_F(GenerationTest, TheQueueHoldsEveryElementInOrderAndRunsDryQuietly) {
   GameManager& manager = Load(2);
   std::vector<MarkerElement*> created = world().FindObjectsOfType<MarkerElement>();
-  ASSERT_EQ(manager.m_Elements.size(), created.size());
+  ASSERT_EQ(manager.m_ElementQueue.m_Elements.size(), created.size());
   for (MarkerElement* element : created) EXPECT_EQ(manager.GoToNextElement(), element);
   EXPECT_EQ(manager.GoToNextElement(), nullptr);
   EXPECT_EQ(manager.GoToNextElement(), nullptr);
-  EXPECT_TRUE(manager.m_Elements.empty());
+  EXPECT_TRUE(manager.m_ElementQueue.m_Elements.empty());
 }
 
 TEST_F(GenerationTest, LevelOneIsTheTutorialAndGeneratesNothingHere) {
   GameManager& manager = Load(1);
   EXPECT_TRUE(manager.m_IsTuto);
   EXPECT_TRUE(PlacedPatterns().empty());
-  EXPECT_TRUE(manager.m_Elements.empty());
+  EXPECT_TRUE(manager.m_ElementQueue.m_Elements.empty());
   Load(2);
   EXPECT_FALSE(gameManager().m_IsTuto);
 }
@@ -228,7 +228,7 @@ TEST_F(GenerationTest, ABrokenPatternIsRefusedAtLoadAndGenerationStillEnds) {
   m_Dir.Write("Patterns/C/C0.json", R"({"name": "C0"})");
   LogCapture log;
   GameManager& manager = Load(5);
-  EXPECT_EQ(manager.m_PatternGroups.size(), 3u);
+  EXPECT_EQ(manager.m_LevelGenerator.m_PatternGroups.size(), 3u);
   EXPECT_FALSE(log.Lines().empty());
   EXPECT_EQ(PlacedPatterns().back(), "End");
 }

@@ -34,10 +34,10 @@ TEST_F(ScriptedLevelTest, PlaysTheFirstPatternThenTheScriptedOnesAndTheEnd) {
   EXPECT_EQ(PlacedPatterns(), (std::vector<std::string>{"First", "A0", "C1", "C1"}));
   EXPECT_EQ(PatternAt("A0"), Vector3(0, 0, 1));
   // The first pattern leaves the height alone; the scripted ones carry it on.
-  EXPECT_EQ(level.m_Elements.size(), 1u + 2u + 1u + 1u);
-  EXPECT_EQ(level.m_Elements.back()->GetTransform().Position().y, 2.0f);
-  EXPECT_EQ(level.m_GenPos, Vector3(0, 2, 7));
-  EXPECT_EQ(level.m_EndPos, Vector3(0, 2, 8));
+  EXPECT_EQ(level.m_ElementQueue.m_Elements.size(), 1u + 2u + 1u + 1u);
+  EXPECT_EQ(level.m_ElementQueue.m_Elements.back()->GetTransform().Position().y, 2.0f);
+  EXPECT_EQ(level.m_LevelGenerator.m_GenPos, Vector3(0, 2, 7));
+  EXPECT_EQ(level.m_ElementQueue.m_EndPos, Vector3(0, 2, 8));
   ASSERT_EQ(world().CountObjectsOfType<Pattern>(), 4);
   // No generation: the remembered group stays.
   EXPECT_EQ(store().GetString("LastPattern"), "B");
@@ -54,8 +54,8 @@ TEST_F(ScriptedLevelTest, AnEmptyScriptPlaysTheFirstPatternAndTheEnd) {
   Script(nlohmann::json::array());
   GameManager& level = Load(4);
   EXPECT_EQ(PlacedPatterns(), std::vector<std::string>{"First"});
-  EXPECT_EQ(level.m_Elements.size(), 1u);
-  EXPECT_EQ(level.m_EndPos, Vector3(0, 0, 2));
+  EXPECT_EQ(level.m_ElementQueue.m_Elements.size(), 1u);
+  EXPECT_EQ(level.m_ElementQueue.m_EndPos, Vector3(0, 0, 2));
 }
 
 }  // namespace

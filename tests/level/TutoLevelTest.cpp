@@ -40,7 +40,7 @@ protected:
   }
   std::vector<float> QueuedOffsets() {
     std::vector<float> offsets;
-    for (PatternElement* element : level().m_Elements) offsets.push_back(Offset(element));
+    for (PatternElement* element : level().m_ElementQueue.m_Elements) offsets.push_back(Offset(element));
     return offsets;
   }
   std::string Counter() { return TutoLevelView::Instance()->m_CountText->GetText(); }
@@ -62,11 +62,11 @@ void ExpectAlternation(const std::vector<float>& offsets, bool firstWide) {
 TEST_F(TutoLevelTest, LaysOutTheFirstTilesWithTargetsAlternatingFromTheWideOne) {
   EXPECT_TRUE(level().m_IsTuto);
   ASSERT_EQ(level().m_TutoFrontCount, 4);
-  ASSERT_EQ(level().m_Elements.size(), 4u);
+  ASSERT_EQ(level().m_ElementQueue.m_Elements.size(), 4u);
   ExpectAlternation(QueuedOffsets(), true);
   // One after the other along z, from the start, on the ground.
   float lastZ = level().m_StartZ;
-  for (PatternElement* element : level().m_Elements) {
+  for (PatternElement* element : level().m_ElementQueue.m_Elements) {
     const Vector3 at = element->GetTransform().Position();
     EXPECT_GT(at.z, lastZ);
     EXPECT_EQ(at.y, 0.0f);
@@ -84,7 +84,7 @@ TEST_F(TutoLevelTest, CountsHitsInARowAndWinsOnTheThirdAfterAMiss) {
   const Step steps[] = {{true, "1/3", false}, {true, "2/3", false}, {false, "0/3", false},
                         {true, "1/3", false}, {true, "2/3", false}, {true, "3/3", true}};
   for (const Step& step : steps) {
-    const size_t queued = level().m_Elements.size();
+    const size_t queued = level().m_ElementQueue.m_Elements.size();
     bool won = false;
     if (step.hit)
       won = level().PassTutoElement();
@@ -93,7 +93,7 @@ TEST_F(TutoLevelTest, CountsHitsInARowAndWinsOnTheThirdAfterAMiss) {
     EXPECT_EQ(won, step.won) << step.shown;
     EXPECT_EQ(Counter(), step.shown);
     // Every landing but the winning one appends a pattern of one tile.
-    EXPECT_EQ(level().m_Elements.size(), queued + (step.won ? 0 : 1)) << step.shown;
+    EXPECT_EQ(level().m_ElementQueue.m_Elements.size(), queued + (step.won ? 0 : 1)) << step.shown;
   }
   // The appended tiles go on alternating, one flip per tile.
   ExpectAlternation(QueuedOffsets(), true);
@@ -132,10 +132,10 @@ TEST_F(TutoLevelTest, TheScreenShowsTheGoalAHintUntilTheFirstTouchAndWhyAMissSta
 }
 
 TEST_F(TutoLevelTest, TheEndOfTheTutorialIsTheNextQueuedTile) {
-  PatternElement* next = level().m_Elements.front();
-  const size_t queued = level().m_Elements.size();
+  PatternElement* next = level().m_ElementQueue.m_Elements.front();
+  const size_t queued = level().m_ElementQueue.m_Elements.size();
   EXPECT_EQ(level().GetEndPos(), next->GetTransform().Position());
-  EXPECT_EQ(level().m_Elements.size(), queued - 1);
+  EXPECT_EQ(level().m_ElementQueue.m_Elements.size(), queued - 1);
 }
 
 // The whole level with the stance a swipe would set for each tile's right mark.
@@ -151,12 +151,12 @@ TEST_F(TutoLevelTest, IsWonByHittingTheMarksAndAMissOnlyStartsTheCountAgain) {
       const bool miss = landings == 1;
       PlayerTestAccess::FootOffset(player) = (miss ? markX + 1.0f : markX) / Player::c_RefScaleFactor;
     }
-    const int before = level().m_TutoPassedCount;
+    const int before = level().m_TutoCounter.m_TutoPassedCount;
     m_Driver.Step();
-    if (level().m_TutoPassedCount != before) ++landings;
+    if (level().m_TutoCounter.m_TutoPassedCount != before) ++landings;
   }
   EXPECT_EQ(fsm.CurrentPhase(), GamePhase::SUCCESS);
-  EXPECT_EQ(level().m_TutoPassedCount, 3);
+  EXPECT_EQ(level().m_TutoCounter.m_TutoPassedCount, 3);
   EXPECT_EQ(m_Driver.GetApp().Store().GetInt("Level"), 2);
 }
 

@@ -94,7 +94,7 @@ protected:
     GameObject* object = GetWorld().CreateGameObject(name);
     object->GetTransform().SetPosition(position);
     T* element = object->AddComponent<T>();
-    GameManager::Instance()->m_Elements.push_back(element);
+    GameManager::Instance()->m_ElementQueue.m_Elements.push_back(element);
     return element;
   }
 
@@ -107,7 +107,7 @@ protected:
     grab->m_Path = Path({{0.0f, 10.0f, 12.0f}, {0.0f, 10.0f, 22.0f}}, false, {Vec::Right, Vec::Right});
     AddElement("TileB", {0.0f, 0.0f, 28.0f}, true);
     AddCustomElement<RideElement>("Ride", {0.0f, 0.0f, 28.0f});
-    GameManager::Instance()->m_EndPos = {0.0f, 0.0f, 44.0f};
+    GameManager::Instance()->m_ElementQueue.m_EndPos = {0.0f, 0.0f, 44.0f};
   }
 
   static Pose PoseOf(const Player& player) {

@@ -104,7 +104,7 @@ protected:
     auto* element = object->AddComponent<FakeElement>();
     element->m_Log = &m_Log;
     element->m_JumpOnPlay = jumpOnPlay;
-    GameManager::Instance()->m_Elements.push_back(element);
+    GameManager::Instance()->m_ElementQueue.m_Elements.push_back(element);
     return element;
   }
 

@@ -139,7 +139,7 @@ TEST_F(PlayerMovementTest, AGameRunsTheQueueThenJumpsToTheEndAndWins) {
   Player* player = CreateTunedPlayer();
   AddElement("A", {0.0f, 0.0f, 6.0f}, true);
   AddElement("B", {0.0f, 2.0f, 12.0f}, true);
-  GameManager::Instance()->m_EndPos = {0.0f, 0.0f, 20.0f};
+  GameManager::Instance()->m_ElementQueue.m_EndPos = {0.0f, 0.0f, 20.0f};
 
   ChangePhase(GamePhase::GAME);
   EXPECT_TRUE(player->IsPlaying());

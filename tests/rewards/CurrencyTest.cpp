@@ -80,7 +80,7 @@ TEST_F(CurrencyTest, AFootCollectsAPickupOnceIntoTheTallyTheBalanceAndAnEffect) 
   for (const Case& c : {Case{"", 1}, Case{"Clones", 5}, Case{"GoldenCharacter", 2}}) {
     SCOPED_TRACE(c.bonus);
     Save().SetCurrency(10);
-    Level().m_LevelCurrency = 0;
+    Level().m_Economy.m_LevelCurrency = 0;
     if (*c.bonus) SetBonus(c.bonus);
     Currency* pickup = CreateCurrency(Vector3(2, 0, 5));
     ASSERT_NE(pickup, nullptr);

@@ -41,7 +41,7 @@ protected:
 
   static ProgressionView& View() { return *ProgressionView::Instance(); }
   static std::string TitleOf(int milestoneLevel) {
-    for (const ProgressionStep& step : GameManager::Instance()->m_ProgressionData->m_Steps)
+    for (const ProgressionStep& step : GameManager::Instance()->m_Progression.m_ProgressionData->m_Steps)
       if (step.m_Level == milestoneLevel) return step.m_Title;
     ADD_FAILURE() << "no milestone at level " << milestoneLevel;
     return {};

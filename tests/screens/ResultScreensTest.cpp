@@ -69,7 +69,7 @@ protected:
   // Wins the level with collected currency and multiplier multiplier, and
   // waits until the success screen has faded in.
   void Win(int collected, int multiplier) {
-    Game().m_LevelCurrency = collected;
+    Game().m_Economy.m_LevelCurrency = collected;
     Game().SetEndMultiplier(multiplier);
     FSMManager::Instance()->ChangePhase(GamePhase::SUCCESS);
     ASSERT_TRUE(m_Driver->StepUntil([] { return Success().IsVisible() && !Success().m_InTransition; }, 120));
