@@ -118,7 +118,7 @@ bool PatternElement_RideMiniGame::HitsObstacle(Vector3 footPos) {
 void PatternElement_RideMiniGame::UpdateStep() {
   const int last = static_cast<int>(m_StepTrs.size()) - 1;
   if (m_StepIndex < last &&
-      m_Player->GetTransform().Position().z > m_StepTrs[static_cast<size_t>(m_StepIndex + 1)]->Position().z)
+      m_Player->GetTransform().Position().z > m_StepTrs[static_cast<size_t>(m_StepIndex) + 1]->Position().z)
     ++m_StepIndex;
 }
 

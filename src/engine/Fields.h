@@ -248,8 +248,10 @@ void Fields::Read(const Json& j, T& value, const std::string& where) {
   } else if constexpr (std::is_same_v<T, Vector2Int>) {
     float v[2];
     ReadFloats(j, v, 2, where);
+    // Within half of int's range, so the conversion below cannot overflow.
+    constexpr int c_Limit = std::numeric_limits<int>::max() / 2;
     for (float part : v)
-      if (std::fabs(part) > static_cast<float>(std::numeric_limits<int>::max() / 2)) Fail(where, "is out of range");
+      if (std::fabs(part) > static_cast<float>(c_Limit)) Fail(where, "is out of range");
     value = Vector2Int(static_cast<int>(v[0]), static_cast<int>(v[1]));
   } else if constexpr (std::is_same_v<T, Quaternion>) {
     value = ReadRotation(j, where);

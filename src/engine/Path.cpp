@@ -128,7 +128,7 @@ std::vector<Vector3> Directions(const std::vector<Vector3>& positions, bool loop
     const Vector3& after = i + 1 < n ? positions[i + 1] : (seam ? positions[1] : here);
     // Central where it has a length; where a straight path turns right back
     // (a two-point loop), the way ahead.
-    for (Vector3 chord : {after - before, after - here, here - before}) {
+    for (const Vector3& chord : {after - before, after - here, here - before}) {
       if (Vec::SqrMagnitude(chord) > c_Degenerate * c_Degenerate) {
         directions[i] = Vec::Normalized(chord);
         break;

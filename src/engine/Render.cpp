@@ -42,7 +42,8 @@ void Renderer::OnDisable() {
   list.pop_back();
 }
 
-Material::Material(const Material& other)
+// A copy is a new asset of its own: it takes the values, not the identity.
+Material::Material(const Material& other)  // NOLINT(bugprone-copy-constructor-init)
     : DataAsset(),
       m_Shader(other.m_Shader),
       m_RenderQueue(other.m_RenderQueue),

@@ -147,8 +147,10 @@ bool Transform::IsChildOf(const Transform* ancestor) const {
 
 std::string Transform::PathFrom(const Transform* ancestor) const {
   std::string path;
-  for (const Transform* t = this; t && t != ancestor; t = t->m_Parent)
-    path = path.empty() ? t->GetGameObject().Name() : t->GetGameObject().Name() + "/" + path;
+  for (const Transform* t = this; t && t != ancestor; t = t->m_Parent) {
+    if (!path.empty()) path.insert(0, 1, '/');
+    path.insert(0, t->GetGameObject().Name());
+  }
   return path;
 }
 

@@ -53,8 +53,8 @@ private:
 
   // Created once, when the class for T is first used.
   static std::mutex& Lock() {
-    static std::mutex _lock;
-    return _lock;
+    static std::mutex lock;
+    return lock;
   }
 
   static inline Ref<T> _instance;

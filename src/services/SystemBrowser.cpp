@@ -61,6 +61,7 @@ bool SystemBrowser::Spawn(const std::vector<std::string>& arguments) {
 // the opener so it does not linger as a zombie.
 bool SystemBrowser::Spawn(const std::vector<std::string>& arguments) {
   std::vector<char*> argv;
+  argv.reserve(arguments.size() + 1);
   for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
   pid_t pid = 0;

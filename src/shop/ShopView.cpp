@@ -121,8 +121,10 @@ void ShopView::CreateCategory(ShopCategory category) {
 }
 
 void ShopView::LoadItems() {
-  for (std::shared_ptr<ShopItemData>& data : Assets::Current().LoadAllData<ShopItemData>(c_ShopItemsPath))
-    m_Items[static_cast<int>(data->m_Category)].push_back(ShopItem{nullptr, std::move(data)});
+  for (std::shared_ptr<ShopItemData>& data : Assets::Current().LoadAllData<ShopItemData>(c_ShopItemsPath)) {
+    const auto category = static_cast<int>(data->m_Category);
+    m_Items[category].push_back(ShopItem{nullptr, std::move(data)});
+  }
   for (std::vector<ShopItem>& items : m_Items)
     std::stable_sort(items.begin(), items.end(),
                      [](const ShopItem& a, const ShopItem& b) { return a.m_Data->m_Order < b.m_Data->m_Order; });
