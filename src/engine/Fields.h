@@ -197,7 +197,11 @@ public:
   FieldCheck& AtLeast(T min)
     requires std::is_integral_v<T>
   {
-    if (m_Value < min) Fail("must be at least " + std::to_string(min));
+    if (m_Value >= min) return *this;
+    // Appended: GCC 12 misreads "literal" + std::to_string(...) as an overlapping copy (-Wrestrict).
+    std::string message = "must be at least ";
+    message += std::to_string(min);
+    Fail(message);
     return *this;
   }
   // Within [min, max].

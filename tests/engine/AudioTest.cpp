@@ -79,6 +79,17 @@ public:
   std::vector<std::string> calls;
 };
 
+// A PCM format made field by field: GCC 12 misreads the same made with
+// designated initializers inside an array of cases (-Wmaybe-uninitialized).
+WavFormat Pcm(std::string data, std::uint16_t channels = 1, std::uint16_t bits = 16, bool oddChunk = false) {
+  WavFormat format;
+  format.channels = channels;
+  format.bits = bits;
+  format.data = std::move(data);
+  format.oddChunk = oddChunk;
+  return format;
+}
+
 TEST(AudioClipTest, ReadsPcmWavs) {
   testing_support::TempDir dir;
   struct Case {
@@ -87,10 +98,10 @@ TEST(AudioClipTest, ReadsPcmWavs) {
     int channels, frames;
     std::vector<std::int16_t> samples;
   } cases[] = {
-      {"16-bit mono", {.data = Samples16({0, 1000, -1000})}, 1, 3, {0, 1000, -1000}},
-      {"16-bit stereo", {.channels = 2, .data = Samples16({1, 2, 3, 4})}, 2, 2, {1, 2, 3, 4}},
-      {"8-bit is unsigned around 128", {.bits = 8, .data = std::string("\x80\xFF\x00", 3)}, 1, 3, {0, 32512, -32768}},
-      {"odd chunks are padded", {.data = Samples16({7}), .oddChunk = true}, 1, 1, {7}},
+      {"16-bit mono", Pcm(Samples16({0, 1000, -1000})), 1, 3, {0, 1000, -1000}},
+      {"16-bit stereo", Pcm(Samples16({1, 2, 3, 4}), 2), 2, 2, {1, 2, 3, 4}},
+      {"8-bit is unsigned around 128", Pcm(std::string("\x80\xFF\x00", 3), 1, 8), 1, 3, {0, 32512, -32768}},
+      {"odd chunks are padded", Pcm(Samples16({7}), 1, 16, true), 1, 1, {7}},
   };
   for (const Case& c : cases) {
     std::string error;
