@@ -35,7 +35,7 @@ bool Empty(const Rect& r) { return r.Width() <= c_Slack || r.Height() <= c_Slack
 
 std::string PathOf(const engine::Transform& transform) {
   std::string path = transform.GetGameObject().Name();
-  for (const engine::Transform* t = transform.Parent(); t; t = t->Parent()) path = t->GetGameObject().Name() + "/" + path;
+  for (const engine::Transform* t = transform.Parent(); t; t = t->Parent()) path.insert(0, t->GetGameObject().Name() + "/");
   return path;
 }
 
@@ -158,7 +158,7 @@ std::vector<std::string> LayoutInspector::Inspect(engine::World& world) const {
 
     // Contrast at five points of the block, over every scene colour.
     float worst = 21.0f;
-    for (Vector2 f : {Vector2(0.5f), Vector2(0.2f, 0.3f), Vector2(0.8f, 0.3f), Vector2(0.2f, 0.7f), Vector2(0.8f, 0.7f)}) {
+    for (const Vector2& f : {Vector2(0.5f), Vector2(0.2f, 0.3f), Vector2(0.8f, 0.3f), Vector2(0.2f, 0.7f), Vector2(0.8f, 0.7f)}) {
       const Vector2 point = a.rect.min + a.rect.Size() * f;
       for (const Color& scene : m_SceneColors) {
         Color behind = scene;

@@ -126,7 +126,7 @@ void Validator::CheckScenes() {
       }
       const std::string scene = name.get<std::string>();
       if (!driver.GetApp().GetAssets().Exists("Scenes/" + scene))
-        Problem("Scenes/build.json", "scenes", "names '" + scene + "', which has no Scenes/" + scene + ".json");
+        Problem("Scenes/build.json", "scenes", std::string("names '").append(scene).append("', which has no Scenes/").append(scene).append(".json"));
     }
   }
   for (const std::string& line : errors.Take()) Add(line);

@@ -231,7 +231,9 @@ std::shared_ptr<DataAsset> Fields::LoadDataAs(std::string_view path) {
 
 template <class T>
 void Fields::Read(const Json& j, T& value, const std::string& where) {
-  if constexpr (std::is_same_v<T, bool>) {
+  // One branch per kind; clang-tidy sees the discarded branches of an
+  // instantiation as clones of each other.
+  if constexpr (std::is_same_v<T, bool>) {  // NOLINT(bugprone-branch-clone)
     if (!j.is_boolean()) Fail(where, "expected true or false");
     value = j.get<bool>();
   } else if constexpr (std::is_enum_v<T>) {

@@ -55,7 +55,8 @@ std::to_chars_result Shortest(char* first, char* last, T value, int maxDigits) {
   }
   const std::size_t length = std::strlen(text);
   if (last < first || static_cast<std::size_t>(last - first) < length) return {last, std::errc::value_too_large};
-  std::memcpy(first, text, length);
+  // to_chars writes no terminator: the caller has the end pointer.
+  std::memcpy(first, text, length);  // NOLINT(bugprone-not-null-terminated-result)
   return {first + length, std::errc()};
 }
 

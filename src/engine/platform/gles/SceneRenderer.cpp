@@ -149,7 +149,8 @@ void SceneRenderer::SortFor(const Vector3& cameraPosition) {
     if (a.blended) return a.distance > b.distance;
     if (a.mesh != b.mesh) return a.mesh < b.mesh;
     if (a.mirrored != b.mirrored) return b.mirrored;
-    return std::memcmp(&a.look, &b.look, sizeof(Look)) < 0;
+    // Look has no padding (see its static_assert), so its bytes are its value.
+    return std::memcmp(&a.look, &b.look, sizeof(Look)) < 0;  // NOLINT(bugprone-suspicious-memory-comparison)
   });
 }
 
@@ -265,7 +266,7 @@ SceneRenderer::Look SceneRenderer::LookOf(const Material& m) {
 
 bool SceneRenderer::SameBatch(const DrawItem& a, const DrawItem& b) {
   return a.mesh == b.mesh && a.blended == b.blended && a.mirrored == b.mirrored &&
-         std::memcmp(&a.look, &b.look, sizeof(Look)) == 0;
+         std::memcmp(&a.look, &b.look, sizeof(Look)) == 0;  // NOLINT(bugprone-suspicious-memory-comparison)
 }
 
 void SceneRenderer::ApplyLook(const Look& look) {
