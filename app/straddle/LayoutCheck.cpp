@@ -163,7 +163,7 @@ std::vector<State> States() {
   // Level 3 wins show the next milestone's card; past the last milestone no card.
   for (int level : {3, 120})
     for (int multiplier : {1, 2, 3, 4, 5, 6, 8, 10, 12})
-      states.push_back({"success", "x" + std::to_string(multiplier) + (level == 3 ? " with cards" : " without cards"), level, 1155, 0,
+      states.push_back({"success", std::string("x").append(std::to_string(multiplier)).append(level == 3 ? " with cards" : " without cards"), level, 1155, 0,
                         [multiplier](Run& run) { run.Win(multiplier); }});
   for (int level : {3, 120}) {
     const std::string cards = level == 3 ? ", with cards" : ", without cards";

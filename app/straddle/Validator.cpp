@@ -198,8 +198,11 @@ void Validator::CheckPatterns() {
       const Vector2Int range = description->m_LevelRange;
       if (range.x == 0 || range.y == 0 || (range.x > 0 && range.y > 0 && range.x > range.y))
         Problem(path + ".json", "Pattern.m_LevelRange",
-                "[" + std::to_string(range.x) + ", " + std::to_string(range.y) +
-                    "] admits no level (bounds are from 1, or negative for open)");
+                std::string("[")
+                    .append(std::to_string(range.x))
+                    .append(", ")
+                    .append(std::to_string(range.y))
+                    .append("] admits no level (bounds are from 1, or negative for open)"));
       const nlohmann::json* fields = tmpl->RootComponent("Pattern");
       if (fields && (!fields->contains("m_Elements") || !(*fields)["m_Elements"].is_array() ||
                      (*fields)["m_Elements"].empty()))

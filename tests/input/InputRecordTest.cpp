@@ -356,7 +356,7 @@ std::vector<CorruptCase> CorruptCases() {
   std::string deep(100000, '[');
   deep += std::string(100000, ']');
   std::string many;
-  for (size_t i = 0; i <= InputRecordSave::c_MaxSnapshots; ++i) many += (i ? "," : "") + Snapshot("0", "1", c_Pos);
+  for (size_t i = 0; i <= InputRecordSave::c_MaxSnapshots; ++i) many.append(i ? "," : "").append(Snapshot("0", "1", c_Pos));
   return {
       {"not JSON", "{\"m_InputSnapShots\": ["},
       {"trailing text", Snapshots(good) + " x"},

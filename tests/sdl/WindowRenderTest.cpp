@@ -29,7 +29,15 @@ bool Near(Rgb a, Rgb b, int tolerance = 12) {
   return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
 }
 
-std::string Show(Rgb c) { return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")"; }
+std::string Show(Rgb c) {
+  return std::string("(")
+      .append(std::to_string(c.r))
+      .append(", ")
+      .append(std::to_string(c.g))
+      .append(", ")
+      .append(std::to_string(c.b))
+      .append(")");
+}
 
 class WindowRenderTest : public testing_support::WindowTest {
 protected:

@@ -225,7 +225,7 @@ std::vector<std::string> QueuedKeys(ServicesFixture& f) {
 TEST(SessionDeliveryTest, AQueueKeptAsOneListIsMovedIntoRowsInOrder) {
   ServicesFixture f;
   f.Stop();
-  const std::string list = "[" + Record("a") + "," + Record("b") + ", 7," + Record("c") + "]";
+  const std::string list = std::string("[").append(Record("a")).append(",").append(Record("b")).append(", 7,").append(Record("c")).append("]");
   KeyValueStore::Open(f.StoreFile())->SetString("QL_PENDING_REPORTS1", list);
   LogCapture log;
   f.Start();

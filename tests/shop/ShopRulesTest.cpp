@@ -57,7 +57,7 @@ TEST_F(ShopRulesTest, TheAuthoredCatalogueIsValidAndEverySkinIsAPlayer) {
     }
   }
   EXPECT_EQ(Shop().m_CategoryTabs.size(), 3u);
-  EXPECT_EQ(Shop().m_VideoRewardText->GetText(), "+" + std::to_string(Data().m_VideoReward));
+  EXPECT_EQ(Shop().m_VideoRewardText->GetText(), std::string("+").append(std::to_string(Data().m_VideoReward)));
   for (const LogLine& line : log.Lines()) EXPECT_NE(line.level, LogLevel::ERROR) << line.text;
 }
 
