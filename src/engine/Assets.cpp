@@ -185,6 +185,18 @@ std::shared_ptr<const Template> Assets::LoadTemplate(std::string_view path) {
   }
 }
 
+std::shared_ptr<const Template> Assets::LoadScene(std::string_view path) {
+  if (auto it = m_Scenes.find(path); it != m_Scenes.end()) return it->second;
+  try {
+    auto made = Template::Scene(std::string(path), LoadJsonOrThrow(path));
+    m_Scenes[std::string(path)] = made;
+    return made;
+  } catch (const AssetError& e) {
+    Log::Error(e.what());
+    return nullptr;
+  }
+}
+
 void Assets::FillData(DataAsset& asset, std::string_view path, const nlohmann::json& json) {
   asset.m_AssetPath = std::string(path);
   asset.m_AssetName = NameOf(path);
@@ -203,7 +215,8 @@ void Assets::FillData(DataAsset& asset, std::string_view path, const nlohmann::j
 
 void Assets::UnloadUnused() {
   std::erase_if(m_Data, [](const auto& e) { return e.second.use_count() == 1; });
-  std::erase_if(m_Templates, [](const auto& e) { return e.second.use_count() == 1; });
+  // Templates and scenes keep their own JSON and descriptions: reading them
+  // again would only repeat the same work at the next scene load.
   m_Json.clear();
 }
 

@@ -8,10 +8,12 @@
 //   LoadJson(path)            one JSON asset (cached)
 //   LoadText(path)            a text asset (.txt, or the extension given)
 //   ListFolder(folder)        the asset paths of a folder, sorted by name
-//   LoadTemplate(path)        an object template (see Template.h)
+//   LoadTemplate(path)        an object template (see Template.h), read once a run
+//   LoadScene(path)           a scene file ({"objects": [...]}), kept like a template
 //   LoadData<T>(path)         a DataAsset of class T (cached, shared)
 //   LoadAllData<T>(folder)    every T of a folder, sorted by name
-//   UnloadUnused()            drops cached assets nobody holds
+//   UnloadUnused()            drops cached JSON and data assets nobody holds;
+//                             templates and scenes stay for the run
 //   ParseJson(text, error)    JSON text of any origin, nested at most c_MaxJsonDepth deep
 //
 // Failures log one line naming the file (and the field) and return null or
@@ -59,6 +61,7 @@ public:
   std::vector<std::string> ListFolder(std::string_view folder, std::string_view extension = ".json") const;
 
   std::shared_ptr<const Template> LoadTemplate(std::string_view path);
+  std::shared_ptr<const Template> LoadScene(std::string_view path);
 
   template <class T>
   std::shared_ptr<T> LoadData(std::string_view path);
@@ -86,6 +89,7 @@ private:
   std::filesystem::path m_Root;
   std::map<std::string, nlohmann::json, std::less<>> m_Json;
   std::map<std::string, std::shared_ptr<const Template>, std::less<>> m_Templates;
+  std::map<std::string, std::shared_ptr<const Template>, std::less<>> m_Scenes;
   std::map<std::string, std::shared_ptr<DataAsset>, std::less<>> m_Data;
 };
 

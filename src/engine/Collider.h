@@ -13,6 +13,8 @@
 // A collider counts while it is active and enabled: it registers with its
 // world's PhysicsScene in OnEnable and leaves in OnDisable.
 
+#include <cstdint>
+
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Shape.h"
@@ -46,6 +48,9 @@ public:
   }
   // The nearest enabled Rigidbody on this object or its parents, if any.
   Rigidbody* AttachedRigidbody() const;
+  // Counts changes to any collider's own size or centre; with
+  // Transform::Clock it tells the broad phase that nothing moved.
+  static uint64_t ShapeEdits() { return s_ShapeEdits; }
 
 protected:
   // What the shape is built from: the centre's world point, the world
@@ -58,7 +63,10 @@ protected:
   virtual Shape BuildShape(const Pose& pose) const = 0;
 
   // The next WorldShape builds the shape again (a size or centre changed).
-  void ShapeChanged() { m_ShapeValid = false; }
+  void ShapeChanged() {
+    m_ShapeValid = false;
+    ++s_ShapeEdits;
+  }
 
   Vector3 m_Center{0.0f};
   bool m_IsTrigger = false;
@@ -68,6 +76,7 @@ private:
   mutable Aabb m_Bounds;
   mutable uint64_t m_ShapeClock = 0;  // Transform::Clock() when the shape was built
   mutable bool m_ShapeValid = false;
+  static inline uint64_t s_ShapeEdits = 0;
 };
 
 class SphereCollider final : public Collider {

@@ -23,6 +23,11 @@ std::unique_ptr<Component> ComponentRegistry::Create(std::string_view name) {
   return it == Table().end() ? nullptr : it->second();
 }
 
+const ComponentRegistry::Factory* ComponentRegistry::Find(std::string_view name) {
+  auto it = Table().find(name);
+  return it == Table().end() ? nullptr : &it->second;
+}
+
 bool ComponentRegistry::Has(std::string_view name) { return Table().find(name) != Table().end(); }
 
 std::vector<std::string> ComponentRegistry::Names() {

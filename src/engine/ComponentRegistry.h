@@ -26,6 +26,9 @@ public:
   static bool Add(std::string name, Factory factory);
   // nullptr when no class of that name is registered.
   static std::unique_ptr<Component> Create(std::string_view name);
+  // The factory of that class, nullptr when none is registered: kept by a
+  // template so that creating its objects looks nothing up by name.
+  static const Factory* Find(std::string_view name);
   static bool Has(std::string_view name);
   static std::vector<std::string> Names();
 };

@@ -76,10 +76,26 @@ void LayerMask::SetLayerName(int layer, std::string name) {
 
 namespace {
 
-const std::vector<Collider*>* CurrentColliders() {
+PhysicsScene* CurrentScene() {
   if (!World::HasCurrent()) return nullptr;
-  PhysicsScene* scene = PhysicsScene::Find(World::Current());
-  return scene ? &scene->Colliders() : nullptr;
+  return PhysicsScene::Find(World::Current());
+}
+
+// The touch tolerance and more: the broad phase lists colliders a margin
+// beyond their bounds, and queries widen their own range by this much.
+float QueryMargin(float a, float b) { return 0.01f + 1e-4f * std::max(std::fabs(a), std::fabs(b)); }
+
+// The colliders a query along z from zFrom to zTo (widened by reach) may meet.
+std::span<Collider* const> Near(PhysicsScene& scene, float zFrom, float zTo, float reach) {
+  const float low = std::min(zFrom, zTo), high = std::max(zFrom, zTo);
+  const float margin = reach + QueryMargin(low, high);
+  return scene.CollidersNear(low - margin, high + margin);
+}
+
+// Where a ray of that length ends along z; an endless ray parallel to the
+// run stays where it starts.
+float EndZ(const Vector3& origin, const Vector3& direction, float maxDistance) {
+  return direction.z == 0.0f ? origin.z : origin.z + direction.z * maxDistance;
 }
 
 bool Accepts(const Collider& collider, int layerMask, bool hitTriggers) {
@@ -102,10 +118,10 @@ RaycastHit ToHit(const ShapeHit& hitIn, Collider* collider) {
 template <class Visit>
 bool ForEachRayHit(const Vector3& origin, const Vector3& directionIn, float maxDistance, int layerMask,
                    bool hitTriggers, Visit&& visit) {
-  const auto* colliders = CurrentColliders();
+  PhysicsScene* scene = CurrentScene();
   auto direction = UnitDirection(directionIn);
-  if (!colliders || !direction || !(maxDistance >= 0.0f)) return false;
-  for (Collider* c : *colliders) {
+  if (!scene || !direction || !(maxDistance >= 0.0f)) return false;
+  for (Collider* c : Near(*scene, origin.z, EndZ(origin, *direction, maxDistance), 0.0f)) {
     if (!Accepts(*c, layerMask, hitTriggers)) continue;
     const Shape& shape = c->WorldShape();
     if (!shape.MayReach(origin, *direction, maxDistance)) continue;
@@ -145,11 +161,12 @@ std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3
 
 bool Physics::SphereCast(const Vector3& origin, float radius, const Vector3& directionIn, RaycastHit& hitIn,
                          float maxDistance, int layerMask, bool hitTriggers) {
-  const auto* colliders = CurrentColliders();
-  if (!colliders || !(radius >= 0.0f) || !(maxDistance >= 0.0f)) return false;
+  PhysicsScene* scene = CurrentScene();
+  if (!scene || !(radius >= 0.0f) || !(maxDistance >= 0.0f)) return false;
   auto direction = UnitDirection(directionIn);
   bool found = false;
-  for (Collider* c : *colliders) {
+  const float endZ = direction ? EndZ(origin, *direction, maxDistance) : origin.z;
+  for (Collider* c : Near(*scene, origin.z, endZ, radius)) {
     if (!Accepts(*c, layerMask, hitTriggers)) continue;
     const Shape& shape = c->WorldShape();
     std::optional<ShapeHit> hit;
@@ -167,9 +184,10 @@ bool Physics::SphereCast(const Vector3& origin, float radius, const Vector3& dir
 }
 
 bool Physics::CheckSphere(const Vector3& center, float radius, int layerMask, bool hitTriggers) {
-  const auto* colliders = CurrentColliders();
-  if (!colliders || !(radius >= 0.0f)) return false;
-  return std::any_of(colliders->begin(), colliders->end(), [&](Collider* c) {
+  PhysicsScene* scene = CurrentScene();
+  if (!scene || !(radius >= 0.0f)) return false;
+  std::span<Collider* const> near = Near(*scene, center.z, center.z, radius);
+  return std::any_of(near.begin(), near.end(), [&](Collider* c) {
     return Accepts(*c, layerMask, hitTriggers) && c->WorldShape().OverlapsSphere(center, radius);
   });
 }
@@ -177,9 +195,9 @@ bool Physics::CheckSphere(const Vector3& center, float radius, int layerMask, bo
 std::vector<Collider*> Physics::OverlapSphere(const Vector3& center, float radius, int layerMask,
                                               bool hitTriggers) {
   std::vector<Collider*> out;
-  const auto* colliders = CurrentColliders();
-  if (!colliders || !(radius >= 0.0f)) return out;
-  for (Collider* c : *colliders)
+  PhysicsScene* scene = CurrentScene();
+  if (!scene || !(radius >= 0.0f)) return out;
+  for (Collider* c : Near(*scene, center.z, center.z, radius))
     if (Accepts(*c, layerMask, hitTriggers) && c->WorldShape().OverlapsSphere(center, radius)) out.push_back(c);
   return out;
 }
@@ -216,6 +234,8 @@ void RemoveKeepingOrder(std::vector<T*>& list, T* item) {
 // frame that switches them on does not grow the lists.
 PhysicsScene::PhysicsScene() {
   m_Colliders.reserve(c_ReservedColliders);
+  m_Candidates.reserve(c_ReservedColliders);
+  m_Near.reserve(c_ReservedColliders);
   m_Bodies.reserve(c_ReservedBodies);
   m_Joints.reserve(c_ReservedBodies);
   ReserveWorkingLists();
@@ -226,6 +246,14 @@ PhysicsScene::PhysicsScene() {
 }
 
 PhysicsScene* PhysicsScene::Find(const World& world) { return Lookup(world).get(); }
+
+std::span<Collider* const> PhysicsScene::CollidersNear(float zMin, float zMax) {
+  m_BroadPhase.Update(m_Colliders);
+  m_BroadPhase.Candidates(zMin, zMax, m_Candidates);
+  m_Near.clear();
+  for (uint32_t i : m_Candidates) m_Near.push_back(m_Colliders[i]);
+  return m_Near;
+}
 
 std::shared_ptr<PhysicsScene> PhysicsScene::Acquire(World& world) {
   auto& slot = Scenes()[&world];
@@ -241,6 +269,7 @@ void PhysicsScene::ReleaseIfEmpty(World& world) {
 void PhysicsScene::Register(Collider& collider) {
   auto scene = Acquire(collider.GetGameObject().GetWorld());
   AddOnce(scene->m_Colliders, &collider);
+  scene->m_BroadPhase.Invalidate();
   scene->ReserveWorkingLists();
 }
 
@@ -249,6 +278,7 @@ void PhysicsScene::Unregister(Collider& collider) {
   auto scene = Lookup(world);
   if (!scene) return;
   RemoveKeepingOrder(scene->m_Colliders, &collider);
+  scene->m_BroadPhase.Invalidate();
   // On the stack for the usual few (a pickup taken by a foot): a callback
   // below may unregister more colliders, so this nests.
   constexpr size_t c_InlineClosed = 8;
@@ -302,6 +332,9 @@ void PhysicsScene::ReserveWorkingLists() {
   m_StepColliders.reserve(colliders);
   m_Entries.reserve(colliders);
   m_SweepOrder.reserve(colliders);
+  m_BroadPhase.Reserve(colliders);
+  m_Candidates.reserve(colliders);
+  m_Near.reserve(colliders);
   m_StepBodies.reserve(bodies);
   m_Owners.Reserve(bodies);
   m_StepJoints.reserve(joints);

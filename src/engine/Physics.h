@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "engine/BodySolver.h"
+#include "engine/BroadPhase.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/Shape.h"
@@ -116,6 +117,9 @@ public:
   const std::vector<RagdollJoint*>& Joints() const { return m_Joints; }
   // How many trigger contacts are currently open.
   int ContactCount() const { return static_cast<int>(m_Contacts.size()); }
+  // The enabled colliders that may lie between zMin and zMax along the run,
+  // in the order they were enabled (BroadPhase.h); valid until the next call.
+  std::span<Collider* const> CollidersNear(float zMin, float zMax);
 
   // Called by the components from OnEnable / OnDisable. Removing a collider
   // closes its open contacts at once (both sides get OnTriggerExit), while
@@ -159,6 +163,9 @@ private:
   std::vector<Rigidbody*> m_Bodies;
   std::vector<RagdollJoint*> m_Joints;
   std::vector<Contact> m_Contacts;
+  BroadPhase m_BroadPhase{c_ReservedColliders};
+  std::vector<uint32_t> m_Candidates;
+  std::vector<Collider*> m_Near;
 
   // The step's working lists, kept from frame to frame so that a step
   // allocates nothing once they have grown. Only Step uses them, and it is

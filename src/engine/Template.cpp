@@ -42,7 +42,207 @@ public:
   }
 };
 
-// Builds object trees in one creation group and sets fields once all exist.
+std::string Join(const std::string& where, const std::string& key) {
+  return where.empty() ? key : where + "." + key;
+}
+
+bool IsNodeKey(const std::string& key) {
+  static const char* c_Keys[] = {"name", "active", "layer", "tag", "position", "rotation", "scale",
+                                 "components", "children", "template", "overrides"};
+  for (const char* k : c_Keys)
+    if (key == k) return true;
+  return false;
+}
+
+bool IsNestedKey(const std::string& key) {
+  return key == "template" || key == "name" || key == "overrides" || key == "position" || key == "rotation" ||
+         key == "scale" || key == "active" || key == "layer" || key == "tag";
+}
+
+std::string ReadString(const Json& node, const char* key, const char* fallback, const std::string& file,
+                       const std::string& where) {
+  auto it = node.find(key);
+  if (it == node.end()) return fallback;
+  if (!it->is_string()) throw AssetError(file, Join(where, key), "expected a string");
+  return it->get<std::string>();
+}
+
+}  // namespace
+
+// What building one node does, worked out from its JSON once. A node keeps
+// the first error its own keys hold and the step at which building meets it,
+// so that an invalid template fails at the same point, with the same line, as
+// if its JSON were read during the build; what depends on where the node is
+// built (nesting depth, includes) is still checked while building.
+struct Template::Node {
+  enum class Step { NONE, OBJECT, NAME, POSE, COMPONENTS, COMPONENT, CHILDREN, KEYS, TEMPLATE, OVERRIDES };
+
+  struct Pose {
+    std::optional<Vector3> position;
+    std::optional<Quaternion> rotation;
+    std::optional<Vector3> scale;
+    std::optional<bool> active;
+    std::optional<int> layer;
+    std::optional<std::string> tag;
+  };
+  struct Part {
+    const ComponentRegistry::Factory* factory;
+    std::optional<bool> enabled;
+    const Json* json;
+    std::string type;
+    std::string where;
+  };
+  struct Override {
+    std::string key, path, type, where;
+    const Json* json;
+  };
+
+  const std::string* file = nullptr;
+  std::string where;
+  Step failAt = Step::NONE;
+  std::exception_ptr failure;
+
+  bool nested = false;
+  std::string name;  // a nested node: only when it names the object
+  bool named = false;
+  Pose pose;
+  std::vector<Part> parts;
+  std::vector<Node> children;
+  std::string templatePath;
+  std::string templateWhere;
+  std::optional<std::string> overridesWhere;  // set when the node has overrides
+  std::vector<Override> overrides;
+
+  void Throw(Step step) const {
+    if (failAt == step) std::rethrow_exception(failure);
+  }
+};
+
+namespace {
+
+using Node = Template::Node;
+using Step = Node::Step;
+
+// Reads a node's JSON into its description, in the order building meets each key.
+class NodeReader {
+public:
+  static Node Read(const Json& json, const std::string& file, std::string where) {
+    Node node;
+    node.file = &file;
+    node.where = std::move(where);
+    Step step = Step::OBJECT;
+    try {
+      if (!json.is_object()) throw AssetError(file, node.where, "expected an object");
+      if (json.contains("template")) ReadNested(node, json, file, step);
+      else ReadObject(node, json, file, step);
+    } catch (...) {
+      node.failAt = step;
+      node.failure = std::current_exception();
+    }
+    return node;
+  }
+
+private:
+  static void ReadPose(Node::Pose& pose, const Json& json, const std::string& file, const std::string& where) {
+    struct Values {
+      Vector3 position{0.0f};
+      Quaternion rotation{1, 0, 0, 0};
+      Vector3 scale{1.0f};
+      bool active = true;
+      int layer = 0;
+      std::string tag;
+    } values;
+    // Read straight from the node: only the pose's keys are taken, and the
+    // node's other keys are checked by the caller.
+    Fields fields(json, file, where);
+    auto present = [&](const char* key) { return fields.Has(key) && !json[key].is_null(); };
+    fields.Field("position", values.position);
+    if (present("position")) pose.position = values.position;
+    fields.Field("rotation", values.rotation);
+    if (present("rotation")) pose.rotation = values.rotation;
+    fields.Field("scale", values.scale);
+    if (present("scale")) pose.scale = values.scale;
+    fields.Field("active", values.active);
+    if (present("active")) pose.active = values.active;
+    fields.Field("layer", values.layer);
+    if (present("layer")) pose.layer = values.layer;
+    fields.Field("tag", values.tag);
+    if (present("tag")) pose.tag = values.tag;
+  }
+
+  static void ReadObject(Node& node, const Json& json, const std::string& file, Step& step) {
+    const std::string& where = node.where;
+    step = Step::NAME;
+    node.name = ReadString(json, "name", "Object", file, where);
+    step = Step::POSE;
+    ReadPose(node.pose, json, file, where);
+    if (auto it = json.find("components"); it != json.end()) {
+      step = Step::COMPONENTS;
+      if (!it->is_array()) throw AssetError(file, Join(where, "components"), "expected a list");
+      step = Step::COMPONENT;
+      for (size_t i = 0; i < it->size(); ++i) node.parts.push_back(ReadPart((*it)[i], file, Join(where, "components[" + std::to_string(i) + "]")));
+    }
+    if (auto it = json.find("children"); it != json.end()) {
+      step = Step::CHILDREN;
+      if (!it->is_array()) throw AssetError(file, Join(where, "children"), "expected a list");
+      for (size_t i = 0; i < it->size(); ++i) {
+        node.children.push_back(Read((*it)[i], file, Join(where, "children[" + std::to_string(i) + "]")));
+        // Building stops at a child that fails: the ones after it are never reached.
+        if (node.children.back().failure) break;
+      }
+    }
+    step = Step::KEYS;
+    for (auto it = json.begin(); it != json.end(); ++it)
+      if (!IsNodeKey(it.key())) throw AssetError(file, Join(where, it.key()), "is not a key of an object");
+  }
+
+  static Node::Part ReadPart(const Json& json, const std::string& file, const std::string& where) {
+    if (!json.is_object() || !json.contains("type") || !json["type"].is_string())
+      throw AssetError(file, Join(where, "type"), "a component needs a \"type\" name");
+    std::string type = json["type"].get<std::string>();
+    const ComponentRegistry::Factory* factory = ComponentRegistry::Find(type);
+    if (!factory) throw AssetError(file, Join(where, "type"), "unknown component type '" + type + "'");
+    std::optional<bool> enabled;
+    if (auto it = json.find("enabled"); it != json.end()) {
+      if (!it->is_boolean()) throw AssetError(file, Join(where, "enabled"), "expected true or false");
+      enabled = it->get<bool>();
+    }
+    return Node::Part{factory, enabled, &json, std::move(type), where};
+  }
+
+  static void ReadNested(Node& node, const Json& json, const std::string& file, Step& step) {
+    const std::string& where = node.where;
+    node.nested = true;
+    step = Step::TEMPLATE;
+    node.templateWhere = Join(where, "template");
+    if (!json["template"].is_string()) throw AssetError(file, node.templateWhere, "expected a template path");
+    node.templatePath = json["template"].get<std::string>();
+    step = Step::NAME;
+    if (json.contains("name")) {
+      node.name = ReadString(json, "name", "", file, where);
+      node.named = true;
+    }
+    step = Step::POSE;
+    ReadPose(node.pose, json, file, where);
+    if (auto it = json.find("overrides"); it != json.end()) {
+      step = Step::OVERRIDES;
+      node.overridesWhere = Join(where, "overrides");
+      if (!it->is_object()) throw AssetError(file, *node.overridesWhere, "expected an object");
+      for (auto entry = it->begin(); entry != it->end(); ++entry) {
+        const std::string& key = entry.key();
+        size_t colon = key.rfind(':');
+        node.overrides.push_back({key, colon == std::string::npos ? "" : key.substr(0, colon),
+                                  colon == std::string::npos ? key : key.substr(colon + 1),
+                                  Join(*node.overridesWhere, key), &*entry});
+      }
+    }
+    step = Step::KEYS;
+    for (auto it = json.begin(); it != json.end(); ++it)
+      if (!IsNestedKey(it.key())) throw AssetError(file, Join(where, it.key()), "is not a key of a nested template");
+  }
+};
+
+// Builds object trees from descriptions in one creation group and sets fields once all exist.
 class TreeBuilder {
 public:
   // root: the path of the template being built, so that one including itself is refused.
@@ -50,45 +250,20 @@ public:
     if (!root.empty()) m_Including.push_back(std::move(root));
   }
 
-  GameObject* Build(const Json& node, Transform* parent, const std::string& file, const std::string& where,
-                    const FieldResolver* resolver, RootResolver* rootSlot) {
-    if (!node.is_object()) throw AssetError(file, where, "expected an object");
+  GameObject* Build(const Node& node, Transform* parent, const FieldResolver* resolver, RootResolver* rootSlot) {
+    node.Throw(Step::OBJECT);
     // Each level of children is a frame of this call: a bound keeps a hostile tree off the stack's end.
     if (m_ObjectDepth >= Assets::c_MaxJsonDepth)
-      throw AssetError(file, where, "objects nest deeper than " + std::to_string(Assets::c_MaxJsonDepth) + " levels");
+      throw AssetError(*node.file, node.where, "objects nest deeper than " + std::to_string(Assets::c_MaxJsonDepth) + " levels");
     ++m_ObjectDepth;
-    GameObject* built = node.contains("template") ? BuildNested(node, parent, file, where, resolver)
-                                                  : BuildObject(node, parent, file, where, resolver, rootSlot);
+    GameObject* built = node.nested ? BuildNested(node, parent, resolver) : BuildObject(node, parent, resolver, rootSlot);
     --m_ObjectDepth;
     return built;
   }
 
-  GameObject* BuildObject(const Json& node, Transform* parent, const std::string& file, const std::string& where,
-                          const FieldResolver* resolver, RootResolver* rootSlot) {
-
-    std::string name = ReadString(node, "name", "Object", file, where);
-    GameObject* object = m_World.CreateGameObject(name, parent);
-    m_Created.push_back(object);
-    if (rootSlot) rootSlot->root = object;
-    ApplyPose(*object, node, file, where);
-
-    if (auto it = node.find("components"); it != node.end()) {
-      if (!it->is_array()) throw AssetError(file, Join(where, "components"), "expected a list");
-      for (size_t i = 0; i < it->size(); ++i) AddComponent(*object, (*it)[i], file, Join(where, "components[" + std::to_string(i) + "]"), resolver);
-    }
-    if (auto it = node.find("children"); it != node.end()) {
-      if (!it->is_array()) throw AssetError(file, Join(where, "children"), "expected a list");
-      for (size_t i = 0; i < it->size(); ++i)
-        Build((*it)[i], &object->GetTransform(), file, Join(where, "children[" + std::to_string(i) + "]"), resolver, nullptr);
-    }
-    for (auto it = node.begin(); it != node.end(); ++it)
-      if (!IsNodeKey(it.key())) throw AssetError(file, Join(where, it.key()), "is not a key of an object");
-    return object;
-  }
-
   void ApplyFields() {
     for (const Pending& p : m_Pending) {
-      Fields fields(*p.json, p.file, p.where, p.resolver);
+      Fields fields(*p.json, *p.file, *p.where, p.resolver);
       fields.Skip("type");
       fields.Skip("enabled");
       p.component->Describe(fields);
@@ -103,157 +278,107 @@ public:
       if (IsAlive(o)) m_World.DestroyImmediate(o);
   }
 
-  std::vector<GameObject*> m_Roots;
-
 private:
   struct Pending {
     Component* component;
     const Json* json;
-    std::string file;
-    std::string where;
+    const std::string* file;
+    const std::string* where;
     const FieldResolver* resolver;
+    const std::string* type;  // a component's own entry; an override's names none
   };
 
-  static std::string Join(const std::string& where, const std::string& key) {
-    return where.empty() ? key : where + "." + key;
-  }
-
-  static bool IsNodeKey(const std::string& key) {
-    static const char* c_Keys[] = {"name", "active", "layer", "tag", "position", "rotation", "scale",
-                                   "components", "children", "template", "overrides"};
-    for (const char* k : c_Keys)
-      if (key == k) return true;
-    return false;
-  }
-
-  static std::string ReadString(const Json& node, const char* key, const char* fallback, const std::string& file,
-                                const std::string& where) {
-    auto it = node.find(key);
-    if (it == node.end()) return fallback;
-    if (!it->is_string()) throw AssetError(file, Join(where, key), "expected a string");
-    return it->get<std::string>();
-  }
-
-  void ApplyPose(GameObject& object, const Json& node, const std::string& file, const std::string& where) {
-    struct Pose {
-      Vector3 position{0.0f};
-      Quaternion rotation{1, 0, 0, 0};
-      Vector3 scale{1.0f};
-      bool active = true;
-      int layer = 0;
-      std::string tag;
-      void Describe(Fields& f) {
-        f.Field("position", position);
-        f.Field("rotation", rotation);
-        f.Field("scale", scale);
-        f.Field("active", active);
-        f.Field("layer", layer);
-        f.Field("tag", tag);
-      }
-    } values;
-    values.position = object.GetTransform().LocalPosition();
-    values.rotation = object.GetTransform().LocalRotation();
-    values.scale = object.GetTransform().LocalScale();
-    values.active = object.ActiveSelf();
-    values.layer = object.Layer();
-    values.tag = object.Tag();
-    // Read straight from the node: only the pose's keys are taken, and the
-    // node's other keys are checked by the caller.
-    Fields fields(node, file, where);
-    values.Describe(fields);
-    Transform& t = object.GetTransform();
-    t.SetLocalPosition(values.position);
-    t.SetLocalRotation(values.rotation);
-    t.SetLocalScale(values.scale);
-    object.SetLayer(values.layer);
-    object.SetTag(values.tag);
-    object.SetActive(values.active);
-  }
-
-  void AddComponent(GameObject& object, const Json& json, const std::string& file, const std::string& where,
-                    const FieldResolver* resolver) {
-    if (!json.is_object() || !json.contains("type") || !json["type"].is_string())
-      throw AssetError(file, Join(where, "type"), "a component needs a \"type\" name");
-    std::string type = json["type"].get<std::string>();
-    std::unique_ptr<Component> component = ComponentRegistry::Create(type);
-    if (!component) throw AssetError(file, Join(where, "type"), "unknown component type '" + type + "'");
-    if (auto it = json.find("enabled"); it != json.end()) {
-      if (!it->is_boolean()) throw AssetError(file, Join(where, "enabled"), "expected true or false");
-      component->SetEnabled(it->get<bool>());
+  GameObject* BuildObject(const Node& node, Transform* parent, const FieldResolver* resolver, RootResolver* rootSlot) {
+    node.Throw(Step::NAME);
+    GameObject* object = m_World.CreateGameObject(node.name, parent);
+    m_Created.push_back(object);
+    if (rootSlot) rootSlot->root = object;
+    node.Throw(Step::POSE);
+    ApplyPose(*object, node.pose);
+    node.Throw(Step::COMPONENTS);
+    for (const Node::Part& part : node.parts) {
+      std::unique_ptr<Component> component = (*part.factory)();
+      if (part.enabled) component->SetEnabled(*part.enabled);
+      Component* raw = object->AddComponent(std::move(component));
+      m_Pending.push_back({raw, part.json, node.file, &part.where, resolver, &part.type});
     }
-    Component* raw = object.AddComponent(std::move(component));
-    m_Pending.push_back({raw, &json, file, where, resolver});
+    node.Throw(Step::COMPONENT);
+    node.Throw(Step::CHILDREN);
+    for (const Node& child : node.children) Build(child, &object->GetTransform(), resolver, nullptr);
+    node.Throw(Step::KEYS);
+    return object;
   }
 
-  GameObject* BuildNested(const Json& node, Transform* parent, const std::string& file, const std::string& where,
-                          const FieldResolver* outerResolver) {
-    if (!node["template"].is_string()) throw AssetError(file, Join(where, "template"), "expected a template path");
-    const std::string path = node["template"].get<std::string>();
+  static void ApplyPose(GameObject& object, const Node::Pose& pose) {
+    Transform& t = object.GetTransform();
+    t.SetLocalPosition(pose.position ? *pose.position : t.LocalPosition());
+    t.SetLocalRotation(pose.rotation ? *pose.rotation : t.LocalRotation());
+    t.SetLocalScale(pose.scale ? *pose.scale : t.LocalScale());
+    object.SetLayer(pose.layer ? *pose.layer : object.Layer());
+    if (pose.tag) object.SetTag(*pose.tag);
+    else object.SetTag(std::string(object.Tag()));
+    object.SetActive(pose.active ? *pose.active : object.ActiveSelf());
+  }
+
+  GameObject* BuildNested(const Node& node, Transform* parent, const FieldResolver* outerResolver) {
+    const std::string& file = *node.file;
+    node.Throw(Step::TEMPLATE);
+    const std::string& path = node.templatePath;
     if (std::find(m_Including.begin(), m_Including.end(), path) != m_Including.end()) {
       std::string chain;
       for (const std::string& outer : m_Including) chain += outer + " -> ";
-      throw AssetError(file, Join(where, "template"), "a template includes itself (" + chain + path + ")");
+      throw AssetError(file, node.templateWhere, "a template includes itself (" + chain + path + ")");
     }
     if (m_Including.size() >= c_MaxNesting)
-      throw AssetError(file, Join(where, "template"), "templates nest deeper than " + std::to_string(c_MaxNesting) + " levels");
+      throw AssetError(file, node.templateWhere, "templates nest deeper than " + std::to_string(c_MaxNesting) + " levels");
     std::shared_ptr<const Template> nested;
     try {
       nested = Assets::Current().LoadTemplateOrThrow(path);
     } catch (const AssetError& e) {
-      throw AssetError(file, Join(where, "template"), e.what());
+      throw AssetError(file, node.templateWhere, e.what());
     }
     m_Templates.push_back(nested);
     auto resolver = std::make_unique<RootResolver>();
     RootResolver* slot = resolver.get();
     m_Resolvers.push_back(std::move(resolver));
     m_Including.push_back(path);
-    GameObject* object = Build(nested->Root(), parent, nested->Path() + ".json", "", slot, slot);
+    GameObject* object = Build(nested->RootNode(), parent, slot, slot);
     m_Including.pop_back();
-    if (node.contains("name")) object->SetName(ReadString(node, "name", "", file, where));
-    ApplyPose(*object, node, file, where);
-    if (auto it = node.find("overrides"); it != node.end()) ApplyOverrides(*object, *it, file, Join(where, "overrides"), outerResolver);
-    for (auto it = node.begin(); it != node.end(); ++it) {
-      const std::string& key = it.key();
-      if (key != "template" && key != "name" && key != "overrides" && key != "position" && key != "rotation" &&
-          key != "scale" && key != "active" && key != "layer" && key != "tag")
-        throw AssetError(file, Join(where, key), "is not a key of a nested template");
-    }
+    node.Throw(Step::NAME);
+    if (node.named) object->SetName(node.name);
+    node.Throw(Step::POSE);
+    ApplyPose(*object, node.pose);
+    node.Throw(Step::OVERRIDES);
+    for (const Node::Override& entry : node.overrides) ApplyOverride(*object, entry, file, outerResolver);
+    node.Throw(Step::KEYS);
     return object;
   }
 
-  void ApplyOverrides(GameObject& root, const Json& overrides, const std::string& file, const std::string& where,
-                      const FieldResolver* resolver) {
-    if (!overrides.is_object()) throw AssetError(file, where, "expected an object");
-    for (auto it = overrides.begin(); it != overrides.end(); ++it) {
-      const std::string& key = it.key();
-      size_t colon = key.rfind(':');
-      std::string path = colon == std::string::npos ? "" : key.substr(0, colon);
-      std::string type = colon == std::string::npos ? key : key.substr(colon + 1);
-      Transform* target = path.empty() ? &root.GetTransform() : root.GetTransform().Find(path);
-      if (!target) throw AssetError(file, Join(where, key), "no object at the path '" + path + "'");
-      if (!it->is_object()) throw AssetError(file, Join(where, key), "expected an object of fields");
-      Component* found = nullptr;
-      for (const auto& c : target->GetGameObject().Components()) {
-        for (const Pending& p : m_Pending) {
-          // Only a component's own entry names its type; an earlier override's entry does not.
-          auto named = p.json->find("type");
-          if (p.component == c.get() && named != p.json->end() && *named == type) {
-            found = c.get();
-            break;
-          }
+  void ApplyOverride(GameObject& root, const Node::Override& entry, const std::string& file, const FieldResolver* resolver) {
+    Transform* target = entry.path.empty() ? &root.GetTransform() : root.GetTransform().Find(entry.path);
+    if (!target) throw AssetError(file, entry.where, "no object at the path '" + entry.path + "'");
+    if (!entry.json->is_object()) throw AssetError(file, entry.where, "expected an object of fields");
+    Component* found = nullptr;
+    for (const auto& c : target->GetGameObject().Components()) {
+      for (const Pending& p : m_Pending) {
+        // Only a component's own entry names its type; an earlier override's entry does not.
+        if (p.component == c.get() && p.type && *p.type == entry.type) {
+          found = c.get();
+          break;
         }
-        if (found) break;
       }
-      if (!found) throw AssetError(file, Join(where, key), "no component '" + type + "' there");
-      m_Pending.push_back({found, &*it, file, Join(where, key), resolver});
+      if (found) break;
     }
+    if (!found) throw AssetError(file, entry.where, "no component '" + entry.type + "' there");
+    // The file outlives the build: every description belongs to a template the builder holds.
+    m_Pending.push_back({found, entry.json, &file, &entry.where, resolver, nullptr});
   }
 
   World& m_World;
   std::vector<Pending> m_Pending;
   std::vector<GameObject*> m_Created;
   std::vector<std::unique_ptr<RootResolver>> m_Resolvers;
-  std::vector<std::shared_ptr<const Template>> m_Templates;  // keeps nested JSON alive while building
+  std::vector<std::shared_ptr<const Template>> m_Templates;  // keeps nested descriptions alive while building
   std::vector<std::string> m_Including;  // the templates being built, outermost first
   int m_ObjectDepth = 0;
   static constexpr size_t c_MaxNesting = 32;
@@ -276,7 +401,34 @@ bool ReportFailure(const std::string& file, Attempt attempt) {
 
 }  // namespace
 
-Template::Template(std::string path, nlohmann::json root) : m_Path(std::move(path)), m_Root(std::move(root)) {}
+Template::Template(std::string path, nlohmann::json root)
+    : m_Path(std::move(path)), m_Root(std::move(root)), m_File(m_Path + ".json") {
+  m_Nodes.push_back(NodeReader::Read(m_Root, m_File, ""));
+}
+
+Template::~Template() = default;
+
+std::shared_ptr<const Template> Template::Scene(std::string path, nlohmann::json root) {
+  auto scene = std::make_shared<Template>(std::move(path), nlohmann::json());
+  scene->m_Root = std::move(root);
+  scene->m_IsScene = true;
+  scene->m_Nodes.clear();
+  const Json& json = scene->m_Root;
+  try {
+    if (!json.is_object() || !json.contains("objects") || !json["objects"].is_array())
+      throw AssetError(scene->m_File, "objects", "a scene lists its root objects under \"objects\"");
+    const Json& objects = json["objects"];
+    for (size_t i = 0; i < objects.size(); ++i) {
+      scene->m_Nodes.push_back(NodeReader::Read(objects[i], scene->m_File, "objects[" + std::to_string(i) + "]"));
+      if (scene->m_Nodes.back().failure) break;
+    }
+  } catch (...) {
+    scene->m_SceneFailure = std::current_exception();
+  }
+  return scene;
+}
+
+const Template::Node& Template::RootNode() const { return m_Nodes.front(); }
 
 const nlohmann::json* Template::RootComponent(std::string_view type) const {
   auto components = m_Root.find("components");
@@ -297,7 +449,7 @@ GameObject* Template::Instantiate(World& world, Transform* parent) const {
   RootResolver resolver;
   GameObject* root = nullptr;
   const bool built = ReportFailure(m_Path + ".json", [&] {
-    root = builder.Build(m_Root, parent, m_Path + ".json", "", &resolver, &resolver);
+    root = builder.Build(RootNode(), parent, &resolver, &resolver);
     builder.ApplyFields();
   });
   if (!built) {
@@ -319,18 +471,14 @@ GameObject* Template::Instantiate(World& world, const Vector3& position, const Q
 }
 
 bool Template::BuildScene(World& world, std::string_view scenePath) {
-  const Json* scene = Assets::Current().LoadJson(scenePath);
+  std::shared_ptr<const Template> scene = Assets::Current().LoadScene(scenePath);
   if (!scene) return false;
-  std::string file = std::string(scenePath) + ".json";
   world.BeginCreation();
   TreeBuilder builder(world, "");
   SceneResolver resolver;
-  const bool ok = ReportFailure(file, [&] {
-    if (!scene->is_object() || !scene->contains("objects") || !(*scene)["objects"].is_array())
-      throw AssetError(file, "objects", "a scene lists its root objects under \"objects\"");
-    const Json& objects = (*scene)["objects"];
-    for (size_t i = 0; i < objects.size(); ++i)
-      resolver.roots.push_back(builder.Build(objects[i], nullptr, file, "objects[" + std::to_string(i) + "]", &resolver, nullptr));
+  const bool ok = ReportFailure(scene->m_File, [&] {
+    if (scene->m_SceneFailure) std::rethrow_exception(scene->m_SceneFailure);
+    for (const Node& node : scene->m_Nodes) resolver.roots.push_back(builder.Build(node, nullptr, &resolver, nullptr));
     builder.ApplyFields();
   });
   if (!ok) builder.DestroyCreated();

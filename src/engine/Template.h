@@ -18,9 +18,17 @@
 // inside the call. An invalid template logs one line naming the file and the
 // field and creates nothing; later calls create nothing without a line. A
 // template that includes itself, directly or through others, is invalid.
+//
+// The JSON is read once, when the template is loaded: names, poses, component
+// classes, nested template paths and every error a node's own keys hold are
+// kept as the template's description, so creating objects walks that
+// description and only the component fields are read from the JSON again.
+// Scenes are kept the same way (Assets::LoadScene).
 
+#include <exception>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -35,6 +43,10 @@ class World;
 class Template {
 public:
   Template(std::string path, nlohmann::json root);
+  ~Template();
+  // The description points into the template's own JSON.
+  Template(const Template&) = delete;
+  Template& operator=(const Template&) = delete;
 
   const std::string& Path() const { return m_Path; }
   const nlohmann::json& Root() const { return m_Root; }
@@ -51,6 +63,11 @@ public:
   // Builds the objects of a scene file ({"objects": [ ... ]}); object paths
   // in a scene start with a root object's name.
   static bool BuildScene(World& world, std::string_view scenePath);
+  // A scene file's description, as Assets keeps it.
+  static std::shared_ptr<const Template> Scene(std::string path, nlohmann::json root);
+
+  struct Node;  // one object of the tree, as the description keeps it
+  const Node& RootNode() const;
 
   // Whether it has failed to build; the JSON does not change, so neither would the outcome.
   bool HasFailed() const { return m_Failed; }
@@ -58,6 +75,10 @@ public:
 private:
   std::string m_Path;
   nlohmann::json m_Root;
+  std::string m_File;  // m_Path + ".json", as errors name it
+  bool m_IsScene = false;
+  std::vector<Node> m_Nodes;  // the root, or a scene's root objects
+  std::exception_ptr m_SceneFailure;  // a scene file that lists no objects
   mutable bool m_Failed = false;
 };
 
