@@ -263,3 +263,30 @@ TEST_F(TemplateTest, RendererMaterialsAreCopiedPerRenderer) {
 }
 
 }  // namespace
+
+TEST_F(TemplateTest, TemplatesAndScenesAreReadOnceARunAndBuildTheSameTreeAgain) {
+  m_Dir.Write("Parts/Marker.json", R"({"name": "Marker", "layer": 9, "components": [{"type": "Gauge", "m_Count": 4}]})");
+  m_Dir.Write("Scenes/Small.json", R"({"objects": [{"name": "Holder", "children": [{"template": "Parts/Marker",
+    "position": [1, 2, 3], "overrides": {"Gauge": {"m_Target": "Holder"}}}]}]})");
+  Start();
+  ASSERT_TRUE(Template::BuildScene(world(), "Scenes/Small"));
+  // Rewritten on disk and every unused asset dropped: the kept descriptions build what was read first.
+  m_Dir.Write("Parts/Marker.json", R"({"name": "Changed"})");
+  m_Dir.Write("Scenes/Small.json", R"({"objects": []})");
+  assets().UnloadUnused();
+  ASSERT_TRUE(Template::BuildScene(world(), "Scenes/Small"));
+  std::vector<GameObject*> markers;
+  world().ForEachObjectOfType<Gauge>([&](Gauge& g) { markers.push_back(&g.GetGameObject()); });
+  ASSERT_EQ(markers.size(), 2u);
+  for (GameObject* marker : markers) {
+    EXPECT_EQ(marker->Name(), "Marker");
+    EXPECT_EQ(marker->Layer(), 9);
+    EXPECT_EQ(marker->GetTransform().LocalPosition(), Vector3(1, 2, 3));
+    Gauge* g = marker->GetComponent<Gauge>();
+    EXPECT_EQ(g->m_Count, 4);
+    ASSERT_NE(g->m_Target, nullptr);
+    // Each build resolves its own paths: the override names the holder built with it.
+    EXPECT_EQ(g->m_Target, marker->GetTransform().Parent());
+  }
+  EXPECT_NE(markers[0]->GetTransform().Parent(), markers[1]->GetTransform().Parent());
+}

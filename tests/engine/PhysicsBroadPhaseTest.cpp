@@ -1,0 +1,91 @@
+// The broad phase behind the scene queries: whatever the grid holds, a query
+// finds what the exact tests over every collider would, in the same order.
+#include <gtest/gtest.h>
+
+#include "PhysicsTestWorld.h"
+
+using namespace engine;
+using physics_test::PhysicsWorld;
+
+namespace {
+
+// A run of spheres every 2 m along z, far more than one cell holds.
+void Run(PhysicsWorld& w, int count) {
+  for (int i = 0; i < count; ++i) w.Sphere("s" + std::to_string(i), {0, 0, 2.0f * static_cast<float>(i)}, 0.5f);
+}
+
+std::vector<std::string> Names(const std::vector<Collider*>& colliders) {
+  std::vector<std::string> names;
+  for (Collider* c : colliders) names.push_back(c->Name());
+  return names;
+}
+
+}  // namespace
+
+TEST(PhysicsBroadPhaseTest, CollidersThatMoveOrGrowAreFoundWhereTheyNowAre) {
+  PhysicsWorld w;
+  Run(w, 50);
+  SphereCollider* mover = w.Sphere("mover", {5, 0, 10}, 0.5f);
+  ASSERT_TRUE(Physics::CheckSphere({5, 0, 10}, 0.1f));  // the grid is laid out with the mover here
+
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    Vector3 probe;
+  };
+  const Case cases[] = {
+      {"moved along the run, into other cells", [&] { mover->GetTransform().SetPosition({5, 0, 70}); }, {5, 0, 70}},
+      {"moved far past every other collider", [&] { mover->GetTransform().SetPosition({5, 0, 5000}); }, {5, 0, 5000}},
+      {"moved behind the start", [&] { mover->GetTransform().SetPosition({5, 0, -300}); }, {5, 0, -300}},
+      // No transform changes: only the collider's own size does.
+      {"grown without moving", [&] { mover->SetRadius(40.0f); }, {5, 0, -260}},
+      {"given a centre far along", [&] { mover->SetCenter({0, 0, 600}); }, {5, 0, 300}},
+  };
+  for (const Case& c : cases) {
+    c.change();
+    EXPECT_TRUE(Physics::CheckSphere(c.probe, 0.1f)) << c.what;
+    RaycastHit hit;
+    EXPECT_TRUE(Physics::SphereCast(c.probe + Vector3(0, 50, 0), 0.1f, Vec::Down, hit, 100.0f)) << c.what;
+    EXPECT_EQ(hit.collider, mover) << c.what;
+  }
+}
+
+TEST(PhysicsBroadPhaseTest, QueriesKeepRegistrationOrderAcrossCells) {
+  PhysicsWorld w;
+  // Registered far to near, with a floor under all of them that no cell holds alone.
+  for (int i = 40; i >= 0; --i) w.Sphere("s" + std::to_string(i), {0, 0, 1.5f * static_cast<float>(i)}, 1.0f);
+  w.Box("floor", {0, -2, 30}, {10, 1, 400});
+  std::vector<Collider*> near = Physics::OverlapSphere({0, 0, 30}, 5.0f);
+  EXPECT_EQ(Names(near), (std::vector<std::string>{"s23", "s22", "s21", "s20", "s19", "s18", "s17"}));
+  EXPECT_EQ(Physics::OverlapSphere({0, -1.5f, 500}, 0.1f).size(), 0u);
+  EXPECT_EQ(Names(Physics::OverlapSphere({0, -1.5f, 200}, 0.1f)), (std::vector<std::string>{"floor"}));
+
+  // A ray along the whole run meets every sphere, nearest first.
+  auto all = Physics::RaycastAll({0, 0, -10}, Vec::Forward);
+  ASSERT_EQ(all.size(), 41u);
+  EXPECT_EQ(all.front().collider->Name(), "s0");
+  EXPECT_EQ(all.back().collider->Name(), "s40");
+  // Two colliders at the same distance: the one enabled first is the hit.
+  w.Sphere("twinA", {3, 0, 200}, 0.5f);
+  w.Sphere("twinB", {3, 0, 200}, 0.5f);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({3, 5, 200}, Vec::Down, hit));
+  EXPECT_EQ(hit.collider->Name(), "twinA");
+}
+
+TEST(PhysicsBroadPhaseTest, DisabledAndReenabledCollidersFollowTheList) {
+  PhysicsWorld w;
+  Run(w, 30);
+  GameObject* o = w.GetWorld().Find("s10");
+  ASSERT_NE(o, nullptr);
+  ASSERT_TRUE(Physics::CheckSphere({0, 0, 20}, 0.1f));
+  o->SetActive(false);
+  EXPECT_FALSE(Physics::CheckSphere({0, 0, 20}, 0.1f));
+  o->SetActive(true);
+  // Enabled again, it is now the last registered: a tie at the same spot goes to the other.
+  w.Sphere("same", {0, 0, 20}, 0.5f);
+  EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 20}, 0.1f)), (std::vector<std::string>{"s10", "same"}));
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 5, 20}, Vec::Down, hit));
+  EXPECT_EQ(hit.collider->Name(), "s10");
+}
