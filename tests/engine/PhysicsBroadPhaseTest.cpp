@@ -10,7 +10,7 @@ using physics_test::PhysicsWorld;
 namespace {
 
 // A run of spheres every 2 m along z, far more than one cell holds.
-void Run(PhysicsWorld& w, int count) {
+void PlaceRun(PhysicsWorld& w, int count) {
   for (int i = 0; i < count; ++i) w.Sphere("s" + std::to_string(i), {0, 0, 2.0f * static_cast<float>(i)}, 0.5f);
 }
 
@@ -24,7 +24,7 @@ std::vector<std::string> Names(const std::vector<Collider*>& colliders) {
 
 TEST(PhysicsBroadPhaseTest, CollidersThatMoveOrGrowAreFoundWhereTheyNowAre) {
   PhysicsWorld w;
-  Run(w, 50);
+  PlaceRun(w, 50);
   SphereCollider* mover = w.Sphere("mover", {5, 0, 10}, 0.5f);
   ASSERT_TRUE(Physics::CheckSphere({5, 0, 10}, 0.1f));  // the grid is laid out with the mover here
 
@@ -55,8 +55,10 @@ TEST(PhysicsBroadPhaseTest, QueriesKeepRegistrationOrderAcrossCells) {
   // Registered far to near, with a floor under all of them that no cell holds alone.
   for (int i = 40; i >= 0; --i) w.Sphere("s" + std::to_string(i), {0, 0, 1.5f * static_cast<float>(i)}, 1.0f);
   w.Box("floor", {0, -2, 30}, {10, 1, 400});
+  // Spheres 16 and 24 just touch it; the floor's top is within reach below.
   std::vector<Collider*> near = Physics::OverlapSphere({0, 0, 30}, 5.0f);
-  EXPECT_EQ(Names(near), (std::vector<std::string>{"s23", "s22", "s21", "s20", "s19", "s18", "s17"}));
+  EXPECT_EQ(Names(near),
+            (std::vector<std::string>{"s24", "s23", "s22", "s21", "s20", "s19", "s18", "s17", "s16", "floor"}));
   EXPECT_EQ(Physics::OverlapSphere({0, -1.5f, 500}, 0.1f).size(), 0u);
   EXPECT_EQ(Names(Physics::OverlapSphere({0, -1.5f, 200}, 0.1f)), (std::vector<std::string>{"floor"}));
 
@@ -75,7 +77,7 @@ TEST(PhysicsBroadPhaseTest, QueriesKeepRegistrationOrderAcrossCells) {
 
 TEST(PhysicsBroadPhaseTest, DisabledAndReenabledCollidersFollowTheList) {
   PhysicsWorld w;
-  Run(w, 30);
+  PlaceRun(w, 30);
   GameObject* o = w.GetWorld().Find("s10");
   ASSERT_NE(o, nullptr);
   ASSERT_TRUE(Physics::CheckSphere({0, 0, 20}, 0.1f));
