@@ -25,13 +25,15 @@ float ScreenHeight() { return static_cast<float>(std::max(Screen::Height(), 1));
 
 Camera* Camera::Main() {
   if (!World::HasCurrent()) return nullptr;
+  // Asked every frame (the faders, the renderer): walked in place, no list made.
   Camera* first = nullptr;
-  for (Camera* camera : World::Current().FindObjectsOfType<Camera>()) {
-    if (!camera->IsActiveAndEnabled()) continue;
-    if (camera->GetGameObject().Tag() == c_MainCameraTag) return camera;
-    if (!first) first = camera;
-  }
-  return first;
+  Camera* tagged = nullptr;
+  World::Current().ForEachObjectOfType<Camera>([&](Camera& camera) {
+    if (tagged || !camera.IsActiveAndEnabled()) return;
+    if (camera.GetGameObject().Tag() == c_MainCameraTag) tagged = &camera;
+    else if (!first) first = &camera;
+  });
+  return tagged ? tagged : first;
 }
 
 void Camera::Describe(Fields& f) {

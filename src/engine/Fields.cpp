@@ -9,7 +9,16 @@
 namespace engine {
 
 Fields::Fields(const Json& object, std::string file, std::string whereIn, const FieldResolver* resolver)
-    : m_Object(object), m_File(std::move(file)), m_Where(std::move(whereIn)), m_Resolver(resolver) {}
+    : m_Object(object), m_File(std::move(file)), m_Where(std::move(whereIn)), m_Resolver(resolver) {
+  // Room for the fields of any of our components at once.
+  m_Used.reserve(24);
+}
+
+std::string Fields::Path::Text() const {
+  if (!m_Parent) return m_Base->empty() ? std::string(m_Name) : *m_Base + "." + std::string(m_Name);
+  if (m_IsKey) return m_Parent->Text() + "." + std::string(m_Name);
+  return m_Parent->Text() + "[" + std::to_string(m_Index) + "]";
+}
 
 const Fields::Json* Fields::Take(const char* name) {
   m_Used.push_back(name);
@@ -24,7 +33,7 @@ void Fields::CheckAllUsed() const {
     if (std::find(m_Used.begin(), m_Used.end(), it.key()) == m_Used.end()) throw AssetError(m_File, Join(it.key()), "is not a field of this kind");
 }
 
-float Fields::ReadFloat(const Json& j, const std::string& whereIn) const {
+float Fields::ReadFloat(const Json& j, const Path& whereIn) const {
   if (!j.is_number()) Fail(whereIn, "expected a number");
   double v = j.get<double>();
   if (!std::isfinite(v)) Fail(whereIn, "expected a finite number");
@@ -33,7 +42,7 @@ float Fields::ReadFloat(const Json& j, const std::string& whereIn) const {
   return static_cast<float>(v);
 }
 
-long long Fields::ReadInteger(const Json& j, const std::string& whereIn, long long min, long long max) const {
+long long Fields::ReadInteger(const Json& j, const Path& whereIn, long long min, long long max) const {
   if (!j.is_number_integer()) Fail(whereIn, "expected a whole number");
   if (j.is_number_unsigned() && j.get<unsigned long long>() > static_cast<unsigned long long>(max))
     Fail(whereIn, "is out of range");
@@ -42,7 +51,7 @@ long long Fields::ReadInteger(const Json& j, const std::string& whereIn, long lo
   return value;
 }
 
-void Fields::ReadFloats(const Json& j, float* out, int count, const std::string& whereIn) const {
+void Fields::ReadFloats(const Json& j, float* out, int count, const Path& whereIn) const {
   static const char* c_Names[] = {"x", "y", "z", "w"};
   if (j.is_array()) {
     if (static_cast<int>(j.size()) != count) Fail(whereIn, "expected " + std::to_string(count) + " numbers");
@@ -51,21 +60,21 @@ void Fields::ReadFloats(const Json& j, float* out, int count, const std::string&
       // The element's name is built only for an error.
       const double v = item.is_number() ? item.get<double>() : 0.0;
       if (item.is_number() && std::isfinite(v)) out[i] = static_cast<float>(v);
-      else out[i] = ReadFloat(item, whereIn + "[" + std::to_string(i) + "]");
+      else out[i] = ReadFloat(item, Path(whereIn, static_cast<size_t>(i)));
     }
     return;
   }
   if (j.is_object()) {
     for (int i = 0; i < count; ++i) {
       auto it = j.find(c_Names[i]);
-      out[i] = it == j.end() ? 0.0f : ReadFloat(*it, whereIn + "." + c_Names[i]);
+      out[i] = it == j.end() ? 0.0f : ReadFloat(*it, Path(whereIn, std::string_view(c_Names[i])));
     }
     return;
   }
   Fail(whereIn, "expected a list of " + std::to_string(count) + " numbers");
 }
 
-Quaternion Fields::ReadRotation(const Json& j, const std::string& whereIn) const {
+Quaternion Fields::ReadRotation(const Json& j, const Path& whereIn) const {
   if (j.is_array() && j.size() == 4) {
     float q[4];
     ReadFloats(j, q, 4, whereIn);
@@ -76,7 +85,7 @@ Quaternion Fields::ReadRotation(const Json& j, const std::string& whereIn) const
   return Rot::Euler(euler);
 }
 
-Color Fields::ReadColor(const Json& j, const std::string& whereIn) const {
+Color Fields::ReadColor(const Json& j, const Path& whereIn) const {
   if (j.is_string()) {
     std::string text = j.get<std::string>();
     if (text.size() != 7 && text.size() != 9) Fail(whereIn, "expected \"#RRGGBB\" or \"#RRGGBBAA\"");
@@ -89,18 +98,18 @@ Color Fields::ReadColor(const Json& j, const std::string& whereIn) const {
   }
   if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
     float c[4] = {0, 0, 0, 1};
-    for (size_t i = 0; i < j.size(); ++i) c[i] = ReadFloat(j[i], whereIn + "[" + std::to_string(i) + "]");
+    for (size_t i = 0; i < j.size(); ++i) c[i] = ReadFloat(j[i], Path(whereIn, i));
     return {c[0], c[1], c[2], c[3]};
   }
   Fail(whereIn, "expected \"#RRGGBB\" or [r, g, b, a]");
 }
 
-AnimationCurve Fields::ReadCurve(const Json& j, const std::string& whereIn) const {
+AnimationCurve Fields::ReadCurve(const Json& j, const Path& whereIn) const {
   if (!j.is_array()) Fail(whereIn, "expected a list of keys");
   std::vector<Keyframe> keys;
   for (size_t i = 0; i < j.size(); ++i) {
     const Json& k = j[i];
-    std::string where = whereIn + "[" + std::to_string(i) + "]";
+    const Path where(whereIn, i);
     if (!k.is_array() || (k.size() != 2 && k.size() != 4)) Fail(where, "expected [time, value] or [time, value, in, out]");
     Keyframe key{};
     key.time = ReadFloat(k[0], where);
@@ -119,7 +128,7 @@ AnimationCurve Fields::ReadCurve(const Json& j, const std::string& whereIn) cons
   return AnimationCurve(std::move(keys));
 }
 
-GameObject* Fields::ReadObject(const Json& j, const std::string& whereIn) const {
+GameObject* Fields::ReadObject(const Json& j, const Path& whereIn) const {
   if (j.is_null()) return nullptr;
   if (!j.is_string()) Fail(whereIn, "expected an object path");
   if (!m_Resolver) Fail(whereIn, "object references are only allowed in templates and scenes");
@@ -128,7 +137,7 @@ GameObject* Fields::ReadObject(const Json& j, const std::string& whereIn) const 
   return object;
 }
 
-std::shared_ptr<const Template> Fields::ReadTemplate(const Json& j, const std::string& whereIn) const {
+std::shared_ptr<const Template> Fields::ReadTemplate(const Json& j, const Path& whereIn) const {
   if (!j.is_string()) Fail(whereIn, "expected a template path");
   try {
     return Assets::Current().LoadTemplateOrThrow(j.get<std::string>());
@@ -137,7 +146,7 @@ std::shared_ptr<const Template> Fields::ReadTemplate(const Json& j, const std::s
   }
 }
 
-std::shared_ptr<DataAsset> Fields::ReadDataAsset(const Json& j, const std::string& whereIn,
+std::shared_ptr<DataAsset> Fields::ReadDataAsset(const Json& j, const Path& whereIn,
                                                  std::shared_ptr<DataAsset> (*load)(std::string_view)) const {
   if (!j.is_string()) Fail(whereIn, "expected an asset path");
   std::string path = j.get<std::string>();

@@ -72,14 +72,14 @@ public:
 
   template <class T>
   FieldCheck<T> Field(const char* name, T& value) {
-    if (const Json* j = Take(name)) Read(*j, value, Join(name));
+    if (const Json* j = Take(name)) Read(*j, value, Path(m_Where, name));
     return FieldCheck<T>(*this, name, value);
   }
   template <class T>
   FieldCheck<T> Required(const char* name, T& value) {
     const Json* j = Take(name);
     if (!j) throw AssetError(m_File, Join(name), "is required");
-    Read(*j, value, Join(name));
+    Read(*j, value, Path(m_Where, name));
     return FieldCheck<T>(*this, name, value);
   }
   // Keys the loader itself reads ("type", "enabled") and is not a field.
@@ -96,17 +96,35 @@ public:
   }
 
 private:
+  // A field's full name as an error gives it ("m_Steps[2]", "m_Tint.r"),
+  // put together only when one is thrown: reading a field makes no string.
+  class Path {
+  public:
+    Path(const std::string& base, std::string_view name) : m_Base(&base), m_Name(name) {}
+    Path(const Path& parent, size_t index) : m_Parent(&parent), m_Index(index) {}
+    Path(const Path& parent, std::string_view key) : m_Parent(&parent), m_Name(key), m_IsKey(true) {}
+    std::string Text() const;
+
+  private:
+    const std::string* m_Base = nullptr;
+    const Path* m_Parent = nullptr;
+    std::string_view m_Name;
+    size_t m_Index = 0;
+    bool m_IsKey = false;
+  };
+  [[noreturn]] void Fail(const Path& where, const std::string& message) const { Fail(where.Text(), message); }
+
   const Json* Take(const char* name);
   std::string Join(std::string_view name) const {
     return m_Where.empty() ? std::string(name) : m_Where + "." + std::string(name);
   }
 
   // Non-template parts, in Fields.cpp.
-  float ReadFloat(const Json& j, const std::string& where) const;
+  float ReadFloat(const Json& j, const Path& where) const;
   // A whole number within [min, max]; one outside is an error, not a wrapped value.
-  long long ReadInteger(const Json& j, const std::string& where, long long min, long long max) const;
+  long long ReadInteger(const Json& j, const Path& where, long long min, long long max) const;
   template <class T>
-  long long ReadIntegerOf(const Json& j, const std::string& where) const {
+  long long ReadIntegerOf(const Json& j, const Path& where) const {
     using Limits = std::numeric_limits<T>;
     constexpr long long c_Max =
         Limits::max() > static_cast<unsigned long long>(std::numeric_limits<long long>::max())
@@ -114,13 +132,13 @@ private:
             : static_cast<long long>(Limits::max());
     return ReadInteger(j, where, static_cast<long long>(Limits::min()), c_Max);
   }
-  Color ReadColor(const Json& j, const std::string& where) const;
-  AnimationCurve ReadCurve(const Json& j, const std::string& where) const;
-  Quaternion ReadRotation(const Json& j, const std::string& where) const;
-  void ReadFloats(const Json& j, float* out, int count, const std::string& where) const;
-  GameObject* ReadObject(const Json& j, const std::string& where) const;
-  std::shared_ptr<const Template> ReadTemplate(const Json& j, const std::string& where) const;
-  std::shared_ptr<DataAsset> ReadDataAsset(const Json& j, const std::string& where,
+  Color ReadColor(const Json& j, const Path& where) const;
+  AnimationCurve ReadCurve(const Json& j, const Path& where) const;
+  Quaternion ReadRotation(const Json& j, const Path& where) const;
+  void ReadFloats(const Json& j, float* out, int count, const Path& where) const;
+  GameObject* ReadObject(const Json& j, const Path& where) const;
+  std::shared_ptr<const Template> ReadTemplate(const Json& j, const Path& where) const;
+  std::shared_ptr<DataAsset> ReadDataAsset(const Json& j, const Path& where,
                                            std::shared_ptr<DataAsset> (*load)(std::string_view)) const;
 
   template <class T>
@@ -151,7 +169,7 @@ private:
   };
 
   template <class T>
-  void Read(const Json& j, T& value, const std::string& where);
+  void Read(const Json& j, T& value, const Path& where);
 
   const Json& m_Object;
   std::string m_File;
@@ -230,7 +248,7 @@ std::shared_ptr<DataAsset> Fields::LoadDataAs(std::string_view path) {
 }
 
 template <class T>
-void Fields::Read(const Json& j, T& value, const std::string& where) {
+void Fields::Read(const Json& j, T& value, const Path& where) {
   // One branch per kind; clang-tidy sees the discarded branches of an
   // instantiation as clones of each other.
   if constexpr (std::is_same_v<T, bool>) {  // NOLINT(bugprone-branch-clone)
@@ -271,7 +289,7 @@ void Fields::Read(const Json& j, T& value, const std::string& where) {
     list.resize(j.size());
     for (size_t i = 0; i < j.size(); ++i) {
       typename T::value_type item{};
-      Read(j[i], item, where + "[" + std::to_string(i) + "]");
+      Read(j[i], item, Path(where, i));
       list[i] = std::move(item);
     }
     value = std::move(list);
@@ -280,7 +298,7 @@ void Fields::Read(const Json& j, T& value, const std::string& where) {
     T map;
     for (auto it = j.begin(); it != j.end(); ++it) {
       typename T::mapped_type item{};
-      Read(*it, item, where + "." + it.key());
+      Read(*it, item, Path(where, std::string_view(it.key())));
       map[it.key()] = std::move(item);
     }
     value = std::move(map);
@@ -312,7 +330,7 @@ void Fields::Read(const Json& j, T& value, const std::string& where) {
     }
   } else if constexpr (c_IsDescribed<T>) {
     if (!j.is_object()) Fail(where, "expected an object");
-    Fields nested(j, m_File, where, m_Resolver);
+    Fields nested(j, m_File, where.Text(), m_Resolver);
     value.Describe(nested);
     nested.CheckAllUsed();
   } else {
