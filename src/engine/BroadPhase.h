@@ -66,8 +66,8 @@ private:
   std::vector<Slot> m_Slots;
   std::vector<uint32_t> m_CellStart;  // m_Cells + 1 offsets into m_Items
   std::vector<uint32_t> m_Items;
-  std::vector<uint32_t> m_Long;       // colliders offered to every query
-  std::vector<uint32_t> m_Mark;       // per collider: the query that last took it
+  std::vector<uint32_t> m_Long;  // colliders offered to every query
+  std::vector<uint32_t> m_Mark;  // per collider: the query that last took it
   uint32_t m_Query = 0;
 };
 

@@ -30,8 +30,10 @@ Camera* Camera::Main() {
   Camera* tagged = nullptr;
   World::Current().ForEachObjectOfType<Camera>([&](Camera& camera) {
     if (tagged || !camera.IsActiveAndEnabled()) return;
-    if (camera.GetGameObject().Tag() == c_MainCameraTag) tagged = &camera;
-    else if (!first) first = &camera;
+    if (camera.GetGameObject().Tag() == c_MainCameraTag)
+      tagged = &camera;
+    else if (!first)
+      first = &camera;
   });
   return tagged ? tagged : first;
 }

@@ -60,7 +60,8 @@ void Fields::ReadFloats(const Json& j, float* out, int count, const Path& whereI
       // The element's name is built only for an error.
       const double v = item.is_number() ? item.get<double>() : 0.0;
       if (item.is_number() && std::isfinite(v)) out[i] = static_cast<float>(v);
-      else out[i] = ReadFloat(item, Path(whereIn, static_cast<size_t>(i)));
+      else
+        out[i] = ReadFloat(item, Path(whereIn, static_cast<size_t>(i)));
     }
     return;
   }

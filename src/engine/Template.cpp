@@ -42,13 +42,11 @@ public:
   }
 };
 
-std::string Join(const std::string& where, const std::string& key) {
-  return where.empty() ? key : where + "." + key;
-}
+std::string Join(const std::string& where, const std::string& key) { return where.empty() ? key : where + "." + key; }
 
 bool IsNodeKey(const std::string& key) {
-  static const char* c_Keys[] = {"name", "active", "layer", "tag", "position", "rotation", "scale",
-                                 "components", "children", "template", "overrides"};
+  static const char* c_Keys[] = {"name",  "active",     "layer",    "tag",      "position", "rotation",
+                                 "scale", "components", "children", "template", "overrides"};
   for (const char* k : c_Keys)
     if (key == k) return true;
   return false;
@@ -133,8 +131,10 @@ public:
     Step step = Step::OBJECT;
     try {
       if (!json.is_object()) throw AssetError(file, node.where, "expected an object");
-      if (json.contains("template")) ReadNested(node, json, file, step);
-      else ReadObject(node, json, file, step);
+      if (json.contains("template"))
+        ReadNested(node, json, file, step);
+      else
+        ReadObject(node, json, file, step);
     } catch (...) {
       node.failAt = step;
       node.failure = std::current_exception();
@@ -180,7 +180,8 @@ private:
       step = Step::COMPONENTS;
       if (!it->is_array()) throw AssetError(file, Join(where, "components"), "expected a list");
       step = Step::COMPONENT;
-      for (size_t i = 0; i < it->size(); ++i) node.parts.push_back(ReadPart((*it)[i], file, Join(where, "components[" + std::to_string(i) + "]")));
+      for (size_t i = 0; i < it->size(); ++i)
+        node.parts.push_back(ReadPart((*it)[i], file, Join(where, "components[" + std::to_string(i) + "]")));
     }
     if (auto it = json.find("children"); it != json.end()) {
       step = Step::CHILDREN;
@@ -254,9 +255,11 @@ public:
     node.Throw(Step::OBJECT);
     // Each level of children is a frame of this call: a bound keeps a hostile tree off the stack's end.
     if (m_ObjectDepth >= Assets::c_MaxJsonDepth)
-      throw AssetError(*node.file, node.where, "objects nest deeper than " + std::to_string(Assets::c_MaxJsonDepth) + " levels");
+      throw AssetError(*node.file, node.where,
+                       "objects nest deeper than " + std::to_string(Assets::c_MaxJsonDepth) + " levels");
     ++m_ObjectDepth;
-    GameObject* built = node.nested ? BuildNested(node, parent, resolver) : BuildObject(node, parent, resolver, rootSlot);
+    GameObject* built =
+        node.nested ? BuildNested(node, parent, resolver) : BuildObject(node, parent, resolver, rootSlot);
     --m_ObjectDepth;
     return built;
   }
@@ -315,8 +318,10 @@ private:
     t.SetLocalRotation(pose.rotation ? *pose.rotation : t.LocalRotation());
     t.SetLocalScale(pose.scale ? *pose.scale : t.LocalScale());
     object.SetLayer(pose.layer ? *pose.layer : object.Layer());
-    if (pose.tag) object.SetTag(*pose.tag);
-    else object.SetTag(std::string(object.Tag()));
+    if (pose.tag)
+      object.SetTag(*pose.tag);
+    else
+      object.SetTag(std::string(object.Tag()));
     object.SetActive(pose.active ? *pose.active : object.ActiveSelf());
   }
 
@@ -330,7 +335,8 @@ private:
       throw AssetError(file, node.templateWhere, "a template includes itself (" + chain + path + ")");
     }
     if (m_Including.size() >= c_MaxNesting)
-      throw AssetError(file, node.templateWhere, "templates nest deeper than " + std::to_string(c_MaxNesting) + " levels");
+      throw AssetError(file, node.templateWhere,
+                       "templates nest deeper than " + std::to_string(c_MaxNesting) + " levels");
     std::shared_ptr<const Template> nested;
     try {
       nested = Assets::Current().LoadTemplateOrThrow(path);
@@ -354,7 +360,8 @@ private:
     return object;
   }
 
-  void ApplyOverride(GameObject& root, const Node::Override& entry, const std::string& file, const FieldResolver* resolver) {
+  void ApplyOverride(GameObject& root, const Node::Override& entry, const std::string& file,
+                     const FieldResolver* resolver) {
     Transform* target = entry.path.empty() ? &root.GetTransform() : root.GetTransform().Find(entry.path);
     if (!target) throw AssetError(file, entry.where, "no object at the path '" + entry.path + "'");
     if (!entry.json->is_object()) throw AssetError(file, entry.where, "expected an object of fields");

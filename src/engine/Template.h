@@ -77,7 +77,7 @@ private:
   nlohmann::json m_Root;
   std::string m_File;  // m_Path + ".json", as errors name it
   bool m_IsScene = false;
-  std::vector<Node> m_Nodes;  // the root, or a scene's root objects
+  std::vector<Node> m_Nodes;          // the root, or a scene's root objects
   std::exception_ptr m_SceneFailure;  // a scene file that lists no objects
   mutable bool m_Failed = false;
 };

@@ -16,6 +16,7 @@ void PlaceRun(PhysicsWorld& w, int count) {
 
 std::vector<std::string> Names(const std::vector<Collider*>& colliders) {
   std::vector<std::string> names;
+  names.reserve(colliders.size());
   for (Collider* c : colliders) names.push_back(c->Name());
   return names;
 }
@@ -34,12 +35,28 @@ TEST(PhysicsBroadPhaseTest, CollidersThatMoveOrGrowAreFoundWhereTheyNowAre) {
     Vector3 probe;
   };
   const Case cases[] = {
-      {"moved along the run, into other cells", [&] { mover->GetTransform().SetPosition({5, 0, 70}); }, {5, 0, 70}},
-      {"moved far past every other collider", [&] { mover->GetTransform().SetPosition({5, 0, 5000}); }, {5, 0, 5000}},
-      {"moved behind the start", [&] { mover->GetTransform().SetPosition({5, 0, -300}); }, {5, 0, -300}},
+      {"moved along the run, into other cells",
+       [&] {
+         mover->GetTransform().SetPosition({5, 0, 70});
+       },
+       {5, 0, 70}},
+      {"moved far past every other collider",
+       [&] {
+         mover->GetTransform().SetPosition({5, 0, 5000});
+       },
+       {5, 0, 5000}},
+      {"moved behind the start",
+       [&] {
+         mover->GetTransform().SetPosition({5, 0, -300});
+       },
+       {5, 0, -300}},
       // No transform changes: only the collider's own size does.
       {"grown without moving", [&] { mover->SetRadius(40.0f); }, {5, 0, -260}},
-      {"given a centre far along", [&] { mover->SetCenter({0, 0, 600}); }, {5, 0, 300}},
+      {"given a centre far along",
+       [&] {
+         mover->SetCenter({0, 0, 600});
+       },
+       {5, 0, 300}},
   };
   for (const Case& c : cases) {
     c.change();

@@ -124,6 +124,7 @@ std::string DeepChildren(int depth, const std::string& innermost) {
 // Four files, each well within the depth bound, 160 objects deep together.
 std::vector<std::pair<std::string, std::string>> DeepTemplateChain() {
   std::vector<std::pair<std::string, std::string>> files;
+  files.reserve(4);
   for (int i = 0; i < 4; ++i)
     files.emplace_back("Deep/L" + std::to_string(i) + ".json",
                        DeepChildren(40, i < 3 ? R"({"template": "Deep/L)" + std::to_string(i + 1) + R"("})" : "{}"));
@@ -265,7 +266,8 @@ TEST_F(TemplateTest, RendererMaterialsAreCopiedPerRenderer) {
 }  // namespace
 
 TEST_F(TemplateTest, TemplatesAndScenesAreReadOnceARunAndBuildTheSameTreeAgain) {
-  m_Dir.Write("Parts/Marker.json", R"({"name": "Marker", "layer": 9, "components": [{"type": "Gauge", "m_Count": 4}]})");
+  m_Dir.Write("Parts/Marker.json",
+              R"({"name": "Marker", "layer": 9, "components": [{"type": "Gauge", "m_Count": 4}]})");
   m_Dir.Write("Scenes/Small.json", R"({"objects": [{"name": "Holder", "children": [{"template": "Parts/Marker",
     "position": [1, 2, 3], "overrides": {"Gauge": {"m_Target": "Holder"}}}]}]})");
   Start();
