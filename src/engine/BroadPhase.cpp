@@ -38,19 +38,36 @@ BroadPhase::Slot BroadPhase::Cover(const Collider& collider) const {
   return slot;
 }
 
+namespace {
+// Colliders that left their cells wait in the list offered to every query
+// until this many have, then the cells are laid out again.
+constexpr size_t c_MaxMoved = 64;
+}  // namespace
+
 void BroadPhase::Update(const std::vector<Collider*>& colliders) {
-  const bool sameList = m_Valid && m_Count == colliders.size();
-  if (sameList && Transform::Clock() == m_Clock && Collider::ShapeEdits() == m_Edits) return;
-  if (sameList) {
-    bool moved = false;
-    for (size_t i = 0; i < colliders.size() && !moved; ++i) moved = !(Cover(*colliders[i]) == m_Slots[i]);
-    if (!moved) {
-      m_Clock = Transform::Clock();
-      m_Edits = Collider::ShapeEdits();
-      return;
-    }
+  if (!m_Valid || m_Count != colliders.size()) {
+    Layout(colliders);
+    return;
   }
-  Layout(colliders);
+  const uint64_t clock = Transform::Clock();
+  const uint64_t edits = Collider::ShapeEdits();
+  if (clock == m_Clock && edits == m_Edits) return;
+  // Only colliders whose chain of transforms changed since the last check can
+  // have moved, unless a collider's own size or centre changed.
+  const bool resized = edits != m_Edits;
+  const size_t before = m_Long.size();
+  for (size_t i = 0; i < colliders.size(); ++i) {
+    Slot& slot = m_Slots[i];
+    if (slot.listedApart) continue;
+    const Collider& collider = *colliders[i];
+    if (!resized && !collider.GetTransform().ChangedSince(m_Clock)) continue;
+    if (Cover(collider) == slot) continue;
+    slot.listedApart = true;
+    m_Long.push_back(static_cast<uint32_t>(i));
+  }
+  m_Clock = clock;
+  m_Edits = edits;
+  if (m_Long.size() > before && m_Long.size() > c_MaxMoved) Layout(colliders);
 }
 
 void BroadPhase::Layout(const std::vector<Collider*>& colliders) {
@@ -111,7 +128,11 @@ void BroadPhase::Candidates(float zMin, float zMax, std::vector<uint32_t>& out) 
     std::fill(m_Mark.begin(), m_Mark.end(), 0u);
     m_Query = 1;
   }
-  out.insert(out.end(), m_Long.begin(), m_Long.end());
+  // A collider that moved is listed apart and may still be in its old cells.
+  for (uint32_t i : m_Long) {
+    m_Mark[i] = m_Query;
+    out.push_back(i);
+  }
   const int first = CellOf(zMin), last = CellOf(zMax);
   for (int cell = first; cell <= last; ++cell) {
     const size_t c = static_cast<size_t>(cell);

@@ -8,11 +8,12 @@
 // offered to every query.
 //
 // The grid is brought up to date before a query reads it: nothing is done
-// while no transform anywhere changed (Transform::Clock), and otherwise every
-// collider's kept shape is checked, as the queries did before, and the cells
-// are laid out again only if one of them moved to other cells. Candidates
-// come out in registration order, so a query that runs its exact tests over
-// them finds what it found over every collider, in the same order.
+// while no transform anywhere changed (Transform::Clock); otherwise the
+// colliders whose chain of transforms changed are looked at again, and one
+// that left its cells joins the list offered to every query until enough
+// have to lay the cells out again. Candidates come out in registration
+// order, so a query that runs its exact tests over them finds what it found
+// over every collider, in the same order.
 //
 // A collider is listed a little beyond its bounds (the queries' touch
 // tolerance lies well inside that margin), so the grid never leaves out a
@@ -66,7 +67,7 @@ private:
   std::vector<Slot> m_Slots;
   std::vector<uint32_t> m_CellStart;  // m_Cells + 1 offsets into m_Items
   std::vector<uint32_t> m_Items;
-  std::vector<uint32_t> m_Long;  // colliders offered to every query
+  std::vector<uint32_t> m_Long;  // colliders offered to every query: long ones and moved ones
   std::vector<uint32_t> m_Mark;  // per collider: the query that last took it
   uint32_t m_Query = 0;
 };

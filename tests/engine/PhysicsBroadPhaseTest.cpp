@@ -108,3 +108,20 @@ TEST(PhysicsBroadPhaseTest, DisabledAndReenabledCollidersFollowTheList) {
   ASSERT_TRUE(Physics::Raycast({0, 5, 20}, Vec::Down, hit));
   EXPECT_EQ(hit.collider->Name(), "s10");
 }
+
+TEST(PhysicsBroadPhaseTest, ManyCollidersLeavingTheirCellsAreFoundAllTheWay) {
+  PhysicsWorld w;
+  PlaceRun(w, 100);
+  ASSERT_TRUE(Physics::CheckSphere({0, 0, 0}, 0.1f));
+  // One at a time, with a query between moves: each waits apart from the
+  // cells until enough have moved to lay them out again.
+  for (int i = 0; i < 100; ++i) {
+    GameObject* o = w.GetWorld().Find("s" + std::to_string(i));
+    ASSERT_NE(o, nullptr);
+    const Vector3 to(0, 0, 1000.0f + 2.0f * static_cast<float>(i));
+    o->GetTransform().SetPosition(to);
+    EXPECT_EQ(Names(Physics::OverlapSphere(to, 0.1f)), std::vector<std::string>{o->Name()}) << i;
+    EXPECT_TRUE(Physics::OverlapSphere({0, 0, 2.0f * static_cast<float>(i)}, 0.1f).empty()) << i;
+  }
+  EXPECT_EQ(Physics::RaycastAll({0, 0, 900}, Vec::Forward).size(), 100u);
+}
