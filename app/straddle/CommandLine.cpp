@@ -97,6 +97,14 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
       const std::string* file = value("--screenshot");
       if (!file) break;
       line.screenshot = *file;
+    } else if (arg == "--screenshots") {
+      const std::string* folder = value("--screenshots");
+      if (!folder) break;
+      line.screenshots = *folder;
+    } else if (arg == "--only") {
+      const std::string* text = value("--only");
+      if (!text) break;
+      line.only = *text;
     } else if (arg == "--window") {
       const std::string* size = value("--window");
       if (!size) break;
@@ -115,6 +123,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
   }
   if (line.error.empty() && !line.record.empty() && !line.replay.empty())
     line.error = "--record and --replay cannot be used together";
+  if (line.error.empty() && !line.checkLayout && (!line.screenshots.empty() || !line.only.empty()))
+    line.error = std::string(line.screenshots.empty() ? "--only" : "--screenshots") + " needs --check-layout";
   return line;
 }
 
@@ -132,6 +142,8 @@ std::string CommandLine::Usage() {
          "  --check-layout    headless: every screen in every state at 9:16, 9:19.5, 9:21 and 3:4 (the width\n"
          "                    of --window, default 1080); prints overlaps, texts that do not fit, widgets\n"
          "                    outside the safe area and texts under 3:1 contrast; exit code 1 on any finding\n"
+         "  --screenshots DIR with --check-layout: also draw each state at each shape off screen into DIR as PNG\n"
+         "  --only TEXT       with --check-layout: only the states whose \"screen, name\" holds TEXT\n"
          "  --print-saves     print the stored progress at start and after every level\n"
          "  --validate        check every asset of the asset folder, print each problem, exit 1 if any\n"
          "  --record FILE     record the touches of the level played (started at once) to FILE\n"
@@ -139,7 +151,7 @@ std::string CommandLine::Usage() {
          "  --dev             development build: the input recorder (record, stop, replay) and the frame-rate read-out\n"
          "  --store FILE      the save file (default: " + DefaultStoreFile().string() + ")\n"
          "  --assets DIR      the asset folder\n"
-         "  --window WxH      the window's size (default 540x960)\n"
+         "  --window WxH      the window's size (default 540x960), or the screen's with --headless (default 1080x1920)\n"
          "  --screenshot FILE write the last frame (--frames, default 1) as PNG, then exit\n"
          "  --help            this text\n";
 }

@@ -45,7 +45,13 @@ int PlayRecorded(HeadlessDriver& driver, const CommandLine& line, RecordedLevel&
 }  // namespace
 
 int RunHeadless(const CommandLine& line) {
-  HeadlessDriver driver({.assetRoot = line.assets, .storeFile = line.store});
+  // Without --window the run keeps the driver's phone-sized screen, the one the bot's golden run was recorded at.
+  engine::HeadlessOptions options{.assetRoot = line.assets, .storeFile = line.store};
+  if (line.windowWidth > 0) {
+    options.screenWidth = line.windowWidth;
+    options.screenHeight = line.windowHeight;
+  }
+  HeadlessDriver driver(options);
   App& app = driver.GetApp();
   RecordedLevel recorded(line);
   const bool isRecorded = !line.record.empty() || !line.replay.empty();

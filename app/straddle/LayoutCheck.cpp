@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -10,11 +11,14 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "AutoPilot.h"
 #include "LayoutInspector.h"
+#include "ScreenshotCapture.h"
 #include "engine/Assets.h"
 #include "engine/Input.h"
 #include "engine/LayoutRebuilder.h"
@@ -49,6 +53,7 @@ using engine::HeadlessDriver;
 
 const char* const c_BonusKeys[] = {"SecondLife", "GoldenCharacter", "Clones", "BigShoes", "Magnet", "SafeStart", "SpiderMan"};
 constexpr int c_MaxFrames = 60 * 20;
+constexpr long c_MaxFramesPerLevel = 60L * 60L * 5L;
 
 struct Shape {
   const char* name;
@@ -114,6 +119,14 @@ public:
     FSMManager::Instance()->ChangePhase(GamePhase::SUCCESS);
     Until([] { return SuccessView::Instance()->IsVisible() && !SuccessView::Instance()->m_InTransition; });
     Settle(3.0);  // the multiplier's count-up
+  }
+
+  // The level played to its end by the bot, so the camera, the character and
+  // the bystanders stand where a player's run leaves them.
+  void PlayThrough(bool miss, int multiplier) {
+    AutoPilot pilot(*m_Driver, AutoPilot::Options{.miss = miss, .stopMultiplier = multiplier}, nullptr);
+    m_Ok = m_Ok && pilot.Play(1, c_MaxFramesPerLevel) == 1;
+    if (m_Ok) Settle(3.0);
   }
 
 private:
@@ -188,6 +201,9 @@ std::vector<State> States() {
                         run.Settle(1.0);
                       }});
   }
+  // Nothing affordable, so the bot goes straight to play.
+  states.push_back({"success", "x12 after a played level", 3, 0, 0, [](Run& run) { run.PlayThrough(false, 12); }});
+  states.push_back({"failure", "after a missed jump", 4, 0, 0, [](Run& run) { run.PlayThrough(true, 0); }});
   states.push_back({"failure", "shown", 4, 1155, 0, [](Run& run) {
                       run.Play();
                       FSMManager::Instance()->ChangePhase(GamePhase::FAILURE);
@@ -223,6 +239,25 @@ std::vector<engine::Color> SceneColors() {
   return colors;
 }
 
+// "menu-level-4-1155-coins-9x16.png": lower case, every run of other characters one dash.
+std::string PictureName(const State& state, const Shape& shape) {
+  std::string name;
+  auto append = [&name](std::string_view part) {
+    if (!name.empty()) name += '-';
+    for (const char c : part) {
+      if (std::isalnum(static_cast<unsigned char>(c)))
+        name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      else if (!name.empty() && name.back() != '-')
+        name += '-';
+    }
+    while (!name.empty() && name.back() == '-') name.pop_back();
+  };
+  append(state.screen);
+  append(state.name);
+  append(shape.name);
+  return name + ".png";
+}
+
 }  // namespace
 
 int RunLayoutCheck(const CommandLine& line) {
@@ -232,7 +267,13 @@ int RunLayoutCheck(const CommandLine& line) {
   int findings = 0;
   int checked = 0;
   std::vector<engine::Color> scene;
+  std::error_code error;
+  if (!line.screenshots.empty() && !std::filesystem::create_directories(line.screenshots, error) && error) {
+    std::fprintf(stderr, "straddle: --screenshots: cannot make %s: %s\n", line.screenshots.string().c_str(), error.message().c_str());
+    return 1;
+  }
   for (const State& state : States()) {
+    if (!line.only.empty() && (state.screen + ", " + state.name).find(line.only) == std::string::npos) continue;
     Run run(line, dir, state.level, state.coins, state.activeBonuses);
     if (run.Ok() && state.enter) state.enter(run);
     if (!run.Ok()) {
@@ -254,11 +295,15 @@ int RunLayoutCheck(const CommandLine& line) {
         std::printf("%s %dx%d, %s, %s: %s\n", shape.name, width, height, state.screen.c_str(), state.name.c_str(), finding.c_str());
         ++findings;
       }
+      if (!line.screenshots.empty() && !CaptureOffscreen(run.Driver().GetApp(), line.screenshots / PictureName(state, shape))) {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+        return 1;
+      }
       ++checked;
     }
     engine::Screen::SetSafeAreaInsets({});
   }
-  std::error_code error;
   std::filesystem::remove_all(dir, error);
   std::printf("layout check: %d screen states at %d shapes, %d findings\n", checked / 4, 4, findings);
   return findings == 0 ? 0 : 1;

@@ -40,6 +40,7 @@ void SuccessView::Describe(Fields& fields) {
   fields.Required("m_ContinueButton", m_ContinueButton);
   fields.Required("m_ContinueLabel", m_ContinueLabel);
   fields.Required("m_Multiplier", m_Multiplier);
+  fields.Field("m_MultiplierPlate", m_MultiplierPlate);
   fields.Required("m_RewardButton", m_RewardButton);
   // The count-up divides by it.
   fields.Field("m_RewardRiseDuration", m_RewardRiseDuration).Positive();
@@ -62,7 +63,7 @@ void SuccessView::Show() {
   m_LevelReward = m_GameManager ? m_GameManager->GetLevelCurrency() : 0;
   m_EndMultiplier = m_GameManager ? m_GameManager->GetEndMultiplier() : 1;
   m_FinalReward = m_LevelReward * m_EndMultiplier;
-  m_Multiplier->GetGameObject().SetActive(false);
+  ShowBadge(false);
   if (m_LevelReward != 0) {
     m_Container->SetActive(true);
     m_Reward->SetText(Signed(m_LevelReward));
@@ -81,13 +82,20 @@ void SuccessView::ShowContinueLabel() {
 
 void SuccessView::SetBadgeScale(float scale) { m_Multiplier->GetTransform().SetLocalScale(Vector3(scale)); }
 
+// The badge has no plate of its own in the scene's colours: orange on the end
+// platform's sand is barely seen, so it shows on a dark one.
+void SuccessView::ShowBadge(bool shown) {
+  if (m_MultiplierPlate) m_MultiplierPlate->SetActive(shown);
+  m_Multiplier->GetGameObject().SetActive(shown);
+}
+
 Routine SuccessView::MultiplyReward() {
   co_await WaitSeconds{c_BadgeWait};
   SetBadgeScale(c_BadgeMinScale);
   std::string badge = "x";
   badge += std::to_string(m_EndMultiplier);
   m_Multiplier->SetText(std::move(badge));
-  m_Multiplier->GetGameObject().SetActive(true);
+  ShowBadge(true);
 
   // Each stage's last frame is the one after its clock reached 1.
   float t = 0.0f;
@@ -114,7 +122,7 @@ Routine SuccessView::MultiplyReward() {
     SetBadgeScale(Mathf::Lerp(1.0f, c_BadgeMinScale, t));
     co_await NextFrame{};
   } while (t < 1.0f);
-  m_Multiplier->GetGameObject().SetActive(false);
+  ShowBadge(false);
 }
 
 void SuccessView::OnRewardButton() {

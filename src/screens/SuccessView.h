@@ -59,6 +59,7 @@ public:
   Button* m_ContinueButton = nullptr;
   Text* m_ContinueLabel = nullptr;
   Text* m_Multiplier = nullptr;  // the multiplier badge
+  GameObject* m_MultiplierPlate = nullptr;  // optional: the dark plate the badge sits on, shown with it
   Button* m_RewardButton = nullptr;  // the tripling button
   float m_RewardRiseDuration = 1.0f;  // seconds
   AnimationCurve m_RewardRiseCurve;   // 0 at the start, 1 at the end
@@ -76,6 +77,7 @@ private:
   // Offers an interstitial and finishes the level.
   void LeaveLevel();
   void SetBadgeScale(float scale);
+  void ShowBadge(bool shown);
 
   bool m_RewardCredited = false;
   bool m_ClaimInFlight = false;
