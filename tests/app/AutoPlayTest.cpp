@@ -197,7 +197,8 @@ TEST_F(AutoPlayTest, SavesOfSeparateStoresNeverMix) {
 TEST_F(AutoPlayTest, BadArgumentsAreRefusedWithUsage) {
   for (const char* args : {"--level", "--level zero", "--level 0", "--bogus", "--frames -3", "--bot-multiplier 0",
                            "--bot-multiplier six", "--level 4294967297", "--level 2147483648", "--levels 4294967296",
-                           "--level 99999999999999999999", "--frames 99999999999999999999", "--level 3x"}) {
+                           "--level 99999999999999999999", "--frames 99999999999999999999", "--level 3x",
+                           "--headless --screenshots shots", "--only menu", "--check-layout --screenshots"}) {
     CommandRun run = Straddle(args);
     EXPECT_EQ(run.exitCode, 2) << args;
     EXPECT_NE(run.out.find("usage: straddle"), std::string::npos) << args;

@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include "CommandLine.h"
+#include "LayoutCheck.h"
 #include "Session.h"
 #include "WindowTestSupport.h"
 #include "elements/PatternElement.h"
@@ -355,16 +356,28 @@ TEST(HeadlessScreenshotTest, TheCommandDrawsTheLastFrameOffScreenOrSaysWhyNot) {
   std::filesystem::create_directories(folder);
   const std::string store = (folder / "save.db").string();
   const auto shot = folder / "menu.png";
-  ASSERT_EQ(straddle::RunHeadless(straddle::CommandLine::Parse(
-                {"--headless", "--frames", "30", "--screenshot", shot.string(), "--store", store})),
-            0);
-  const Picture picture(shot);
-  ASSERT_TRUE(picture.Loaded());
-  EXPECT_EQ(picture.Width(), Screen::Width());
-  EXPECT_EQ(picture.Height(), Screen::Height());
-  // Drawn, not blank: the sky's top is not its horizon.
-  const Rgb top = picture.At(picture.Width() / 2, picture.Height() - 2), low = picture.At(2, picture.Height() / 2);
-  EXPECT_GT(std::abs(top.r - low.r) + std::abs(top.b - low.b), 20);
+  // The picture has the size the screens were laid out for: the headless
+  // phone screen, or the one --window asks for.
+  struct Size {
+    const char* window;
+    int width, height;
+  };
+  for (const Size& size : {Size{nullptr, 1080, 1920}, Size{"540x960", 540, 960}, Size{"1080x1920", 1080, 1920},
+                           Size{"600x800", 600, 800}}) {
+    SCOPED_TRACE(size.window ? size.window : "no --window");
+    std::vector<std::string> args = {"--headless", "--frames", "30", "--screenshot", shot.string(), "--store", store};
+    if (size.window) args.insert(args.end(), {"--window", size.window});
+    ASSERT_EQ(straddle::RunHeadless(straddle::CommandLine::Parse(args)), 0);
+    const Picture picture(shot);
+    ASSERT_TRUE(picture.Loaded());
+    EXPECT_EQ(picture.Width(), size.width);
+    EXPECT_EQ(picture.Height(), size.height);
+    EXPECT_EQ(Screen::Width(), size.width);
+    EXPECT_EQ(Screen::Height(), size.height);
+    // Drawn, not blank: the sky's top is not its horizon.
+    const Rgb top = picture.At(picture.Width() / 2, picture.Height() - 2), low = picture.At(2, picture.Height() / 2);
+    EXPECT_GT(std::abs(top.r - low.r) + std::abs(top.b - low.b), 20);
+  }
 
   testing::internal::CaptureStderr();
   const int code = straddle::RunHeadless(straddle::CommandLine::Parse(
@@ -373,6 +386,34 @@ TEST(HeadlessScreenshotTest, TheCommandDrawsTheLastFrameOffScreenOrSaysWhyNot) {
   EXPECT_EQ(code, 1);
   EXPECT_EQ(err.rfind("straddle: screenshot: ", 0), 0u) << err;
   EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  std::error_code error;
+  std::filesystem::remove_all(folder, error);
+}
+
+// The layout check draws the states it was asked for, one picture per phone
+// shape at the width of --window, and nothing else.
+TEST(LayoutCheckScreenshotTest, EachShapeOfTheChosenStateIsDrawnAtItsSize) {
+  LogCapture quiet;
+  const auto folder = std::filesystem::temp_directory_path() / ("straddle-layout-shots-" + std::to_string(getpid()));
+  std::filesystem::remove_all(folder);
+  ASSERT_EQ(straddle::RunLayoutCheck(straddle::CommandLine::Parse(
+                {"--check-layout", "--window", "540x960", "--only", "chest, before opening", "--screenshots", folder.string()})),
+            0);
+  struct Shot {
+    const char* file;
+    int height;
+  };
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) files += entry.is_regular_file() ? 1 : 0;
+  EXPECT_EQ(files, 4);
+  for (const Shot& shot : {Shot{"chest-before-opening-9-16.png", 960}, Shot{"chest-before-opening-9-19-5.png", 1170},
+                           Shot{"chest-before-opening-9-21.png", 1260}, Shot{"chest-before-opening-3-4.png", 720}}) {
+    SCOPED_TRACE(shot.file);
+    const Picture picture(folder / shot.file);
+    ASSERT_TRUE(picture.Loaded());
+    EXPECT_EQ(picture.Width(), 540);
+    EXPECT_EQ(picture.Height(), shot.height);
+  }
   std::error_code error;
   std::filesystem::remove_all(folder, error);
 }
