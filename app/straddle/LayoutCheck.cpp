@@ -290,6 +290,9 @@ int RunLayoutCheck(const CommandLine& line) {
       engine::Screen::SetSafeAreaInsets(shape.notch ? engine::SafeAreaInsets{.top = 0.12f * static_cast<float>(width),
                                                                              .bottom = 0.087f * static_cast<float>(width)}
                                                     : engine::SafeAreaInsets{});
+      // One frame at the new size: screens that size their pages or follow the screen in their own
+      // step (the shop's pages are as wide as its canvas) catch up, as they would on the phone.
+      run.Driver().Step();
       engine::LayoutRebuilder::Rebuild(run.Driver().GetWorld());
       for (const std::string& finding : inspector.Inspect(run.Driver().GetWorld())) {
         std::printf("%s %dx%d, %s, %s: %s\n", shape.name, width, height, state.screen.c_str(), state.name.c_str(), finding.c_str());

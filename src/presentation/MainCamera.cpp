@@ -1,10 +1,13 @@
 #include "presentation/MainCamera.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "engine/Camera.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Fields.h"
+#include "engine/Input.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "framework/FSMManager.h"
@@ -34,6 +37,7 @@ void MainCamera::Awake() {
   OnPlayerChanged(IPlayerBody::Current());
   m_FSMManager = FSMManager::Instance();
   m_StartFOV = m_Camera->FieldOfView();
+  m_FOV = m_StartFOV;
   m_FOVFactor = 1.0f;
   m_FOVLerpSpeed = 1.0f;
   m_Height = 0.0f;
@@ -47,12 +51,20 @@ void MainCamera::OnDestroy() {
 
 // After the frame's movement, so the camera sees where the player ended up.
 void MainCamera::LateUpdate() {
-  if (m_HasTransition) return;
   const GamePhase phase = m_FSMManager ? m_FSMManager->CurrentPhase() : GamePhase::MAIN_MENU;
-  if (!UpdateFraming(phase)) return;
-  m_Height = Mathf::Lerp(m_Height, m_TargetHeight, Time::DeltaTime() * c_HeightLerpSpeed);
-  FollowPlayer();
-  UpdateFieldOfView();
+  if (!m_HasTransition && UpdateFraming(phase)) {
+    m_Height = Mathf::Lerp(m_Height, m_TargetHeight, Time::DeltaTime() * c_HeightLerpSpeed);
+    FollowPlayer();
+    UpdateFieldOfView();
+  }
+  // Every frame, frozen or not: the screen may have changed its shape.
+  m_Camera->SetFieldOfView(WidthFittedFOV(m_FOV, static_cast<float>(Screen::Width()) / static_cast<float>(std::max(Screen::Height(), 1))));
+}
+
+float MainCamera::WidthFittedFOV(float fov, float aspect) {
+  if (!(aspect > 0.0f) || aspect >= c_AuthoredAspect) return fov;
+  const float halfTan = std::tan(Mathf::Deg2Rad * fov * 0.5f) * (c_AuthoredAspect / aspect);
+  return std::min(2.0f * std::atan(halfTan) * Mathf::Rad2Deg, 150.0f);
 }
 
 bool MainCamera::UpdateFraming(GamePhase phase) {
@@ -98,7 +110,7 @@ void MainCamera::FollowPlayer() {
 
 void MainCamera::UpdateFieldOfView() {
   const float target = m_StartFOV * m_FOVFactor;
-  m_Camera->SetFieldOfView(Mathf::Lerp(m_Camera->FieldOfView(), target, Time::DeltaTime() * m_FOVLerpSpeed));
+  m_FOV = Mathf::Lerp(m_FOV, target, Time::DeltaTime() * m_FOVLerpSpeed);
 }
 
 void MainCamera::MainMenuToShop() {

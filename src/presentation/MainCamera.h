@@ -57,7 +57,8 @@ public:
   Vector3 m_PosOffset{0.0f};
   Vector3 m_Rot{0.0f};
   FSMManager* m_FSMManager = nullptr;
-  float m_StartFOV = 60.0f;
+  float m_StartFOV = 60.0f;  // the authored vertical field of view, for a 9:16 screen
+  float m_FOV = 60.0f;       // the eased field of view at 9:16; taller screens widen it (WidthFittedFOV)
   float m_FOVFactor = 1.0f;
   float m_FOVLerpSpeed = 1.0f;
   float m_Height = 0.0f;
@@ -74,6 +75,14 @@ public:
   void InGameToSuccess();
   Routine Transition(Vector3 fromOffset, Vector3 toOffset, Vector3 fromRot, Vector3 toRot,
                      GamePhase gamePhase);
+
+  // The screen shape the authored framings were made for, width over height.
+  static constexpr float c_AuthoredAspect = 9.0f / 16.0f;
+  // The vertical field of view that shows, on a screen of aspect width over
+  // height, what fov shows across a 9:16 one: a taller phone sees as much of
+  // the track's width (the chests, the side tiles) and more above and below.
+  // Wider screens keep fov.
+  static float WidthFittedFOV(float fov, float aspect);
 
   // --- Requests ---
   // The field of view eases towards factor times the start value at rate lerpSpeed.

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 #include "engine/Assets.h"
 #include "engine/Camera.h"
+#include "engine/Input.h"
 #include "engine/Template.h"
 #include "engine/Transform.h"
 #include "engine/platform/headless/HeadlessDriver.h"
@@ -153,6 +157,37 @@ TEST_F(MainCameraTest, TheFieldOfViewEasesToTheRequestedFactorAtTheRequestedRate
   m_Driver.StepSeconds(1.0);
   // The slow rate covers only about 40% of the way back in the same time.
   EXPECT_NEAR((widened - Fov()) / (widened - start), 0.40f, 0.02f);
+}
+
+// A phone taller than 9:16 sees the track as wide as a 9:16 one (the side
+// chests and tiles stay on screen); a wider one keeps the authored height.
+// The eased value is the 9:16 one, so a frozen failure frame follows a change
+// of shape too.
+TEST_F(MainCameraTest, TallerScreensWidenTheViewToKeepTheAuthoredWidth) {
+  struct Shape {
+    const char* name;
+    int width, height;
+    bool fitted;  // the vertical field of view grows
+  };
+  const float authored = m_Camera->m_StartFOV;
+  const float across = std::tan(Mathf::Deg2Rad * authored * 0.5f) * MainCamera::c_AuthoredAspect;
+  for (GamePhase phase : {GamePhase::MAIN_MENU, GamePhase::FAILURE})
+    for (const Shape& shape : {Shape{"9:16", 1080, 1920, false}, Shape{"9:19.5", 1080, 2340, true},
+                               Shape{"9:21", 1080, 2520, true}, Shape{"3:4", 1080, 1440, false}}) {
+      SCOPED_TRACE(std::string(shape.name) + (phase == GamePhase::FAILURE ? " frozen" : ""));
+      Enter(phase);
+      Screen::SetSize(shape.width, shape.height);
+      m_Driver.Step();
+      const float aspect = static_cast<float>(shape.width) / static_cast<float>(shape.height);
+      if (shape.fitted) {
+        EXPECT_GT(Fov(), authored);
+        EXPECT_NEAR(std::tan(Mathf::Deg2Rad * Fov() * 0.5f) * aspect, across, 1e-4f);
+      } else {
+        EXPECT_FLOAT_EQ(Fov(), authored);
+      }
+    }
+  Screen::SetSize(1080, 1920);
+  EXPECT_FLOAT_EQ(MainCamera::WidthFittedFOV(authored, 0.0f), authored) << "a screen with no size";
 }
 
 }  // namespace
