@@ -138,10 +138,14 @@ std::vector<std::string> LayoutInspector::Inspect(engine::World& world) const {
       findings.push_back("overlap: " + pathA + " " + Describe(a.rect) + " and " + PathOf(tb) + " " + Describe(b.rect));
     }
 
-    // Backdrops may cover the notch; everything else stays inside the safe area.
-    const bool fullScreen = a.draw->screenRect.min.x <= screen.min.x + c_Slack && a.draw->screenRect.min.y <= screen.min.y + c_Slack &&
-                            a.draw->screenRect.max.x >= screen.max.x - c_Slack && a.draw->screenRect.max.y >= screen.max.y - c_Slack;
-    if (!fullScreen && (a.rect.min.x < safe.min.x - c_Slack || a.rect.min.y < safe.min.y - c_Slack ||
+    // Backdrops may cover the notch, and so may a plain bar across the whole
+    // width at the top or bottom edge (a panel's base behind the home bar);
+    // everything else stays inside the safe area.
+    const Rect& drawn = a.draw->screenRect;
+    const bool fullWidth = drawn.min.x <= screen.min.x + c_Slack && drawn.max.x >= screen.max.x - c_Slack;
+    const bool fullScreen = fullWidth && drawn.min.y <= screen.min.y + c_Slack && drawn.max.y >= screen.max.y - c_Slack;
+    const bool edgeBar = fullWidth && a.image && (drawn.min.y <= screen.min.y + c_Slack || drawn.max.y >= screen.max.y - c_Slack);
+    if (!fullScreen && !edgeBar && (a.rect.min.x < safe.min.x - c_Slack || a.rect.min.y < safe.min.y - c_Slack ||
                         a.rect.max.x > safe.max.x + c_Slack || a.rect.max.y > safe.max.y + c_Slack))
       findings.push_back("outside the safe area " + Describe(safe) + ": " + pathA + " " + Describe(a.rect));
 

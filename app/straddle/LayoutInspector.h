@@ -6,8 +6,9 @@
 //              overlay flag: a modal panel or a badge may cover what is outside
 //              it; a canvas of its own counts as one)
 //   fit        a text that does not fit its box at its smallest allowed size
-//   safe area  a visible widget (other than a full-screen backdrop) that
-//              leaves Screen::SafeArea()
+//   safe area  a visible widget (other than a full-screen backdrop or an image
+//              across the whole width at the top or bottom edge) that leaves
+//              Screen::SafeArea()
 //   contrast   a text whose colour has a contrast under 3:1 against what is
 //              drawn behind it: the widgets below it in draw order over each
 //              of the scene's background colours (the worst counts, since the

@@ -322,6 +322,13 @@ void ShopView::LayOutPages() {
     const Vector2 size = content->SizeDelta();
     content->SetSizeDelta(Vector2(width * static_cast<float>(m_ItemContainers.size()), size.y));
   }
+  // A screen that changed its shape (a resized window) leaves the old offset
+  // between two pages: the shown page is put back in place at once.
+  if (width != m_PageWidth) {
+    const bool resized = m_PageWidth > 0.0f;
+    m_PageWidth = width;
+    if (resized && !m_ScrollView->IsDragging()) m_ScrollView->SetNormalizedPosition(m_ScrollTarget);
+  }
 }
 
 // The scroll view tells when a drag is under way; its start and end are the

@@ -165,6 +165,7 @@ private:
   float ScrollPosition() const;
   int PageNearest(float position) const;
   bool m_WasDragging = false;
+  float m_PageWidth = 0.0f;  // the canvas width the pages were last laid out for
 };
 
 }  // namespace straddle

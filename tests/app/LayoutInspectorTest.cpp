@@ -88,6 +88,27 @@ TEST_F(LayoutInspectorTest, WidgetsUnderTheNotchAreFoundButBackdropsMayCoverIt) 
   EXPECT_FALSE(Has(findings, "area (0,0)-(1080,1790): Canvas/Backdrop"));
 }
 
+// A panel's base may run on under the home bar across the whole width; a
+// narrower one, or a text there, may not.
+TEST_F(LayoutInspectorTest, OnlyAPlainBarAcrossTheWholeWidthMayFillTheBottomInset) {
+  struct Case {
+    const char* name;
+    Json placement;
+    Json graphic;
+    bool found;
+  };
+  const Json bottomBar = {{"m_AnchorMin", {0, 0}}, {"m_AnchorMax", {1, 0}}, {"m_Pivot", {0.5, 0}}, {"m_SizeDelta", {0, 200}}};
+  const Json narrowBar = {{"m_AnchorMin", {0.5, 0}}, {"m_AnchorMax", {0.5, 0}}, {"m_Pivot", {0.5, 0}}, {"m_SizeDelta", {900, 200}}};
+  engine::Screen::SetSafeAreaInsets({.bottom = 94.0f});
+  for (const Case& c : {Case{"a bar across the width", bottomBar, Panel("#151A2C"), false},
+                        Case{"a narrower bar", narrowBar, Panel("#151A2C"), true},
+                        Case{"a text across the width", bottomBar, Label("TAP", "#FFFFFF"), true}}) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Has(Inspect(Json::array({Box("Base", c.placement, c.graphic)})), "outside the safe area"), c.found);
+    m_Driver.GetWorld().DestroyImmediate(m_Driver.Find("Canvas"));
+  }
+}
+
 TEST_F(LayoutInspectorTest, ContrastIsTakenAgainstThePanelsBehindAndTheWorstSceneColour) {
   EXPECT_NEAR(LayoutInspector::Contrast(Color::White(), Color(0, 0, 0, 1)), 21.0f, 1e-3f);
   EXPECT_NEAR(LayoutInspector::Contrast(Color(0.5f, 0.5f, 0.5f, 1), Color(0.5f, 0.5f, 0.5f, 1)), 1.0f, 1e-4f);

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "ShopFixture.h"
 #include "engine/Button.h"
 #include "engine/CanvasGroup.h"
+#include "engine/Input.h"
 #include "engine/ScrollView.h"
 #include "engine/Text.h"
 #include "engine/Template.h"
@@ -44,6 +47,23 @@ TEST_F(ShopPagingTest, TabsAreTitledByTheirCategoryAndTurnToItsPage) {
   EXPECT_NEAR(Scroll().NormalizedPosition(), 1.0f, 0.01f);
   // Every page is one screen wide, side by side.
   EXPECT_FLOAT_EQ(Shop().m_ItemContainers[1]->m_SelfTr->SizeDelta().x, Shop().m_CanvasTr->LocalRect().Width());
+}
+
+// A window that changes its shape while the shop is open keeps the shown page
+// whole in view: the content moves by whole pages of the new width.
+TEST_F(ShopPagingTest, AResizedScreenKeepsThePageInViewAligned) {
+  Shop().OnSelectCategory(ShopCategory::RARE);
+  m_Driver.StepSeconds(1.5);
+  for (const Vector2& size : {Vector2(1440.0f, 1920.0f), Vector2(1080.0f, 2340.0f), Vector2(1080.0f, 1920.0f)}) {
+    SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+    Screen::SetSize(static_cast<int>(size.x), static_cast<int>(size.y));
+    m_Driver.Step();
+    const float page = Shop().m_CanvasTr->LocalRect().Width();
+    const Rect view = Scroll().Viewport()->ScreenRect();
+    const Rect shown = Shop().m_ItemContainers[1]->m_SelfTr->ScreenRect();
+    EXPECT_NEAR(shown.min.x, view.min.x, 1.0f) << "page width " << page;
+    EXPECT_NEAR(Scroll().NormalizedPosition(), 0.5f, 0.001f);
+  }
 }
 
 TEST_F(ShopPagingTest, AReleasedDragSelectsTheNearestPageHalvesToEven) {
