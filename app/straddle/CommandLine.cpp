@@ -151,7 +151,7 @@ std::string CommandLine::Usage() {
          "  --dev             development build: the input recorder (record, stop, replay) and the frame-rate read-out\n"
          "  --store FILE      the save file (default: " + DefaultStoreFile().string() + ")\n"
          "  --assets DIR      the asset folder\n"
-         "  --window WxH      the window's size (default 540x960), or the screen's with --headless (default 1080x1920)\n"
+         "  --window WxH      the window's size (default 540x960); with --headless the screen's (1080x1920)\n"
          "  --screenshot FILE write the last frame (--frames, default 1) as PNG, then exit\n"
          "  --help            this text\n";
 }

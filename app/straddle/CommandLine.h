@@ -27,9 +27,11 @@ struct CommandLine {
   std::filesystem::path store;  // the save file
   std::filesystem::path assets;
   std::filesystem::path screenshot;  // written after the last frame (--frames, default 1)
-  std::filesystem::path screenshots;  // with --check-layout: one picture per state and shape in this folder
-  std::string only;                   // with --check-layout: the states whose "screen, name" holds this text
-  int windowWidth = 0;               // 0: the window's default size
+  // With --check-layout: one picture per state and shape in this folder, and
+  // only the states whose "screen, name" holds the text in only.
+  std::filesystem::path screenshots;
+  std::string only;
+  int windowWidth = 0;  // 0: the window's default size
   int windowHeight = 0;
   std::string error;            // set when the arguments are not understood
 

@@ -176,8 +176,10 @@ std::vector<State> States() {
   // Level 3 wins show the next milestone's card; past the last milestone no card.
   for (int level : {3, 120})
     for (int multiplier : {1, 2, 3, 4, 5, 6, 8, 10, 12})
-      states.push_back({"success", std::string("x").append(std::to_string(multiplier)).append(level == 3 ? " with cards" : " without cards"), level, 1155, 0,
-                        [multiplier](Run& run) { run.Win(multiplier); }});
+      states.push_back(
+          {"success",
+           std::string("x").append(std::to_string(multiplier)).append(level == 3 ? " with cards" : " without cards"),
+           level, 1155, 0, [multiplier](Run& run) { run.Win(multiplier); }});
   for (int level : {3, 120}) {
     const std::string cards = level == 3 ? ", with cards" : ", without cards";
     states.push_back({"test ad", "rewarded" + cards, level, 1155, 0, [](Run& run) {
@@ -269,7 +271,8 @@ int RunLayoutCheck(const CommandLine& line) {
   std::vector<engine::Color> scene;
   std::error_code error;
   if (!line.screenshots.empty() && !std::filesystem::create_directories(line.screenshots, error) && error) {
-    std::fprintf(stderr, "straddle: --screenshots: cannot make %s: %s\n", line.screenshots.string().c_str(), error.message().c_str());
+    std::fprintf(stderr, "straddle: --screenshots: cannot make %s: %s\n", line.screenshots.string().c_str(),
+                 error.message().c_str());
     return 1;
   }
   for (const State& state : States()) {
@@ -298,7 +301,8 @@ int RunLayoutCheck(const CommandLine& line) {
         std::printf("%s %dx%d, %s, %s: %s\n", shape.name, width, height, state.screen.c_str(), state.name.c_str(), finding.c_str());
         ++findings;
       }
-      if (!line.screenshots.empty() && !CaptureOffscreen(run.Driver().GetApp(), line.screenshots / PictureName(state, shape))) {
+      if (!line.screenshots.empty() &&
+          !CaptureOffscreen(run.Driver().GetApp(), line.screenshots / PictureName(state, shape))) {
         std::error_code ignored;
         std::filesystem::remove_all(dir, ignored);
         return 1;

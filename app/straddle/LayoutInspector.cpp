@@ -144,9 +144,11 @@ std::vector<std::string> LayoutInspector::Inspect(engine::World& world) const {
     const Rect& drawn = a.draw->screenRect;
     const bool fullWidth = drawn.min.x <= screen.min.x + c_Slack && drawn.max.x >= screen.max.x - c_Slack;
     const bool fullScreen = fullWidth && drawn.min.y <= screen.min.y + c_Slack && drawn.max.y >= screen.max.y - c_Slack;
-    const bool edgeBar = fullWidth && a.image && (drawn.min.y <= screen.min.y + c_Slack || drawn.max.y >= screen.max.y - c_Slack);
-    if (!fullScreen && !edgeBar && (a.rect.min.x < safe.min.x - c_Slack || a.rect.min.y < safe.min.y - c_Slack ||
-                        a.rect.max.x > safe.max.x + c_Slack || a.rect.max.y > safe.max.y + c_Slack))
+    const bool edgeBar =
+        fullWidth && a.image && (drawn.min.y <= screen.min.y + c_Slack || drawn.max.y >= screen.max.y - c_Slack);
+    if (!fullScreen && !edgeBar &&
+        (a.rect.min.x < safe.min.x - c_Slack || a.rect.min.y < safe.min.y - c_Slack ||
+         a.rect.max.x > safe.max.x + c_Slack || a.rect.max.y > safe.max.y + c_Slack))
       findings.push_back("outside the safe area " + Describe(safe) + ": " + pathA + " " + Describe(a.rect));
 
     if (!a.text) continue;

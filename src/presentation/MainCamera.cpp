@@ -58,7 +58,8 @@ void MainCamera::LateUpdate() {
     UpdateFieldOfView();
   }
   // Every frame, frozen or not: the screen may have changed its shape.
-  m_Camera->SetFieldOfView(WidthFittedFOV(m_FOV, static_cast<float>(Screen::Width()) / static_cast<float>(std::max(Screen::Height(), 1))));
+  m_Camera->SetFieldOfView(
+      WidthFittedFOV(m_FOV, static_cast<float>(Screen::Width()) / static_cast<float>(std::max(Screen::Height(), 1))));
 }
 
 float MainCamera::WidthFittedFOV(float fov, float aspect) {

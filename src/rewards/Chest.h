@@ -43,7 +43,8 @@ public:
   static constexpr float c_FadeSpeed = 2.0f;        // per second: half a second each way
   static constexpr float c_CardPopDelay = 1.5f;     // seconds between the fade-in and the card
   static constexpr float c_CardStartScale = 0.25f;  // of the card's own scale
-  static constexpr float c_CardFlightHeight = 1.1f;  // the card stays under the chest screen's chance panel
+  // Low enough that the card stays under the chest screen's chance panel.
+  static constexpr float c_CardFlightHeight = 1.1f;
   static constexpr float c_CardFlightTurns = 1080.0f;  // degrees
 
   void Describe(Fields& fields) override;

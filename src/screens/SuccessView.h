@@ -59,8 +59,9 @@ public:
   Button* m_ContinueButton = nullptr;
   Text* m_ContinueLabel = nullptr;
   Text* m_Multiplier = nullptr;  // the multiplier badge
-  GameObject* m_MultiplierPlate = nullptr;  // optional: the dark plate the badge sits on, shown with it
-  Button* m_RewardButton = nullptr;  // the tripling button
+  // Optional: the dark plate the badge sits on, shown with it.
+  GameObject* m_MultiplierPlate = nullptr;
+  Button* m_RewardButton = nullptr;   // the tripling button
   float m_RewardRiseDuration = 1.0f;  // seconds
   AnimationCurve m_RewardRiseCurve;   // 0 at the start, 1 at the end
 

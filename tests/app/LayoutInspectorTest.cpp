@@ -97,8 +97,10 @@ TEST_F(LayoutInspectorTest, OnlyAPlainBarAcrossTheWholeWidthMayFillTheBottomInse
     Json graphic;
     bool found;
   };
-  const Json bottomBar = {{"m_AnchorMin", {0, 0}}, {"m_AnchorMax", {1, 0}}, {"m_Pivot", {0.5, 0}}, {"m_SizeDelta", {0, 200}}};
-  const Json narrowBar = {{"m_AnchorMin", {0.5, 0}}, {"m_AnchorMax", {0.5, 0}}, {"m_Pivot", {0.5, 0}}, {"m_SizeDelta", {900, 200}}};
+  const Json bottomBar = {
+      {"m_AnchorMin", {0, 0}}, {"m_AnchorMax", {1, 0}}, {"m_Pivot", {0.5, 0}}, {"m_SizeDelta", {0, 200}}};
+  const Json narrowBar = {
+      {"m_AnchorMin", {0.5, 0}}, {"m_AnchorMax", {0.5, 0}}, {"m_Pivot", {0.5, 0}}, {"m_SizeDelta", {900, 200}}};
   engine::Screen::SetSafeAreaInsets({.bottom = 94.0f});
   for (const Case& c : {Case{"a bar across the width", bottomBar, Panel("#151A2C"), false},
                         Case{"a narrower bar", narrowBar, Panel("#151A2C"), true},

@@ -396,8 +396,9 @@ TEST(LayoutCheckScreenshotTest, EachShapeOfTheChosenStateIsDrawnAtItsSize) {
   LogCapture quiet;
   const auto folder = std::filesystem::temp_directory_path() / ("straddle-layout-shots-" + std::to_string(getpid()));
   std::filesystem::remove_all(folder);
-  ASSERT_EQ(straddle::RunLayoutCheck(straddle::CommandLine::Parse(
-                {"--check-layout", "--window", "540x960", "--only", "chest, before opening", "--screenshots", folder.string()})),
+  ASSERT_EQ(straddle::RunLayoutCheck(
+                straddle::CommandLine::Parse({"--check-layout", "--window", "540x960", "--only",
+                                              "chest, before opening", "--screenshots", folder.string()})),
             0);
   struct Shot {
     const char* file;
