@@ -7,13 +7,46 @@
 #include "framework/FSMManager.h"
 #include "framework/SaveManager.h"
 #include "level/GameManager.h"
+#include "level/SeedManager.h"
+#include "player/Player.h"
 #include "player/PlayerRagdoll.h"
 #include "presentation/FPSDisplayer.h"
+#include "presentation/MainCamera.h"
+#include "presentation/SoundManager.h"
+#include "presentation/VibrationManager.h"
+#include "rewards/BonusManager.h"
 #include "screens/InputRecordView.h"
+#include "screens/MainMenuView.h"
 
 namespace straddle {
 
+namespace {
+
+template <class T>
+void Require(engine::App& app, const char* what) {
+  app.RequireInScene(GameManager::c_GameScene, what,
+                     [](const engine::World& world) { return world.CountObjectsOfType<T>() > 0; });
+}
+
+// The game scene's managers, player, camera and menu: the game reads each of
+// them from its first frame on.
+void RequireGameScene(engine::App& app) {
+  Require<FSMManager>(app, "FSMManager");
+  Require<SaveManager>(app, "SaveManager");
+  Require<SoundManager>(app, "SoundManager");
+  Require<VibrationManager>(app, "VibrationManager");
+  Require<GameManager>(app, "GameManager");
+  Require<SeedManager>(app, "SeedManager");
+  Require<BonusManager>(app, "BonusManager");
+  Require<Player>(app, "Player");
+  Require<MainCamera>(app, "MainCamera");
+  Require<MainMenuView>(app, "MainMenuView");
+}
+
+}  // namespace
+
 bool StartGame(engine::App& app, const CommandLine& line) {
+  RequireGameScene(app);
   InputRecordView::s_Development = line.dev;
   FPSDisplayer::SetEnabledInRuns(line.dev);
   if (line.level) {

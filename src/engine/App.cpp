@@ -1,12 +1,13 @@
 #include "engine/App.h"
 
+#include "engine/AssetError.h"
 #include "engine/LayoutRebuilder.h"
 #include "engine/Log.h"
 #include "engine/Physics.h"
 #include "engine/RenderSettings.h"
-#include "engine/UI.h"
 #include "engine/Template.h"
 #include "engine/Time.h"
+#include "engine/UI.h"
 
 namespace engine {
 namespace {
@@ -53,10 +54,22 @@ void App::RegisterBuildScenes() {
     std::string name = entry.get<std::string>();
     order.push_back(name);
     m_World->RegisterScene(name, [this, name](World& world) {
-      if (!Template::BuildScene(world, "Scenes/" + name)) FailContent();
+      if (!Template::BuildScene(world, "Scenes/" + name, [this, &name] { CheckSceneRequirements(name); }))
+        FailContent();
     });
   }
   m_World->SetBuildOrder(std::move(order));
+}
+
+void App::RequireInScene(const std::string& scene, std::string what, std::function<bool(const World&)> present) {
+  m_SceneRequirements.push_back({scene, std::move(what), std::move(present)});
+}
+
+void App::CheckSceneRequirements(const std::string& scene) const {
+  for (const SceneRequirement& requirement : m_SceneRequirements)
+    if (requirement.scene == scene && !requirement.present(*m_World))
+      throw AssetError("Scenes/" + scene + ".json", "objects",
+                       "holds no " + requirement.what + ", which the game needs");
 }
 
 bool App::LoadFirstScene() {

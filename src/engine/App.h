@@ -22,6 +22,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Assets.h"
 #include "engine/Backend.h"
@@ -54,6 +55,12 @@ public:
   Backend& GetBackend() { return *m_Backend; }
   Platform GetPlatform() const { return m_Backend->GetPlatform(); }
 
+  // What a scene must hold for the game to run in it (its managers, its
+  // player): a scene built without one is refused as content that cannot be
+  // built, naming the scene's file and what it lacks, before anything in it
+  // wakes.
+  void RequireInScene(const std::string& scene, std::string what, std::function<bool(const World&)> present);
+
   // Loads the first scene of the build order now.
   bool LoadFirstScene();
   void RunFrame();
@@ -72,7 +79,14 @@ public:
   bool IsPaused() const { return m_Paused; }
 
 private:
+  struct SceneRequirement {
+    std::string scene;
+    std::string what;
+    std::function<bool(const World&)> present;
+  };
+
   void RegisterBuildScenes();
+  void CheckSceneRequirements(const std::string& scene) const;
   void HandleAppEvent(const InputEvent& event);
 
   std::unique_ptr<Backend> m_Backend;
@@ -80,6 +94,7 @@ private:
   std::unique_ptr<KeyValueStore> m_Store;
   std::unique_ptr<World> m_World;
   InputQueue m_Queue;
+  std::vector<SceneRequirement> m_SceneRequirements;
   bool m_Quitting = false;
   bool m_Paused = false;
   int m_ExitCode = 0;

@@ -386,7 +386,7 @@ private:
   std::vector<GameObject*> m_Created;
   std::vector<std::unique_ptr<RootResolver>> m_Resolvers;
   std::vector<std::shared_ptr<const Template>> m_Templates;  // keeps nested descriptions alive while building
-  std::vector<std::string> m_Including;  // the templates being built, outermost first
+  std::vector<std::string> m_Including;                      // the templates being built, outermost first
   int m_ObjectDepth = 0;
   static constexpr size_t c_MaxNesting = 32;
 };
@@ -477,7 +477,7 @@ GameObject* Template::Instantiate(World& world, const Vector3& position, const Q
   return root;
 }
 
-bool Template::BuildScene(World& world, std::string_view scenePath) {
+bool Template::BuildScene(World& world, std::string_view scenePath, const std::function<void()>& check) {
   std::shared_ptr<const Template> scene = Assets::Current().LoadScene(scenePath);
   if (!scene) return false;
   world.BeginCreation();
@@ -487,6 +487,7 @@ bool Template::BuildScene(World& world, std::string_view scenePath) {
     if (scene->m_SceneFailure) std::rethrow_exception(scene->m_SceneFailure);
     for (const Node& node : scene->m_Nodes) resolver.roots.push_back(builder.Build(node, nullptr, &resolver, nullptr));
     builder.ApplyFields();
+    if (check) check();
   });
   if (!ok) builder.DestroyCreated();
   world.EndCreation();

@@ -26,6 +26,7 @@
 // Scenes are kept the same way (Assets::LoadScene).
 
 #include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,7 +63,9 @@ public:
 
   // Builds the objects of a scene file ({"objects": [ ... ]}); object paths
   // in a scene start with a root object's name.
-  static bool BuildScene(World& world, std::string_view scenePath);
+  // check runs once the objects are built and their fields set, before any
+  // of them wakes; it refuses the scene by throwing an AssetError.
+  static bool BuildScene(World& world, std::string_view scenePath, const std::function<void()>& check = {});
   // A scene file's description, as Assets keeps it.
   static std::shared_ptr<const Template> Scene(std::string path, nlohmann::json root);
 

@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -41,7 +41,8 @@ nlohmann::json FinalState(const CommandRun& run) {
   std::string text = run.out;
   while (!text.empty() && text.back() == '\n') text.pop_back();
   size_t start = text.rfind('\n');
-  nlohmann::json state = nlohmann::json::parse(start == std::string::npos ? text : text.substr(start + 1), nullptr, false);
+  nlohmann::json state =
+      nlohmann::json::parse(start == std::string::npos ? text : text.substr(start + 1), nullptr, false);
   return state.is_discarded() ? nlohmann::json::object() : state;
 }
 
@@ -90,7 +91,8 @@ TEST_F(AutoPlayTest, TheChestAfterLevelThreePaysItsFreePrize) {
   int multiplier = 0;
   const size_t line = run.out.find("level 3: SUCCESS");
   ASSERT_NE(line, std::string::npos) << run.out;
-  ASSERT_EQ(std::sscanf(run.out.c_str() + line, "level 3: SUCCESS currency %d multiplier x%d", &currency, &multiplier), 2);
+  ASSERT_EQ(std::sscanf(run.out.c_str() + line, "level 3: SUCCESS currency %d multiplier x%d", &currency, &multiplier),
+            2);
   EXPECT_NE(run.out.find("level 4: SUCCESS"), std::string::npos) << run.out;
   nlohmann::json state = FinalState(run);
   EXPECT_EQ(state["currency"].get<int>(), currency + currency * multiplier + 50 + state["levelCurrency"].get<int>())
@@ -229,10 +231,12 @@ TEST_P(BrokenContentTest, IsReportedOnceAndTheGameGoesOnOrStopsWithCodeTwo) {
     text.insert(at + list.size(), "1, ");
     std::ofstream(assets / file, std::ios::trunc) << text;
   }
-  CommandRun run = Straddle("--headless --level 2 --autoplay --levels 2 --assets " + assets.string() + " --store " + Store());
+  CommandRun run =
+      Straddle("--headless --level 2 --autoplay --levels 2 --assets " + assets.string() + " --store " + Store());
   EXPECT_EQ(run.exitCode, GetParam().exitCode) << run.out;
   size_t count = 0;
-  for (size_t at = run.out.find(GetParam().reported); at != std::string::npos; at = run.out.find(GetParam().reported, at + 1))
+  for (size_t at = run.out.find(GetParam().reported); at != std::string::npos;
+       at = run.out.find(GetParam().reported, at + 1))
     ++count;
   EXPECT_EQ(count, 1u) << run.out;
   if (GetParam().exitCode == 0) {
@@ -246,18 +250,66 @@ TEST_P(BrokenContentTest, IsReportedOnceAndTheGameGoesOnOrStopsWithCodeTwo) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, BrokenContentTest,
     ::testing::Values(
-        BrokenContentCase{"AnObstacleOfTheEndRide", {"Elements/ObstacleGate.json"}, 0,
+        BrokenContentCase{"AnObstacleOfTheEndRide",
+                          {"Elements/ObstacleGate.json"},
+                          0,
                           "Elements/ObstacleGate.json: field 'children[0]': expected an object"},
-        BrokenContentCase{"EveryPatternOfTwoGroups",
-                          {"Patterns/Beginner/LongHops.json", "Patterns/Beginner/Rocking.json",
-                           "Patterns/Beginner/Stairs.json", "Patterns/Beginner/Steps.json",
-                           "Patterns/Beginner/Weave.json", "Patterns/Beginner/Widen.json",
-                           "Patterns/Advanced/Drift.json", "Patterns/Advanced/Gaps.json",
-                           "Patterns/Advanced/Slalom.json", "Patterns/Advanced/Sprint.json",
-                           "Patterns/Advanced/ThreeWay.json", "Patterns/Advanced/Zigzag.json"},
-                          0, "Patterns/Beginner/Steps.json: field 'children[0]'"},
+        BrokenContentCase{
+            "EveryPatternOfTwoGroups",
+            {"Patterns/Beginner/LongHops.json", "Patterns/Beginner/Rocking.json", "Patterns/Beginner/Stairs.json",
+             "Patterns/Beginner/Steps.json", "Patterns/Beginner/Weave.json", "Patterns/Beginner/Widen.json",
+             "Patterns/Advanced/Drift.json", "Patterns/Advanced/Gaps.json", "Patterns/Advanced/Slalom.json",
+             "Patterns/Advanced/Sprint.json", "Patterns/Advanced/ThreeWay.json", "Patterns/Advanced/Zigzag.json"},
+            0,
+            "Patterns/Beginner/Steps.json: field 'children[0]'"},
         BrokenContentCase{"ThePlayer", {"Player/Player.json"}, 2, "Player/Player.json: field 'children[0]'"},
         BrokenContentCase{"TheGameScene", {"Scenes/Game.json"}, 2, "Scenes/Game.json: field 'objects[0]'"}),
     [](const auto& infoIn) { return std::string(infoIn.param.name); });
+
+}  // namespace
+
+namespace {
+
+// A game scene that lacks what the game reads from its first frame on (left
+// out of the scene file by a careless edit) is refused by name before
+// anything in it runs, instead of crashing on the missing manager.
+struct MissingPartCase {
+  const char* name;
+  const char* removedTemplate;  // the scene object taken out of Scenes/Game.json
+  const char* reported;
+};
+
+class MissingPartTest : public AutoPlayTest, public ::testing::WithParamInterface<MissingPartCase> {};
+
+TEST_P(MissingPartTest, TheGameSceneIsRefusedWithCodeTwo) {
+  const std::filesystem::path assets = m_Dir / "assets";
+  std::filesystem::copy(STRADDLE_ASSET_ROOT, assets, std::filesystem::copy_options::recursive);
+  nlohmann::json scene = nlohmann::json::parse(std::ifstream(assets / "Scenes/Game.json"));
+  auto& objects = scene["objects"];
+  const auto before = objects.size();
+  const std::string removed = GetParam().removedTemplate;
+  objects.erase(std::remove_if(objects.begin(), objects.end(),
+                               [&](const nlohmann::json& o) { return o.value("template", "") == removed; }),
+                objects.end());
+  ASSERT_EQ(objects.size(), before - 1);
+  std::ofstream(assets / "Scenes/Game.json", std::ios::trunc) << scene.dump();
+
+  CommandRun run =
+      Straddle("--headless --level 2 --autoplay --levels 1 --assets " + assets.string() + " --store " + Store());
+  EXPECT_EQ(run.exitCode, 2) << run.out;
+  EXPECT_NE(run.out.find(GetParam().reported), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("level 2:"), std::string::npos) << run.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MissingPartTest,
+                         ::testing::Values(MissingPartCase{"TheManagers", "Framework/Managers",
+                                                           "Scenes/Game.json: field 'objects': holds no FSMManager"},
+                                           MissingPartCase{"TheGameManager", "Level/GameManager",
+                                                           "Scenes/Game.json: field 'objects': holds no GameManager"},
+                                           MissingPartCase{"TheCamera", "Presentation/MainCamera",
+                                                           "Scenes/Game.json: field 'objects': holds no MainCamera"},
+                                           MissingPartCase{"TheScreens", "Screens/Canvas",
+                                                           "Scenes/Game.json: field 'objects': holds no MainMenuView"}),
+                         [](const auto& infoIn) { return std::string(infoIn.param.name); });
 
 }  // namespace
