@@ -13,7 +13,6 @@ std::atomic<long> s_Allocations{0};
 
 long AllocationCount() { return s_Allocations.load(std::memory_order_relaxed); }
 
-
 // The replacements pair malloc with free themselves; GCC cannot see that.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"

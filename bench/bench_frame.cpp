@@ -23,7 +23,6 @@
 #include "framework/SaveManager.h"
 #include "presentation/CurrencyBlaster.h"
 
-
 using namespace engine;
 
 namespace {

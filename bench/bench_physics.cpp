@@ -37,7 +37,10 @@ void BuildTrack(World& world, int count) {
         c->SetHeight(3.0f);
         break;
       }
-      case 2: o->SetLayer(obstacle); o->AddComponent<SphereCollider>()->SetRadius(0.4f); break;
+      case 2:
+        o->SetLayer(obstacle);
+        o->AddComponent<SphereCollider>()->SetRadius(0.4f);
+        break;
       case 3: {
         o->SetLayer(currency);
         auto* c = o->AddComponent<SphereCollider>();

@@ -34,7 +34,6 @@
 #include "framework/FSMManager.h"
 #include "framework/SaveManager.h"
 
-
 using namespace engine;
 
 namespace {

@@ -1,8 +1,8 @@
 #include "AutoPilot.h"
 
 #include <algorithm>
-#include <typeinfo>
 #include <cmath>
+#include <typeinfo>
 
 #include "elements/PatternElement.h"
 #include "elements/PatternElement_RideMiniGame.h"
@@ -66,8 +66,9 @@ AutoPilot::AutoPilot(HeadlessDriver& driver, bool miss, ResultCallback onResult)
     : AutoPilot(driver, Options{.miss = miss}, std::move(onResult)) {}
 
 AutoPilot::AutoPilot(HeadlessDriver& driver, Options options, ResultCallback onResult)
-    : AutoPilot(driver.GetApp(), [&driver](const InputEvent& event) { driver.Backend().Script(event); }, options,
-                std::move(onResult)) {}
+    : AutoPilot(
+          driver.GetApp(), [&driver](const InputEvent& event) { driver.Backend().Script(event); }, options,
+          std::move(onResult)) {}
 
 int AutoPilot::Play(int levels, long maxFrames) {
   Begin(levels);
@@ -334,7 +335,8 @@ void AutoPilot::OnChest() {
     if (!closed) closed = button;
     if (!button->m_Button->Interactable()) granted = false;
   }
-  Button* target = view->m_StepIndex == 0 ? (closed ? closed->m_Button : nullptr) : (granted ? view->m_NoThanksButton : nullptr);
+  Button* target =
+      view->m_StepIndex == 0 ? (closed ? closed->m_Button : nullptr) : (granted ? view->m_NoThanksButton : nullptr);
   Widget* widget = target ? target->GetComponent<Widget>() : nullptr;
   if (!widget) return;
   if (target == view->m_NoThanksButton) m_LevelStartFrame = Time::FrameCount();

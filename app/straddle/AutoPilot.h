@@ -50,9 +50,9 @@ public:
   struct LevelResult {
     int level = 0;
     GamePhase outcome = GamePhase::MAIN_MENU;
-    int currency = 0;      // stored balance at the end of the level
+    int currency = 0;  // stored balance at the end of the level
     int endMultiplier = 1;
-    long frames = 0;       // frames the level took, scene load to result
+    long frames = 0;                        // frames the level took, scene load to result
     std::vector<std::string> elementKinds;  // class names of the elements met, in first-met order
     std::vector<std::string> purchases;     // skins bought in this level's menu: "COMMON 300 Lime"
   };
@@ -117,8 +117,8 @@ private:
   bool m_Miss;
   int m_StopMultiplier = 0;
   ResultCallback m_OnResult;
-  bool m_ShopVisited = false;   // the shop was opened from this level's menu
-  bool m_BuyPending = false;    // a buy tap whose pick has not ended yet
+  bool m_ShopVisited = false;  // the shop was opened from this level's menu
+  bool m_BuyPending = false;   // a buy tap whose pick has not ended yet
   std::string m_PendingPurchase;
   std::vector<std::string> m_Purchases;
   std::function<void()> m_AfterFrame;
@@ -135,7 +135,7 @@ private:
   bool m_Pressed = false;
   engine::Vector2 m_Pointer{0.0f};
   float m_LastStance = 0.0f;
-  float m_LastDrag = 0.0f;  // this frame's drag; 0 when the bot did not steer
+  float m_LastDrag = 0.0f;     // this frame's drag; 0 when the bot did not steer
   float m_StanceMoved = 0.0f;  // stance change and drag pixels, summed over the drags learnt from
   float m_Dragged = 0.0f;
   float m_UnitsPerPixel = 0.0f;  // learned; 0 until the first drag showed an effect

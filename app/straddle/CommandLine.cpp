@@ -49,7 +49,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
       const std::string* text = value(name);
       if (!text) return false;
       if (!ParseNumber(*text, out) || out < min || out > max) {
-        line.error = std::string(name) + " takes a whole number from " + std::to_string(min) + " to " + std::to_string(max);
+        line.error =
+            std::string(name) + " takes a whole number from " + std::to_string(min) + " to " + std::to_string(max);
         return false;
       }
       return true;
@@ -148,8 +149,11 @@ std::string CommandLine::Usage() {
          "  --validate        check every asset of the asset folder, print each problem, exit 1 if any\n"
          "  --record FILE     record the touches of the level played (started at once) to FILE\n"
          "  --replay FILE     play a recorded level back (prints the same level hash as the recording)\n"
-         "  --dev             development build: the input recorder (record, stop, replay) and the frame-rate read-out\n"
-         "  --store FILE      the save file (default: " + DefaultStoreFile().string() + ")\n"
+         "  --dev             development build: the input recorder (record, stop, replay) and the frame-rate "
+         "read-out\n"
+         "  --store FILE      the save file (default: " +
+         DefaultStoreFile().string() +
+         ")\n"
          "  --assets DIR      the asset folder\n"
          "  --window WxH      the window's size (default 540x960); with --headless the screen's (1080x1920)\n"
          "  --screenshot FILE write the last frame (--frames, default 1) as PNG, then exit\n"
@@ -157,7 +161,8 @@ std::string CommandLine::Usage() {
 }
 
 std::filesystem::path CommandLine::DefaultStoreFile() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "straddle/save.db";
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+    return std::filesystem::path(xdg) / "straddle/save.db";
   if (const char* home = std::getenv("HOME"); home && *home)
     return std::filesystem::path(home) / ".local/share/straddle/save.db";
   return "straddle-save.db";

@@ -83,7 +83,8 @@ int RunHeadless(const CommandLine& line) {
     for (long i = 0; i < frames && !app.IsQuitting(); ++i) app.RunFrame();
   }
   if (!line.screenshot.empty() && !CaptureOffscreen(app, line.screenshot)) exitCode = 1;
-  if (line.printState) std::cout << GameState(app).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+  if (line.printState)
+    std::cout << GameState(app).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
   return ExitCodeOf(app, exitCode);
 }
 

@@ -51,7 +51,8 @@ namespace {
 
 using engine::HeadlessDriver;
 
-const char* const c_BonusKeys[] = {"SecondLife", "GoldenCharacter", "Clones", "BigShoes", "Magnet", "SafeStart", "SpiderMan"};
+const char* const c_BonusKeys[] = {"SecondLife", "GoldenCharacter", "Clones",   "BigShoes",
+                                   "Magnet",     "SafeStart",       "SpiderMan"};
 constexpr int c_MaxFrames = 60 * 20;
 constexpr long c_MaxFramesPerLevel = 60L * 60L * 5L;
 
@@ -60,7 +61,9 @@ struct Shape {
   float heightPerWidth;
   bool notch;  // a phone of this shape has a notch and a home bar
 };
-const Shape c_Shapes[] = {{"9:16", 16.0f / 9.0f, false}, {"9:19.5", 19.5f / 9.0f, true}, {"9:21", 21.0f / 9.0f, true},
+const Shape c_Shapes[] = {{"9:16", 16.0f / 9.0f, false},
+                          {"9:19.5", 19.5f / 9.0f, true},
+                          {"9:21", 21.0f / 9.0f, true},
                           {"3:4", 4.0f / 3.0f, false}};
 
 // One game scene brought into one state.
@@ -80,7 +83,8 @@ public:
     m_Driver = std::make_unique<HeadlessDriver>(
         engine::HeadlessOptions{.assetRoot = line.assets, .storeFile = dir / "store.db", .loadBuildScenes = true});
     m_Ok = QLBootstrapper::ExecuteQLManager() &&
-           m_Driver->StepUntil([] { return QLManager::instance && QLManager::instance->adsManager->IsRewardBasedVideo(); }, 600);
+           m_Driver->StepUntil(
+               [] { return QLManager::instance && QLManager::instance->adsManager->IsRewardBasedVideo(); }, 600);
     engine::KeyValueStore& store = m_Driver->GetApp().Store();
     store.SetInt(SaveManager::c_LevelSaveKey, level);
     store.SetInt(SaveManager::c_CurrencyKey, coins);
@@ -94,7 +98,9 @@ public:
   HeadlessDriver& Driver() { return *m_Driver; }
   // Long enough for every fade and the menu's camera to come to rest.
   void Settle(double seconds = 0.6) { m_Driver->StepSeconds(seconds); }
-  bool Until(const std::function<bool()>& done, int frames = c_MaxFrames) { return m_Ok = m_Ok && m_Driver->StepUntil(done, frames); }
+  bool Until(const std::function<bool()>& done, int frames = c_MaxFrames) {
+    return m_Ok = m_Ok && m_Driver->StepUntil(done, frames);
+  }
 
   // The level starts as a tap on play starts it: the menu's screens go. The
   // run itself is not played (the player would fall at the first row), so
@@ -147,7 +153,8 @@ std::vector<State> States() {
   std::vector<State> states;
   for (int level : {1, 2, 4, 41})
     for (int coins : {0, 1155, 50964, 9999999})
-      states.push_back({"menu", "level " + std::to_string(level) + ", " + std::to_string(coins) + " coins", level, coins});
+      states.push_back(
+          {"menu", "level " + std::to_string(level) + ", " + std::to_string(coins) + " coins", level, coins});
   states.push_back({"bonus choice", "one offer, six badges", 4, 300, 6});
   states.push_back({"bonus choice", "two offers", 4, 300, 0});
   states.push_back({"menu", "seven active badges", 4, 300, 7});
@@ -165,7 +172,9 @@ std::vector<State> States() {
                     }});
   for (int coins : {0, 100000})
     for (int tab = 0; tab < 3; ++tab)
-      states.push_back({"shop", std::string(ShopCategoryName(static_cast<ShopCategory>(tab))) + (coins ? ", affordable" : ", nothing affordable"),
+      states.push_back({"shop",
+                        std::string(ShopCategoryName(static_cast<ShopCategory>(tab))) +
+                            (coins ? ", affordable" : ", nothing affordable"),
                         4, coins, 0, [tab](Run& run) {
                           ShopButtonView::Instance()->OnShopButton();
                           run.Until([] { return FSMManager::Instance()->CurrentPhase() == GamePhase::SHOP; });
@@ -235,7 +244,8 @@ std::vector<engine::Color> SceneColors() {
     colors.push_back(zone->m_SandAlbedo);
     if (zone->m_SkyboxMaterial)
       for (const char* name : {"_TopColor", "_HorizonColor", "_BottomColor"})
-        if (const engine::Color c = zone->m_SkyboxMaterial->GetColor(name, engine::Color{-1.0f, 0.0f, 0.0f, 0.0f}); c.r >= 0.0f)
+        if (const engine::Color c = zone->m_SkyboxMaterial->GetColor(name, engine::Color{-1.0f, 0.0f, 0.0f, 0.0f});
+            c.r >= 0.0f)
           colors.push_back(c);
   }
   return colors;
@@ -264,7 +274,8 @@ std::string PictureName(const State& state, const Shape& shape) {
 
 int RunLayoutCheck(const CommandLine& line) {
   const int width = line.windowWidth > 0 ? line.windowWidth : 1080;
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("straddle-layout-" + std::to_string(getpid()));
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("straddle-layout-" + std::to_string(getpid()));
   engine::LogCapture quiet;  // the game's own log lines are not findings
   int findings = 0;
   int checked = 0;
@@ -290,15 +301,17 @@ int RunLayoutCheck(const CommandLine& line) {
       const int height = static_cast<int>(std::lround(static_cast<float>(width) * shape.heightPerWidth));
       engine::Screen::SetSize(width, height);
       // A notch and a home bar as on today's tall phones.
-      engine::Screen::SetSafeAreaInsets(shape.notch ? engine::SafeAreaInsets{.top = 0.12f * static_cast<float>(width),
-                                                                             .bottom = 0.087f * static_cast<float>(width)}
-                                                    : engine::SafeAreaInsets{});
+      engine::Screen::SetSafeAreaInsets(shape.notch
+                                            ? engine::SafeAreaInsets{.top = 0.12f * static_cast<float>(width),
+                                                                     .bottom = 0.087f * static_cast<float>(width)}
+                                            : engine::SafeAreaInsets{});
       // One frame at the new size: screens that size their pages or follow the screen in their own
       // step (the shop's pages are as wide as its canvas) catch up, as they would on the phone.
       run.Driver().Step();
       engine::LayoutRebuilder::Rebuild(run.Driver().GetWorld());
       for (const std::string& finding : inspector.Inspect(run.Driver().GetWorld())) {
-        std::printf("%s %dx%d, %s, %s: %s\n", shape.name, width, height, state.screen.c_str(), state.name.c_str(), finding.c_str());
+        std::printf("%s %dx%d, %s, %s: %s\n", shape.name, width, height, state.screen.c_str(), state.name.c_str(),
+                    finding.c_str());
         ++findings;
       }
       if (!line.screenshots.empty() &&

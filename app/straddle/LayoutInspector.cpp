@@ -35,7 +35,8 @@ bool Empty(const Rect& r) { return r.Width() <= c_Slack || r.Height() <= c_Slack
 
 std::string PathOf(const engine::Transform& transform) {
   std::string path = transform.GetGameObject().Name();
-  for (const engine::Transform* t = transform.Parent(); t; t = t->Parent()) path.insert(0, t->GetGameObject().Name() + "/");
+  for (const engine::Transform* t = transform.Parent(); t; t = t->Parent())
+    path.insert(0, t->GetGameObject().Name() + "/");
   return path;
 }
 
@@ -62,10 +63,14 @@ Rect InkRect(const engine::Text& text) {
   const int size = text.SizeIn(box.Size());
   const Vector2 block = text.MeasureAt(size, box.Width());
   float x = box.min.x, y = box.max.y - block.y;
-  if (text.GetHorizontalAlign() == engine::HorizontalAlign::CENTER) x = box.Center().x - block.x * 0.5f;
-  else if (text.GetHorizontalAlign() == engine::HorizontalAlign::RIGHT) x = box.max.x - block.x;
-  if (text.GetVerticalAlign() == engine::VerticalAlign::MIDDLE) y = box.Center().y - block.y * 0.5f;
-  else if (text.GetVerticalAlign() == engine::VerticalAlign::BOTTOM) y = box.min.y;
+  if (text.GetHorizontalAlign() == engine::HorizontalAlign::CENTER)
+    x = box.Center().x - block.x * 0.5f;
+  else if (text.GetHorizontalAlign() == engine::HorizontalAlign::RIGHT)
+    x = box.max.x - block.x;
+  if (text.GetVerticalAlign() == engine::VerticalAlign::MIDDLE)
+    y = box.Center().y - block.y * 0.5f;
+  else if (text.GetVerticalAlign() == engine::VerticalAlign::BOTTOM)
+    y = box.min.y;
   engine::UIFrame ink = frame;
   ink.rect = {{x, y}, {x + block.x, y + block.y}};
   return ink.ScreenRect();
@@ -76,7 +81,8 @@ float Luminance(const Color& c) { return 0.2126f * Channel(c.r) + 0.7152f * Chan
 
 Color Over(const Color& below, const Color& above) {
   const float a = std::clamp(above.a, 0.0f, 1.0f);
-  return {below.r + (above.r - below.r) * a, below.g + (above.g - below.g) * a, below.b + (above.b - below.b) * a, 1.0f};
+  return {below.r + (above.r - below.r) * a, below.g + (above.g - below.g) * a, below.b + (above.b - below.b) * a,
+          1.0f};
 }
 
 // Whether an image's shape covers point: plain and rounded rectangles (corners
@@ -119,7 +125,8 @@ std::vector<std::string> LayoutInspector::Inspect(engine::World& world) const {
     item.visible = draws[i].color.a >= c_MinAlpha && !Empty(item.rect) && !(item.text && item.text->GetText().empty());
     item.overlay = NearestOverlay(draws[i].graphic->GetTransform());
   }
-  const Rect screen{{0.0f, 0.0f}, {static_cast<float>(engine::Screen::Width()), static_cast<float>(engine::Screen::Height())}};
+  const Rect screen{{0.0f, 0.0f},
+                    {static_cast<float>(engine::Screen::Width()), static_cast<float>(engine::Screen::Height())}};
   const Rect safe = engine::Screen::SafeArea();
 
   for (size_t i = 0; i < items.size(); ++i) {
@@ -157,20 +164,22 @@ std::vector<std::string> LayoutInspector::Inspect(engine::World& world) const {
     if (!text.FitsAt(text.SmallestSize(), box)) {
       const Vector2 need = text.MeasureAt(text.SmallestSize(), box.x);
       char line[160];
-      std::snprintf(line, sizeof line, "' needs %.0fx%.0f at size %d in a box of %.0fx%.0f", need.x, need.y, text.SmallestSize(),
-                    box.x, box.y);
+      std::snprintf(line, sizeof line, "' needs %.0fx%.0f at size %d in a box of %.0fx%.0f", need.x, need.y,
+                    text.SmallestSize(), box.x, box.y);
       findings.push_back("text does not fit: " + pathA + " '" + text.GetText() + line);
     }
 
     // Contrast at five points of the block, over every scene colour.
     float worst = 21.0f;
-    for (const Vector2& f : {Vector2(0.5f), Vector2(0.2f, 0.3f), Vector2(0.8f, 0.3f), Vector2(0.2f, 0.7f), Vector2(0.8f, 0.7f)}) {
+    for (const Vector2& f :
+         {Vector2(0.5f), Vector2(0.2f, 0.3f), Vector2(0.8f, 0.3f), Vector2(0.2f, 0.7f), Vector2(0.8f, 0.7f)}) {
       const Vector2 point = a.rect.min + a.rect.Size() * f;
       for (const Color& scene : m_SceneColors) {
         Color behind = scene;
         behind.a = 1.0f;
         for (size_t k = 0; k < i; ++k)
-          if (Covers(items[k], point) && items[k].draw->clipRect.Contains(point)) behind = Over(behind, items[k].draw->color);
+          if (Covers(items[k], point) && items[k].draw->clipRect.Contains(point))
+            behind = Over(behind, items[k].draw->color);
         worst = std::min(worst, Contrast(Over(behind, a.draw->color), behind));
       }
     }

@@ -45,7 +45,8 @@ std::optional<bool> Flag(const std::string& text) {
 bool IsStoreName(const std::string& text) {
   if (text.empty() || text.size() > PageOptions::c_MaxStoreName) return false;
   for (char c : text) {
-    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+    const bool plain =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
     if (!plain) return false;
   }
   return true;
@@ -66,20 +67,30 @@ PageOptions PageOptions::Parse(std::string_view query) {
     const std::string value = eq == std::string_view::npos ? std::string() : Decode(pair.substr(eq + 1));
     auto problem = [&](const char* expected) { options.problems.push_back(name + ": expected " + expected); };
     if (name == "level") {
-      if (auto n = Number(value, 1, c_MaxLevel)) options.level = *n;
-      else problem("a level number from 1");
+      if (auto n = Number(value, 1, c_MaxLevel))
+        options.level = *n;
+      else
+        problem("a level number from 1");
     } else if (name == "levels") {
-      if (auto n = Number(value, 1, c_MaxLevels)) options.levels = *n;
-      else problem("a number of levels from 1");
+      if (auto n = Number(value, 1, c_MaxLevels))
+        options.levels = *n;
+      else
+        problem("a number of levels from 1");
     } else if (name == "store") {
-      if (IsStoreName(value)) options.store = value;
-      else problem("a name of letters, digits, '-' and '_'");
+      if (IsStoreName(value))
+        options.store = value;
+      else
+        problem("a name of letters, digits, '-' and '_'");
     } else if (name == "autoplay" || name == "miss" || name == "dev") {
       const std::optional<bool> flag = Flag(value);
-      if (!flag) problem("1 or 0");
-      else if (name == "autoplay") options.autoplay = *flag;
-      else if (name == "miss") options.miss = *flag;
-      else options.dev = *flag;
+      if (!flag)
+        problem("1 or 0");
+      else if (name == "autoplay")
+        options.autoplay = *flag;
+      else if (name == "miss")
+        options.miss = *flag;
+      else
+        options.dev = *flag;
     }
     // Other parameters belong to whoever shared the address; they are left alone.
   }

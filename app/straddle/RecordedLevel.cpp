@@ -45,8 +45,12 @@ const char* GameVersion() { return STRADDLE_VERSION; }
 bool Recording::Write(const std::filesystem::path& file, std::string& error) const {
   InputSnapshotsList list;
   list.m_InputSnapShots = touches;
-  nlohmann::json json = {{"version", version}, {"level", level},   {"seed", seed},
-                         {"outcome", outcome}, {"frames", frames}, {"hash", hash},
+  nlohmann::json json = {{"version", version},
+                         {"level", level},
+                         {"seed", seed},
+                         {"outcome", outcome},
+                         {"frames", frames},
+                         {"hash", hash},
                          {"touches", nlohmann::json::parse(InputRecordSave::ToJson(list))}};
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   out << json.dump() << "\n";
@@ -91,13 +95,14 @@ std::optional<Recording> Recording::Read(const std::filesystem::path& file, std:
   const auto hash = json.find("hash");
   const auto touches = json.find("touches");
   if (level == json.end() || !isInt(*level) || seed == json.end() || !isInt(*seed) || frames == json.end() ||
-      !isInt(*frames) || outcome == json.end() || !outcome->is_string() || hash == json.end() ||
-      !hash->is_string() || touches == json.end()) {
+      !isInt(*frames) || outcome == json.end() || !outcome->is_string() || hash == json.end() || !hash->is_string() ||
+      touches == json.end()) {
     error = file.string() + " is not a recording: level, seed, frames, outcome, hash and touches are needed";
     return std::nullopt;
   }
   const int64_t levelValue = level->get<int64_t>();
-  if (levelValue < 1 || levelValue > INT32_MAX || seed->get<int64_t>() < INT32_MIN || seed->get<int64_t>() > INT32_MAX) {
+  if (levelValue < 1 || levelValue > INT32_MAX || seed->get<int64_t>() < INT32_MIN ||
+      seed->get<int64_t>() > INT32_MAX) {
     error = file.string() + ": level or seed out of range";
     return std::nullopt;
   }
@@ -189,7 +194,8 @@ int RecordedLevel::Finish() {
   std::fflush(stdout);
   if (m_Replaying) {
     if (Hex(m_Hash) != m_Recorded.hash || m_Frames != m_Recorded.frames) {
-      std::fprintf(stderr, "straddle: the replay went another way than the recording (recorded: %s hash %s frames %ld)\n",
+      std::fprintf(stderr,
+                   "straddle: the replay went another way than the recording (recorded: %s hash %s frames %ld)\n",
                    m_Recorded.outcome.c_str(), m_Recorded.hash.c_str(), m_Recorded.frames);
       return 1;
     }

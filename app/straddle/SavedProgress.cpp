@@ -24,8 +24,8 @@ std::string SavedProgressLine(engine::App& app) {
                (store.HasKey(bonus->m_SaveKey) ? std::to_string(store.GetInt(bonus->m_SaveKey)) : "-");
   }
   return "saved level " + std::to_string(store.GetInt(SaveManager::c_LevelSaveKey, 1)) + " currency " +
-         std::to_string(store.GetInt(SaveManager::c_CurrencyKey, 0)) + " skins " + std::to_string(skins) +
-         " bonuses " + (bonuses.empty() ? "-" : bonuses);
+         std::to_string(store.GetInt(SaveManager::c_CurrencyKey, 0)) + " skins " + std::to_string(skins) + " bonuses " +
+         (bonuses.empty() ? "-" : bonuses);
 }
 
 }  // namespace straddle

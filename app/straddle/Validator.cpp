@@ -126,7 +126,8 @@ void Validator::CheckScenes() {
       }
       const std::string scene = name.get<std::string>();
       if (!driver.GetApp().GetAssets().Exists("Scenes/" + scene))
-        Problem("Scenes/build.json", "scenes", std::string("names '").append(scene).append("', which has no Scenes/").append(scene).append(".json"));
+        Problem("Scenes/build.json", "scenes",
+                std::string("names '").append(scene).append("', which has no Scenes/").append(scene).append(".json"));
     }
   }
   for (const std::string& line : errors.Take()) Add(line);
@@ -134,8 +135,7 @@ void Validator::CheckScenes() {
   for (const std::string& path : m_JsonFiles) {
     if (path.rfind("Scenes/", 0) != 0 || path == "Scenes/build") continue;
     engine::HeadlessDriver scene({.assetRoot = m_Root, .loadBuildScenes = false});
-    if (!engine::Template::BuildScene(scene.GetWorld(), path))
-      Problem(path + ".json", "", "the scene does not build");
+    if (!engine::Template::BuildScene(scene.GetWorld(), path)) Problem(path + ".json", "", "the scene does not build");
     for (const std::string& line : errors.Take()) Add(line);
   }
 }
@@ -155,8 +155,7 @@ void Validator::CheckTemplates() {
     // resolved, but nothing wakes.
     engine::GameObject* holder = world.CreateGameObject("ValidateHolder");
     holder->SetActive(false);
-    if (!tmpl->Instantiate(world, &holder->GetTransform()))
-      Problem(path + ".json", "", "the template does not build");
+    if (!tmpl->Instantiate(world, &holder->GetTransform())) Problem(path + ".json", "", "the template does not build");
     ++m_TemplatesBuilt;
     world.DestroyImmediate(holder);
     for (const std::string& line : errors.Take()) Add(line);
@@ -204,8 +203,8 @@ void Validator::CheckPatterns() {
                     .append(std::to_string(range.y))
                     .append("] admits no level (bounds are from 1, or negative for open)"));
       const nlohmann::json* fields = tmpl->RootComponent("Pattern");
-      if (fields && (!fields->contains("m_Elements") || !(*fields)["m_Elements"].is_array() ||
-                     (*fields)["m_Elements"].empty()))
+      if (fields &&
+          (!fields->contains("m_Elements") || !(*fields)["m_Elements"].is_array() || (*fields)["m_Elements"].empty()))
         Problem(path + ".json", "Pattern.m_Elements", "a pattern needs at least one element");
       m_Patterns.push_back(path);
       described.emplace_back(path, *description);

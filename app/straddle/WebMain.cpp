@@ -32,7 +32,7 @@ constexpr const char* c_SaveFolder = "/save";
 constexpr const char* c_AssetFolder = "/assets";
 
 EM_JS(char*, PageQuery, (), {
-  var text = (typeof location !== "undefined" && location.search) || "";
+  var text = (typeof location != = "undefined" && location.search) || "";
   var size = lengthBytesUTF8(text) + 1;
   var out = _malloc(size);
   stringToUTF8(text, out, size);

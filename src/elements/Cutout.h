@@ -42,8 +42,8 @@ public:
   // --- Authored ---
   Renderer* m_Renderer = nullptr;
   bool m_VisibleAtStart = false;
-  AnimationCurve m_Curve;  // over normalised time: 0 the start, 1 the end
-  float m_Duration = 0.0f;  // seconds, above 0
+  AnimationCurve m_Curve;          // over normalised time: 0 the start, 1 the end
+  float m_Duration = 0.0f;         // seconds, above 0
   Vector2 m_ThicknessRange{0.0f};  // at the start (x) and at the end (y)
 
 protected:

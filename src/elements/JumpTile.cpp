@@ -8,8 +8,8 @@
 #include "engine/Render.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
-#include "presentation/EnvironmentManager.h"
 #include "player/Player.h"
+#include "presentation/EnvironmentManager.h"
 
 namespace straddle {
 

@@ -31,15 +31,15 @@ public:
   static float LandingX(const Component& tile, const Player& player, float landingZ);
 
   // --- Authored (or set by MoveTiles) ---
-  Vector3 m_From{0.0f};  // offset from the base position at the start of a forward leg
-  Vector3 m_To{0.0f};    // ... and at its end
+  Vector3 m_From{0.0f};     // offset from the base position at the start of a forward leg
+  Vector3 m_To{0.0f};       // ... and at its end
   float m_Duration = 1.0f;  // seconds per leg
   AnimationCurve m_Curve;   // one leg over normalised time
 
   // --- Run time ---
-  float m_Time = 0.0f;       // game time at which the current leg began
-  bool m_GoForward = true;   // from -> to; false on the way back
-  Vector3 m_BasePos{0.0f};   // world position when first run
+  float m_Time = 0.0f;      // game time at which the current leg began
+  bool m_GoForward = true;  // from -> to; false on the way back
+  Vector3 m_BasePos{0.0f};  // world position when first run
 
 private:
   Vector3 LegPosition(bool forward, float legTime) const;

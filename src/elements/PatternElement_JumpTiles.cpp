@@ -1,9 +1,9 @@
 #include "elements/PatternElement_JumpTiles.h"
 
-#include "elements/JumpTile.h"
-#include "elements/MoveTile.h"
 #include <cmath>
 #include <limits>
+#include "elements/JumpTile.h"
+#include "elements/MoveTile.h"
 
 #include "engine/ComponentRegistry.h"
 #include "engine/Fields.h"

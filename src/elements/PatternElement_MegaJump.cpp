@@ -51,8 +51,8 @@ void PatternElement_MegaJump::OnJumpEnded(Vector3 footPosIn, float jumpHeight) {
   if (m_SoundManager) m_SoundManager->PlayMegaJump();
   if (m_Speedlines) m_Speedlines->Play();
   m_Player->JumpAuto(
-      m_TargetTr->Position(), nullptr,
-      [this](Vector3 footPosIn, float height) { OnMegaJumpEnded(footPosIn, height); }, true, c_FlipRotation);
+      m_TargetTr->Position(), nullptr, [this](Vector3 footPosIn, float height) { OnMegaJumpEnded(footPosIn, height); },
+      true, c_FlipRotation);
 }
 
 void PatternElement_MegaJump::OnMegaJumpEnded(Vector3 footPosIn, float jumpHeight) {
@@ -68,7 +68,8 @@ void PatternElement_MegaJump::Pass() {
 }
 
 bool PatternElement_MegaJump::FarRowHolds(float footXIn) const {
-  return std::any_of(m_Tiles.begin(), m_Tiles.end(), [footXIn](const JumpTile* tile) { return tile->IsInside(footXIn); });
+  return std::any_of(m_Tiles.begin(), m_Tiles.end(),
+                     [footXIn](const JumpTile* tile) { return tile->IsInside(footXIn); });
 }
 
 bool PatternElement_MegaJump::BotFootTarget(const Player& player, bool miss, float& footXIn) const {

@@ -83,8 +83,7 @@ void PatternElement_RideMiniGame::OnJumpEnded(Vector3 footPos, float jumpHeight)
   }
   m_LastFootPos = footPos;
   m_Player->MoveEndMiniGame(
-      start, end, true, m_AccelFactor, [this](Vector3 pos) { OnMove(pos); },
-      [this](Vector3 pos) { OnMoveEnded(pos); });
+      start, end, true, m_AccelFactor, [this](Vector3 pos) { OnMove(pos); }, [this](Vector3 pos) { OnMoveEnded(pos); });
 }
 
 void PatternElement_RideMiniGame::OnMove(Vector3 footPos) {

@@ -35,8 +35,8 @@ Vector3 PatternElement_StraightLane::BoardStart() const { return GetTransform().
 void PatternElement_StraightLane::Play(Player* player) {
   m_Player = player;
   m_Player->JumpAuto(
-      BoardStart(), nullptr, [this](Vector3 footPos, float jumpHeight) { OnJumpEnded(footPos, jumpHeight); },
-      false, 0.0f);
+      BoardStart(), nullptr, [this](Vector3 footPos, float jumpHeight) { OnJumpEnded(footPos, jumpHeight); }, false,
+      0.0f);
 }
 
 void PatternElement_StraightLane::OnJumpEnded(Vector3 footPos, float jumpHeight) {

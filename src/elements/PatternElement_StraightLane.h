@@ -23,7 +23,7 @@
 namespace engine {
 class ParticleSystem;
 class Renderer;
-}
+}  // namespace engine
 
 namespace straddle {
 
@@ -50,7 +50,7 @@ public:
   Transform* m_BoardTr = nullptr;
   std::vector<Renderer*> m_PathRenderers;
   std::vector<Renderer*> m_PathTopRenderers;
-  float m_EndDistance = 0.0f;  // length of the ride along +z
+  float m_EndDistance = 0.0f;              // length of the ride along +z
   std::vector<ParticleSystem*> m_Effects;  // played from the landing until the lane is passed
 
   // --- Built at creation ---

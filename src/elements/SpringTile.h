@@ -46,9 +46,9 @@ public:
   Renderer* m_TopRenderer = nullptr;
   Renderer* m_BumpRenderer = nullptr;
   CircleCutout* m_CircleCutout = nullptr;
-  float m_HalfWidth = 0.0f;     // along x, across the run
-  float m_AnimDuration = 0.0f;  // seconds, above 0
-  AnimationCurve m_Curve;       // 0 the rest pose, 1 the fired pose
+  float m_HalfWidth = 0.0f;             // along x, across the run
+  float m_AnimDuration = 0.0f;          // seconds, above 0
+  AnimationCurve m_Curve;               // 0 the rest pose, 1 the fired pose
   Vector3 m_PlatformPosTarget{0.0f};    // local position when fired
   Vector3 m_PlatformScaleTarget{1.0f};  // local scale when fired
 

@@ -113,8 +113,10 @@ const AnimatorState* Animator::FindState(const std::string& name) const { return
 // --- Parameters -------------------------------------------------------------------
 
 void Animator::SetTrigger(const std::string& name) {
-  if (TriggerFlag* flag = FindTrigger(name)) flag->set = true;
-  else m_Triggers.push_back({name, true});
+  if (TriggerFlag* flag = FindTrigger(name))
+    flag->set = true;
+  else
+    m_Triggers.push_back({name, true});
 }
 
 void Animator::ResetTrigger(const std::string& name) {

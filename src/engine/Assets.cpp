@@ -99,7 +99,8 @@ std::optional<nlohmann::json> ParseLimited(Input&& input, std::string& error) {
   // The parser itself does not recurse, but everything that walks the result does: a value
   // nested past the bound is dropped while parsing and the whole text refused.
   bool tooDeep = false;
-  nlohmann::json::parser_callback_t bound = [&tooDeep](int depth, nlohmann::json::parse_event_t event, nlohmann::json&) {
+  nlohmann::json::parser_callback_t bound = [&tooDeep](int depth, nlohmann::json::parse_event_t event,
+                                                       nlohmann::json&) {
     if ((event == nlohmann::json::parse_event_t::object_start || event == nlohmann::json::parse_event_t::array_start) &&
         depth >= Assets::c_MaxJsonDepth) {
       tooDeep = true;
@@ -121,7 +122,9 @@ std::optional<nlohmann::json> ParseLimited(Input&& input, std::string& error) {
 
 }  // namespace
 
-std::optional<nlohmann::json> Assets::ParseJson(std::istream& in, std::string& error) { return ParseLimited(in, error); }
+std::optional<nlohmann::json> Assets::ParseJson(std::istream& in, std::string& error) {
+  return ParseLimited(in, error);
+}
 
 std::optional<nlohmann::json> Assets::ParseJson(std::string_view text, std::string& error) {
   return ParseLimited(text, error);
@@ -138,7 +141,8 @@ const nlohmann::json* Assets::LoadJson(std::string_view path) {
 
 std::optional<std::string> Assets::LoadText(std::string_view path) {
   bool hasExtension = Assets::NameOf(path).size() != path.substr(path.rfind('/') + 1).size();
-  for (std::string_view ext : hasExtension ? std::vector<std::string_view>{""} : std::vector<std::string_view>{".txt", ".json"}) {
+  for (std::string_view ext :
+       hasExtension ? std::vector<std::string_view>{""} : std::vector<std::string_view>{".txt", ".json"}) {
     auto file = Resolve(path, ext);
     if (!file) break;
     std::ifstream in(*file, std::ios::binary);

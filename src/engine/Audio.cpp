@@ -80,7 +80,7 @@ std::shared_ptr<AudioClip> AudioClip::FromWav(const std::filesystem::path& file,
       format = {ReadU16(chunk + 10), static_cast<int>(ReadU32(chunk + 12)), ReadU16(chunk + 22), true};
       if (format.channels < 1 || format.channels > 2 || (format.bitsPerSample != 8 && format.bitsPerSample != 16)) {
         error = "has " + std::to_string(format.channels) + " channels of " + std::to_string(format.bitsPerSample) +
-                 " bits (expected mono or stereo, 8 or 16 bits)";
+                " bits (expected mono or stereo, 8 or 16 bits)";
         return nullptr;
       }
     } else if (std::memcmp(chunk, "data", 4) == 0) {

@@ -101,12 +101,12 @@ void AddContactSpheres(BodyState& state, const Shape& shape, const Vector3& rodE
       Vector3 inset = h - Vector3(r);
       int count[3];
       for (int i = 0; i < 3; ++i)
-        count[i] = inset[i] > 1e-6f ? std::clamp(static_cast<int>(std::ceil(inset[i] / std::max(r, 1e-3f))) + 1, 2, 4)
-                                    : 1;
+        count[i] =
+            inset[i] > 1e-6f ? std::clamp(static_cast<int>(std::ceil(inset[i] / std::max(r, 1e-3f))) + 1, 2, 4) : 1;
       auto at = [&](int axis, int i) {
-        return count[axis] == 1 ? 0.0f
-                                 : -inset[axis] + 2.0f * inset[axis] * static_cast<float>(i) /
-                                                       static_cast<float>(count[axis] - 1);
+        return count[axis] == 1
+                   ? 0.0f
+                   : -inset[axis] + 2.0f * inset[axis] * static_cast<float>(i) / static_cast<float>(count[axis] - 1);
       };
       for (int x = 0; x < count[0]; ++x)
         for (int y = 0; y < count[1]; ++y)
@@ -188,7 +188,8 @@ void SolveContacts(std::vector<BodyState>& states, BodyState& state, const std::
       Vector3 moved = c + push - PointPrevious(states, state, sphere, c);
       Vector3 slide = moved - pen->normal * glm::dot(moved, pen->normal);
       float slideLength = glm::length(slide);
-      if (slideLength > 0.0f) push -= slide * (std::min(BodySolver::c_Friction * pen->depth, slideLength) / slideLength);
+      if (slideLength > 0.0f)
+        push -= slide * (std::min(BodySolver::c_Friction * pen->depth, slideLength) / slideLength);
       MovePoint(states, state, sphere.along, push, pen->normal * pen->depth);
       AlignRod(states, state);
       state.touchingNow = true;
@@ -401,9 +402,8 @@ void BodySolver::Step(const std::vector<Rigidbody*>& bodies, const std::vector<R
   }
   scratch.KeepStates(count);
   if (states.empty()) return;
-  std::sort(scratch.indexOf.begin(), scratch.indexOf.end(), [](const auto& a, const auto& b) {
-    return std::less<const Rigidbody*>()(a.first, b.first);
-  });
+  std::sort(scratch.indexOf.begin(), scratch.indexOf.end(),
+            [](const auto& a, const auto& b) { return std::less<const Rigidbody*>()(a.first, b.first); });
 
   std::vector<JointState>& joints = scratch.joints;
   joints.clear();

@@ -39,7 +39,8 @@ float Canvas::ScaleFactor() const {
 }
 
 Vector2 Canvas::Size() const {
-  const Vector2 screen(static_cast<float>(std::max(1, Screen::Width())), static_cast<float>(std::max(1, Screen::Height())));
+  const Vector2 screen(static_cast<float>(std::max(1, Screen::Width())),
+                       static_cast<float>(std::max(1, Screen::Height())));
   return screen / ScaleFactor();
 }
 

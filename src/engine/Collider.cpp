@@ -63,8 +63,7 @@ const Shape& Collider::WorldShape() const {
 Rigidbody* Collider::AttachedRigidbody() const {
   for (const Transform* t = &GetTransform(); t; t = t->Parent())
     for (const auto& component : t->GetGameObject().Components())
-      if (auto* body = component->As<Rigidbody>(); body && body->IsAlive() && body->IsEnabled())
-        return body;
+      if (auto* body = component->As<Rigidbody>(); body && body->IsAlive() && body->IsEnabled()) return body;
   return nullptr;
 }
 

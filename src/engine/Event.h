@@ -45,7 +45,8 @@ public:
 
   bool HasListeners() const { return Count() > 0; }
   int Count() const {
-    return static_cast<int>(std::count_if(m_Listeners.begin(), m_Listeners.end(), [](const auto& l) { return l->live; }));
+    return static_cast<int>(
+        std::count_if(m_Listeners.begin(), m_Listeners.end(), [](const auto& l) { return l->live; }));
   }
 
   void Invoke(Args... args) {

@@ -30,7 +30,8 @@ const Fields::Json* Fields::Take(const char* name) {
 void Fields::CheckAllUsed() const {
   if (!m_Object.is_object()) throw AssetError(m_File, m_Where, "expected an object of fields");
   for (auto it = m_Object.begin(); it != m_Object.end(); ++it)
-    if (std::find(m_Used.begin(), m_Used.end(), it.key()) == m_Used.end()) throw AssetError(m_File, Join(it.key()), "is not a field of this kind");
+    if (std::find(m_Used.begin(), m_Used.end(), it.key()) == m_Used.end())
+      throw AssetError(m_File, Join(it.key()), "is not a field of this kind");
 }
 
 float Fields::ReadFloat(const Json& j, const Path& whereIn) const {
@@ -59,7 +60,8 @@ void Fields::ReadFloats(const Json& j, float* out, int count, const Path& whereI
       const Json& item = j[static_cast<size_t>(i)];
       // The element's name is built only for an error.
       const double v = item.is_number() ? item.get<double>() : 0.0;
-      if (item.is_number() && std::isfinite(v)) out[i] = static_cast<float>(v);
+      if (item.is_number() && std::isfinite(v))
+        out[i] = static_cast<float>(v);
       else
         out[i] = ReadFloat(item, Path(whereIn, static_cast<size_t>(i)));
     }
@@ -111,7 +113,8 @@ AnimationCurve Fields::ReadCurve(const Json& j, const Path& whereIn) const {
   for (size_t i = 0; i < j.size(); ++i) {
     const Json& k = j[i];
     const Path where(whereIn, i);
-    if (!k.is_array() || (k.size() != 2 && k.size() != 4)) Fail(where, "expected [time, value] or [time, value, in, out]");
+    if (!k.is_array() || (k.size() != 2 && k.size() != 4))
+      Fail(where, "expected [time, value] or [time, value, in, out]");
     Keyframe key{};
     key.time = ReadFloat(k[0], where);
     key.value = ReadFloat(k[1], where);

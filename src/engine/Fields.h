@@ -126,10 +126,9 @@ private:
   template <class T>
   long long ReadIntegerOf(const Json& j, const Path& where) const {
     using Limits = std::numeric_limits<T>;
-    constexpr long long c_Max =
-        Limits::max() > static_cast<unsigned long long>(std::numeric_limits<long long>::max())
-            ? std::numeric_limits<long long>::max()
-            : static_cast<long long>(Limits::max());
+    constexpr long long c_Max = Limits::max() > static_cast<unsigned long long>(std::numeric_limits<long long>::max())
+                                    ? std::numeric_limits<long long>::max()
+                                    : static_cast<long long>(Limits::max());
     return ReadInteger(j, where, static_cast<long long>(Limits::min()), c_Max);
   }
   Color ReadColor(const Json& j, const Path& where) const;
@@ -145,7 +144,9 @@ private:
   static std::shared_ptr<DataAsset> LoadDataAs(std::string_view path);
 
   template <class T>
-  static constexpr bool c_IsDescribed = requires(T& t, Fields& f) { t.Describe(f); };
+  static constexpr bool c_IsDescribed = requires(T& t, Fields& f) {
+    t.Describe(f);
+  };
 
   template <class T>
   struct IsVector : std::false_type {};
@@ -212,9 +213,7 @@ public:
     if (!(m_Value >= T(0))) Fail("must not be negative");
     return *this;
   }
-  FieldCheck& AtLeast(T min)
-    requires std::is_integral_v<T>
-  {
+  FieldCheck& AtLeast(T min) requires std::is_integral_v<T> {
     if (m_Value >= min) return *this;
     // Appended: GCC 12 misreads "literal" + std::to_string(...) as an overlapping copy (-Wrestrict).
     std::string message = "must be at least ";

@@ -89,7 +89,8 @@ const Font& Font::For(std::string_view name, bool bold) {
     std::optional<std::filesystem::path> file = FindSystemFont(bold);
     std::unique_ptr<Font> font = file ? LoadFile(*file) : nullptr;
     if (!font) {
-      if (!s_NoFontLogged) Log::Warning("no TrueType font found (install fonts-dejavu-core); texts measure with plain metrics");
+      if (!s_NoFontLogged)
+        Log::Warning("no TrueType font found (install fonts-dejavu-core); texts measure with plain metrics");
       s_NoFontLogged = true;
       font = std::make_unique<Font>();
       font->LoadStandIn();
@@ -145,7 +146,8 @@ std::uint32_t Font::Resolve(std::uint32_t cp) const {
 
 float Font::Kerning(std::uint32_t left, std::uint32_t right) const {
   if (m_StandIn) return 0.0f;
-  return static_cast<float>(stbtt_GetCodepointKernAdvance(&m_Impl->info, static_cast<int>(left), static_cast<int>(right))) *
+  return static_cast<float>(
+             stbtt_GetCodepointKernAdvance(&m_Impl->info, static_cast<int>(left), static_cast<int>(right))) *
          m_Scale;
 }
 

@@ -8,8 +8,7 @@
 
 namespace engine {
 
-GameObject::GameObject(World& world, std::string name)
-    : m_World(&world), m_Name(std::move(name)), m_Transform(*this) {}
+GameObject::GameObject(World& world, std::string name) : m_World(&world), m_Name(std::move(name)), m_Transform(*this) {}
 
 GameObject::~GameObject() = default;
 

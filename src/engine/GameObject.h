@@ -117,8 +117,7 @@ private:
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !m_ActiveInHierarchy) return;
     for (T* t : GetComponents<T>()) out.push_back(t);
-    for (Transform* child : m_Transform.Children())
-      child->GetGameObject().CollectInChildren<T>(out, includeInactive);
+    for (Transform* child : m_Transform.Children()) child->GetGameObject().CollectInChildren<T>(out, includeInactive);
   }
 
   static bool IsLive(const Component* component);

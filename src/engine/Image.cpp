@@ -21,7 +21,8 @@ void Image::Describe(Fields& f) {
   if (m_FillMethod < FillMethod::NONE || m_FillMethod > FillMethod::RADIAL_360)
     f.Fail(f.Where("m_FillMethod"), "expected 0 (none), 1 (horizontal), 2 (vertical) or 3 (radial360)");
   if (m_FillOrigin < 0 || m_FillOrigin >= OriginCount(m_FillMethod))
-    f.Fail(f.Where("m_FillOrigin"), "expected 0.." + std::to_string(OriginCount(m_FillMethod) - 1) + " for this fill method");
+    f.Fail(f.Where("m_FillOrigin"),
+           "expected 0.." + std::to_string(OriginCount(m_FillMethod) - 1) + " for this fill method");
   if (!(m_FillAmount >= 0.0f && m_FillAmount <= 1.0f)) f.Fail(f.Where("m_FillAmount"), "expected a number from 0 to 1");
 }
 

@@ -8,9 +8,10 @@ namespace engine {
 InputState Input::s_State{};
 namespace {
 const char* const c_KeyNames[] = {
-    "None", "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R",
-    "S", "T", "U", "V", "W", "X", "Y", "Z", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9",
-    "Space", "Return", "Escape", "Backspace", "Tab", "LeftArrow", "RightArrow", "UpArrow", "DownArrow"};
+    "None", "A",     "B",      "C",      "D",         "E",   "F",         "G",          "H",       "I",        "J", "K",
+    "L",    "M",     "N",      "O",      "P",         "Q",   "R",         "S",          "T",       "U",        "V", "W",
+    "X",    "Y",     "Z",      "0",      "1",         "2",   "3",         "4",          "5",       "6",        "7", "8",
+    "9",    "Space", "Return", "Escape", "Backspace", "Tab", "LeftArrow", "RightArrow", "UpArrow", "DownArrow"};
 static_assert(sizeof(c_KeyNames) / sizeof(c_KeyNames[0]) == static_cast<size_t>(KeyCode::COUNT));
 }  // namespace
 

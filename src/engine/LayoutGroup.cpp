@@ -125,7 +125,8 @@ void GridLayoutGroup::Describe(Fields& f) {
   f.Field("m_Columns", m_Columns);
   f.Field("m_ChildAlignment", m_ChildAlignment);
   if (m_Columns < 1) f.Fail(f.Where("m_Columns"), "must be at least 1");
-  if (m_CellSize.x <= 0.0f || m_CellSize.y <= 0.0f) f.Fail(f.Where("m_CellSize"), "expected a width and a height above 0");
+  if (m_CellSize.x <= 0.0f || m_CellSize.y <= 0.0f)
+    f.Fail(f.Where("m_CellSize"), "expected a width and a height above 0");
   CheckPadding(f, m_Padding);
   CheckAlignment(f, m_ChildAlignment);
 }
@@ -141,7 +142,8 @@ float GridLayoutGroup::PreferredLayoutSize(int axis) const {
   const int count = CountChildren();
   const int columns = std::min(count, m_Columns);
   const int lines = axis == 0 ? columns : (count + m_Columns - 1) / m_Columns;
-  const float cells = lines > 0 ? static_cast<float>(lines) * m_CellSize[axis] + static_cast<float>(lines - 1) * m_Spacing[axis] : 0.0f;
+  const float cells =
+      lines > 0 ? static_cast<float>(lines) * m_CellSize[axis] + static_cast<float>(lines - 1) * m_Spacing[axis] : 0.0f;
   return cells + PaddingOn(m_Padding, axis);
 }
 
@@ -150,7 +152,8 @@ void GridLayoutGroup::ApplyLayout() {
   if (!self) return;
   const Rect rect = self->LocalRect();
   const Rect inner = Inner(rect, m_Padding);
-  const Vector2 block(PreferredLayoutSize(0) - PaddingOn(m_Padding, 0), PreferredLayoutSize(1) - PaddingOn(m_Padding, 1));
+  const Vector2 block(PreferredLayoutSize(0) - PaddingOn(m_Padding, 0),
+                      PreferredLayoutSize(1) - PaddingOn(m_Padding, 1));
   const float left = inner.min.x + (inner.Width() - block.x) * m_ChildAlignment.x;
   const float top = inner.max.y - (inner.Height() - block.y) * (1.0f - m_ChildAlignment.y);
   int index = 0;

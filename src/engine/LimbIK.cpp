@@ -40,13 +40,13 @@ Quaternion TurnBetween(const Vector3& fromIn, const Vector3& toIn) {
 
 // --- The solution -------------------------------------------------------------
 
-TwoBoneSolution LimbIK::SolveTwoBone(const Vector3& root, const Vector3& mid, const Vector3& end,
-                                     const Vector3& target, const Vector3& pole) {
+TwoBoneSolution LimbIK::SolveTwoBone(const Vector3& root, const Vector3& mid, const Vector3& end, const Vector3& target,
+                                     const Vector3& pole) {
   return SolveTwoBone(root, Vec::Distance(root, mid), Vec::Distance(mid, end), target, pole, mid - root);
 }
 
-TwoBoneSolution LimbIK::SolveTwoBone(const Vector3& root, float upperLength, float lowerLength,
-                                     const Vector3& target, const Vector3& pole, const Vector3& bendHint) {
+TwoBoneSolution LimbIK::SolveTwoBone(const Vector3& root, float upperLength, float lowerLength, const Vector3& target,
+                                     const Vector3& pole, const Vector3& bendHint) {
   const float upper = std::max(upperLength, 0.0f);
   const float lower = std::max(lowerLength, 0.0f);
   Vector3 toTarget = target - root;

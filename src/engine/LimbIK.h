@@ -43,8 +43,8 @@ public:
   static TwoBoneSolution SolveTwoBone(const Vector3& root, const Vector3& mid, const Vector3& end,
                                       const Vector3& target, const Vector3& pole);
   // With given lengths; bendHint is the side to bend to when the pole gives none.
-  static TwoBoneSolution SolveTwoBone(const Vector3& root, float upperLength, float lowerLength,
-                                      const Vector3& target, const Vector3& pole, const Vector3& bendHint);
+  static TwoBoneSolution SolveTwoBone(const Vector3& root, float upperLength, float lowerLength, const Vector3& target,
+                                      const Vector3& pole, const Vector3& bendHint);
 
   void Describe(Fields& f) override;
   void Awake() override;

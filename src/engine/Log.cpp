@@ -99,9 +99,8 @@ LogCapture::~LogCapture() {
 }
 
 int LogCapture::Count(std::string_view text) const {
-  return static_cast<int>(std::count_if(m_Lines.begin(), m_Lines.end(), [&](const LogLine& l) {
-    return l.text.find(text) != std::string::npos;
-  }));
+  return static_cast<int>(std::count_if(m_Lines.begin(), m_Lines.end(),
+                                        [&](const LogLine& l) { return l.text.find(text) != std::string::npos; }));
 }
 
 }  // namespace engine

@@ -78,11 +78,13 @@ inline int AddSaturated(int aIn, int bIn) {
 }
 inline int SubtractSaturated(int aIn, int bIn) {
   const long long difference = static_cast<long long>(aIn) - bIn;
-  return static_cast<int>(std::clamp<long long>(difference, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+  return static_cast<int>(
+      std::clamp<long long>(difference, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 inline int MultiplySaturated(int aIn, int bIn) {
   const long long product = static_cast<long long>(aIn) * bIn;
-  return static_cast<int>(std::clamp<long long>(product, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+  return static_cast<int>(
+      std::clamp<long long>(product, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 }  // namespace Mathf
 

@@ -43,8 +43,7 @@ public:
   Ref(std::nullptr_t) {}
   Ref(T* ptr) : m_Ptr(ptr), m_Alive(ptr ? ptr->AliveToken() : nullptr) {}
   template <class U>
-    requires std::is_convertible_v<U*, T*>
-  Ref(const Ref<U>& other) : m_Ptr(other.Raw()), m_Alive(other.Token()) {}
+  requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : m_Ptr(other.Raw()), m_Alive(other.Token()) {}
 
   bool IsAlive() const { return m_Ptr != nullptr && m_Alive && *m_Alive; }
   explicit operator bool() const { return IsAlive(); }

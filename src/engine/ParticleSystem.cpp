@@ -92,7 +92,8 @@ void ParticleSystem::Describe(Fields& f) {
   if (std::min(m_StartSize.x, m_StartSize.y) < 0.0f) f.Fail(f.Where("m_StartSize"), "expected sizes of 0 or more");
   if (static_cast<int>(m_Shape) < 0 || static_cast<int>(m_Shape) > 3)
     f.Fail(f.Where("m_Shape"), "expected 0 point, 1 sphere, 2 box or 3 cone");
-  if (static_cast<int>(m_Space) < 0 || static_cast<int>(m_Space) > 1) f.Fail(f.Where("m_Space"), "expected 0 world or 1 local");
+  if (static_cast<int>(m_Space) < 0 || static_cast<int>(m_Space) > 1)
+    f.Fail(f.Where("m_Space"), "expected 0 world or 1 local");
   if (static_cast<int>(m_Blend) < 0 || static_cast<int>(m_Blend) > 1)
     f.Fail(f.Where("m_Blend"), "expected 0 alpha or 1 additive");
 }
@@ -187,8 +188,9 @@ void ParticleSystem::EmitOne() {
     p.velocity = t.TransformDirection(p.velocity);
   }
   const float mix = Random::Value();
-  p.startColor = Color(Mathf::Lerp(m_StartColor.r, m_StartColorAlt.r, mix), Mathf::Lerp(m_StartColor.g, m_StartColorAlt.g, mix),
-                       Mathf::Lerp(m_StartColor.b, m_StartColorAlt.b, mix), Mathf::Lerp(m_StartColor.a, m_StartColorAlt.a, mix));
+  p.startColor =
+      Color(Mathf::Lerp(m_StartColor.r, m_StartColorAlt.r, mix), Mathf::Lerp(m_StartColor.g, m_StartColorAlt.g, mix),
+            Mathf::Lerp(m_StartColor.b, m_StartColorAlt.b, mix), Mathf::Lerp(m_StartColor.a, m_StartColorAlt.a, mix));
   p.size = Draw(m_StartSize);
   p.lifetime = std::max(Draw(m_Lifetime), 1e-3f);
   m_Particles.push_back(p);
@@ -205,7 +207,8 @@ void ParticleSystem::ShapePoint(Vector3& position, Vector3& direction) const {
       position = direction * (m_Radius * std::cbrt(Random::Value()));
       break;
     case ParticleShape::BOX:
-      position = Vector3(Random::Range(-0.5f, 0.5f), Random::Range(-0.5f, 0.5f), Random::Range(-0.5f, 0.5f)) * m_BoxSize;
+      position =
+          Vector3(Random::Range(-0.5f, 0.5f), Random::Range(-0.5f, 0.5f), Random::Range(-0.5f, 0.5f)) * m_BoxSize;
       direction = Vector3(0.0f, 0.0f, 1.0f);
       break;
     case ParticleShape::CONE: {

@@ -153,8 +153,7 @@ std::vector<Vector3> Normals(const std::vector<Vector3>& directions, const std::
   std::vector<Vector3> normals(directions.size());
   for (std::size_t i = 0; i < directions.size(); ++i) {
     Vector3 n = glm::cross(directions[i], ups[i]);
-    if (glm::length(n) < c_Degenerate)
-      n = i > 0 ? PerpendicularPart(normals[i - 1], directions[i]) : Vector3(0.0f);
+    if (glm::length(n) < c_Degenerate) n = i > 0 ? PerpendicularPart(normals[i - 1], directions[i]) : Vector3(0.0f);
     if (glm::length(n) < c_Degenerate) n = AnyPerpendicular(directions[i]);
     normals[i] = Vec::Normalized(n);
   }

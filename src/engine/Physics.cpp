@@ -173,8 +173,7 @@ bool Physics::SphereCast(const Vector3& origin, float radius, const Vector3& dir
     if (direction) {
       if (!shape.MayReach(origin, *direction, maxDistance, radius)) continue;
       hit = shape.SweepSphere(origin, radius, *direction, maxDistance);
-    }
-    else if (shape.OverlapsSphere(origin, radius))
+    } else if (shape.OverlapsSphere(origin, radius))
       hit = ShapeHit{0.0f, origin, Vec::Zero};
     if (!hit || (found && hit->distance >= hitIn.distance)) continue;
     hitIn = ToHit(*hit, c);
@@ -192,8 +191,7 @@ bool Physics::CheckSphere(const Vector3& center, float radius, int layerMask, bo
   });
 }
 
-std::vector<Collider*> Physics::OverlapSphere(const Vector3& center, float radius, int layerMask,
-                                              bool hitTriggers) {
+std::vector<Collider*> Physics::OverlapSphere(const Vector3& center, float radius, int layerMask, bool hitTriggers) {
   std::vector<Collider*> out;
   PhysicsScene* scene = CurrentScene();
   if (!scene || !(radius >= 0.0f)) return out;
@@ -289,13 +287,15 @@ void PhysicsScene::Unregister(Collider& collider) {
     bool involved = c.firstRaw == &collider || c.secondRaw == &collider;
     if (!involved) return false;
     if (closed == c_InlineClosed) many.assign(few.begin(), few.end());
-    if (closed < c_InlineClosed) few[closed] = c;
-    else many.push_back(c);
+    if (closed < c_InlineClosed)
+      few[closed] = c;
+    else
+      many.push_back(c);
     ++closed;
     return true;
   });
-  scene->Deliver(closed <= c_InlineClosed ? std::span<const Contact>(few.data(), closed) : std::span<const Contact>(many),
-                 false);
+  scene->Deliver(
+      closed <= c_InlineClosed ? std::span<const Contact>(few.data(), closed) : std::span<const Contact>(many), false);
   ReleaseIfEmpty(world);
 }
 
@@ -385,7 +385,8 @@ void PhysicsScene::UpdateContacts(const BodySolver::Owners& owners) {
     // insertion sort a single pass, and a changed list starts afresh.
     std::vector<size_t>& order = m_SweepOrder;
     auto before = [&](size_t a, size_t b) {
-      return entries[a].bounds.min.z < entries[b].bounds.min.z || (entries[a].bounds.min.z == entries[b].bounds.min.z && a < b);
+      return entries[a].bounds.min.z < entries[b].bounds.min.z ||
+             (entries[a].bounds.min.z == entries[b].bounds.min.z && a < b);
     };
     if (order.size() != entries.size()) {
       order.resize(entries.size());

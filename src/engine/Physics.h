@@ -74,15 +74,14 @@ public:
   static inline const Vector3 c_Gravity{0.0f, -9.81f, 0.0f};
 
   // The nearest collider along the ray within maxDistance (inclusive).
-  static bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
-                      float maxDistance = c_Infinity, int layerMask = c_DefaultRaycastLayers,
-                      bool hitTriggers = false);
+  static bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance = c_Infinity,
+                      int layerMask = c_DefaultRaycastLayers, bool hitTriggers = false);
   static bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance = c_Infinity,
                       int layerMask = c_DefaultRaycastLayers, bool hitTriggers = false);
   // Every collider along the ray, nearest first.
   static std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& direction,
-                                            float maxDistance = c_Infinity,
-                                            int layerMask = c_DefaultRaycastLayers, bool hitTriggers = false);
+                                            float maxDistance = c_Infinity, int layerMask = c_DefaultRaycastLayers,
+                                            bool hitTriggers = false);
   // A sphere moved along the ray: the first collider it touches. A zero
   // direction tests the sphere where it stands.
   static bool SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hit,
@@ -91,8 +90,8 @@ public:
   static bool CheckSphere(const Vector3& center, float radius, int layerMask = c_DefaultRaycastLayers,
                           bool hitTriggers = false);
   // In the order the colliders were enabled.
-  static std::vector<Collider*> OverlapSphere(const Vector3& center, float radius,
-                                              int layerMask = c_AllLayers, bool hitTriggers = false);
+  static std::vector<Collider*> OverlapSphere(const Vector3& center, float radius, int layerMask = c_AllLayers,
+                                              bool hitTriggers = false);
 };
 
 class PhysicsScene {

@@ -34,12 +34,12 @@ class Fields;
 
 struct BonePose {
   Transform* bone = nullptr;
-  Vector3 rotation{0.0f};  // degrees, on top of the rest rotation
-  Vector3 offset{0.0f};    // local units, on top of the rest position
-  Vector3 swing{0.0f};     // degrees, the sine's amplitude per axis
+  Vector3 rotation{0.0f};     // degrees, on top of the rest rotation
+  Vector3 offset{0.0f};       // local units, on top of the rest position
+  Vector3 swing{0.0f};        // degrees, the sine's amplitude per axis
   Vector3 swingOffset{0.0f};  // local units, the sine's amplitude per axis
-  float cycles = 1.0f;     // sines per play-through of the state
-  float phase = 0.0f;      // in cycles
+  float cycles = 1.0f;        // sines per play-through of the state
+  float phase = 0.0f;         // in cycles
 
   void Describe(Fields& f);
 };
@@ -85,9 +85,9 @@ private:
   Animator* m_Animator = nullptr;
   std::vector<StatePose> m_Poses;
 
-  std::vector<Rest> m_Rest;                  // every bone any pose moves
-  std::vector<std::vector<int>> m_RestOf;    // per pose, per bone: its index in m_Rest
-  std::vector<Delta> m_Current;              // this frame's, sized once
+  std::vector<Rest> m_Rest;                // every bone any pose moves
+  std::vector<std::vector<int>> m_RestOf;  // per pose, per bone: its index in m_Rest
+  std::vector<Delta> m_Current;            // this frame's, sized once
   std::vector<Delta> m_Previous;
   int m_CurrentPose = -1;
   int m_PreviousPose = -1;

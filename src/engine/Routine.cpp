@@ -137,8 +137,7 @@ void RoutineScheduler::CancelInvokes(const Component* owner) {
 }
 
 bool RoutineScheduler::IsInvoking(const Component* owner) const {
-  return std::any_of(m_Calls.begin(), m_Calls.end(),
-                     [&](const auto& c) { return c->owner == owner && !c->cancelled; });
+  return std::any_of(m_Calls.begin(), m_Calls.end(), [&](const auto& c) { return c->owner == owner && !c->cancelled; });
 }
 
 void RoutineScheduler::Step() {

@@ -66,8 +66,7 @@ private:
   void Compact();
   const Entry* FindEntry(std::uint64_t id) const;
   template <class T>
-  static std::unique_ptr<T> TakeSpare(std::vector<std::unique_ptr<T>>& items,
-                                      std::vector<std::unique_ptr<T>>& spares);
+  static std::unique_ptr<T> TakeSpare(std::vector<std::unique_ptr<T>>& items, std::vector<std::unique_ptr<T>>& spares);
   template <class T, class Finished>
   static void Recycle(std::vector<std::unique_ptr<T>>& items, std::vector<std::unique_ptr<T>>& spares,
                       Finished finished);

@@ -65,8 +65,8 @@ protected:
 
 private:
   struct Span {
-    float offset = 0.0f;      // pixels the content's left edge lies left of the viewport's
-    float scrollable = 0.0f;  // the largest offset
+    float offset = 0.0f;         // pixels the content's left edge lies left of the viewport's
+    float scrollable = 0.0f;     // the largest offset
     float pixelsPerUnit = 1.0f;  // of the content's parent, along x
   };
   bool Measure(Span& span) const;

@@ -65,8 +65,7 @@ std::optional<float> RaySphereEntry(const Vector3& o, const Vector3& d, const Ve
 
 // Entry distance into a capsule, for a ray starting outside it: the nearest
 // of the lateral surface (within the segment) and the two end spheres.
-std::optional<float> RayCapsuleEntry(const Vector3& o, const Vector3& d, const Vector3& a, const Vector3& b,
-                                     float r) {
+std::optional<float> RayCapsuleEntry(const Vector3& o, const Vector3& d, const Vector3& a, const Vector3& b, float r) {
   float best = c_Infinity;
   if (auto t = RaySphereEntry(o, d, a, r)) best = std::min(best, *t);
   if (auto t = RaySphereEntry(o, d, b, r)) best = std::min(best, *t);

@@ -45,11 +45,11 @@ struct Shape {
   enum class Kind { SPHERE, BOX, CAPSULE };
 
   Kind kind = Kind::SPHERE;
-  Vector3 center{0.0f};                    // every kind; a capsule's segment midpoint
+  Vector3 center{0.0f};                         // every kind; a capsule's segment midpoint
   Quaternion rotation{1.0f, 0.0f, 0.0f, 0.0f};  // box
-  Vector3 halfExtents{0.0f};               // box
-  Vector3 a{0.0f}, b{0.0f};                // capsule segment ends
-  float radius = 0.0f;                     // sphere, capsule
+  Vector3 halfExtents{0.0f};                    // box
+  Vector3 a{0.0f}, b{0.0f};                     // capsule segment ends
+  float radius = 0.0f;                          // sphere, capsule
 
   static Shape Sphere(const Vector3& center, float radius);
   static Shape Box(const Vector3& center, const Quaternion& rotation, const Vector3& halfExtents);

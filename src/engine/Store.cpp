@@ -101,9 +101,7 @@ std::filesystem::path WithSuffix(const std::filesystem::path& path, std::string_
   return result;
 }
 
-std::string ErrorText(sqlite3* db, int code) {
-  return db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
-}
+std::string ErrorText(sqlite3* db, int code) { return db ? sqlite3_errmsg(db) : sqlite3_errstr(code); }
 
 const char* SqliteTypeName(int type) {
   switch (type) {
@@ -173,10 +171,8 @@ bool IsUnreadableCode(int code) {
     case SQLITE_LOCKED:
     case SQLITE_NOMEM:
     case SQLITE_AUTH:
-    case SQLITE_INTERRUPT:
-      return false;
-    default:
-      return true;
+    case SQLITE_INTERRUPT: return false;
+    default: return true;
   }
 }
 
@@ -329,8 +325,8 @@ std::optional<OpenFailure> KeyValueStore::Impl::Connect(const std::string& name)
 std::optional<OpenFailure> KeyValueStore::Impl::PrepareStatements() {
   sqlite3* db = m_Db.get();
   const std::pair<const char*, Statement*> statements[] = {
-      {c_Select, &m_Select}, {c_Exists, &m_Exists}, {c_Upsert, &m_Upsert}, {c_Delete, &m_Delete},
-      {c_DeleteAll, &m_DeleteAll}, {c_Begin, &m_Begin}, {c_Commit, &m_Commit}};
+      {c_Select, &m_Select},       {c_Exists, &m_Exists}, {c_Upsert, &m_Upsert}, {c_Delete, &m_Delete},
+      {c_DeleteAll, &m_DeleteAll}, {c_Begin, &m_Begin},   {c_Commit, &m_Commit}};
   for (const auto& [sql, statement] : statements) {
     if (auto failure = Prepare(db, sql, *statement)) return failure;
   }
@@ -349,8 +345,10 @@ void KeyValueStore::Impl::Commit() {
   if (!InTransaction()) return;
   StatementUse use(m_Commit.get());
   int code = use.Step();
-  if (code != SQLITE_DONE) LogFailure("commit", std::nullopt, code);
-  else ++m_Changes;
+  if (code != SQLITE_DONE)
+    LogFailure("commit", std::nullopt, code);
+  else
+    ++m_Changes;
 }
 
 bool KeyValueStore::Impl::Lookup(StatementUse& use, std::string_view key, ValueType type) const {
@@ -417,8 +415,8 @@ void KeyValueStore::Impl::LogFailure(const char* what, std::optional<std::string
   if (!m_Db) return;  // a store left without any database said so once, when it opened
   std::string text = std::string("Store: ") + what;
   if (key) text += " \"" + std::string(*key) + "\"";
-  text += " failed in " + (m_File.empty() ? std::string("memory") : Quoted(m_File)) + ": " +
-          ErrorText(m_Db.get(), code);
+  text +=
+      " failed in " + (m_File.empty() ? std::string("memory") : Quoted(m_File)) + ": " + ErrorText(m_Db.get(), code);
   Log::Error(text);
 }
 

@@ -23,7 +23,8 @@ void TextLayout::Decode(std::string_view text) {
       continue;
     }
     std::uint32_t cp = extra == 0 ? c : (c & (0x3Fu >> extra));
-    for (int k = 1; k <= extra; ++k) cp = (cp << 6) | (static_cast<unsigned char>(text[i + static_cast<size_t>(k)]) & 0x3Fu);
+    for (int k = 1; k <= extra; ++k)
+      cp = (cp << 6) | (static_cast<unsigned char>(text[i + static_cast<size_t>(k)]) & 0x3Fu);
     m_Codepoints.push_back(cp);
     i += static_cast<size_t>(extra) + 1;
   }
@@ -78,13 +79,17 @@ void TextLayout::Layout(std::string_view text, float size, const Rect& rect, Hor
   const float lineHeight = m_Font->LineHeight() * scale;
   const float block = lineHeight * static_cast<float>(m_Lines.size());
   float top = rect.max.y;
-  if (v == VerticalAlign::MIDDLE) top = rect.Center().y + block * 0.5f;
-  else if (v == VerticalAlign::BOTTOM) top = rect.min.y + block;
+  if (v == VerticalAlign::MIDDLE)
+    top = rect.Center().y + block * 0.5f;
+  else if (v == VerticalAlign::BOTTOM)
+    top = rect.min.y + block;
   float baseline = top - m_Font->Ascent() * scale;
   for (const Line& line : m_Lines) {
     float x = rect.min.x;
-    if (h == HorizontalAlign::CENTER) x = rect.Center().x - line.width * 0.5f;
-    else if (h == HorizontalAlign::RIGHT) x = rect.max.x - line.width;
+    if (h == HorizontalAlign::CENTER)
+      x = rect.Center().x - line.width * 0.5f;
+    else if (h == HorizontalAlign::RIGHT)
+      x = rect.max.x - line.width;
     for (size_t i = line.begin; i < line.end; ++i) {
       const std::uint32_t cp = m_Font->Resolve(m_Codepoints[i]);
       if (cp != ' ') m_Glyphs.push_back({cp, Vector2(x, baseline)});

@@ -9,9 +9,7 @@
 
 namespace engine {
 
-Vector3 Transform::Position() const {
-  return m_Parent ? m_Parent->TransformPoint(m_LocalPosition) : m_LocalPosition;
-}
+Vector3 Transform::Position() const { return m_Parent ? m_Parent->TransformPoint(m_LocalPosition) : m_LocalPosition; }
 
 void Transform::SetPosition(const Vector3& position) {
   m_LocalPosition = m_Parent ? m_Parent->InverseTransformPoint(position) : position;
@@ -33,9 +31,7 @@ void Transform::SetPositionAndRotation(const Vector3& position, const Quaternion
   SetRotation(rotation);
 }
 
-Vector3 Transform::LossyScale() const {
-  return m_Parent ? m_Parent->LossyScale() * m_LocalScale : m_LocalScale;
-}
+Vector3 Transform::LossyScale() const { return m_Parent ? m_Parent->LossyScale() * m_LocalScale : m_LocalScale; }
 
 Matrix4 Transform::LocalToWorldMatrix() const {
   Matrix4 local = glm::translate(Matrix4(1.0f), m_LocalPosition) * glm::mat4_cast(m_LocalRotation) *
@@ -88,8 +84,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     SetRotation(rotation);
     Vector3 parentScale = m_Parent ? m_Parent->LossyScale() : Vector3(1.0f);
     auto safeDiv = [](float n, float d) { return d == 0.0f ? n : n / d; };
-    m_LocalScale = {safeDiv(scale.x, parentScale.x), safeDiv(scale.y, parentScale.y),
-                    safeDiv(scale.z, parentScale.z)};
+    m_LocalScale = {safeDiv(scale.x, parentScale.x), safeDiv(scale.y, parentScale.y), safeDiv(scale.z, parentScale.z)};
   }
   m_GameObject->OnHierarchyChanged(wasActive);
 }

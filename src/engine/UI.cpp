@@ -22,13 +22,13 @@ struct PointerState {
   bool dragging = false;
   Vector2 pressPosition{0.0f};
   Vector2 lastPosition{0.0f};
-  Ref<Selectable> press;  // receives up and click; cleared once a drag takes over
+  Ref<Selectable> press;   // receives up and click; cleared once a drag takes over
   Ref<Selectable> locked;  // the locked selectable the press began on, likewise
-  Ref<ScrollView> drag;   // may take the press over once it moves far enough
+  Ref<ScrollView> drag;    // may take the press over once it moves far enough
 };
 
 struct WorldUI {
-  std::vector<Canvas*> canvases;  // enabled canvases, in the order they were enabled
+  std::vector<Canvas*> canvases;   // enabled canvases, in the order they were enabled
   std::vector<Canvas*> walkOrder;  // the roots a walk visits, kept to reuse its room
   PointerState pointer;
 };
@@ -100,7 +100,8 @@ void WalkAll(World& world, F& onGraphic) {
   for (Canvas* canvas : ui->walkOrder) {
     Visit v;
     v.frame = canvas->RootFrame();
-    if (const Transform* parent = canvas->GetTransform().Parent()) v.groups = CanvasGroup::StateOf(parent->GetGameObject());
+    if (const Transform* parent = canvas->GetTransform().Parent())
+      v.groups = CanvasGroup::StateOf(parent->GetGameObject());
     v.clip = UIFrame::FullScreen().ScreenRect();
     v.sortOrder = canvas->SortOrder();
     Walk(canvas->GetTransform(), v, true, onGraphic);

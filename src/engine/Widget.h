@@ -35,9 +35,9 @@ class GameObject;
 // A rectangle in its own local units and where those units land on screen:
 // screen = origin + scale * local.
 struct UIFrame {
-  Rect rect;              // local units, relative to the pivot
-  Vector2 origin{0.0f};   // screen position of the local origin (the pivot)
-  Vector2 scale{1.0f};    // pixels per local unit
+  Rect rect;             // local units, relative to the pivot
+  Vector2 origin{0.0f};  // screen position of the local origin (the pivot)
+  Vector2 scale{1.0f};   // pixels per local unit
 
   Vector2 ToScreen(Vector2 local) const { return origin + scale * local; }
   Vector2 ToLocal(Vector2 screen) const;

@@ -178,7 +178,8 @@ void World::DestroyObjectTree(GameObject& object) {
   object.GetTransform().DetachFromParent();
   object.Kill();
   size_t index = object.m_WorldIndex;
-  if (index < m_Objects.size() && m_Objects[index].get() == &object) m_DeadObjects.push_back(std::move(m_Objects[index]));
+  if (index < m_Objects.size() && m_Objects[index].get() == &object)
+    m_DeadObjects.push_back(std::move(m_Objects[index]));
 }
 
 void World::DontDestroyOnLoad(GameObject* object) {
@@ -201,8 +202,8 @@ std::vector<GameObject*> World::RootObjects() const {
 }
 
 int World::ObjectCount() const {
-  return static_cast<int>(std::count_if(m_Objects.begin(), m_Objects.end(),
-                                        [](const auto& o) { return o && o->IsAlive(); }));
+  return static_cast<int>(
+      std::count_if(m_Objects.begin(), m_Objects.end(), [](const auto& o) { return o && o->IsAlive(); }));
 }
 
 // --- Grouped creation --------------------------------------------------------

@@ -47,7 +47,9 @@ void SaveManager::SetLastPattern(const std::string& name) { Store().SetString(c_
 
 int SaveManager::GetCurrency() const { return Store().GetInt(c_CurrencyKey, 0); }
 
-void SaveManager::AddCurrency(int currency) { Store().SetInt(c_CurrencyKey, Mathf::AddSaturated(GetCurrency(), currency)); }
+void SaveManager::AddCurrency(int currency) {
+  Store().SetInt(c_CurrencyKey, Mathf::AddSaturated(GetCurrency(), currency));
+}
 
 void SaveManager::SetCurrency(int currency) { Store().SetInt(c_CurrencyKey, currency); }
 

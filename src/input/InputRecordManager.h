@@ -46,7 +46,7 @@ public:
   static inline Event<> onReplayEnded;
 
   ERecordState m_RecordState = ERecordState::NONE;
-  InputSnapshotsList m_SnapshotList;           // the wrapper a recording is stored through
+  InputSnapshotsList m_SnapshotList;            // the wrapper a recording is stored through
   std::vector<InputSnapshot> m_InputSnapshots;  // being recorded or replayed
   Ref<InputManager> m_InputManager;             // the current scene's, never an unloaded one
   float m_Time = 0.0f;                          // seconds, see above

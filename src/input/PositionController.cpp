@@ -51,10 +51,8 @@ Vector3 PositionController::DragPosition() {
       const float aspect = m_Camera ? m_Camera->Aspect() : width / static_cast<float>(Screen::Height());
       return Vector3(pixels.x / width, pixels.y / (aspect * static_cast<float>(Screen::Height())), 0.0f);
     }
-    case PositionType::WORLD:
-      return ScreenToWorld(pixels.x, pixels.y);
-    case PositionType::SCREEN:
-      break;
+    case PositionType::WORLD: return ScreenToWorld(pixels.x, pixels.y);
+    case PositionType::SCREEN: break;
   }
   return Vector3(pixels.x, pixels.y, 0.0f);
 }

@@ -42,14 +42,12 @@ void SwipeController::OnTouchUp() {
 float SwipeController::SwipeCoordinate() {
   const float px = TouchPixels().x;
   switch (m_PositionType) {
-    case PositionType::SCREEN_PERCENT:
-      return px / Screen::Width();
+    case PositionType::SCREEN_PERCENT: return px / Screen::Width();
     case PositionType::WORLD:
       // Along the screen's bottom row, so the height of the finger does not count.
       m_PosBuffer = Vector3(px, 0.0f, GetDepth());
       return ScreenToWorld(px, 0.0f).x;
-    case PositionType::SCREEN:
-      break;
+    case PositionType::SCREEN: break;
   }
   return px;
 }

@@ -31,8 +31,7 @@ Vector3 TapController::TapPosition() {
     case PositionType::WORLD:
       m_PosBuffer = Vector3(pixels.x, pixels.y, GetDepth());
       return ScreenToWorld(pixels.x, pixels.y);
-    case PositionType::SCREEN:
-      break;
+    case PositionType::SCREEN: break;
   }
   m_PosBuffer = Vector3(pixels.x, pixels.y, 0.0f);
   return m_PosBuffer;

@@ -70,8 +70,9 @@ void Economy::PayBurstReward(int amountIn, const std::function<void()>& onEnded)
 }
 
 void Economy::LoseCurrency(int amountIn) {
-  SetBalance(Mathf::AddSaturated(m_Level.m_SaveManager->GetCurrency(),
-                                 amountIn == std::numeric_limits<int>::min() ? std::numeric_limits<int>::max() : -amountIn));
+  SetBalance(Mathf::AddSaturated(m_Level.m_SaveManager->GetCurrency(), amountIn == std::numeric_limits<int>::min()
+                                                                           ? std::numeric_limits<int>::max()
+                                                                           : -amountIn));
 }
 
 void Economy::SetBalance(int balance) {

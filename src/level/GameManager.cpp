@@ -79,7 +79,8 @@ void GameManager::Awake() {
     m_LevelGenerator.m_IntroPattern = m_Progression.IntroPattern(m_LevelIndex);
     m_LevelGenerator.GenerateLevel(m_LevelIndex);
   }
-  FSMManager::onGamePhaseChanged.Add(this, [this](GamePhase old, GamePhase newValue) { OnGamePhaseChanged(old, newValue); });
+  FSMManager::onGamePhaseChanged.Add(this,
+                                     [this](GamePhase old, GamePhase newValue) { OnGamePhaseChanged(old, newValue); });
   ShopView::onSkinWorn.Add(this, [this](const std::string& name, const std::shared_ptr<const Template>& prefab) {
     ChangePlayer(name, prefab);
   });
@@ -199,12 +200,9 @@ void GameManager::OnLevelFinished() {
 void GameManager::OnGamePhaseChanged(GamePhase oldPhase, GamePhase newPhase) {
   (void)oldPhase;
   switch (newPhase) {
-    case GamePhase::MAIN_MENU:
-      ShowProgression(false);
-      break;
+    case GamePhase::MAIN_MENU: ShowProgression(false); break;
     case GamePhase::SHOP:
-    case GamePhase::FAILURE:
-      break;
+    case GamePhase::FAILURE: break;
     case GamePhase::GAME:
       m_Progression.HideProgression();
       if (m_LevelIndex == 1) m_TutoCounter.ShowCount();
@@ -214,9 +212,7 @@ void GameManager::OnGamePhaseChanged(GamePhase oldPhase, GamePhase newPhase) {
       ShowProgression(true);
       m_SaveManager->LevelUp();
       break;
-    case GamePhase::CHEST:
-      m_ChestPrizes.InitChests();
-      break;
+    case GamePhase::CHEST: m_ChestPrizes.InitChests(); break;
   }
 }
 
@@ -237,7 +233,8 @@ void GameManager::UpdateSkybox() {
 }
 
 void GameManager::WriteSkyboxRotation() const {
-  if (const std::shared_ptr<Material>& sky = RenderSettings::Skybox()) sky->SetFloat(c_SkyRotationProperty, m_SkyboxRot);
+  if (const std::shared_ptr<Material>& sky = RenderSettings::Skybox())
+    sky->SetFloat(c_SkyRotationProperty, m_SkyboxRot);
 }
 
 }  // namespace straddle

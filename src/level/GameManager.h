@@ -24,11 +24,11 @@
 #include <string>
 #include <vector>
 
+#include "elements/PatternElement.h"
 #include "engine/Curve.h"
 #include "engine/Event.h"
 #include "engine/Math.h"
 #include "framework/GamePhase.h"
-#include "elements/PatternElement.h"
 #include "framework/SingletonMB.h"
 #include "level/ChestPrizes.h"
 #include "level/DebugKeys.h"
@@ -44,7 +44,7 @@
 namespace engine {
 class Template;
 class Transform;
-}
+}  // namespace engine
 
 namespace straddle {
 
@@ -142,10 +142,10 @@ public:
   std::shared_ptr<const Template> m_Currency;        // the pickup, a Currency
   std::shared_ptr<const Template> m_GoldenCurrency;  // the pickup with the golden bonus
   std::string m_CurrencySprite;                      // sprite asset path: currency rewards in the chest
-  std::shared_ptr<const Template> m_TutoPattern;  // every element a PatternElement_TutoJumpTile
-  int m_TutoFrontCount = 0;                       // tutorial patterns laid out at creation
-  int m_TutoCountToWin = 0;                       // hits in a row that win the tutorial
-  std::shared_ptr<ScriptedLevel> m_DebugLevel;    // when set, played instead of any level
+  std::shared_ptr<const Template> m_TutoPattern;     // every element a PatternElement_TutoJumpTile
+  int m_TutoFrontCount = 0;                          // tutorial patterns laid out at creation
+  int m_TutoCountToWin = 0;                          // hits in a row that win the tutorial
+  std::shared_ptr<ScriptedLevel> m_DebugLevel;       // when set, played instead of any level
 
   // --- Run time ---
   int m_LevelIndex = 1;

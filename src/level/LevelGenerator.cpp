@@ -38,7 +38,8 @@ void LevelGenerator::LoadPatterns(int levelIndex) {
   for (const std::string& name : m_Level.m_PatternCategories) {
     auto group = std::make_shared<PatternGroup>();
     group->m_GroupName = name;
-    for (const std::string& path : Assets::Current().ListFolder(std::string(Constants::Data::s_PatternDataPath) + "/" + name)) {
+    for (const std::string& path :
+         Assets::Current().ListFolder(std::string(Constants::Data::s_PatternDataPath) + "/" + name)) {
       std::shared_ptr<const Template> pattern = Assets::Current().LoadTemplate(path);
       if (!pattern) continue;
       std::optional<PatternDescription> description = PatternDescription::Read(*pattern);
@@ -51,7 +52,8 @@ void LevelGenerator::LoadPatterns(int levelIndex) {
 }
 
 float LevelGenerator::TargetLength(int levelIndex) const {
-  const float t = Mathf::Clamp01((static_cast<float>(levelIndex) - 1.0f) / static_cast<float>(m_Level.m_LevelLengthCap));
+  const float t =
+      Mathf::Clamp01((static_cast<float>(levelIndex) - 1.0f) / static_cast<float>(m_Level.m_LevelLengthCap));
   const float blend = Mathf::Clamp01(m_Level.m_LevelLengthCurve.Evaluate(t));
   return m_Level.m_LevelLengthRange.x + (m_Level.m_LevelLengthRange.y - m_Level.m_LevelLengthRange.x) * blend;
 }
@@ -112,7 +114,8 @@ void LevelGenerator::GenerateLevel(int levelIndex) {
   m_Queue.m_EndPos = m_GenPos + Vector3(0.0f, 0.0f, 1.0f);
 }
 
-std::shared_ptr<const Template> LevelGenerator::PickRandomPattern(std::shared_ptr<PatternGroup>& prev, bool& nameStored) {
+std::shared_ptr<const Template> LevelGenerator::PickRandomPattern(std::shared_ptr<PatternGroup>& prev,
+                                                                  bool& nameStored) {
   m_ElligibleGroups.clear();
   if (m_PatternGroups.size() >= 2) {
     for (const std::shared_ptr<PatternGroup>& group : m_PatternGroups)
@@ -139,7 +142,8 @@ void LevelGenerator::LeaveOut(const std::shared_ptr<const Template>& patternIn) 
 std::shared_ptr<LevelGenerator::PatternGroup> LevelGenerator::FindGroupHolding(
     const std::shared_ptr<const Template>& patternIn) const {
   for (const std::shared_ptr<PatternGroup>& group : m_PatternGroups)
-    if (std::find(group->m_Patterns.begin(), group->m_Patterns.end(), patternIn) != group->m_Patterns.end()) return group;
+    if (std::find(group->m_Patterns.begin(), group->m_Patterns.end(), patternIn) != group->m_Patterns.end())
+      return group;
   return nullptr;
 }
 

@@ -39,7 +39,8 @@ void LevelProgression::ShowProgression(int levelIndex, bool isSuccess) const {
     view->EnableLeftUnlock(true);
     view->InitLeftUnlock(step.m_Title, true, step.m_Sprite, 0);
     view->EnableRightUnlock(next != nullptr);
-    if (next) view->InitRightUnlock(next->m_Title, false, next->m_Sprite, Mathf::SubtractSaturated(next->m_Level, levelIndex));
+    if (next)
+      view->InitRightUnlock(next->m_Title, false, next->m_Sprite, Mathf::SubtractSaturated(next->m_Level, levelIndex));
   } else {
     view->EnableLeftUnlock(false);
     view->EnableRightUnlock(true);

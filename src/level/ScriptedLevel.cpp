@@ -5,8 +5,6 @@
 
 namespace straddle {
 
-void ScriptedLevel::Describe(Fields& fields) {
-  fields.Required("m_Patterns", m_Patterns).EachNames("pattern");
-}
+void ScriptedLevel::Describe(Fields& fields) { fields.Required("m_Patterns", m_Patterns).EachNames("pattern"); }
 
 }  // namespace straddle

@@ -8,7 +8,8 @@ namespace straddle {
 
 bool TutoCounter::PassTutoElement() {
   ++m_TutoPassedCount;
-  if (ITutoLevelDisplay* view = m_Level.m_TutoLevelView) view->SetCount(m_TutoPassedCount, m_Level.m_TutoCountToWin, true);
+  if (ITutoLevelDisplay* view = m_Level.m_TutoLevelView)
+    view->SetCount(m_TutoPassedCount, m_Level.m_TutoCountToWin, true);
   if (m_TutoPassedCount == m_Level.m_TutoCountToWin) return true;
   m_Generator.AppendTutoPattern();
   return false;

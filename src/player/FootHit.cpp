@@ -12,9 +12,7 @@ namespace straddle {
 
 STRADDLE_COMPONENT(FootHit);
 
-void FootHit::Describe(Fields& fields) {
-  fields.Field("m_BigShoeFactor", m_BigShoeFactor).Positive();
-}
+void FootHit::Describe(Fields& fields) { fields.Field("m_BigShoeFactor", m_BigShoeFactor).Positive(); }
 
 void FootHit::Awake() {
   m_SphereCollider = GetComponent<SphereCollider>();

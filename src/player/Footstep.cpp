@@ -23,7 +23,9 @@ void Footstep::Awake() { StartRoutine(PlayCoroutine()); }
 
 void Footstep::SetVisible(bool visible) { m_Renderer->SetEnabled(visible); }
 
-void Footstep::SetMaterial(std::shared_ptr<Material> material) { m_Renderer->SetSharedMaterial(0, std::move(material)); }
+void Footstep::SetMaterial(std::shared_ptr<Material> material) {
+  m_Renderer->SetSharedMaterial(0, std::move(material));
+}
 
 Routine Footstep::PlayCoroutine() {
   for (;;) {

@@ -5,11 +5,11 @@
 
 #include <memory>
 
+#include "engine/Component.h"
 #include "engine/Curve.h"
 #include "engine/Math.h"
 #include "engine/Routine.h"
 #include "framework/Straddle.h"
-#include "engine/Component.h"
 
 namespace engine {
 class Material;
@@ -24,9 +24,9 @@ public:
   // --- Authored ---
   Transform* m_DotTr = nullptr;  // the visible dot; its local scale pulses
   Renderer* m_Renderer = nullptr;
-  AnimationCurve m_Curve;        // growth over one half of the pulse, time 0..1
-  float m_Duration = 1.0f;       // seconds of one half of the pulse
-  Vector2 m_ScaleRange{1.0f};    // smallest (x) and largest (y) dot scale
+  AnimationCurve m_Curve;      // growth over one half of the pulse, time 0..1
+  float m_Duration = 1.0f;     // seconds of one half of the pulse
+  Vector2 m_ScaleRange{1.0f};  // smallest (x) and largest (y) dot scale
 
   void Describe(Fields& fields) override;
   void Awake() override;

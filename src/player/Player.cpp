@@ -133,7 +133,8 @@ void Player::Awake() {
   SetUpBigShoes();
   PrepareRagdoll();
 
-  FSMManager::onGamePhaseChanged.Add(this, [this](GamePhase old, GamePhase newValue) { OnGamePhaseChanged(old, newValue); });
+  FSMManager::onGamePhaseChanged.Add(this,
+                                     [this](GamePhase old, GamePhase newValue) { OnGamePhaseChanged(old, newValue); });
 }
 
 void Player::SetUpExtraLife() {
@@ -147,7 +148,8 @@ void Player::SetUpExtraLife() {
 void Player::SetUpGoldenCharacter() {
   if (!m_BonusManager->IsBonusActive("GoldenCharacter")) return;
   for (Renderer* renderer : m_Renderers)
-    for (int i = 0; i < renderer->MaterialCount(); ++i) renderer->SetSharedMaterial(i, m_BonusManager->m_GoldenCharacterMat);
+    for (int i = 0; i < renderer->MaterialCount(); ++i)
+      renderer->SetSharedMaterial(i, m_BonusManager->m_GoldenCharacterMat);
 }
 
 // Each clone is created awake (it registers for snapshots), then waits
@@ -231,8 +233,7 @@ void Player::OnGamePhaseChanged(GamePhase oldPhase, GamePhase newPhase) {
       m_IsInputting = true;
       GoToNextElement();
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -272,9 +273,9 @@ void Player::GoToNextElement() {
 
 void Player::StartFinalJump() {
   m_EndPos = m_ElementQueue->GetEndPos();
-  StartRoutine(JumpAutoCoroutine(m_EndPos, nullptr,
-                                 [this](Vector3 footPos, float jumpHeight) { OnFinalJumpEnded(footPos, jumpHeight); },
-                                 true, c_FinalJumpRotation));
+  StartRoutine(JumpAutoCoroutine(
+      m_EndPos, nullptr, [this](Vector3 footPos, float jumpHeight) { OnFinalJumpEnded(footPos, jumpHeight); }, true,
+      c_FinalJumpRotation));
 }
 
 // A winning hit leaves the tile current and unpassed: the final jump lands on the next one.
@@ -292,8 +293,7 @@ void Player::FailTutoElement() {
 
 // --- The automatic jump ------------------------------------------------------
 
-void Player::JumpAuto(Vector3 targetPos, OnJump onJump, OnJumpEnded onJumpEnded, bool hasRotation,
-                      float rotation) {
+void Player::JumpAuto(Vector3 targetPos, OnJump onJump, OnJumpEnded onJumpEnded, bool hasRotation, float rotation) {
   StartRoutine(JumpAutoCoroutine(targetPos, std::move(onJump), std::move(onJumpEnded), hasRotation, rotation));
 }
 
@@ -480,12 +480,11 @@ void Player::MoveAccel(Vector3 fromPos, Vector3 toPos, bool enableInput, float a
   StartRoutine(MoveAccelCoroutine(fromPos, toPos, accelFactor, std::move(onMove), std::move(onMoveEnded)));
 }
 
-void Player::MoveEndMiniGame(Vector3 fromPos, Vector3 toPos, bool enableInput, float accelFactor,
-                             MoveCallback onMove, MoveCallback onMoveEnded) {
+void Player::MoveEndMiniGame(Vector3 fromPos, Vector3 toPos, bool enableInput, float accelFactor, MoveCallback onMove,
+                             MoveCallback onMoveEnded) {
   m_IsInputting = enableInput;
   SetAnimTrigger("Balance", true);
-  StartRoutine(
-      MoveEndMiniGameCoroutine(fromPos, toPos, accelFactor, std::move(onMove), std::move(onMoveEnded)));
+  StartRoutine(MoveEndMiniGameCoroutine(fromPos, toPos, accelFactor, std::move(onMove), std::move(onMoveEnded)));
 }
 
 Routine Player::MoveAutoCoroutine(Vector3 fromPos, Vector3 toPos, float speedFactor, MoveCallback onMove,
@@ -514,8 +513,8 @@ Routine Player::MoveEndMiniGameCoroutine(Vector3 fromPos, Vector3 toPos, float a
   return AccelCoroutine(fromPos, toPos, accelFactor, false, std::move(onMove), std::move(onMoveEnded));
 }
 
-Routine Player::AccelCoroutine(Vector3 fromPos, Vector3 toPos, float accelFactor, bool liftFeet,
-                               MoveCallback onMove, MoveCallback onMoveEnded) {
+Routine Player::AccelCoroutine(Vector3 fromPos, Vector3 toPos, float accelFactor, bool liftFeet, MoveCallback onMove,
+                               MoveCallback onMoveEnded) {
   const float distance = Vec::Distance(fromPos, toPos);
   const Vector3 dir = Vec::Normalized(toPos - fromPos);
   const float startSpeed = m_MoveSpeed;

@@ -102,7 +102,7 @@ public:
   // --- Authored: bonuses ---
   int m_CloneCount = 0;
   std::shared_ptr<const Template> m_ClonePrefab;  // a PlayerClone template
-  GameObject* m_LeftBigShoe = nullptr;  // may be absent
+  GameObject* m_LeftBigShoe = nullptr;            // may be absent
   GameObject* m_RightBigShoe = nullptr;
 
   // --- Authored: movement ---
@@ -116,8 +116,8 @@ public:
   float m_JumpFootsHeight = 0.0f;         // feet drawn up at the apex, local units
   AnimationCurve m_JumpCurve;             // rising half of a jump, over progress 0..1
   float m_StartFootOffset = 0.0f;
-  Vector2 m_FootOffsetRange{0.0f};        // narrowest (x) and widest (y) spread
-  float m_MaxFootZAngle = 0.0f;           // foot roll at the widest spread, degrees
+  Vector2 m_FootOffsetRange{0.0f};  // narrowest (x) and widest (y) spread
+  float m_MaxFootZAngle = 0.0f;     // foot roll at the widest spread, degrees
 
   // --- The stance and the run, as steering and read-outs see them ---
   // The foot spread: each foot stands FootOffset() * 4 world units from the
@@ -153,8 +153,8 @@ public:
                 MoveCallback onMoveEnded);
   void MoveAccel(Vector3 fromPos, Vector3 toPos, bool enableInput, float accelFactor, MoveCallback onMove,
                  MoveCallback onMoveEnded);
-  void MoveEndMiniGame(Vector3 fromPos, Vector3 toPos, bool enableInput, float accelFactor,
-                       MoveCallback onMove, MoveCallback onMoveEnded);
+  void MoveEndMiniGame(Vector3 fromPos, Vector3 toPos, bool enableInput, float accelFactor, MoveCallback onMove,
+                       MoveCallback onMoveEnded);
   Routine MoveAutoCoroutine(Vector3 fromPos, Vector3 toPos, float speedFactor, MoveCallback onMove,
                             MoveCallback onMoveEnded);
   Routine MoveAccelCoroutine(Vector3 fromPos, Vector3 toPos, float accelFactor, MoveCallback onMove,
@@ -201,7 +201,7 @@ private:
   friend struct PlayerTestAccess;
 
   // --- Run-time state ---
-  bool m_IsPlaying = false;   // from GAME until SUCCESS or FAILURE
+  bool m_IsPlaying = false;    // from GAME until SUCCESS or FAILURE
   bool m_IsInputting = false;  // whether a swipe changes the foot spread
   MainCamera* m_MainCamera = nullptr;
   FSMManager* m_FSMManager = nullptr;
@@ -220,11 +220,11 @@ private:
   Vector3 m_EndPos{0.0f};
   bool m_HasExtraLife = false;
   Ref<ExtraLife> m_ExtraLife;
-  bool m_OnExtraLife = false;     // the second life has been used
-  float m_ExtraLifeTime = 0.0f;   // game time at which it was used
+  bool m_OnExtraLife = false;    // the second life has been used
+  float m_ExtraLifeTime = 0.0f;  // game time at which it was used
   bool m_HasClone = false;
   std::vector<Ref<PlayerClone>> m_Clones;  // owned; a clone removes itself after the level
-  std::string m_LastAnimTrigger;  // since the previous after-frame update; empty: none
+  std::string m_LastAnimTrigger;           // since the previous after-frame update; empty: none
   bool m_HasBigShoes = false;
   // The death's ragdoll, made with the player (its assets read then) and
   // kept inactive until the body is left; null once used.
@@ -248,8 +248,8 @@ private:
   void SetFootstepsVisible(bool visible);
   void EndStraightMove(Vector3 toPos, const MoveCallback& onMoveEnded);
   // The accelerating moves; liftFeet raises the feet over the first quarter.
-  Routine AccelCoroutine(Vector3 fromPos, Vector3 toPos, float accelFactor, bool liftFeet,
-                         MoveCallback onMove, MoveCallback onMoveEnded);
+  Routine AccelCoroutine(Vector3 fromPos, Vector3 toPos, float accelFactor, bool liftFeet, MoveCallback onMove,
+                         MoveCallback onMoveEnded);
   // Where the body hangs from a path, and facing which way.
   static Vector3 HangingPosition(const Vector3& grabPoint, const Vector3& normal);
   static Quaternion HangingRotation(const Vector3& normal);

@@ -22,9 +22,9 @@ namespace {
 constexpr int c_BlendSrcAlpha = 5;
 constexpr int c_BlendOneMinusSrcAlpha = 10;
 constexpr int c_TransparentQueue = 3000;
-constexpr float c_ExitSpeed = 2.0f;     // the exit lasts half a second
-constexpr float c_ExitHeight = 3.0f;    // above the player, where the clone flies to
-constexpr float c_ExitScale = 0.01f;    // of its size, when it is removed
+constexpr float c_ExitSpeed = 2.0f;   // the exit lasts half a second
+constexpr float c_ExitHeight = 3.0f;  // above the player, where the clone flies to
+constexpr float c_ExitScale = 0.01f;  // of its size, when it is removed
 
 }  // namespace
 
@@ -51,7 +51,8 @@ void PlayerClone::Awake() {
   m_States.Clear();
   m_CloneManager = CloneManager::Instance();
   if (m_CloneManager) m_CloneManager->RegisterClone(this);
-  FSMManager::onGamePhaseChanged.Add(this, [this](GamePhase old, GamePhase newValue) { OnGamePhaseChanged(old, newValue); });
+  FSMManager::onGamePhaseChanged.Add(this,
+                                     [this](GamePhase old, GamePhase newValue) { OnGamePhaseChanged(old, newValue); });
 }
 
 void PlayerClone::OnDestroy() {

@@ -19,10 +19,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/Component.h"
 #include "engine/Routine.h"
 #include "framework/GamePhase.h"
 #include "framework/Straddle.h"
-#include "engine/Component.h"
 #include "player/PlayerState.h"
 
 namespace engine {

@@ -14,9 +14,7 @@ namespace straddle {
 
 STRADDLE_COMPONENT(PlayerRagdoll);
 
-void PlayerRagdoll::Describe(Fields& f) {
-  f.Required("m_ParentHips", m_ParentHips).Names();
-}
+void PlayerRagdoll::Describe(Fields& f) { f.Required("m_ParentHips", m_ParentHips).Names(); }
 
 void PlayerRagdoll::Init(Transform* parentHips) { CopyBoneRecursive(m_ParentHips, parentHips); }
 

@@ -16,12 +16,12 @@
 #include <memory>
 #include <vector>
 
+#include "engine/Component.h"
 #include "engine/Curve.h"
 #include "engine/Event.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
-#include "engine/Component.h"
 #include "framework/Straddle.h"
 
 namespace engine {

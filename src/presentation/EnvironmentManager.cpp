@@ -70,8 +70,7 @@ void EnvironmentManager::SetGround() {
     case EGroundType::Water:
       if (m_WaterPivot) PlaceAndShow(*m_WaterPivot, data.m_GroundHeight);
       break;
-    case EGroundType::Nothing:
-      break;
+    case EGroundType::Nothing: break;
   }
 }
 

@@ -45,9 +45,7 @@ void MainCamera::Awake() {
   IPlayerBody::onReplaced.Add(this, [this](IPlayerBody* player) { OnPlayerChanged(player); });
 }
 
-void MainCamera::OnDestroy() {
-  IPlayerBody::onReplaced.Remove(this);
-}
+void MainCamera::OnDestroy() { IPlayerBody::onReplaced.Remove(this); }
 
 // After the frame's movement, so the camera sees where the player ended up.
 void MainCamera::LateUpdate() {
@@ -92,8 +90,7 @@ bool MainCamera::UpdateFraming(GamePhase phase) {
     case GamePhase::FAILURE:
       // Frozen: the ragdoll falls out of a still frame.
       return false;
-    case GamePhase::CHEST:
-      break;
+    case GamePhase::CHEST: break;
   }
   return true;
 }

@@ -73,8 +73,7 @@ public:
   void MainMenuToShop();
   void ShopToMainMenu();
   void InGameToSuccess();
-  Routine Transition(Vector3 fromOffset, Vector3 toOffset, Vector3 fromRot, Vector3 toRot,
-                     GamePhase gamePhase);
+  Routine Transition(Vector3 fromOffset, Vector3 toOffset, Vector3 fromRot, Vector3 toRot, GamePhase gamePhase);
 
   // The screen shape the authored framings were made for, width over height.
   static constexpr float c_AuthoredAspect = 9.0f / 16.0f;

@@ -4,8 +4,8 @@
 // creation from the shared generator), cheers ("Victory") when the level is
 // won and despairs ("Defeat") when it is lost.
 
-#include "framework/GamePhase.h"
 #include "engine/Component.h"
+#include "framework/GamePhase.h"
 #include "framework/Straddle.h"
 
 namespace engine {

@@ -38,9 +38,9 @@ public:
 
   // --- Authored ---
   float m_MinAlpha = 0.2f;
-  float m_FadeSpeed = 6.0f;      // alpha per second
-  float m_TargetHeight = 1.0f;   // the character's chest over its root
-  float m_Margin = 0.15f;        // world units around each piece
+  float m_FadeSpeed = 6.0f;     // alpha per second
+  float m_TargetHeight = 1.0f;  // the character's chest over its root
+  float m_Margin = 0.15f;       // world units around each piece
 
   struct Piece {
     Renderer* renderer = nullptr;

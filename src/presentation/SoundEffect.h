@@ -28,7 +28,7 @@ struct SoundEffect {
   std::shared_ptr<AudioClip> m_AudioClip;
   float m_Volume = 0.0f;
   float m_Pitch = 1.0f;
-  float m_Delay = 0.1f;       // seconds
+  float m_Delay = 0.1f;  // seconds
   float m_PitchStep = 0.05f;
   EHapticType m_HapticType = EHapticType::NONE;
 };

@@ -29,7 +29,8 @@ void SoundManager::Describe(Fields& fields) {
 
 void SoundManager::Awake() {
   m_SaveManager = SaveManager::Instance();
-  FSMManager::onGamePhaseChanged.Add(this, [this](GamePhase old, GamePhase newValue) { OnGamePhaseChanged(old, newValue); });
+  FSMManager::onGamePhaseChanged.Add(this,
+                                     [this](GamePhase old, GamePhase newValue) { OnGamePhaseChanged(old, newValue); });
 }
 
 void SoundManager::OnDestroy() { FSMManager::onGamePhaseChanged.Remove(this); }

@@ -60,9 +60,9 @@ public:
   SoundEffect m_AutomaticSound;  // rolling loop of hand grabs and lanes
   SoundEffect m_SuccessSound;
   SoundEffect m_FailureSound;
-  SoundEffect m_DiamondSound;    // currency collected
-  SoundEffect m_Countdown;       // each number of the start countdown
-  SoundEffect m_Go;              // the countdown's last word
+  SoundEffect m_DiamondSound;  // currency collected
+  SoundEffect m_Countdown;     // each number of the start countdown
+  SoundEffect m_Go;            // the countdown's last word
   AudioSource* m_RollSource = nullptr;
   AudioSource* m_OneShotSource = nullptr;
 

@@ -21,12 +21,11 @@ void Speedlines::Awake() {
   m_Particles = m_Effect->GetGameObject().GetComponentsInChildren<ParticleSystem>(true);
   IPlayerBody* player = IPlayerBody::Current();
   m_Player = player ? &player->Body() : nullptr;
-  IPlayerBody::onReplaced.Add(this, [this](IPlayerBody* replaced) { m_Player = replaced ? &replaced->Body() : nullptr; });
+  IPlayerBody::onReplaced.Add(this,
+                              [this](IPlayerBody* replaced) { m_Player = replaced ? &replaced->Body() : nullptr; });
 }
 
-void Speedlines::OnDestroy() {
-  IPlayerBody::onReplaced.Remove(this);
-}
+void Speedlines::OnDestroy() { IPlayerBody::onReplaced.Remove(this); }
 
 void Speedlines::LateUpdate() {
   for (ParticleSystem* particles : m_Particles) particles->SetSpeedModifier(m_SpeedModifier);

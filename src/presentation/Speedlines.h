@@ -21,10 +21,9 @@
 namespace engine {
 class ParticleSystem;
 class Transform;
-}
+}  // namespace engine
 
 namespace straddle {
-
 
 class Speedlines : public SingletonMB<Speedlines> {
 public:
@@ -46,7 +45,7 @@ public:
 
   // --- Run time ---
   bool m_IsPlaying = false;
-  Ref<Component> m_Player;  // the character's root component
+  Ref<Component> m_Player;                   // the character's root component
   std::vector<ParticleSystem*> m_Particles;  // found under m_Effect at creation
 
 private:

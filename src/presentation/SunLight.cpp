@@ -9,9 +9,7 @@ namespace straddle {
 
 STRADDLE_COMPONENT(SunLight);
 
-void SunLight::Describe(Fields& fields) {
-  fields.Field("m_Light", m_Light).Names("the directional light");
-}
+void SunLight::Describe(Fields& fields) { fields.Field("m_Light", m_Light).Names("the directional light"); }
 
 void SunLight::Init(float intensity, Color color, Vector3 rotation) {
   m_Light->SetColor(color);

@@ -40,7 +40,8 @@ void BonusManager::Awake() {
   m_ActiveBonuses.clear();
   m_OfferedBonuses.clear();
   if (m_SaveManager->GetLevel() > 1) ListBonuses();
-  FSMManager::onGamePhaseChanged.Add(this, [this](GamePhase old, GamePhase newValue) { OnGamePhaseChanged(old, newValue); });
+  FSMManager::onGamePhaseChanged.Add(this,
+                                     [this](GamePhase old, GamePhase newValue) { OnGamePhaseChanged(old, newValue); });
 }
 
 void BonusManager::OnDestroy() { FSMManager::onGamePhaseChanged.Remove(this); }

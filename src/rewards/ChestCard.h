@@ -30,8 +30,8 @@ public:
   // --- Authored ---
   Image* m_RewardImage = nullptr;
   Text* m_RewardText = nullptr;
-  Widget* m_Face = nullptr;    // the face's root widget, centred on its canvas
-  float m_FaceHeight = 1.0f;   // world units the face's authored height stands for
+  Widget* m_Face = nullptr;   // the face's root widget, centred on its canvas
+  float m_FaceHeight = 1.0f;  // world units the face's authored height stands for
 
 private:
   void PlaceFace();

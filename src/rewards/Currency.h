@@ -58,18 +58,18 @@ public:
   void Collect();
 
   // --- Authored ---
-  Transform* m_ModelTr = nullptr;                 // the visible model, a child
-  std::shared_ptr<const Template> m_Effect;       // created where the pickup is collected
-  Collider* m_Collider = nullptr;                 // the contact volume
-  std::shared_ptr<const Template> m_MagnetCircle; // a MagnetCircle
+  Transform* m_ModelTr = nullptr;                  // the visible model, a child
+  std::shared_ptr<const Template> m_Effect;        // created where the pickup is collected
+  Collider* m_Collider = nullptr;                  // the contact volume
+  std::shared_ptr<const Template> m_MagnetCircle;  // a MagnetCircle
   int m_Value = 1;
-  float m_MoveRotSpeed = 0.0f;          // degrees per second
-  float m_MoveDuration = 1.0f;          // seconds per half bob; above 0
-  AnimationCurve m_MoveCurve;           // over [0, 1]
-  Vector2 m_MoveHeightRange{0.0f};      // low (x) and high (y) above the rest position
-  float m_MagnetDuration = 1.0f;        // seconds of the flight; above 0
-  AnimationCurve m_MagnetCurve;         // over [0, 1]
-  Vector3 m_BaseLocalPos{0.0f};         // the model's rest position
+  float m_MoveRotSpeed = 0.0f;      // degrees per second
+  float m_MoveDuration = 1.0f;      // seconds per half bob; above 0
+  AnimationCurve m_MoveCurve;       // over [0, 1]
+  Vector2 m_MoveHeightRange{0.0f};  // low (x) and high (y) above the rest position
+  float m_MagnetDuration = 1.0f;    // seconds of the flight; above 0
+  AnimationCurve m_MagnetCurve;     // over [0, 1]
+  Vector3 m_BaseLocalPos{0.0f};     // the model's rest position
 
   // --- Run time ---
   FSMManager* m_FSMManager = nullptr;

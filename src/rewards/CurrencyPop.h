@@ -73,10 +73,10 @@ public:
   Path GetWorldPath() const;
 
   // --- Authored ---
-  Transform* m_Parent = nullptr;       // the pickups hang under it
+  Transform* m_Parent = nullptr;  // the pickups hang under it
   AuthoredPath m_Path;
-  Vector2 m_DistanceRange{0.0f};       // first distance (x), end distance (y)
-  float m_DistanceOffset = 1.0f;       // spacing along the path; above 0
+  Vector2 m_DistanceRange{0.0f};  // first distance (x), end distance (y)
+  float m_DistanceOffset = 1.0f;  // spacing along the path; above 0
 };
 
 class CurrencyPop_OnPathBothSides : public CurrencyPop_OnPath {

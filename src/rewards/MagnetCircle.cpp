@@ -32,7 +32,8 @@ Routine MagnetCircle::PlayCoroutine() {
   float time = 0.0f;
   do {
     time += Time::DeltaTime() / m_Duration;
-    const float scale = m_ScaleRange.x + (m_ScaleRange.y - m_ScaleRange.x) * Mathf::Clamp01(m_ScaleCurve.Evaluate(time));
+    const float scale =
+        m_ScaleRange.x + (m_ScaleRange.y - m_ScaleRange.x) * Mathf::Clamp01(m_ScaleCurve.Evaluate(time));
     GetTransform().SetLocalScale(Vector3(scale));
     if (material) {
       material->SetFloat(c_RimPowerProperty, 2.0f * scale);

@@ -32,10 +32,10 @@ public:
 
   // --- Authored ---
   Renderer* m_Renderer = nullptr;
-  float m_MaxAlpha = 1.0f;       // the starting opacity
-  float m_Duration = 1.0f;       // seconds; above 0
-  Vector2 m_ScaleRange{1.0f};    // at the start (x) and at the end (y)
-  AnimationCurve m_ScaleCurve;   // over [0, 1]
+  float m_MaxAlpha = 1.0f;      // the starting opacity
+  float m_Duration = 1.0f;      // seconds; above 0
+  Vector2 m_ScaleRange{1.0f};   // at the start (x) and at the end (y)
+  AnimationCurve m_ScaleCurve;  // over [0, 1]
 
 private:
   Routine PlayCoroutine();

@@ -10,9 +10,9 @@
 #include "engine/Text.h"
 #include "engine/World.h"
 #include "level/GameManager.h"
+#include "presentation/NoticeView.h"
 #include "rewards/BonusData.h"
 #include "rewards/BonusManager.h"
-#include "presentation/NoticeView.h"
 #include "services/AdsManager.h"
 #include "services/QLManager.h"
 
@@ -68,7 +68,8 @@ Routine BonusButtonView::WaitRewarded() {
 }
 
 bool BonusButtonView::IsRewardedReady() {
-  return QLManager::instance && QLManager::instance->adsManager && QLManager::instance->adsManager->IsRewardBasedVideo();
+  return QLManager::instance && QLManager::instance->adsManager &&
+         QLManager::instance->adsManager->IsRewardBasedVideo();
 }
 
 // Unlocked, the bonus takes effect through a fresh scene: the level starts

@@ -12,10 +12,10 @@
 #include "engine/Transform.h"
 #include "engine/World.h"
 #include "presentation/MainCamera.h"
-#include "rewards/Chest.h"
-#include "screens/ChestButton.h"
-#include "rewards/ChestReward.h"
 #include "presentation/NoticeView.h"
+#include "rewards/Chest.h"
+#include "rewards/ChestReward.h"
+#include "screens/ChestButton.h"
 #include "services/AdsManager.h"
 #include "services/QLManager.h"
 
@@ -35,7 +35,8 @@ void ChestView::Describe(Fields& fields) {
   fields.Required("m_ChanceText", m_ChanceText);
   const std::string count = std::to_string(c_ChestCount);
   if (m_Buttons.size() != c_ChestCount) fields.Fail(fields.Where("m_Buttons"), "must hold " + count + " buttons");
-  if (m_ChestOffsets.size() < c_ChestCount) fields.Fail(fields.Where("m_ChestOffsets"), "must hold " + count + " offsets");
+  if (m_ChestOffsets.size() < c_ChestCount)
+    fields.Fail(fields.Where("m_ChestOffsets"), "must hold " + count + " offsets");
   if (m_ChestRots.size() < c_ChestCount) fields.Fail(fields.Where("m_ChestRots"), "must hold " + count + " rotations");
 }
 

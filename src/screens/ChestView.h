@@ -74,8 +74,8 @@ public:
   int m_StepIndex = 0;      // chests opened so far
   int m_SelectedIndex = 0;  // the chest waiting for its ad
   std::shared_ptr<ChestReward> m_SelectedReward;
-  bool m_Granting = false;          // from an opening until its prize is credited
-  bool m_LeaveAfterGrant = false;   // the leave button was tapped meanwhile
+  bool m_Granting = false;         // from an opening until its prize is credited
+  bool m_LeaveAfterGrant = false;  // the leave button was tapped meanwhile
 
 private:
   Routine ChanceRewardCoroutine();

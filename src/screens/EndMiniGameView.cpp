@@ -28,7 +28,8 @@ void EndMiniGameView::Awake() {
 void EndMiniGameView::SetPercent(float percent) {
   const float track = m_BarSize - 2.0f * m_BorderSize - m_FinalZoneSize;
   // The marker keeps its authored height: it points at the bar from above.
-  m_CursorTr->SetAnchoredPosition({m_BorderSize - m_BarSize * 0.5f + track * percent, m_CursorTr->AnchoredPosition().y});
+  m_CursorTr->SetAnchoredPosition(
+      {m_BorderSize - m_BarSize * 0.5f + track * percent, m_CursorTr->AnchoredPosition().y});
 }
 
 void EndMiniGameView::SetFinalStep() { StartRoutine(FinalStepCoroutine()); }

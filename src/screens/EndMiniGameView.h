@@ -12,10 +12,10 @@
 // Hidden until the end ride's landing; shown and hidden with the fades of
 // every screen.
 
+#include "elements/IEndMiniGameDisplay.h"
 #include "engine/Curve.h"
 #include "engine/Routine.h"
 #include "framework/View.h"
-#include "elements/IEndMiniGameDisplay.h"
 
 namespace engine {
 class Widget;

@@ -24,8 +24,7 @@ void ProgressionDot::Describe(Fields& fields) {
   fields.Field("m_ScaleFactor", m_ScaleFactor);
 }
 
-void ProgressionDot::Init(bool hasLeftLink, bool hasRightLink, bool hasDonePicto, bool hasRewardPicto,
-                          bool isCurrent) {
+void ProgressionDot::Init(bool hasLeftLink, bool hasRightLink, bool hasDonePicto, bool hasRewardPicto, bool isCurrent) {
   m_LeftLink->SetActive(hasLeftLink);
   m_RightLink->SetActive(hasRightLink);
   m_DonePicto->SetActive(hasDonePicto);

@@ -3,9 +3,9 @@
 // neighbours, a mark when the level is done, a mark on the milestone, and a
 // pulse that repeats for as long as it lives when it is the current level.
 
+#include "engine/Component.h"
 #include "engine/Curve.h"
 #include "engine/Routine.h"
-#include "engine/Component.h"
 #include "framework/Straddle.h"
 
 namespace straddle {

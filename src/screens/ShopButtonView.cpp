@@ -44,7 +44,9 @@ void ShopButtonView::OnDestroy() {
   if (engine::IsAlive(m_ShopTr)) ShopButton()->onClick.Remove(this);
 }
 
-Button* ShopButtonView::ShopButton() const { return m_ShopTr ? m_ShopTr->GetGameObject().GetComponent<Button>() : nullptr; }
+Button* ShopButtonView::ShopButton() const {
+  return m_ShopTr ? m_ShopTr->GetGameObject().GetComponent<Button>() : nullptr;
+}
 
 void ShopButtonView::Show(int level) {
   View<ShopButtonView>::Show();

@@ -36,8 +36,8 @@ class SuccessView : public View<SuccessView> {
 public:
   static constexpr const char* c_ContinueText = "CONTINUE";
   static constexpr int c_RewardedFactor = 3;
-  static constexpr float c_BadgeWait = 0.25f;    // seconds before and after the badge grows
-  static constexpr float c_BadgeSpeed = 2.0f;    // share of the grow or shrink per second
+  static constexpr float c_BadgeWait = 0.25f;  // seconds before and after the badge grows
+  static constexpr float c_BadgeSpeed = 2.0f;  // share of the grow or shrink per second
   static constexpr float c_BadgeMinScale = 0.01f;
 
   void Describe(Fields& fields) override;

@@ -32,9 +32,9 @@ public:
   Widget* m_Container = nullptr;  // the panel with the cursor
   Widget* m_Cursor = nullptr;
   Transform* m_Checkmark = nullptr;
-  Text* m_Desc = nullptr;        // the caption, rich text
-  float m_AnimDuration = 1.0f;   // seconds per travel
-  AnimationCurve m_AnimCurve;    // easing over a travel
+  Text* m_Desc = nullptr;       // the caption, rich text
+  float m_AnimDuration = 1.0f;  // seconds per travel
+  AnimationCurve m_AnimCurve;   // easing over a travel
   AnimationCurve m_CheckmarkCurve;
 
   // --- Run time ---

@@ -12,9 +12,9 @@
 #include "screens/MainMenuView.h"
 #include "screens/ProgressionView.h"
 #include "screens/SettingsView.h"
+#include "screens/ShopButtonView.h"
 #include "screens/SuccessView.h"
 #include "screens/TutoView.h"
-#include "screens/ShopButtonView.h"
 #include "shop/ShopView.h"
 
 namespace straddle {
@@ -22,28 +22,21 @@ namespace straddle {
 STRADDLE_COMPONENT(UIBinding);
 
 void UIBinding::Awake() {
-  FSMManager::onGamePhaseChanged.Add(this, [this](GamePhase old, GamePhase newValue) { OnGamePhaseChanged(old, newValue); });
+  FSMManager::onGamePhaseChanged.Add(this,
+                                     [this](GamePhase old, GamePhase newValue) { OnGamePhaseChanged(old, newValue); });
 }
 
 void UIBinding::OnDestroy() { FSMManager::onGamePhaseChanged.Remove(this); }
 
 void UIBinding::OnGamePhaseChanged(GamePhase oldPhase, GamePhase newPhase) {
   switch (newPhase) {
-    case GamePhase::MAIN_MENU:
-      ShowMainMenu();
-      break;
-    case GamePhase::GAME:
-      EnterGame(oldPhase);
-      break;
-    case GamePhase::SUCCESS:
-      Invoke([this] { DelaySuccessView(); }, c_SuccessViewDelay);
-      break;
+    case GamePhase::MAIN_MENU: ShowMainMenu(); break;
+    case GamePhase::GAME: EnterGame(oldPhase); break;
+    case GamePhase::SUCCESS: Invoke([this] { DelaySuccessView(); }, c_SuccessViewDelay); break;
     case GamePhase::FAILURE:
       if (FailureView* failure = FailureView::Instance()) failure->Show();
       break;
-    case GamePhase::CHEST:
-      EnterChest();
-      break;
+    case GamePhase::CHEST: EnterChest(); break;
     case GamePhase::SHOP:
       if (ShopView* shop = ShopView::Instance()) shop->Show();
       break;

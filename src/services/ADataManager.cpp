@@ -22,7 +22,9 @@ void ADataManager::DeleteAll(bool forceDeletion) {
 
 void ADataManager::ForceSave() { Store().Save(); }
 
-int ADataManager::GetInt(std::string_view key, int defaultValue) const { return Store().GetInt(GetKey(key), defaultValue); }
+int ADataManager::GetInt(std::string_view key, int defaultValue) const {
+  return Store().GetInt(GetKey(key), defaultValue);
+}
 void ADataManager::SetInt(std::string_view key, int value) { Store().SetInt(GetKey(key), value); }
 
 bool ADataManager::GetBool(std::string_view key, bool defaultValue) const {

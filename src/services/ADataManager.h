@@ -17,9 +17,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/Component.h"
 #include "engine/Log.h"
 #include "framework/Straddle.h"
-#include "engine/Component.h"
 
 namespace straddle {
 

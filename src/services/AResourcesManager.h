@@ -88,7 +88,7 @@ std::optional<T> AResourcesManager::LoadJson(const std::string& file) {
   if (!json) return std::nullopt;
   T value{};
   try {
-    if constexpr (requires(T& t, Fields& f) { t.Describe(f); }) {
+    if constexpr (requires(T & t, Fields & f) { t.Describe(f); }) {
       Fields fields(*json, file);
       value.Describe(fields);
       fields.CheckAllUsed();

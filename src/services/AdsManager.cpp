@@ -140,7 +140,9 @@ bool AdsManager::ShouldResetDelayAfterRewarded() const {
 
 AdUnitEvents AdsManager::RewardedEvents() {
   AdUnitEvents e;
-  e.onLoadFailed = [this](const std::string&, const AdError&) { Invoke([this] { LoadRewarded(); }, c_RetryLoadSeconds); };
+  e.onLoadFailed = [this](const std::string&, const AdError&) {
+    Invoke([this] { LoadRewarded(); }, c_RetryLoadSeconds);
+  };
   e.onDisplayFailed = [this](const std::string&, const AdError&, const AdInfo&) { LoadRewarded(); };
   e.onDisplayed = [this](const std::string&, const AdInfo&) {
     m_RewardedVisible = true;
@@ -152,7 +154,9 @@ AdUnitEvents AdsManager::RewardedEvents() {
     if (AnalyticsManager* a = Analytics()) a->RewardedClick();
   };
   e.onRewardReceived = [this](const std::string&, const AdReward&, const AdInfo&) { _finishRewarded = true; };
-  e.onRevenuePaid = [this](const std::string& id, const AdInfo& info) { RecordImpression(&SessionData::ads_rewarded, id, info); };
+  e.onRevenuePaid = [this](const std::string& id, const AdInfo& info) {
+    RecordImpression(&SessionData::ads_rewarded, id, info);
+  };
   e.onHidden = [this](const std::string&, const AdInfo&) {
     m_RewardedVisible = false;
     TimeScaleOn();
@@ -196,7 +200,9 @@ void AdsManager::ShowInterstitialNow() { m_Sdk->ShowInterstitial(InterstitialKey
 
 AdUnitEvents AdsManager::InterstitialEvents() {
   AdUnitEvents e;
-  e.onLoadFailed = [this](const std::string&, const AdError&) { Invoke([this] { LoadInterstitial(); }, c_RetryLoadSeconds); };
+  e.onLoadFailed = [this](const std::string&, const AdError&) {
+    Invoke([this] { LoadInterstitial(); }, c_RetryLoadSeconds);
+  };
   // The overlay of a delayed interstitial goes with it: no close would ever take it away.
   e.onDisplayFailed = [this](const std::string&, const AdError&, const AdInfo&) {
     SetActive(iInterstitial, false);
@@ -247,7 +253,9 @@ AdUnitEvents AdsManager::BannerEvents() {
   e.onLoaded = [](const std::string&, const AdInfo&) {
     if (AnalyticsManager* a = Analytics()) a->BannerShow();
   };
-  e.onRevenuePaid = [this](const std::string& id, const AdInfo& info) { RecordImpression(&SessionData::ads_banner, id, info); };
+  e.onRevenuePaid = [this](const std::string& id, const AdInfo& info) {
+    RecordImpression(&SessionData::ads_banner, id, info);
+  };
   return e;
 }
 
@@ -272,7 +280,8 @@ void AdsManager::SetBannerTransparencyOverride(BooleanOverride overrideValue) {
 void AdsManager::ApplyBannerBackground() {
   if (!iBanner) return;
   bool clear = QLManager::instance && QLManager::instance->qlConfig.TransparentBannerBackground;
-  if (_bannerTransparencyOverride != BooleanOverride::NoOverride) clear = _bannerTransparencyOverride == BooleanOverride::True;
+  if (_bannerTransparencyOverride != BooleanOverride::NoOverride)
+    clear = _bannerTransparencyOverride == BooleanOverride::True;
   iBanner->SetColor(clear ? Color(1.0f, 1.0f, 1.0f, 0.0f) : Color(1.0f, 1.0f, 1.0f, 1.0f));
 }
 
@@ -299,7 +308,8 @@ AdData AdsManager::OnAdRevenuePaidEvent(const std::string& adUnitId, const AdInf
   return data;
 }
 
-void AdsManager::RecordImpression(std::vector<AdData> SessionData::*list, const std::string& adUnitId, const AdInfo& info) {
+void AdsManager::RecordImpression(std::vector<AdData> SessionData::*list, const std::string& adUnitId,
+                                  const AdInfo& info) {
   if (AnalyticsManager* a = Analytics()) (a->GetSession().*list).push_back(OnAdRevenuePaidEvent(adUnitId, info));
   ReportRevenue(info);
 }
@@ -311,12 +321,13 @@ void AdsManager::ReportRevenue(const AdInfo& info) {
   if (value >= c_MinReportedRevenue) {
     _tooSmallRevenues.erase(key);
     if (QLManager::instance)
-      QLManager::instance->GetAnalyticsSdk().LogEvent("ad_impression", {{"ad_platform", std::string(MediationSdk::c_PlatformName)},
-                                                                         {"ad_source", info.networkName},
-                                                                         {"ad_unit_name", info.adUnitIdentifier},
-                                                                         {"ad_format", info.format},
-                                                                         {"value", value},
-                                                                         {"currency", std::string("USD")}});
+      QLManager::instance->GetAnalyticsSdk().LogEvent("ad_impression",
+                                                      {{"ad_platform", std::string(MediationSdk::c_PlatformName)},
+                                                       {"ad_source", info.networkName},
+                                                       {"ad_unit_name", info.adUnitIdentifier},
+                                                       {"ad_format", info.format},
+                                                       {"value", value},
+                                                       {"currency", std::string("USD")}});
   } else {
     _tooSmallRevenues[key] = value;
   }

@@ -41,7 +41,8 @@ void AnalyticsManager::Awake() {
 }
 
 void AnalyticsManager::OnDestroy() {
-  if (QLManager::instance && QLManager::instance->analyticsManager == this) QLManager::instance->analyticsManager = nullptr;
+  if (QLManager::instance && QLManager::instance->analyticsManager == this)
+    QLManager::instance->analyticsManager = nullptr;
 }
 
 // First run: the device and game part of the report, then the first session.
@@ -159,7 +160,8 @@ void AnalyticsManager::SessionEnd() {
   session.fps_ads = static_cast<int>(GetFpsAds());
   session.fps_no_ads = static_cast<int>(GetFpsNoAds());
   session.app_tracking_status = "";
-  if (!session.games.empty() && session.games.back()->playtime == 0) session.games.back()->playtime = GetPlaytime(_gamePlaytime);
+  if (!session.games.empty() && session.games.back()->playtime == 0)
+    session.games.back()->playtime = GetPlaytime(_gamePlaytime);
 
   // Strings in the report come from the store and the device; a byte that is not UTF-8 must not
   // cost the report.
@@ -230,7 +232,9 @@ void AnalyticsManager::AddCustomEvent(int key, int amount) { AddEvent("custom_ev
 
 void AnalyticsManager::DebugSession(const char* when) const {
   if constexpr (SHOW_DEBUG) {
-    if (HasSession()) Log::Info(std::string("DebugSession ") + when + " " + _appData->session->ToJson().dump(-1, ' ', false, OrderedJson::error_handler_t::replace));
+    if (HasSession())
+      Log::Info(std::string("DebugSession ") + when + " " +
+                _appData->session->ToJson().dump(-1, ' ', false, OrderedJson::error_handler_t::replace));
   } else {
     (void)when;
   }

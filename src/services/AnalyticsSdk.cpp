@@ -14,7 +14,8 @@ void AnalyticsSdk::LogEvent(const std::string& name, std::vector<AnalyticsParame
 }
 
 int AnalyticsSdk::Count(std::string_view name) const {
-  return static_cast<int>(std::count_if(m_Events.begin(), m_Events.end(), [&](const auto& e) { return e.name == name; }));
+  return static_cast<int>(
+      std::count_if(m_Events.begin(), m_Events.end(), [&](const auto& e) { return e.name == name; }));
 }
 
 const AnalyticsEvent* AnalyticsSdk::Last(std::string_view name) const {

@@ -15,7 +15,9 @@ OrderedJson ListJson(const std::vector<T>& items) {
   return list;
 }
 
-OrderedJson OptionalString(const std::optional<std::string>& text) { return text ? OrderedJson(*text) : OrderedJson(nullptr); }
+OrderedJson OptionalString(const std::optional<std::string>& text) {
+  return text ? OrderedJson(*text) : OrderedJson(nullptr);
+}
 
 }  // namespace
 
@@ -28,9 +30,8 @@ OrderedJson FloatJson(float value) {
 }
 
 OrderedJson AdData::ToJson() const {
-  return {{"revenue", FloatJson(revenue)},       {"country_code", country_code},
-          {"network_name", network_name},        {"ad_unit_id", ad_unit_id},
-          {"network_placement", network_placement}, {"placement", placement},
+  return {{"revenue", FloatJson(revenue)}, {"country_code", country_code},           {"network_name", network_name},
+          {"ad_unit_id", ad_unit_id},      {"network_placement", network_placement}, {"placement", placement},
           {"creative_id", creative_id}};
 }
 

@@ -26,7 +26,8 @@ void AttributionManager::Awake() {
 }
 
 void AttributionManager::OnDestroy() {
-  if (QLManager::instance && QLManager::instance->attributionManager == this) QLManager::instance->attributionManager = nullptr;
+  if (QLManager::instance && QLManager::instance->attributionManager == this)
+    QLManager::instance->attributionManager = nullptr;
 }
 
 // Every install of this build is organic: nothing brought it in.

@@ -47,10 +47,12 @@ DeviceInfo DeviceInfo::Read() {
     info.osVersion = std::string(names.sysname) + " " + names.release;
     info.model = names.machine;
   }
-  if (std::string product = FirstLine("/sys/devices/virtual/dmi/id/product_name"); !product.empty()) info.model = product;
+  if (std::string product = FirstLine("/sys/devices/virtual/dmi/id/product_name"); !product.empty())
+    info.model = product;
   const long pages = sysconf(_SC_PHYS_PAGES);
   const long pageSize = sysconf(_SC_PAGE_SIZE);
-  if (pages > 0 && pageSize > 0) info.memoryMb = static_cast<int>(static_cast<long long>(pages) * pageSize / (1024 * 1024));
+  if (pages > 0 && pageSize > 0)
+    info.memoryMb = static_cast<int>(static_cast<long long>(pages) * pageSize / (1024 * 1024));
   info.processorCount = static_cast<int>(std::thread::hardware_concurrency());
   info.processorFrequencyMhz = ToInt(FirstLine("/sys/devices/system/cpu/cpu0/cpufreq/cpuinfo_max_freq"), 1000);
   if (info.processorFrequencyMhz == 0) info.processorFrequencyMhz = ToInt(CpuInfoField("cpu MHz"));

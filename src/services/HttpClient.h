@@ -20,9 +20,9 @@
 namespace straddle {
 
 struct HttpResponse {
-  long status = 0;     // 0 when no answer came
-  std::string body;    // at most c_MaxResponseBytes of it
-  std::string error;   // transport error, empty when an answer came
+  long status = 0;    // 0 when no answer came
+  std::string body;   // at most c_MaxResponseBytes of it
+  std::string error;  // transport error, empty when an answer came
 
   bool Succeeded() const { return error.empty() && status >= 200 && status < 300; }
 };

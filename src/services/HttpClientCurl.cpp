@@ -58,7 +58,8 @@ struct HttpClient::Impl {
     int left = 0;
     while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
       if (msg->msg != CURLMSG_DONE) continue;
-      auto it = std::find_if(transfers.begin(), transfers.end(), [&](const auto& t) { return t->easy == msg->easy_handle; });
+      auto it =
+          std::find_if(transfers.begin(), transfers.end(), [&](const auto& t) { return t->easy == msg->easy_handle; });
       if (it == transfers.end()) continue;
       Transfer& t = **it;
       if (msg->data.result == CURLE_OK)
@@ -83,7 +84,8 @@ HttpClient::~HttpClient() {
   curl_multi_cleanup(m_Impl->multi);
 }
 
-void HttpClient::Post(const std::string& url, std::string body, const std::vector<std::string>& headers, Completion done) {
+void HttpClient::Post(const std::string& url, std::string body, const std::vector<std::string>& headers,
+                      Completion done) {
   auto t = std::make_unique<Impl::Transfer>();
   t->body = std::move(body);
   t->done = std::move(done);

@@ -15,7 +15,7 @@ namespace straddle {
 struct HttpClient::Impl {
   struct Transfer {
     emscripten_fetch_t* fetch = nullptr;
-    std::string body;  // the browser reads it when the request starts
+    std::string body;                     // the browser reads it when the request starts
     std::vector<std::string> headerText;  // name, value, name, value
     bool finished = false;
     HttpResponse response;
@@ -52,7 +52,8 @@ HttpClient::~HttpClient() {
   }
 }
 
-void HttpClient::Post(const std::string& url, std::string body, const std::vector<std::string>& headers, Completion done) {
+void HttpClient::Post(const std::string& url, std::string body, const std::vector<std::string>& headers,
+                      Completion done) {
   auto t = std::make_unique<Impl::Transfer>();
   t->body = std::move(body);
   t->done = std::move(done);

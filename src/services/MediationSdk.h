@@ -81,19 +81,19 @@ struct MediationSettings {
   static constexpr double c_MaxSeconds = 600.0;  // latencies, ad length, banner refresh
   static constexpr double c_MaxRevenue = 100.0;  // USD per impression
 
-  float fillRate = 1.0f;       // 0..1
-  float loadLatency = 0.5f;    // seconds
-  float adExpiry = 3600.0f;    // seconds a loaded ad stays showable
-  float adDuration = 5.0f;     // seconds of countdown on the ad screen
-  float initLatency = 0.1f;    // seconds until the SDK reports it is ready
-  float bannerRefresh = 30.0f; // seconds between banner impressions
+  float fillRate = 1.0f;        // 0..1
+  float loadLatency = 0.5f;     // seconds
+  float adExpiry = 3600.0f;     // seconds a loaded ad stays showable
+  float adDuration = 5.0f;      // seconds of countdown on the ad screen
+  float initLatency = 0.1f;     // seconds until the SDK reports it is ready
+  float bannerRefresh = 30.0f;  // seconds between banner impressions
   bool closeEarly = false;
   bool watchToEnd = true;
-  double revenue = 0.0005;     // USD per impression
+  double revenue = 0.0005;  // USD per impression
   std::string networkName = "TestNetwork";
   std::string countryCode = "US";
   int consentGeography = static_cast<int>(ConsentGeography::OTHER);
-  int seed = 1;                // the fill draws repeat for the same seed
+  int seed = 1;  // the fill draws repeat for the same seed
 
   void Describe(engine::Fields& fields);
   // Applies the keys of a settings object over these values; a key of the

@@ -12,7 +12,8 @@ void NoInternetManager::Awake() {
 }
 
 void NoInternetManager::OnDestroy() {
-  if (QLManager::instance && QLManager::instance->noInternetManager == this) QLManager::instance->noInternetManager = nullptr;
+  if (QLManager::instance && QLManager::instance->noInternetManager == this)
+    QLManager::instance->noInternetManager = nullptr;
 }
 
 }  // namespace straddle

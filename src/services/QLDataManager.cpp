@@ -24,7 +24,9 @@ void QLDataManager::Awake() {
 
 int QLDataManager::GetPlayerLaunchCount() const { return GetInt(PLAYER_LAUNCH_COUNT, 0); }
 void QLDataManager::SetPlayerLaunchCount(int count) { SetInt(PLAYER_LAUNCH_COUNT, count); }
-void QLDataManager::IncrementPlayerLaunchCount() { SetPlayerLaunchCount(Mathf::AddSaturated(GetPlayerLaunchCount(), 1)); }
+void QLDataManager::IncrementPlayerLaunchCount() {
+  SetPlayerLaunchCount(Mathf::AddSaturated(GetPlayerLaunchCount(), 1));
+}
 int QLDataManager::GetPlayerGameCount() const { return GetInt(PLAYER_GAME_COUNT, 0); }
 void QLDataManager::SetPlayerGameCount(int count) { SetInt(PLAYER_GAME_COUNT, count); }
 void QLDataManager::IncrementPlayerGameCount() { SetPlayerGameCount(Mathf::AddSaturated(GetPlayerGameCount(), 1)); }
@@ -45,7 +47,9 @@ void QLDataManager::SetGdprAds(bool value) { SetBool(GDPR_ADS, value); }
 bool QLDataManager::GetGdprAnalytics() const { return GetBool(GDPR_ANALYTICS, true); }
 void QLDataManager::SetGdprAnalytics(bool value) { SetBool(GDPR_ANALYTICS, value); }
 
-QLDataManager::RevenueMap QLDataManager::GetKestrumRevenue() const { return GetObject<RevenueMap>(KESTRUM_REVENUE, "{}"); }
+QLDataManager::RevenueMap QLDataManager::GetKestrumRevenue() const {
+  return GetObject<RevenueMap>(KESTRUM_REVENUE, "{}");
+}
 void QLDataManager::SetKestrumRevenue(const RevenueMap& revenues) { SetObject(KESTRUM_REVENUE, revenues); }
 
 int QLDataManager::GetInterstitialsNb() const { return GetInt(INTERSTITIALS_NB, 0); }
@@ -112,6 +116,5 @@ std::string QLDataManager::GetDeviceKey() {
   SetString(DEVICE_KEY, key);
   return key;
 }
-
 
 }  // namespace straddle

@@ -94,12 +94,12 @@ public:
   // Made on the first call of an install, then always the same.
   std::string GetDeviceKey();
 
-
 private:
   const std::vector<int> _interstitialsWatchedMilestones{10, 15, 20};
   const std::vector<int> _rewardedsWatchedMilestones{2, 5, 7};
   const std::vector<int> _levelPlayedMilestones{1, 5, 10, 20, 50};
-  const std::vector<int> _levelsReachedMilestones{3, 5, 7, 10, 15, 20, 25, 30, 40, 50, 100, 150, 200, 250, 300, 400, 500};
+  const std::vector<int> _levelsReachedMilestones{3,  5,   7,   10,  15,  20,  25,  30, 40,
+                                                  50, 100, 150, 200, 250, 300, 400, 500};
 };
 
 }  // namespace straddle

@@ -14,11 +14,13 @@ void RequestManager::Awake() {
   root->requestManager = this;
   m_BaseUrl = root->Settings().apiBaseUrl;
   if (m_BaseUrl.empty()) {
-    if (LogsRequests()) Log::Info(std::string(c_LogTag) + " no analytics address is configured; reports are kept, not sent");
+    if (LogsRequests())
+      Log::Info(std::string(c_LogTag) + " no analytics address is configured; reports are kept, not sent");
     return;
   }
   if (!HttpClient::IsWebAddress(m_BaseUrl))
-    Log::Warning(std::string(c_LogTag) + " the configured base address is not an http or https address; nothing will be sent");
+    Log::Warning(std::string(c_LogTag) +
+                 " the configured base address is not an http or https address; nothing will be sent");
 }
 
 void RequestManager::Update() { m_Http.Poll(); }
@@ -42,7 +44,8 @@ void RequestManager::SendPost(const std::string& url, const std::string& json, C
   m_Http.Post(url, json, {"Content-Type: application/json"},
               [logs, url, callback = std::move(callback)](const HttpResponse& response) {
                 if (logs && !response.Succeeded()) {
-                  const std::string why = response.error.empty() ? "HTTP " + std::to_string(response.status) : response.error;
+                  const std::string why =
+                      response.error.empty() ? "HTTP " + std::to_string(response.status) : response.error;
                   Log::Error(std::string(c_LogTag) + "[ERROR] " + url + " : " + why);
                 }
                 if (callback) callback(response);

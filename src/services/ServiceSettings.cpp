@@ -26,7 +26,8 @@ void ReadString(const std::filesystem::path& path, const nlohmann::json& file, c
     out = it->get<std::string>();
     return;
   }
-  engine::Log::Warning(std::string(c_LogTag) + path.string() + ": field '" + key + "': expected a string; it is ignored");
+  engine::Log::Warning(std::string(c_LogTag) + path.string() + ": field '" + key +
+                       "': expected a string; it is ignored");
 }
 
 void ReadFile(const std::filesystem::path& path, ServiceSettings& out) {
@@ -47,7 +48,8 @@ void ReadFile(const std::filesystem::path& path, ServiceSettings& out) {
     if (it->is_object()) {
       out.testAds = *it;
     } else {
-      engine::Log::Warning(std::string(c_LogTag) + path.string() + ": field 'test_ads': expected an object; it is ignored");
+      engine::Log::Warning(std::string(c_LogTag) + path.string() +
+                           ": field 'test_ads': expected an object; it is ignored");
     }
   }
 }

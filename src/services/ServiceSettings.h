@@ -32,7 +32,7 @@ struct ServiceSettings {
 
   std::string sdkKey;
   std::string dataPrivacyUrl;
-  std::string apiBaseUrl;               // empty: reports are kept, not sent
+  std::string apiBaseUrl;  // empty: reports are kept, not sent
   nlohmann::json testAds = nlohmann::json::object();
 
   static ServiceSettings Load();

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 
-
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "services/QLDataManager.h"
@@ -81,7 +80,8 @@ void SessionReportQueue::Update() {
 void SessionReportQueue::SendOldest() {
   const Report& report = m_Reports.front();
   m_InFlight = report.key;
-  m_Requests->SendPost(m_Url, report.body, [this, key = report.key](const HttpResponse& response) { OnAnswer(key, response); });
+  m_Requests->SendPost(m_Url, report.body,
+                       [this, key = report.key](const HttpResponse& response) { OnAnswer(key, response); });
 }
 
 void SessionReportQueue::Remove(const std::string& key) {
@@ -112,8 +112,8 @@ void SessionReportQueue::OnAnswer(const std::string& key, const HttpResponse& re
   m_NextTry = Now() + m_Delay;
   const std::string why = response.error.empty() ? "HTTP " + std::to_string(response.status) : response.error;
   engine::Log::Warning(std::string(c_LogTag) + "a session report was not delivered (" + why + "); " +
-                       std::to_string(m_Reports.size()) + " kept, next try in " + std::to_string(static_cast<int>(m_Delay)) +
-                       " s");
+                       std::to_string(m_Reports.size()) + " kept, next try in " +
+                       std::to_string(static_cast<int>(m_Delay)) + " s");
 }
 
 // At quit no frame follows: the kept reports are sent, back-off or not, until

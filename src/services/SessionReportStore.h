@@ -31,8 +31,8 @@ public:
   };
   struct Loaded {
     std::vector<Row> rows;
-    int unreadable = 0;          // rows or list entries dropped
-    bool listUnreadable = false; // an earlier version's list that was not a JSON list
+    int unreadable = 0;           // rows or list entries dropped
+    bool listUnreadable = false;  // an earlier version's list that was not a JSON list
   };
 
   // More rows than this between the bounds cannot be a real queue (each

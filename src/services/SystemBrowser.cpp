@@ -24,7 +24,7 @@ namespace {
 // reaching back into the game's page. A blocked pop-up returns null.
 EM_JS(int, OpenInNewTab, (const char* url), {
   var opened = window.open(UTF8ToString(url), '_blank', 'noopener');
-  return opened === null ? 0 : 1;
+  return opened == = null ? 0 : 1;
 });
 #endif
 

@@ -11,7 +11,8 @@ STRADDLE_COMPONENT(TrackerManager);
 
 void TrackerManager::Awake() {
   m_SaveManager = SaveManager::Instance();
-  FSMManager::onGamePhaseChanged.Add(this, [this](GamePhase old, GamePhase newValue) { OnGamePhaseChanged(old, newValue); });
+  FSMManager::onGamePhaseChanged.Add(this,
+                                     [this](GamePhase old, GamePhase newValue) { OnGamePhaseChanged(old, newValue); });
 }
 
 void TrackerManager::OnDestroy() { FSMManager::onGamePhaseChanged.Remove(this); }

@@ -4,12 +4,9 @@ namespace straddle {
 
 const char* ShopCategoryName(ShopCategory category) {
   switch (category) {
-    case ShopCategory::COMMON:
-      return "COMMON";
-    case ShopCategory::RARE:
-      return "RARE";
-    case ShopCategory::LEGENDARY:
-      return "LEGENDARY";
+    case ShopCategory::COMMON: return "COMMON";
+    case ShopCategory::RARE: return "RARE";
+    case ShopCategory::LEGENDARY: return "LEGENDARY";
   }
   return "";
 }

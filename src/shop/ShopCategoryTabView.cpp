@@ -17,7 +17,9 @@ void ShopCategoryTabView::Describe(Fields& fields) {
   fields.Required("m_Button", m_Button);
 }
 
-void ShopCategoryTabView::Awake() { m_Button->onClick.Add(this, [this] { OnSelect(); }); }
+void ShopCategoryTabView::Awake() {
+  m_Button->onClick.Add(this, [this] { OnSelect(); });
+}
 
 void ShopCategoryTabView::OnDestroy() {
   if (engine::IsAlive(m_Button)) m_Button->onClick.Remove(this);

@@ -18,7 +18,8 @@ KeyValueStore& Store() { return App::Current().Store(); }
 void ShopItemData::Describe(Fields& fields) {
   int category = 0;
   fields.Required("m_Category", category);
-  if (!IsShopCategory(category)) fields.Fail(fields.Where("m_Category"), "expected 0 (common), 1 (rare) or 2 (legendary)");
+  if (!IsShopCategory(category))
+    fields.Fail(fields.Where("m_Category"), "expected 0 (common), 1 (rare) or 2 (legendary)");
   m_Category = static_cast<ShopCategory>(category);
   fields.Field("m_Order", m_Order);
   fields.Field("m_UnlockedAtStart", m_UnlockedAtStart);

@@ -28,7 +28,9 @@ void ShopItemView::Describe(Fields& fields) {
   fields.Required("m_Button", m_Button);
 }
 
-void ShopItemView::Awake() { m_Button->onClick.Add(this, [this] { OnSelectItem(); }); }
+void ShopItemView::Awake() {
+  m_Button->onClick.Add(this, [this] { OnSelectItem(); });
+}
 
 void ShopItemView::OnDestroy() {
   if (engine::IsAlive(m_Button)) m_Button->onClick.Remove(this);

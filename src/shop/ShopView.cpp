@@ -157,7 +157,9 @@ bool ShopView::IsSkinBuyable(ShopCategory shopCategory) const {
   return !IsBuyableCategory(shopCategory) || CanAfford(GetSkinPrice(shopCategory));
 }
 
-bool ShopView::IsSkinBuyable() const { return IsSkinBuyable(ShopCategory::COMMON) || IsSkinBuyable(ShopCategory::RARE); }
+bool ShopView::IsSkinBuyable() const {
+  return IsSkinBuyable(ShopCategory::COMMON) || IsSkinBuyable(ShopCategory::RARE);
+}
 
 std::shared_ptr<ShopItemData> ShopView::GetUnlockableSkin() const {
   std::vector<std::shared_ptr<ShopItemData>> locked;
@@ -171,12 +173,9 @@ std::shared_ptr<ShopItemData> ShopView::GetUnlockableSkin() const {
 int ShopView::GetSkinPrice(ShopCategory category) const {
   const int step = m_SaveManager->GetSkinStep(static_cast<int>(category));
   switch (category) {
-    case ShopCategory::COMMON:
-      return m_ShopData->m_CommonSkinStartPrice + m_ShopData->m_CommonSkinPriceOffset * step;
-    case ShopCategory::RARE:
-      return m_ShopData->m_RareSkinStartPrice + m_ShopData->m_RareSkinPriceOffset * step;
-    case ShopCategory::LEGENDARY:
-      break;
+    case ShopCategory::COMMON: return m_ShopData->m_CommonSkinStartPrice + m_ShopData->m_CommonSkinPriceOffset * step;
+    case ShopCategory::RARE: return m_ShopData->m_RareSkinStartPrice + m_ShopData->m_RareSkinPriceOffset * step;
+    case ShopCategory::LEGENDARY: break;
   }
   return 0;
 }
@@ -249,8 +248,10 @@ Routine ShopView::BuyCoroutine() {
       co_await WaitSeconds{wait};
     }
   }
-  if (current) FinishPurchase(*current);
-  else SetLocked(false);
+  if (current)
+    FinishPurchase(*current);
+  else
+    SetLocked(false);
 }
 
 void ShopView::FinishPurchase(ShopItem& picked) {

@@ -41,10 +41,8 @@ int AddAccessor(nlohmann::json& gltf, std::vector<std::uint8_t>& buffer, const s
   const std::size_t offset = buffer.size();
   AppendBytes(buffer, values);
   const int view = static_cast<int>(gltf["bufferViews"].size());
-  gltf["bufferViews"].push_back({{"buffer", 0},
-                                  {"byteOffset", offset},
-                                  {"byteLength", values.size() * sizeof(T)},
-                                  {"target", target}});
+  gltf["bufferViews"].push_back(
+      {{"buffer", 0}, {"byteOffset", offset}, {"byteLength", values.size() * sizeof(T)}, {"target", target}});
   const int accessor = static_cast<int>(gltf["accessors"].size());
   gltf["accessors"].push_back(
       {{"bufferView", view}, {"componentType", componentType}, {"count", values.size()}, {"type", type}});
@@ -56,14 +54,16 @@ int AddAccessor(nlohmann::json& gltf, std::vector<std::uint8_t>& buffer, const s
 void WriteObj(const Mesh& mesh, std::ostream& out) {
   out << "# " << mesh.m_Vertices.size() << " vertices, " << mesh.TriangleCount() << " triangles\n";
   out << "o " << (mesh.m_Name.empty() ? "Mesh" : mesh.m_Name) << '\n';
-  for (const Vector3& v : mesh.m_Vertices) out << "v " << Number(v.x) << ' ' << Number(v.y) << ' ' << Number(v.z) << '\n';
+  for (const Vector3& v : mesh.m_Vertices)
+    out << "v " << Number(v.x) << ' ' << Number(v.y) << ' ' << Number(v.z) << '\n';
   const bool hasUvs = mesh.m_Uvs.size() == mesh.m_Vertices.size();
   const bool hasNormals = mesh.m_Normals.size() == mesh.m_Vertices.size();
   if (hasUvs) {
     for (const Vector2& uv : mesh.m_Uvs) out << "vt " << Number(uv.x) << ' ' << Number(uv.y) << '\n';
   }
   if (hasNormals) {
-    for (const Vector3& n : mesh.m_Normals) out << "vn " << Number(n.x) << ' ' << Number(n.y) << ' ' << Number(n.z) << '\n';
+    for (const Vector3& n : mesh.m_Normals)
+      out << "vn " << Number(n.x) << ' ' << Number(n.y) << ' ' << Number(n.z) << '\n';
   }
   // One index serves position, UV and normal alike: "i/i/i", "i/i", "i//i" or "i".
   for (std::size_t t = 0; t < mesh.TriangleCount(); ++t) {
@@ -108,11 +108,12 @@ void WriteGltf(const Mesh& mesh, std::ostream& out) {
     }
     std::vector<std::uint32_t> indices(mesh.m_Triangles.begin(), mesh.m_Triangles.end());
     const int indexAccessor = AddAccessor(gltf, buffer, indices, c_UnsignedInt, "SCALAR", c_ElementArrayBuffer);
-    gltf["meshes"] = {{{"name", mesh.m_Name},
-                       {"primitives", {{{"attributes", attributes}, {"indices", indexAccessor}, {"mode", c_Triangles}}}}}};
+    gltf["meshes"] = {
+        {{"name", mesh.m_Name},
+         {"primitives", {{{"attributes", attributes}, {"indices", indexAccessor}, {"mode", c_Triangles}}}}}};
     gltf["nodes"][0]["mesh"] = 0;
-    gltf["buffers"] = {{{"byteLength", buffer.size()},
-                        {"uri", "data:application/octet-stream;base64," + EncodeBase64(buffer)}}};
+    gltf["buffers"] = {
+        {{"byteLength", buffer.size()}, {"uri", "data:application/octet-stream;base64," + EncodeBase64(buffer)}}};
   } else {
     gltf.erase("bufferViews");
     gltf.erase("accessors");

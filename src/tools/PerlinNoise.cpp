@@ -24,7 +24,9 @@ constexpr std::array<unsigned char, 256> c_Permutation = {
     181, 199, 106, 157, 184, 84,  204, 176, 115, 121, 50,  45,  127, 4,   150, 254, 138, 236, 205, 93,  222, 114,
     67,  29,  24,  72,  243, 141, 128, 195, 78,  66,  215, 61,  156, 180};
 
-int Hash(int xIn, int yIn) { return c_Permutation[static_cast<unsigned>(c_Permutation[static_cast<unsigned>(xIn & 255)] + yIn) & 255]; }
+int Hash(int xIn, int yIn) {
+  return c_Permutation[static_cast<unsigned>(c_Permutation[static_cast<unsigned>(xIn & 255)] + yIn) & 255];
+}
 
 // Quintic ease, so the noise has no creases at cell borders.
 float Fade(float t) { return t * t * t * (t * (t * 6.0f - 15.0f) + 10.0f); }

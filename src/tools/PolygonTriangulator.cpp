@@ -107,8 +107,7 @@ PolygonTriangulation CollectInsideFaces(const Cdt& cdt, const std::vector<InputP
 
 }  // namespace
 
-PolygonTriangulation PolygonTriangulator::Triangulate(const PolygonRing& outline,
-                                                      std::span<const PolygonRing> holes) {
+PolygonTriangulation PolygonTriangulator::Triangulate(const PolygonRing& outline, std::span<const PolygonRing> holes) {
   try {
     Cdt cdt;
     std::vector<InputPoint> inputs;

@@ -39,12 +39,12 @@ struct PolygonTriangulation {
 // Rings that cross each other away from their points cannot be triangulated
 // without adding points.
 class TriangulationError : public std::runtime_error {
- public:
+public:
   using std::runtime_error::runtime_error;
 };
 
 class PolygonTriangulator {
- public:
+public:
   static PolygonTriangulation Triangulate(const PolygonRing& outline, std::span<const PolygonRing> holes);
 };
 

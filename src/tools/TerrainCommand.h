@@ -29,7 +29,7 @@ struct TerrainOptions {
   float m_Height = 10.0f;
   float m_Seed = 0.0f;
   float m_MinHeight = std::numeric_limits<float>::lowest();  // keeps every region
-  std::string m_HeightMapPath;                                // empty: noise terrain
+  std::string m_HeightMapPath;                               // empty: noise terrain
   std::string m_OutputPath = "terrain.obj";
   EMeshFormat m_Format = EMeshFormat::OBJ;
   bool m_ShowHelp = false;

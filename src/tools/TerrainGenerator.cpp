@@ -13,9 +13,7 @@ namespace {
 
 constexpr const char* c_MeshName = "Terrain";
 
-int CellsAlong(float extent, float vertexDistance) {
-  return static_cast<int>(std::ceil(extent / vertexDistance));
-}
+int CellsAlong(float extent, float vertexDistance) { return static_cast<int>(std::ceil(extent / vertexDistance)); }
 
 void RequireGridSize(Vector2 size, float vertexDistance) {
   if (!(vertexDistance > 0.0f) || !std::isfinite(vertexDistance) || !(size.x >= 0.0f) || !(size.y >= 0.0f) ||
@@ -47,7 +45,8 @@ void TerrainSubcluster::ComputeBoundaries(const Mesh& mesh, std::span<const Terr
   using namespace terrain_steps;
   const std::vector<TerrainEdge> boundaryEdges = FindBoundaryEdges(ListEdges(*this, allTriangles));
   m_Boundaries.clear();
-  for (std::vector<int>& ring : TraceRings(boundaryEdges)) m_Boundaries.push_back(MakeBoundaries(std::move(ring), mesh));
+  for (std::vector<int>& ring : TraceRings(boundaryEdges))
+    m_Boundaries.push_back(MakeBoundaries(std::move(ring), mesh));
   MarkHoles(m_Boundaries);
 }
 

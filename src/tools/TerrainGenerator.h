@@ -46,10 +46,10 @@ struct TerrainTriangle {
 
 // One closed ring of a region's boundary.
 struct TerrainBoundaries {
-  bool m_IsHole = false;               // found inside another ring of the region
-  std::vector<int> m_Indexes;          // mesh vertices along the ring, first repeated at the end
-  std::vector<Vector2> m_Shape;        // their (x, z)
-  std::vector<Vector3> m_Shape3D;      // their positions
+  bool m_IsHole = false;           // found inside another ring of the region
+  std::vector<int> m_Indexes;      // mesh vertices along the ring, first repeated at the end
+  std::vector<Vector2> m_Shape;    // their (x, z)
+  std::vector<Vector3> m_Shape3D;  // their positions
 };
 
 // Which way a triangle faces, in 1/10000 degree, rounded up: its tilt from
@@ -87,15 +87,13 @@ struct TerrainStatistics {
 };
 
 class TerrainGenerator {
- public:
+public:
   static Mesh Generate(Vector2 size, float vertexDistance, int& gridX);
   static Mesh Generate(Vector2 size, float vertexDistance);
-  static Mesh Generate(Vector2 size, float vertexDistance, float minHeight, float maxHeight,
-                       float noiseFrequency, float seed, std::vector<Vector3>& vertices,
-                       TerrainStatistics* statistics = nullptr);
-  static Mesh Generate(Vector2 size, float vertexDistance, float minHeight, float maxHeight,
-                       const Texture2D& heightMap, std::vector<Vector3>& vertices,
-                       TerrainStatistics* statistics = nullptr);
+  static Mesh Generate(Vector2 size, float vertexDistance, float minHeight, float maxHeight, float noiseFrequency,
+                       float seed, std::vector<Vector3>& vertices, TerrainStatistics* statistics = nullptr);
+  static Mesh Generate(Vector2 size, float vertexDistance, float minHeight, float maxHeight, const Texture2D& heightMap,
+                       std::vector<Vector3>& vertices, TerrainStatistics* statistics = nullptr);
 
   // mesh must be a grid as Generate lays it out, with at least one cell.
   // Regions whose highest point is below minHeight get no triangles (their

@@ -343,8 +343,8 @@ std::vector<int> TriangulateRegion(const TerrainSubcluster& subcluster, const st
 
 }  // namespace
 
-void Rebuild(Mesh& mesh, const std::vector<TerrainCluster>& clusters, float minHeight,
-             std::vector<Vector3>& verticesIn, TerrainStatistics* statisticsIn) {
+void Rebuild(Mesh& mesh, const std::vector<TerrainCluster>& clusters, float minHeight, std::vector<Vector3>& verticesIn,
+             TerrainStatistics* statisticsIn) {
   const std::vector<int> newIndex = RankRingVertices(clusters, mesh.m_Vertices.size());
   std::vector<Vector3> vertices;
   std::vector<Vector2> uvs;

@@ -41,7 +41,7 @@ std::vector<std::vector<int>> TraceRings(std::span<const TerrainEdge> boundaryEd
 TerrainBoundaries MakeBoundaries(std::vector<int> ring, const Mesh& mesh);
 void MarkHoles(std::vector<TerrainBoundaries>& boundaries);
 
-void Rebuild(Mesh& mesh, const std::vector<TerrainCluster>& clusters, float minHeight,
-             std::vector<Vector3>& vertices, TerrainStatistics* statistics);
+void Rebuild(Mesh& mesh, const std::vector<TerrainCluster>& clusters, float minHeight, std::vector<Vector3>& vertices,
+             TerrainStatistics* statistics);
 
 }  // namespace tools::terrain_steps

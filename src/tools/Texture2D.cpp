@@ -42,8 +42,7 @@ TextureLoadResult Texture2D::LoadPng(const std::string& path) {
   int height = 0;
   int channels = 0;
   // The header's size decides what decoding would ask for: judged before any pixel is read.
-  if (stbi_info(path.c_str(), &width, &height, &channels) &&
-      (width > c_MaxImageSide || height > c_MaxImageSide)) {
+  if (stbi_info(path.c_str(), &width, &height, &channels) && (width > c_MaxImageSide || height > c_MaxImageSide)) {
     return {std::nullopt, "cannot read PNG '" + path + "': " + std::to_string(width) + "x" + std::to_string(height) +
                               " pixels, more than " + std::to_string(c_MaxImageSide) + " along a side"};
   }

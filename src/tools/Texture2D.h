@@ -18,7 +18,7 @@ namespace tools {
 struct TextureLoadResult;
 
 class Texture2D {
- public:
+public:
   Texture2D(int width, int height, std::vector<Color> pixels);
 
   // Pictures larger than this along a side are refused from their header, before
@@ -31,7 +31,7 @@ class Texture2D {
   int Height() const { return m_Height; }
   Color GetPixel(int x, int y) const;
 
- private:
+private:
   int m_Width;
   int m_Height;
   std::vector<Color> m_Pixels;

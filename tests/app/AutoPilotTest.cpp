@@ -34,8 +34,8 @@ protected:
   void SetUp() override {
     if (const char* home = std::getenv("XDG_CONFIG_HOME")) m_OldConfigHome = home;
     setenv("XDG_CONFIG_HOME", (m_Dir / "config").c_str(), 1);
-    for (const char* variable : {ServiceSettings::c_SdkKeyVariable, ServiceSettings::c_PrivacyUrlVariable,
-                                 ServiceSettings::c_ApiBaseVariable})
+    for (const char* variable :
+         {ServiceSettings::c_SdkKeyVariable, ServiceSettings::c_PrivacyUrlVariable, ServiceSettings::c_ApiBaseVariable})
       unsetenv(variable);
   }
   void TearDown() override {

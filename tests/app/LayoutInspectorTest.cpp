@@ -49,9 +49,10 @@ protected:
 };
 
 TEST_F(LayoutInspectorTest, ACleanScreenHasNoFindings) {
-  const auto findings = Inspect(Json::array(
-      {Box("Button", At(0, 0, 500, 160), Panel("#1A1A2E"), Json::array({Box("Label", At(0, 0, 480, 140), Label("PLAY", "#FFFFFF"))})),
-       Box("Hidden", At(0, 0, 500, 160), Panel("#FFFFFF00"))}));
+  const auto findings =
+      Inspect(Json::array({Box("Button", At(0, 0, 500, 160), Panel("#1A1A2E"),
+                               Json::array({Box("Label", At(0, 0, 480, 140), Label("PLAY", "#FFFFFF"))})),
+                           Box("Hidden", At(0, 0, 500, 160), Panel("#FFFFFF00"))}));
   EXPECT_TRUE(findings.empty()) << findings.front();
 }
 
@@ -75,14 +76,19 @@ TEST_F(LayoutInspectorTest, ATextWiderThanItsBoxAtItsSmallestSizeIsFound) {
   text["m_BestFit"] = true;
   text["m_MinSize"] = 10;
   text["m_MaxSize"] = 72;
-  EXPECT_FALSE(Has(Inspect(Json::array({Box("Amount", At(0, 0, 120, 100), text)})), "does not fit")) << "best fit may shrink it";
+  EXPECT_FALSE(Has(Inspect(Json::array({Box("Amount", At(0, 0, 120, 100), text)})), "does not fit"))
+      << "best fit may shrink it";
 }
 
 TEST_F(LayoutInspectorTest, WidgetsUnderTheNotchAreFoundButBackdropsMayCoverIt) {
   engine::Screen::SetSafeAreaInsets({.top = 130.0f});
-  Json top = {{"m_AnchorMin", {0.5, 1}}, {"m_AnchorMax", {0.5, 1}}, {"m_AnchoredPosition", {0, -60}}, {"m_SizeDelta", {300, 100}}};
+  Json top = {{"m_AnchorMin", {0.5, 1}},
+              {"m_AnchorMax", {0.5, 1}},
+              {"m_AnchoredPosition", {0, -60}},
+              {"m_SizeDelta", {300, 100}}};
   Json fill = {{"m_AnchorMin", {0, 0}}, {"m_AnchorMax", {1, 1}}, {"m_SizeDelta", {0, 0}}};
-  const auto findings = Inspect(Json::array({Box("Backdrop", fill, Panel("#00000080")), Box("Gear", top, Panel("#000000"))}));
+  const auto findings =
+      Inspect(Json::array({Box("Backdrop", fill, Panel("#00000080")), Box("Gear", top, Panel("#000000"))}));
   EXPECT_TRUE(Has(findings, "outside the safe area"));
   EXPECT_TRUE(Has(findings, "Canvas/Gear"));
   EXPECT_FALSE(Has(findings, "area (0,0)-(1080,1790): Canvas/Backdrop"));
@@ -116,9 +122,11 @@ TEST_F(LayoutInspectorTest, ContrastIsTakenAgainstThePanelsBehindAndTheWorstScen
   EXPECT_NEAR(LayoutInspector::Contrast(Color(0.5f, 0.5f, 0.5f, 1), Color(0.5f, 0.5f, 0.5f, 1)), 1.0f, 1e-4f);
   const std::vector<Color> scene = {Color(0.94f, 0.79f, 0.54f, 1.0f), Color(0.3f, 0.6f, 1.0f, 1.0f)};  // sand and sky
   const Json yellow = Label("LEVEL COMPLETE!", "#FFD23F", 60);
-  EXPECT_TRUE(Has(Inspect(Json::array({Box("Title", At(0, 0, 900, 150), yellow)}), scene), "low contrast: Canvas/Title"));
+  EXPECT_TRUE(
+      Has(Inspect(Json::array({Box("Title", At(0, 0, 900, 150), yellow)}), scene), "low contrast: Canvas/Title"));
   m_Driver.GetWorld().DestroyImmediate(m_Driver.Find("Canvas"));
-  const Json plated = Box("Plate", At(0, 0, 900, 150), Panel("#000000B3"), Json::array({Box("Title", At(0, 0, 900, 150), yellow)}));
+  const Json plated =
+      Box("Plate", At(0, 0, 900, 150), Panel("#000000B3"), Json::array({Box("Title", At(0, 0, 900, 150), yellow)}));
   EXPECT_FALSE(Has(Inspect(Json::array({plated}), scene), "low contrast")) << "a dark plate makes it legible";
 }
 

@@ -31,9 +31,15 @@ TEST(PageOptionsTest, ValuesNotUnderstoodKeepTheDefaultAndAreNamed) {
     const char* problem;
   };
   const Case cases[] = {
-      {"level=0", "level"},          {"level=-3", "level"},          {"level=2x", "level"},
-      {"level=99999999999", "level"}, {"levels=0", "levels"},         {"levels=1001", "levels"},
-      {"store=", "store"},            {"store=../etc", "store"},      {"store=a%2Fb", "store"},
+      {"level=0", "level"},
+      {"level=-3", "level"},
+      {"level=2x", "level"},
+      {"level=99999999999", "level"},
+      {"levels=0", "levels"},
+      {"levels=1001", "levels"},
+      {"store=", "store"},
+      {"store=../etc", "store"},
+      {"store=a%2Fb", "store"},
       {"store=aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", "store"},  // 65 letters
       {"autoplay=yes", "autoplay"},
   };

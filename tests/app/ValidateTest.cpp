@@ -47,21 +47,23 @@ TEST(ValidateTest, EachMistakeIsOneLineNamingTheFileAndTheField) {
   } cases[] = {
       {"a level range that admits nothing",
        [&](const std::filesystem::path& root) {
-         edit(root / "Patterns/Beginner/LongHops.json",
-              [](nlohmann::json& j) { j["components"][0]["m_LevelRange"] = {9, 3}; });
+         edit(root / "Patterns/Beginner/LongHops.json", [](nlohmann::json& j) {
+           j["components"][0]["m_LevelRange"] = {9, 3};
+         });
        },
        "Patterns/Beginner/LongHops.json: Pattern.m_LevelRange: [9, 3] admits no level"},
       {"a file that is not JSON",
        [](const std::filesystem::path& root) { std::ofstream(root / "Bonuses/Magnet.json") << "{\"m_SaveKey\": "; },
        "Bonuses/Magnet.json: -: is not valid JSON"},
       {"a scene list naming a missing scene",
-       [](const std::filesystem::path& root) { std::ofstream(root / "Scenes/build.json") << R"({"scenes": ["Preload", "Gone"]})"; },
+       [](const std::filesystem::path& root) {
+         std::ofstream(root / "Scenes/build.json") << R"({"scenes": ["Preload", "Gone"]})";
+       },
        "Scenes/build.json: scenes: names 'Gone', which has no Scenes/Gone.json"},
       {"a pattern folder that does not exist",
        [&](const std::filesystem::path& root) {
-         edit(root / "Level/GameManager.json", [](nlohmann::json& j) {
-           j["children"][0]["components"][0]["m_PatternCategories"].push_back("Nowhere");
-         });
+         edit(root / "Level/GameManager.json",
+              [](nlohmann::json& j) { j["children"][0]["components"][0]["m_PatternCategories"].push_back("Nowhere"); });
        },
        "Level/GameManager.json: m_PatternCategories: names 'Patterns/Nowhere', which holds no pattern"},
       {"a misspelt field of a template",

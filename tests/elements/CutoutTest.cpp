@@ -27,8 +27,11 @@ protected:
   // An outline object carrying a renderer and a cutout of type; fields are
   // added to the cutout's authored fields.
   GameObject* MakeOutline(const std::string& type, nlohmann::json fields) {
-    nlohmann::json cutout = {{"type", type},       {"m_Renderer", ""},     {"m_Duration", 0.5},
-                             {"m_Curve", {{0, 0, 1, 1}, {1, 1, 1, 1}}},      {"m_ThicknessRange", {0.1, 0.4}}};
+    nlohmann::json cutout = {{"type", type},
+                             {"m_Renderer", ""},
+                             {"m_Duration", 0.5},
+                             {"m_Curve", {{0, 0, 1, 1}, {1, 1, 1, 1}}},
+                             {"m_ThicknessRange", {0.1, 0.4}}};
     cutout.update(fields);
     nlohmann::json root = {{"name", "Outline"},
                            {"scale", {2, 1, 3}},
@@ -121,8 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, SidePointPathTest,
     ::testing::Values(PointCase{"Inside", {1, 1, 0}, true}, PointCase{"InsideTheOtherArm", {3, 1, 0}, true},
                       PointCase{"InTheNotch", {3, 3, 0}, false}, PointCase{"OutsideTheBox", {5, 1, 0}, false},
-                      PointCase{"BelowTheBox", {1, -0.1f, 0}, false},
-                      PointCase{"ZIsIgnored", {1, 1, -50}, true},
+                      PointCase{"BelowTheBox", {1, -0.1f, 0}, false}, PointCase{"ZIsIgnored", {1, 1, -50}, true},
                       // On the box's edges: through the box test, then the crossing rule decides.
                       PointCase{"OnTheLeftEdge", {0, 1, 0}, true}, PointCase{"OnTheRightEdge", {4, 1, 0}, false},
                       PointCase{"OnTheTopEdge", {1, 4, 0}, false}),

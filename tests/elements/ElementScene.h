@@ -64,8 +64,8 @@ protected:
 
   // The player has moved on from the element to next, or the run has ended.
   bool StepUntilHandedOn(const PatternElement& next, int maxFrames = 300) {
-    return m_Driver.StepUntil(
-        [&] { return player().CurrentElement() == &next || Phase() != GamePhase::MAIN_MENU; }, maxFrames);
+    return m_Driver.StepUntil([&] { return player().CurrentElement() == &next || Phase() != GamePhase::MAIN_MENU; },
+                              maxFrames);
   }
 
   // The stance that puts the right foot at world x footX over a body at x 0.
@@ -91,9 +91,10 @@ inline Json OutlineNode(const std::string& name, const std::string& path, const 
 // A plain jump tile, 0.875 wide on each side; object paths start at prefix.
 inline Json TileNode(const std::string& name, float x, const std::string& prefix) {
   const std::string at = prefix + name;
-  Json tile = {{"type", "JumpTile"},         {"m_Renderer", at + "/Body"}, {"m_Cutout", at + "/Outline"},
-               {"m_HalfWidth", 0.875},       {"m_HasBounce", true},        {"m_BounceHeightRange", {0.2, 0.2}},
-               {"m_BounceDuration", 0.25},   {"m_BounceCurve", {{0, 1}, {1, 1}}}};
+  Json tile = {{"type", "JumpTile"},          {"m_Renderer", at + "/Body"},
+               {"m_Cutout", at + "/Outline"}, {"m_HalfWidth", 0.875},
+               {"m_HasBounce", true},         {"m_BounceHeightRange", {0.2, 0.2}},
+               {"m_BounceDuration", 0.25},    {"m_BounceCurve", {{0, 1}, {1, 1}}}};
   return {{"name", name},
           {"position", {x, 0, 0}},
           {"components", {tile}},

@@ -45,8 +45,11 @@ protected:
   }
 
   PatternElement_StraightLane& MakeLane(Vector3 position) {
-    Json lane = {{"type", "PatternElement_StraightLane"}, {"m_BoardHeight", 0.5}, {"m_BoardTr", "Board"},
-                 {"m_PathRenderers", {"Path"}},         {"m_EndDistance", 12.0}};
+    Json lane = {{"type", "PatternElement_StraightLane"},
+                 {"m_BoardHeight", 0.5},
+                 {"m_BoardTr", "Board"},
+                 {"m_PathRenderers", {"Path"}},
+                 {"m_EndDistance", 12.0}};
     Json root = {{"name", "Lane"}, {"components", {lane}}, {"children", {RendererNode("Path"), RendererNode("Board")}}};
     auto* element = Make<PatternElement_StraightLane>(root, position);
     EXPECT_NE(element, nullptr);

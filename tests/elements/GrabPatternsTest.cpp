@@ -32,7 +32,8 @@ std::vector<std::string> GrabPatternPaths() {
 class GrabPatternsTest : public HandGrabFixture, public ::testing::WithParamInterface<std::string> {
 protected:
   Pattern* PlacePattern() {
-    GameObject* object = Assets::Current().LoadTemplate(GetParam())->Instantiate(m_Driver.GetWorld(), Vec::Zero, Rot::Identity);
+    GameObject* object =
+        Assets::Current().LoadTemplate(GetParam())->Instantiate(m_Driver.GetWorld(), Vec::Zero, Rot::Identity);
     return object ? object->GetComponent<Pattern>() : nullptr;
   }
 
@@ -62,7 +63,8 @@ TEST_P(GrabPatternsTest, IsCrossedWithTheBotsStanceMeetingEveryElementInOrder) {
   player().GoToNextElement();
   std::vector<PatternElement*> met;
   for (int frame = 0; frame < 64 * 60 && player().CurrentElement() && Phase() != GamePhase::FAILURE; ++frame) {
-    if (met.empty() || met.back() != player().CurrentElement()) met.push_back(dynamic_cast<PatternElement*>(player().CurrentElement()));
+    if (met.empty() || met.back() != player().CurrentElement())
+      met.push_back(dynamic_cast<PatternElement*>(player().CurrentElement()));
     Steer();
     m_Driver.Step();
   }

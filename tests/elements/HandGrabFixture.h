@@ -72,8 +72,7 @@ protected:
     m_Driver.GetApp().Store().SetInt("Level", 3);
     m_Driver.GetWorld().RegisterScene("Grabs", [](World& world) {
       world.BeginCreation();
-      for (const char* path :
-           {"Framework/Managers", "Level/GameManager", "Presentation/MainCamera", "Player/Player"})
+      for (const char* path : {"Framework/Managers", "Level/GameManager", "Presentation/MainCamera", "Player/Player"})
         Assets::Current().LoadTemplate(path)->Instantiate(world);
       world.EndCreation();
     });

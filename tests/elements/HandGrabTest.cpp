@@ -31,7 +31,10 @@ protected:
     Json tile = {{"name", "Tile"},
                  {"position", {tileX, 0, 0}},
                  {"components",
-                  {{{"type", "JumpTile"}, {"m_Renderer", "Tile"}, {"m_Cutout", "Tile"}, {"m_HalfWidth", 0.5},
+                  {{{"type", "JumpTile"},
+                    {"m_Renderer", "Tile"},
+                    {"m_Cutout", "Tile"},
+                    {"m_HalfWidth", 0.5},
                     {"m_BounceDuration", 0.2}}}}};
     tile["components"].push_back({{"type", "Renderer"}, {"m_Mesh", "box"}});
     tile["components"].push_back({{"type", "Cutout"}, {"m_Renderer", "Tile"}, {"m_Duration", 0.2}});
@@ -80,8 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Rolled half a turn the path is overhead no more: its normal points down.
         WorldPathCase{"UpsideDown", {0, 0, 0}, {0, 0, 180}, nullptr, {0, -8, 0}, {0, -8, 20}, {0, -1, 0}},
         // Authored ups are used as given: the engine's +y puts the normal to the left.
-        WorldPathCase{"AuthoredUps", {0, 0, 0}, {0, 0, 0}, Json{{0, 1, 0}, {0, 1, 0}}, {0, 8, 0}, {0, 8, 20},
-                      {-1, 0, 0}}),
+        WorldPathCase{
+            "AuthoredUps", {0, 0, 0}, {0, 0, 0}, Json{{0, 1, 0}, {0, 1, 0}}, {0, 8, 0}, {0, 8, 20}, {-1, 0, 0}}),
     [](const auto& infoIn) { return std::string(infoIn.param.name); });
 
 // --- Grab, ride, release ---
@@ -181,9 +184,9 @@ TEST_F(HandGrabTest, AMissAbsorbedBeforeTheRailLetsTheRideCarryOnThroughTheGlow)
 
 TEST_F(HandGrabTest, CreationSortsThePathRenderersByTheirColourBoundary) {
   Json children = {RendererNode("Bar"), RendererNode("Glow", true), RendererNode("Cap")};
-  auto* rail = MakeGrab("PatternElement_HandGrab", {0, 0, 0},
-                        {{"m_Path", PathJson({{0, 8, 0}, {0, 8, 20}})}, {"m_PathRenderers", {"Bar", "Glow", "Cap"}}},
-                        children);
+  auto* rail =
+      MakeGrab("PatternElement_HandGrab", {0, 0, 0},
+               {{"m_Path", PathJson({{0, 8, 0}, {0, 8, 20}})}, {"m_PathRenderers", {"Bar", "Glow", "Cap"}}}, children);
   ASSERT_NE(rail, nullptr);
   ASSERT_EQ(rail->m_PassedLook.m_NormalColors.size(), 2u);
   EXPECT_EQ(rail->m_PassedLook.m_NormalColors[0], rail->m_PathRenderers[0]);

@@ -38,10 +38,10 @@ Json TileNode(const std::string& name, float x, Json fields = Json::object(), bo
                {"m_BounceCurve", {{0, 1}, {1, 1}}}};
   if (hasTop) tile["m_TopRenderer"] = name + "/Top";
   tile.update(fields);
-  Json outline = {{"type", "Cutout"}, {"m_Renderer", name + "/Outline"}, {"m_Duration", 0.5}, {"m_Curve", {{0, 0}, {1, 1}}}};
-  Json children = {
-      {{"name", "Body"}, {"components", {{{"type", "Renderer"}, {"m_Mesh", "box"}}}}},
-      {{"name", "Outline"}, {"components", {{{"type", "Renderer"}, {"m_Mesh", "quad"}}, outline}}}};
+  Json outline = {
+      {"type", "Cutout"}, {"m_Renderer", name + "/Outline"}, {"m_Duration", 0.5}, {"m_Curve", {{0, 0}, {1, 1}}}};
+  Json children = {{{"name", "Body"}, {"components", {{{"type", "Renderer"}, {"m_Mesh", "box"}}}}},
+                   {{"name", "Outline"}, {"components", {{{"type", "Renderer"}, {"m_Mesh", "quad"}}, outline}}}};
   if (hasTop) children.push_back({{"name", "Top"}, {"components", {{{"type", "Renderer"}, {"m_Mesh", "tile"}}}}});
   return {{"name", name}, {"position", {x, 0, 0}}, {"components", {tile}}, {"children", children}};
 }
@@ -114,8 +114,7 @@ constexpr float c_BigBound = 0.875f + 0.5f;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TileHitTest,
-    ::testing::Values(FootCase{"Centre", 0.0f, false, true},
-                      FootCase{"OnTheEdge", 0.875f, false, true},
+    ::testing::Values(FootCase{"Centre", 0.0f, false, true}, FootCase{"OnTheEdge", 0.875f, false, true},
                       FootCase{"JustInsideTheTolerance", std::nextafter(c_Bound, 0.0f), false, true},
                       FootCase{"ExactlyAtTheBoundIsAMiss", c_Bound, false, false},
                       FootCase{"ExactlyAtTheBoundOnTheLeft", -c_Bound, false, false},

@@ -50,7 +50,8 @@ Json MegaJumpNode(Json spring = SpringNode(), float farX = c_SpringX) {
                   {"m_SpringTile", "Spring"},
                   {"m_TargetTr", "Target"},
                   {"m_Tiles", {"Target/Far"}}};
-  Json target = {{"name", "Target"}, {"position", {0, 0, c_ThrowLength}}, {"children", {TileNode("Far", farX, "Target/")}}};
+  Json target = {
+      {"name", "Target"}, {"position", {0, 0, c_ThrowLength}}, {"children", {TileNode("Far", farX, "Target/")}}};
   return {{"name", "Mega"}, {"components", {element}}, {"children", {spring, target}}};
 }
 
@@ -241,7 +242,8 @@ TEST_F(MegaJumpTest, SetColorsPaintTheSpringsOwnMaterials) {
 // --- Authoring errors ---
 
 TEST_F(MegaJumpTest, ASpringWithoutPlatformOrAnimationTimeIsRefused) {
-  for (Json fields : {Json{{"m_PlatformTr", nullptr}}, Json{{"m_CircleCutout", nullptr}}, Json{{"m_AnimDuration", 0}}}) {
+  for (Json fields :
+       {Json{{"m_PlatformTr", nullptr}}, Json{{"m_CircleCutout", nullptr}}, Json{{"m_AnimDuration", 0}}}) {
     LogCapture log;
     EXPECT_EQ(Make<PatternElement_MegaJump>(MegaJumpNode(SpringNode(fields)), {0, 0, 8}), nullptr) << fields.dump();
     EXPECT_EQ(log.Lines().size(), 1u) << fields.dump();

@@ -21,12 +21,9 @@ constexpr float c_RightX = 2.5f;
 
 // A row of two tiles with a MoveTiles; fields replace its authored fields.
 Json MovingRowNode(Json fields = Json::object()) {
-  Json move = {{"type", "MoveTiles"},
-               {"m_LeftTile", "Left"},
-               {"m_RightTile", "Right"},
-               {"m_MoveCurve", {{0, 0, 1, 1}, {1, 1, 1, 1}}},
-               {"m_MoveOffset", {0.25, 0.75}},
-               {"m_MoveDuration", {0.5, 1.5}}};
+  Json move = {{"type", "MoveTiles"},          {"m_LeftTile", "Left"},
+               {"m_RightTile", "Right"},       {"m_MoveCurve", {{0, 0, 1, 1}, {1, 1, 1, 1}}},
+               {"m_MoveOffset", {0.25, 0.75}}, {"m_MoveDuration", {0.5, 1.5}}};
   move.update(fields);
   Json row = {{"type", "PatternElement_JumpTiles"}, {"m_Tiles", {"Left", "Right"}}};
   return {{"name", "Row"},

@@ -67,7 +67,9 @@ Json MegaJumpRoot() {
   Json target = {{"name", "Target"}, {"position", {0, 0, 20}}, {"children", {Tile("Far", "Target/")}}};
   return {{"name", "Mega"},
           {"components",
-           {{{"type", "PatternElement_MegaJump"}, {"m_SpringTile", "Spring"}, {"m_TargetTr", "Target"},
+           {{{"type", "PatternElement_MegaJump"},
+             {"m_SpringTile", "Spring"},
+             {"m_TargetTr", "Target"},
              {"m_Tiles", {"Target/Far"}}}}},
           {"children", {springNode, target}}};
 }
@@ -91,15 +93,16 @@ Json RideRoot(const char* kind) {
   auto platform = [](const char* name, float x) {
     return Json{{"template", "Elements/RidePlatform"}, {"name", name}, {"position", {x, -0.12, 0}}};
   };
-  return {{"name", "Ride"},
-          {"components",
-           {{{"type", kind},
-             {"m_LeftTile", "LeftTile"},
-             {"m_RightTile", "RightTile"},
-             {"m_Renderers", {"Track"}},
-             {"m_TopRenderers", {"Glow"}},
-             {"m_EndDistance", 12}}}},
-          {"children", {platform("LeftTile", -0.8f), platform("RightTile", 0.8f), Piece("Track"), Piece("Glow", true)}}};
+  return {
+      {"name", "Ride"},
+      {"components",
+       {{{"type", kind},
+         {"m_LeftTile", "LeftTile"},
+         {"m_RightTile", "RightTile"},
+         {"m_Renderers", {"Track"}},
+         {"m_TopRenderers", {"Glow"}},
+         {"m_EndDistance", 12}}}},
+      {"children", {platform("LeftTile", -0.8f), platform("RightTile", 0.8f), Piece("Track"), Piece("Glow", true)}}};
 }
 
 Json LaneRoot() {
@@ -146,15 +149,27 @@ std::vector<PassedCase> Cases() {
        {{"Spring/Body"}, {"Spring/Platform/Top"}, {"Spring/Platform/Bump"}},
        {{"Target/Far/Body"}, {"Target/Far/Top"}}},
       {"MegaJumpPass", MegaJumpRoot(), PassIt, {{"Target/Far/Body"}, {"Target/Far/Top"}}, {{"Spring/Body"}}},
-      {"HandGrabRideEnds", HandGrabRoot("PatternElement_HandGrab"), EndTheMove<PatternElement_HandGrab>,
-       {{"Rail"}}, {{"Glow"}}},
-      {"PendulumRideEnds", HandGrabRoot("PatternElement_Pendulum"), EndTheMove<PatternElement_HandGrab>,
-       {{"Rail"}}, {{"Glow"}, {"Arm/Rod", 1}}},
+      {"HandGrabRideEnds",
+       HandGrabRoot("PatternElement_HandGrab"),
+       EndTheMove<PatternElement_HandGrab>,
+       {{"Rail"}},
+       {{"Glow"}}},
+      {"PendulumRideEnds",
+       HandGrabRoot("PatternElement_Pendulum"),
+       EndTheMove<PatternElement_HandGrab>,
+       {{"Rail"}},
+       {{"Glow"}, {"Arm/Rod", 1}}},
       {"PendulumPass", HandGrabRoot("PatternElement_Pendulum"), PassIt, {{"Arm/Rod", 1}}, {{"Arm/Rod", 0}, {"Rail"}}},
       {"RideEnds", RideRoot("PatternElement_Ride"), EndTheMove<PatternElement_Ride>, {{"Track"}}, {{"Glow"}}},
-      {"RailRideEnds", RideRoot("PatternElement_RideColliders"), EndTheMove<PatternElement_Ride>, {{"Track"}},
+      {"RailRideEnds",
+       RideRoot("PatternElement_RideColliders"),
+       EndTheMove<PatternElement_Ride>,
+       {{"Track"}},
        {{"Glow"}}},
-      {"ObstacleRideEnds", RideRoot("PatternElement_RideObstacles"), EndTheMove<PatternElement_Ride>, {{"Track"}},
+      {"ObstacleRideEnds",
+       RideRoot("PatternElement_RideObstacles"),
+       EndTheMove<PatternElement_Ride>,
+       {{"Track"}},
        {{"Glow"}}},
       {"LaneEnds", LaneRoot(), EndTheMove<PatternElement_StraightLane>, {{"Path"}}, {{"Glow"}, {"Board"}}},
   };

@@ -92,15 +92,16 @@ TEST_P(PendulumFieldTest, APendulumWithoutItsPartsFailsToLoadNamingTheField) {
   EXPECT_TRUE(log.Contains(GetParam().field));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Fields, PendulumFieldTest,
-    ::testing::Values(BadFieldCase{"NoArm", {{"m_PendulumTr", nullptr}}, "m_PendulumTr"},
-                      BadFieldCase{"PassRendererWithoutRenderer", {{"m_PassRenderers", {{{"m_MatIndex", 0}}}}},
-                                   "m_PassRenderers"},
-                      BadFieldCase{"NegativeMaterialIndex",
-                                   {{"m_PassRenderers", {{{"m_Renderer", "Arm/Rod"}, {"m_MatIndex", -1}}}}},
-                                   "m_MatIndex"}),
-    [](const auto& infoIn) { return std::string(infoIn.param.name); });
+INSTANTIATE_TEST_SUITE_P(Fields, PendulumFieldTest,
+                         ::testing::Values(BadFieldCase{"NoArm", {{"m_PendulumTr", nullptr}}, "m_PendulumTr"},
+                                           BadFieldCase{"PassRendererWithoutRenderer",
+                                                        {{"m_PassRenderers", {{{"m_MatIndex", 0}}}}},
+                                                        "m_PassRenderers"},
+                                           BadFieldCase{
+                                               "NegativeMaterialIndex",
+                                               {{"m_PassRenderers", {{{"m_Renderer", "Arm/Rod"}, {"m_MatIndex", -1}}}}},
+                                               "m_MatIndex"}),
+                         [](const auto& infoIn) { return std::string(infoIn.param.name); });
 
 }  // namespace
 }  // namespace hand_grab_test

@@ -179,7 +179,8 @@ TEST_F(RidesTest, APlainRideCarriesThePlayerThroughAndHandsOn) {
 
   ASSERT_TRUE(m_Driver.StepUntil([&] { return player().CurrentElement() == next; }, 300));
   // The ride ended at its length, the boundary one unit further.
-  EXPECT_FLOAT_EQ(ride->m_PassedLook.m_ProgressiveColors[0]->m_Materials[0]->GetFloat("_ZPosition"), 8.0f + 12.0f + 1.0f);
+  EXPECT_FLOAT_EQ(ride->m_PassedLook.m_ProgressiveColors[0]->m_Materials[0]->GetFloat("_ZPosition"),
+                  8.0f + 12.0f + 1.0f);
   EXPECT_FALSE(Fell(*ride));
   EXPECT_EQ(Phase(), GamePhase::MAIN_MENU);
   // Passed, and the next ride turns them back on at its landing.
@@ -366,7 +367,8 @@ TEST_F(RampTest, TheRampNeverRepaintsItsPlainRenderers) {
   ramp->OnMove({1.0f, 0.62f, 12.0f});
   ramp->OnRampEnded({1.0f, 2.62f, 32.0f});
   EXPECT_FALSE(ramp->m_PassedLook.m_NormalColors[0]->GetMaterial()->HasProperty("_ZPosition"));
-  EXPECT_EQ(ramp->m_PassedLook.m_NormalColors[0]->GetMaterial()->Colors(), ramp->m_PassedLook.m_NormalColors[0]->GetSharedMaterial(0)->Colors());
+  EXPECT_EQ(ramp->m_PassedLook.m_NormalColors[0]->GetMaterial()->Colors(),
+            ramp->m_PassedLook.m_NormalColors[0]->GetSharedMaterial(0)->Colors());
 }
 
 // --- Authoring errors ---

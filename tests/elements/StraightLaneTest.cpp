@@ -44,7 +44,8 @@ protected:
     return *lane;
   }
   static float Boundary(PatternElement_StraightLane& lane) {
-    return lane.m_PassedLook.m_ProgressiveColors[0]->m_Renderer->GetMaterial(0)->GetFloat(ProgressiveColor::c_ZPositionProperty);
+    return lane.m_PassedLook.m_ProgressiveColors[0]->m_Renderer->GetMaterial(0)->GetFloat(
+        ProgressiveColor::c_ZPositionProperty);
   }
 };
 
@@ -79,8 +80,8 @@ TEST_F(StraightLaneTest, CarriesThePlayerOnTheBoardWithoutSteeringAndHandsOn) {
         // The finger does nothing on the lane.
         player().OnMove(0.2f);
         const Vector3 at = board.Position();
-        boardFollowed = boardFollowed && at.x == boardStart.x && at.y == boardStart.y &&
-                        at.z == player().GetRightFootPos().z;
+        boardFollowed =
+            boardFollowed && at.x == boardStart.x && at.y == boardStart.y && at.z == player().GetRightFootPos().z;
         boundaryFollowed = boundaryFollowed && Boundary(lane) == player().GetTransform().Position().z;
         return false;
       },

@@ -82,16 +82,15 @@ TEST_P(TutoMarkTest, JudgesTheRightFootAgainstTheRightMarkAlone) {
   EXPECT_EQ(Tile(tuto).IsInside(GetParam().footX), GetParam().inside);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TutoMarkTest,
-    ::testing::Values(MarkCase{"OnTheMark", 2.0f, false, true},
-                      MarkCase{"JustInside", 2.49f, false, true},
-                      MarkCase{"ExactlyTheRadiusOutsideIsAMiss", 2.5f, false, false},
-                      MarkCase{"ExactlyTheRadiusInsideIsAMiss", 1.5f, false, false},
-                      MarkCase{"OnTheTileButFarFromTheMark", 0.5f, false, false},
-                      MarkCase{"OnTheLeftMark", -2.0f, false, false},
-                      MarkCase{"BigShoesDoNotWidenIt", 2.7f, true, false}),
-    [](const auto& infoIn) { return std::string(infoIn.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, TutoMarkTest,
+                         ::testing::Values(MarkCase{"OnTheMark", 2.0f, false, true},
+                                           MarkCase{"JustInside", 2.49f, false, true},
+                                           MarkCase{"ExactlyTheRadiusOutsideIsAMiss", 2.5f, false, false},
+                                           MarkCase{"ExactlyTheRadiusInsideIsAMiss", 1.5f, false, false},
+                                           MarkCase{"OnTheTileButFarFromTheMark", 0.5f, false, false},
+                                           MarkCase{"OnTheLeftMark", -2.0f, false, false},
+                                           MarkCase{"BigShoesDoNotWidenIt", 2.7f, true, false}),
+                         [](const auto& infoIn) { return std::string(infoIn.param.name); });
 
 TEST_F(TutoJumpTileTest, InitSignsPlacesTheMarksApartAndCentredKeepingTheirHeight) {
   PatternElement_TutoJumpTile& tuto = MakeTuto(2.0f);

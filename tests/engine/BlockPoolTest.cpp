@@ -34,9 +34,9 @@ TEST(BlockPoolTest, AFreedBlockServesLaterRequestsOfItsOwnSizeClassOnly) {
     bool reused;
     bool pooled;  // false: both went straight to the heap and back
   } cases[] = {
-      {1, 48, true, true},                                     // both fit the 64-byte class
-      {48, 49, false, true},                                   // 49 needs the 128-byte class
-      {100, 40, false, true},                                  // a smaller request takes its own smaller class
+      {1, 48, true, true},                                       // both fit the 64-byte class
+      {48, 49, false, true},                                     // 49 needs the 128-byte class
+      {100, 40, false, true},                                    // a smaller request takes its own smaller class
       {BlockPool::c_LargestBlock - c_Header, 3000, true, true},  // the largest class
       {BlockPool::c_LargestBlock, BlockPool::c_LargestBlock, false, false},  // beyond it
   };

@@ -68,17 +68,11 @@ TEST(EventTest, ChangesDuringACallTakeEffectAsTheyShould) {
        {"b", "c"},
        2},
       {"adds a listener",
-       [](Event<>& e, Owners& o, std::vector<std::string>& log) {
-         e.Add(&o.c, [&log] { log.push_back("new"); });
-       },
+       [](Event<>& e, Owners& o, std::vector<std::string>& log) { e.Add(&o.c, [&log] { log.push_back("new"); }); },
        {"a", "b", "c"},
        {"a", "b", "c", "new"},
        4},
-      {"clears the event",
-       [](Event<>& e, Owners&, std::vector<std::string>&) { e.Clear(); },
-       {"a"},
-       {},
-       0},
+      {"clears the event", [](Event<>& e, Owners&, std::vector<std::string>&) { e.Clear(); }, {"a"}, {}, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -38,8 +38,9 @@ TEST(FloatTextTest, WritesTheShortestDigitsThatReadBack) {
     float value;
     const char* text;
   };
-  const Case cases[] = {{0.0f, "0"},     {1.0f, "1"},         {-2.5f, "-2.5"}, {0.1f, "0.1"},
-                        {4e-05f, "4e-05"}, {3.4028235e38f, "3.4028235e+38"}, {0.3f, "0.3"}};
+  const Case cases[] = {{0.0f, "0"},   {1.0f, "1"},       {-2.5f, "-2.5"},
+                        {0.1f, "0.1"}, {4e-05f, "4e-05"}, {3.4028235e38f, "3.4028235e+38"},
+                        {0.3f, "0.3"}};
   for (const Case& c : cases) {
     const std::string text = Format(c.value);
     EXPECT_EQ(std::strtof(text.c_str(), nullptr), c.value) << text;
@@ -73,7 +74,8 @@ TEST(FloatTextTest, DoublesGetTheirOwnShortestDigits) {
     std::memcpy(&value, &pattern, sizeof(value));
     if (!std::isfinite(value)) continue;
     char expected[64], text[64];
-    auto [expectedEnd, expectedError] = std::to_chars(expected, expected + sizeof(expected), value, std::chars_format::scientific);
+    auto [expectedEnd, expectedError] =
+        std::to_chars(expected, expected + sizeof(expected), value, std::chars_format::scientific);
     auto [end, error] = FloatToChars(text, text + sizeof(text), value);
     ASSERT_EQ(expectedError, std::errc());
     ASSERT_EQ(error, std::errc());
@@ -88,7 +90,7 @@ TEST(FloatTextTest, WritesThePlainNotationWhenItIsNoLonger) {
     double value;
     const char* text;
   };
-  const Case cases[] = {{600.0, "600"}, {0.5, "0.5"}, {0.001, "0.001"}, {1e-05, "1e-05"},
+  const Case cases[] = {{600.0, "600"},       {0.5, "0.5"},     {0.001, "0.001"}, {1e-05, "1e-05"},
                         {123456.0, "123456"}, {1e+20, "1e+20"}, {-2.25, "-2.25"}, {0.0, "0"}};
   for (const Case& c : cases) {
     char text[32];
@@ -119,9 +121,12 @@ TEST(FloatTextTest, ReadsLikeFromChars) {
     std::size_t used;
   };
   const Case cases[] = {
-      {"1.5", std::errc(), 1.5f, 3},          {"-0.25 rest", std::errc(), -0.25f, 5},
-      {"3e2", std::errc(), 300.0f, 3},         {"", std::errc::invalid_argument, 0.0f, 0},
-      {"x1", std::errc::invalid_argument, 0.0f, 0}, {" 1", std::errc::invalid_argument, 0.0f, 0},
+      {"1.5", std::errc(), 1.5f, 3},
+      {"-0.25 rest", std::errc(), -0.25f, 5},
+      {"3e2", std::errc(), 300.0f, 3},
+      {"", std::errc::invalid_argument, 0.0f, 0},
+      {"x1", std::errc::invalid_argument, 0.0f, 0},
+      {" 1", std::errc::invalid_argument, 0.0f, 0},
       {"+1", std::errc::invalid_argument, 0.0f, 0},
   };
   for (const Case& c : cases) {

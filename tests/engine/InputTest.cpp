@@ -20,9 +20,9 @@ TEST(InputTest, PointerStateFollowsTheEventsOfEachFrame) {
     Frame expected;
   };
   const Step steps[] = {
-      {"", {false, false, false}},  {"d", {true, true, false}}, {"m", {false, true, false}},
-      {"", {false, true, false}},   {"u", {false, false, true}}, {"", {false, false, false}},
-      {"du", {true, true, true}},   {"", {false, false, false}},
+      {"", {false, false, false}}, {"d", {true, true, false}},  {"m", {false, true, false}},
+      {"", {false, true, false}},  {"u", {false, false, true}}, {"", {false, false, false}},
+      {"du", {true, true, true}},  {"", {false, false, false}},
   };
   int frame = 0;
   for (const Step& s : steps) {

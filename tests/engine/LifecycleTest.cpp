@@ -143,7 +143,8 @@ TEST_F(LifecycleTest, AComponentAddedDuringTheUpdatesStartsNextFrame) {
   // Awake ran inside AddComponent, before the spawner could tag it.
   EXPECT_EQ(g_Calls, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
   m_Driver.Step();
-  EXPECT_EQ(g_Calls, (std::vector<std::string>{"r.Awake", "r.OnEnable", "late.Start", "late.Update", "late.LateUpdate"}));
+  EXPECT_EQ(g_Calls,
+            (std::vector<std::string>{"r.Awake", "r.OnEnable", "late.Start", "late.Update", "late.LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, AnInactiveObjectWakesOnItsFirstActivation) {

@@ -37,8 +37,11 @@ protected:
 };
 
 TEST_F(ParticleSystemTest, EmitsBurstsAtTheirTimesAndTheRateEvenlyCycleAfterCycle) {
-  ParticleSystem* system = Build({{"m_RateOverTime", 8}, {"m_Duration", 1}, {"m_Lifetime", {10, 10}},
-                                  {"m_MaxParticles", 200}, {"m_Bursts", {{{"time", 0}, {"count", 5}}, {{"time", 0.5}, {"count", 3}}}}});
+  ParticleSystem* system = Build({{"m_RateOverTime", 8},
+                                  {"m_Duration", 1},
+                                  {"m_Lifetime", {10, 10}},
+                                  {"m_MaxParticles", 200},
+                                  {"m_Bursts", {{{"time", 0}, {"count", 5}}, {{"time", 0.5}, {"count", 3}}}}});
   ASSERT_NE(system, nullptr);
   EXPECT_EQ(system->ParticleCount(), 5) << "the start burst with Play, not a frame late";
   struct Case {
@@ -52,8 +55,11 @@ TEST_F(ParticleSystemTest, EmitsBurstsAtTheirTimesAndTheRateEvenlyCycleAfterCycl
 }
 
 TEST_F(ParticleSystemTest, AOneShotSystemStopsAfterItsCycleAndDiesWithItsLastParticle) {
-  ParticleSystem* system = Build({{"m_Loop", false}, {"m_Duration", 0.5}, {"m_RateOverTime", 0},
-                                  {"m_Bursts", {{{"time", 0}, {"count", 4}}}}, {"m_Lifetime", {0.75, 0.75}}});
+  ParticleSystem* system = Build({{"m_Loop", false},
+                                  {"m_Duration", 0.5},
+                                  {"m_RateOverTime", 0},
+                                  {"m_Bursts", {{{"time", 0}, {"count", 4}}}},
+                                  {"m_Lifetime", {0.75, 0.75}}});
   ASSERT_NE(system, nullptr);
   m_Driver.Step(8);
   EXPECT_FALSE(system->IsPlaying());
@@ -86,8 +92,14 @@ TEST_F(ParticleSystemTest, ThePoolNeverGrowsPastItsCapacity) {
 
 TEST_F(ParticleSystemTest, ParticlesFallAndMoveInTheirSpace) {
   for (int space : {0, 1}) {
-    ParticleSystem* system = Build({{"m_PlayOnAwake", false}, {"m_Space", space}, {"m_Shape", 2}, {"m_BoxSize", {0, 0, 0}},
-                                    {"m_StartSpeed", {2, 2}}, {"m_Gravity", {0, -8, 0}}, {"m_Lifetime", {5, 5}}, {"m_SpeedModifier", 0.5}});
+    ParticleSystem* system = Build({{"m_PlayOnAwake", false},
+                                    {"m_Space", space},
+                                    {"m_Shape", 2},
+                                    {"m_BoxSize", {0, 0, 0}},
+                                    {"m_StartSpeed", {2, 2}},
+                                    {"m_Gravity", {0, -8, 0}},
+                                    {"m_Lifetime", {5, 5}},
+                                    {"m_SpeedModifier", 0.5}});
     ASSERT_NE(system, nullptr);
     system->GetTransform().SetPosition({10, 0, 0});
     system->Emit(1);
@@ -112,14 +124,20 @@ TEST_F(ParticleSystemTest, ParticlesStartInsideTheirShape) {
     std::function<bool(const Particle&)> inside;
   } cases[] = {
       {"point", {{"m_Shape", 0}}, [](const Particle& p) { return glm::length(p.position) < 1e-6f; }},
-      {"sphere", {{"m_Shape", 1}, {"m_Radius", 2}}, [](const Particle& p) { return glm::length(p.position) <= 2.0001f; }},
-      {"box", {{"m_Shape", 2}, {"m_BoxSize", {2, 4, 6}}},
+      {"sphere",
+       {{"m_Shape", 1}, {"m_Radius", 2}},
+       [](const Particle& p) { return glm::length(p.position) <= 2.0001f; }},
+      {"box",
+       {{"m_Shape", 2}, {"m_BoxSize", {2, 4, 6}}},
        [](const Particle& p) {
          return std::fabs(p.position.x) <= 1.0f && std::fabs(p.position.y) <= 2.0f && std::fabs(p.position.z) <= 3.0f &&
                 p.velocity.z > 0.99f;
        }},
-      {"cone", {{"m_Shape", 3}, {"m_ConeAngle", 30}, {"m_Radius", 0.5}},
-       [](const Particle& p) { return p.velocity.z >= std::cos(30.0f * Mathf::Deg2Rad) - 1e-4f && glm::length(p.position) <= 0.5001f; }},
+      {"cone",
+       {{"m_Shape", 3}, {"m_ConeAngle", 30}, {"m_Radius", 0.5}},
+       [](const Particle& p) {
+         return p.velocity.z >= std::cos(30.0f * Mathf::Deg2Rad) - 1e-4f && glm::length(p.position) <= 0.5001f;
+       }},
   };
   for (Case& c : cases) {
     c.fields["m_PlayOnAwake"] = false;
@@ -134,8 +152,12 @@ TEST_F(ParticleSystemTest, ParticlesStartInsideTheirShape) {
 }
 
 TEST_F(ParticleSystemTest, SizeAndColourChangeOverLife) {
-  ParticleSystem* system = Build({{"m_PlayOnAwake", false}, {"m_StartSize", {2, 2}}, {"m_SizeOverLife", {1, 0}},
-                                  {"m_StartColor", "#FF8000FF"}, {"m_EndColor", "#FFFFFF00"}, {"m_Lifetime", {1, 1}}});
+  ParticleSystem* system = Build({{"m_PlayOnAwake", false},
+                                  {"m_StartSize", {2, 2}},
+                                  {"m_SizeOverLife", {1, 0}},
+                                  {"m_StartColor", "#FF8000FF"},
+                                  {"m_EndColor", "#FFFFFF00"},
+                                  {"m_Lifetime", {1, 1}}});
   ASSERT_NE(system, nullptr);
   system->Emit(1);
   m_Driver.Step(8);
@@ -173,8 +195,9 @@ TEST_F(ParticleSystemTest, ARestartedSystemPlaysAsANewCopyMadeThereAndThenWould)
   // Asked from an Update that runs before the reused system's own, as a
   // pickup's collection is.
   auto* caller = m_Driver.GetWorld().CreateGameObject("Caller")->AddComponent<OnNextUpdate>();
-  const Json fields = {{"m_Loop", false}, {"m_RateOverTime", 0}, {"m_Bursts", {{{"time", 0}, {"count", 6}}}},
-                       {"m_Shape", 1}, {"m_StartSpeed", {1, 3}}, {"m_Lifetime", {0.5, 1}}, {"m_Gravity", {0, -6, 0}}};
+  const Json fields = {{"m_Loop", false},        {"m_RateOverTime", 0},    {"m_Bursts", {{{"time", 0}, {"count", 6}}}},
+                       {"m_Shape", 1},           {"m_StartSpeed", {1, 3}}, {"m_Lifetime", {0.5, 1}},
+                       {"m_Gravity", {0, -6, 0}}};
   ParticleSystem* reused = Build(fields);
   ASSERT_NE(reused, nullptr);
   m_Driver.Step(20);
@@ -208,8 +231,8 @@ TEST_F(ParticleSystemTest, RefusesSettingsItCannotPlay) {
   struct Case {
     const char* field;
     Json value;
-  } cases[] = {{"m_MaxParticles", 0}, {"m_Duration", 0}, {"m_Lifetime", {0, 1}}, {"m_Shape", 4}, {"m_Space", 2},
-               {"m_Blend", -1}, {"m_RateOverTime", -1}};
+  } cases[] = {{"m_MaxParticles", 0}, {"m_Duration", 0}, {"m_Lifetime", {0, 1}}, {"m_Shape", 4},
+               {"m_Space", 2},        {"m_Blend", -1},   {"m_RateOverTime", -1}};
   for (const Case& c : cases) {
     LogCapture log;
     EXPECT_EQ(Build({{c.field, c.value}}), nullptr) << c.field;

@@ -31,9 +31,7 @@ std::vector<Vector3> CirclePoints(float radius, int count) {
 }
 
 // A bending, climbing open path to check properties that hold anywhere.
-Path WindingPath() {
-  return Path({{0, 0, 0}, {2, 0, 5}, {-1, 2, 9}, {3, 1, 14}, {3, 0, 20}});
-}
+Path WindingPath() { return Path({{0, 0, 0}, {2, 0, 5}, {-1, 2, 9}, {3, 1, 14}, {3, 0, 20}}); }
 
 }  // namespace
 

@@ -175,7 +175,8 @@ TEST(PhysicsBodyTest, AuthoredValuesAreCheckedAtLoad) {
     const char* json;
     const char* field;
   };
-  const Case cases[] = {{R"({"m_Mass": 0})", "m_Mass"}, {R"({"m_Mass": -2})", "m_Mass"}, {R"({"m_Drag": -1})", "m_Drag"}};
+  const Case cases[] = {
+      {R"({"m_Mass": 0})", "m_Mass"}, {R"({"m_Mass": -2})", "m_Mass"}, {R"({"m_Drag": -1})", "m_Drag"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.json);
     PhysicsWorld w;

@@ -133,11 +133,29 @@ TEST(PhysicsQueryTest, AKeptShapeFollowsItsColliderItsObjectAndEveryParent) {
   const Case cases[] = {
       {"unchanged", [](SphereCollider&, GameObject&, GameObject&) {}, 9.0f},
       {"radius", [](SphereCollider& s, GameObject&, GameObject&) { s.SetRadius(2.0f); }, 8.0f},
-      {"centre", [](SphereCollider& s, GameObject&, GameObject&) { s.SetCenter({0, 1, 0}); }, 8.0f},
-      {"own position", [](SphereCollider& s, GameObject&, GameObject&) { s.GetTransform().SetLocalPosition({0, 2, 0}); }, 7.0f},
-      {"parent scale", [](SphereCollider&, GameObject& p, GameObject&) { p.GetTransform().SetLocalScale({3, 3, 3}); }, 7.0f},
-      {"parent moved away", [](SphereCollider&, GameObject& p, GameObject&) { p.GetTransform().SetPosition({50, 0, 0}); }, -1.0f},
-      {"re-parented", [](SphereCollider& s, GameObject&, GameObject& o) { s.GetTransform().SetParent(&o.GetTransform(), false); }, -1.0f},
+      {"centre",
+       [](SphereCollider& s, GameObject&, GameObject&) {
+         s.SetCenter({0, 1, 0});
+       },
+       8.0f},
+      {"own position",
+       [](SphereCollider& s, GameObject&, GameObject&) {
+         s.GetTransform().SetLocalPosition({0, 2, 0});
+       },
+       7.0f},
+      {"parent scale",
+       [](SphereCollider&, GameObject& p, GameObject&) {
+         p.GetTransform().SetLocalScale({3, 3, 3});
+       },
+       7.0f},
+      {"parent moved away",
+       [](SphereCollider&, GameObject& p, GameObject&) {
+         p.GetTransform().SetPosition({50, 0, 0});
+       },
+       -1.0f},
+      {"re-parented",
+       [](SphereCollider& s, GameObject&, GameObject& o) { s.GetTransform().SetParent(&o.GetTransform(), false); },
+       -1.0f},
   };
   for (const Case& c : cases) {
     PhysicsWorld w;

@@ -117,7 +117,8 @@ TEST(PhysicsRagdollTest, ChainFallsOntoTheFloorKeepingItsJoints) {
       ASSERT_GT(bone->Position().y, -0.02f) << "frame " << frame;  // never through the floor
     }
     for (int i = 1; i < count; ++i)
-      ASSERT_NEAR(Vec::Distance(chain.bones[i]->Position(), chain.bones[i - 1]->Position()), expected[i - 1], 0.02f * length)
+      ASSERT_NEAR(Vec::Distance(chain.bones[i]->Position(), chain.bones[i - 1]->Position()), expected[i - 1],
+                  0.02f * length)
           << "joint " << i << " frame " << frame;
   }
   EXPECT_LT(chain.bones.back()->Position().y, startY - 0.5f);

@@ -40,7 +40,12 @@ TEST(RendererRegistryTest, HoldsExactlyTheActiveAndEnabledRenderersOfItsWorld) {
       {"destroyed now", [&] { world.DestroyImmediate(&c->GetGameObject()); }, {d}},
       {"enabled again", [&] { a->SetEnabled(true); }, {a, d}},
       {"parent active again", [&] { parent->SetActive(true); }, {a, b, d}},
-      {"destroyed at the end of the frame", [&] { world.Destroy(&d->GetGameObject()); driver.Step(); }, {a, b}},
+      {"destroyed at the end of the frame",
+       [&] {
+         world.Destroy(&d->GetGameObject());
+         driver.Step();
+       },
+       {a, b}},
   };
   for (const Step& s : steps) {
     s.act();

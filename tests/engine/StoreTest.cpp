@@ -1,7 +1,7 @@
 #include "engine/Store.h"
 
-#include <csignal>
 #include <cmath>
+#include <csignal>
 #include <fstream>
 #include <functional>
 #include <iterator>

@@ -103,7 +103,7 @@ TEST_F(TemplateTest, ATemplateBuildsItsTreeSetsFieldsAndWakesInsideTheCall) {
 struct BadTemplateCase {
   const char* name;
   std::string json;
-  const char* expected;  // part of the one logged line
+  const char* expected;                                         // part of the one logged line
   std::vector<std::pair<std::string, std::string>> files = {};  // beside it: path, text
 };
 
@@ -173,16 +173,18 @@ INSTANTIATE_TEST_SUITE_P(
                         R"({"children": [{"template": "Parts/Plain", "overrides": {"Gauge": [1]}}]})",
                         "field 'children[0].overrides.Gauge': expected an object of fields"},
         // The second override is looked up among entries that include the first one's.
-        BadTemplateCase{"SecondOverrideOfAMissingType",
-                        R"({"children": [{"template": "Parts/Plain", "overrides": {"Gauge": {"m_Count": 1}, ":Nope": {}}}]})",
-                        "field 'children[0].overrides.:Nope': no component 'Nope' there"},
+        BadTemplateCase{
+            "SecondOverrideOfAMissingType",
+            R"({"children": [{"template": "Parts/Plain", "overrides": {"Gauge": {"m_Count": 1}, ":Nope": {}}}]})",
+            "field 'children[0].overrides.:Nope': no component 'Nope' there"},
         BadTemplateCase{"IntegerOutOfRange", R"({"components": [{"type": "Gauge", "m_Count": 4294967297}]})",
                         "field 'components[0].m_Count': is out of range"},
         BadTemplateCase{"HugeUnsigned", R"({"components": [{"type": "Gauge", "m_Count": 18446744073709551615}]})",
                         "field 'components[0].m_Count': is out of range"},
         BadTemplateCase{"FloatOutOfRange", R"({"components": [{"type": "Gauge", "m_Speed": 1e308}]})",
                         "field 'components[0].m_Speed': is out of range"},
-        BadTemplateCase{"SelfNestedAround", R"({"children": [{"template": "Loop/A"}]})",
+        BadTemplateCase{"SelfNestedAround",
+                        R"({"children": [{"template": "Loop/A"}]})",
                         "a template includes itself (Bad -> Loop/A -> Loop/B -> Loop/A)",
                         {{"Loop/A.json", R"({"children": [{"template": "Loop/B"}]})"},
                          {"Loop/B.json", R"({"children": [{"template": "Loop/A"}]})"}}},
@@ -251,7 +253,8 @@ TEST_F(TemplateTest, DataAssetsLoadOnceAndFoldersListInNameOrder) {
 
 TEST_F(TemplateTest, RendererMaterialsAreCopiedPerRenderer) {
   m_Dir.Write("Materials/Tile.json", R"({"colors": {"_Color": "#00FF00"}, "keywords": ["_EMISSION"]})");
-  m_Dir.Write("Tile.json", R"({"components": [{"type": "Renderer", "m_Mesh": "tile", "m_Materials": ["Materials/Tile"]}]})");
+  m_Dir.Write("Tile.json",
+              R"({"components": [{"type": "Renderer", "m_Mesh": "tile", "m_Materials": ["Materials/Tile"]}]})");
   Start();
   auto tile = assets().LoadTemplate("Tile");
   Renderer* a = tile->Instantiate(world())->GetComponent<Renderer>();

@@ -70,8 +70,8 @@ TEST_F(TextLayoutTest, WordsWrapAtSpacesAndNewlinesAlwaysBreak) {
     float width;
     int lines;
   } cases[] = {
-      {"TAP TO PLAY", 1000, 1}, {"TAP TO PLAY", 90, 3},        {"TAP\nTO PLAY", 1000, 2},
-      {"UNBREAKABLEWORD", 20, 1}, {"", 100, 1},               {"A\n\nB", 1000, 3},
+      {"TAP TO PLAY", 1000, 1},   {"TAP TO PLAY", 90, 3}, {"TAP\nTO PLAY", 1000, 2},
+      {"UNBREAKABLEWORD", 20, 1}, {"", 100, 1},           {"A\n\nB", 1000, 3},
   };
   for (const Case& c : cases) {
     layout.Layout(c.text, 40, Box(c.width, 400), HorizontalAlign::LEFT, VerticalAlign::TOP);

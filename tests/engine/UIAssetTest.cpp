@@ -24,7 +24,9 @@ namespace {
 
 class UIAssetTest : public ::testing::Test {
 protected:
-  GameObject* Build(const char* path, const Json& root) { return Template(path, root).Instantiate(m_Driver.GetWorld()); }
+  GameObject* Build(const char* path, const Json& root) {
+    return Template(path, root).Instantiate(m_Driver.GetWorld());
+  }
 
   HeadlessDriver m_Driver{HeadlessOptions{.loadBuildScenes = false}};
 };

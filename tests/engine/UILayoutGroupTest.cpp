@@ -44,7 +44,9 @@ protected:
     return m_Canvas;
   }
   void Relayout() { LayoutRebuilder::Rebuild(m_Driver.GetWorld()); }
-  Widget& W(const std::string& path) { return *m_Canvas->GetTransform().Find(path)->GetGameObject().GetComponent<Widget>(); }
+  Widget& W(const std::string& path) {
+    return *m_Canvas->GetTransform().Find(path)->GetGameObject().GetComponent<Widget>();
+  }
   // Canvas units with the origin at the bottom-left (1 unit per pixel here).
   Rect R(const std::string& path) { return W(path).ScreenRect(); }
 
@@ -69,12 +71,17 @@ TEST_F(UILayoutGroupTest, RowsAndColumnsPlaceTheirChildrenWithPaddingSpacingAndA
       {"column right, bottom", true, {1, 0}, {600 - 30 - 100, 40 + 60 + 20}, {600 - 30 - 60, 40}},
   };
   for (const Case& c : cases) {
-    Json group = {{"type", "LayoutGroup"},     {"m_Vertical", c.vertical},    {"m_Spacing", 20},
-                  {"m_Padding", {10, 30, 20, 40}}, {"m_ChildAlignment", c.alignment}};
-    Json root = Node("Group", {{"m_AnchorMin", {0, 0}}, {"m_AnchorMax", {0, 0}}, {"m_Pivot", {0, 0}}, {"m_SizeDelta", {600, 400}}},
-                     Json::array({group}),
-                     Json::array({Node("A", Box(100, 100)), Node("B", Box(60, 60)),
-                                  Node("Skipped", Box(500, 500), Json::array({{{"type", "LayoutElement"}, {"m_IgnoreLayout", true}}}))}));
+    Json group = {{"type", "LayoutGroup"},
+                  {"m_Vertical", c.vertical},
+                  {"m_Spacing", 20},
+                  {"m_Padding", {10, 30, 20, 40}},
+                  {"m_ChildAlignment", c.alignment}};
+    Json root = Node(
+        "Group", {{"m_AnchorMin", {0, 0}}, {"m_AnchorMax", {0, 0}}, {"m_Pivot", {0, 0}}, {"m_SizeDelta", {600, 400}}},
+        Json::array({group}),
+        Json::array(
+            {Node("A", Box(100, 100)), Node("B", Box(60, 60)),
+             Node("Skipped", Box(500, 500), Json::array({{{"type", "LayoutElement"}, {"m_IgnoreLayout", true}}}))}));
     Build(root);
     EXPECT_EQ(R("Group/A").min, c.first) << c.name;
     EXPECT_EQ(R("Group/B").min, c.second) << c.name;
@@ -88,13 +95,20 @@ TEST_F(UILayoutGroupTest, RowsAndColumnsPlaceTheirChildrenWithPaddingSpacingAndA
 // number lengthens grows to the left and never past its right edge.
 TEST_F(UILayoutGroupTest, AFittedRowGrowsFromItsPivotWithTheMeasuredText) {
   Json pill = Node("Pill",
-                   {{"m_AnchorMin", {1, 1}}, {"m_AnchorMax", {1, 1}}, {"m_Pivot", {1, 0.5}}, {"m_AnchoredPosition", {-40, -100}},
+                   {{"m_AnchorMin", {1, 1}},
+                    {"m_AnchorMax", {1, 1}},
+                    {"m_Pivot", {1, 0.5}},
+                    {"m_AnchoredPosition", {-40, -100}},
                     {"m_SizeDelta", {10, 110}}},
-                   Json::array({{{"type", "LayoutGroup"}, {"m_Spacing", 16}, {"m_Padding", {24, 30, 0, 0}},
-                                 {"m_ChildAlignment", {0, 0.5}}, {"m_ControlChildWidth", true}},
+                   Json::array({{{"type", "LayoutGroup"},
+                                 {"m_Spacing", 16},
+                                 {"m_Padding", {24, 30, 0, 0}},
+                                 {"m_ChildAlignment", {0, 0.5}},
+                                 {"m_ControlChildWidth", true}},
                                 {{"type", "ContentSizeFitter"}, {"m_HorizontalFit", 2}}}),
                    Json::array({Node("Coin", Box(86, 86)),
-                                Node("Amount", Box(0, 100), Json::array({{{"type", "Text"}, {"m_Text", "0"}, {"m_FontSize", 72}}}))}));
+                                Node("Amount", Box(0, 100),
+                                     Json::array({{{"type", "Text"}, {"m_Text", "0"}, {"m_FontSize", 72}}}))}));
   Build(pill);
   Text& amount = *W("Pill/Amount").GetComponent<Text>();
   float previousLeft = R("Pill").min.x;
@@ -115,11 +129,16 @@ TEST_F(UILayoutGroupTest, AFittedRowGrowsFromItsPivotWithTheMeasuredText) {
 TEST_F(UILayoutGroupTest, AGridFillsRowsFromTheTopLeftAndReportsItsHeight) {
   Json children = Json::array();
   for (int i = 0; i < 7; ++i) children.push_back(Node("Cell" + std::to_string(i), Box(10, 10)));
-  Json grid = Node("Grid", {{"m_AnchorMin", {0, 1}}, {"m_AnchorMax", {1, 1}}, {"m_Pivot", {0.5, 1}}, {"m_SizeDelta", {0, 100}}},
-                   Json::array({{{"type", "GridLayoutGroup"}, {"m_CellSize", {200, 150}}, {"m_Spacing", {30, 20}},
-                                 {"m_Columns", 3}, {"m_Padding", {0, 0, 10, 0}}, {"m_ChildAlignment", {0.5, 1}}},
-                                {{"type", "ContentSizeFitter"}, {"m_VerticalFit", 2}}}),
-                   children);
+  Json grid =
+      Node("Grid", {{"m_AnchorMin", {0, 1}}, {"m_AnchorMax", {1, 1}}, {"m_Pivot", {0.5, 1}}, {"m_SizeDelta", {0, 100}}},
+           Json::array({{{"type", "GridLayoutGroup"},
+                         {"m_CellSize", {200, 150}},
+                         {"m_Spacing", {30, 20}},
+                         {"m_Columns", 3},
+                         {"m_Padding", {0, 0, 10, 0}},
+                         {"m_ChildAlignment", {0.5, 1}}},
+                        {{"type", "ContentSizeFitter"}, {"m_VerticalFit", 2}}}),
+           children);
   Build(grid);
   // Three columns of 200 with 30 between: 660 wide, centred in 1080.
   EXPECT_EQ(R("Grid/Cell0").min, Vector2(210, 1920 - 10 - 150));
@@ -131,12 +150,13 @@ TEST_F(UILayoutGroupTest, AGridFillsRowsFromTheTopLeftAndReportsItsHeight) {
 }
 
 TEST_F(UILayoutGroupTest, LayoutElementsAndInactiveChildrenShapeTheGroupsPreferredSize) {
-  Json column = Node("Column", {{"m_SizeDelta", {300, 10}}},
-                     Json::array({{{"type", "LayoutGroup"}, {"m_Vertical", true}, {"m_Spacing", 10}, {"m_ControlChildHeight", true}},
-                                  {{"type", "ContentSizeFitter"}, {"m_VerticalFit", 2}}}),
-                     Json::array({Node("Sized", Box(50, 50), Json::array({{{"type", "LayoutElement"}, {"m_PreferredHeight", 120}}})),
-                                  Node("Floor", Box(50, 20), Json::array({{{"type", "LayoutElement"}, {"m_MinHeight", 80}}})),
-                                  Node("Hidden", Box(50, 400))}));
+  Json column = Node(
+      "Column", {{"m_SizeDelta", {300, 10}}},
+      Json::array({{{"type", "LayoutGroup"}, {"m_Vertical", true}, {"m_Spacing", 10}, {"m_ControlChildHeight", true}},
+                   {{"type", "ContentSizeFitter"}, {"m_VerticalFit", 2}}}),
+      Json::array({Node("Sized", Box(50, 50), Json::array({{{"type", "LayoutElement"}, {"m_PreferredHeight", 120}}})),
+                   Node("Floor", Box(50, 20), Json::array({{{"type", "LayoutElement"}, {"m_MinHeight", 80}}})),
+                   Node("Hidden", Box(50, 400))}));
   Build(column);
   EXPECT_FLOAT_EQ(R("Column").Height(), 120 + 10 + 80 + 10 + 400);
   W("Column/Hidden").GetGameObject().SetActive(false);
@@ -147,10 +167,14 @@ TEST_F(UILayoutGroupTest, LayoutElementsAndInactiveChildrenShapeTheGroupsPreferr
 }
 
 TEST_F(UILayoutGroupTest, SafeAreaWidgetsStayClearOfTheInsets) {
-  Json root = Node("Screen", {{"m_AnchorMin", {0, 0}}, {"m_AnchorMax", {1, 1}}, {"m_SizeDelta", {0, 0}}}, Json::array(),
-                   Json::array({Node("Corner", {{"m_AnchorMin", {1, 1}}, {"m_AnchorMax", {1, 1}}, {"m_Pivot", {1, 1}},
-                                                {"m_SizeDelta", {200, 100}}, {"m_SafeArea", true}}),
-                                Node("Backdrop", {{"m_AnchorMin", {0, 0}}, {"m_AnchorMax", {1, 1}}, {"m_SizeDelta", {0, 0}}})}));
+  Json root = Node(
+      "Screen", {{"m_AnchorMin", {0, 0}}, {"m_AnchorMax", {1, 1}}, {"m_SizeDelta", {0, 0}}}, Json::array(),
+      Json::array({Node("Corner", {{"m_AnchorMin", {1, 1}},
+                                   {"m_AnchorMax", {1, 1}},
+                                   {"m_Pivot", {1, 1}},
+                                   {"m_SizeDelta", {200, 100}},
+                                   {"m_SafeArea", true}}),
+                   Node("Backdrop", {{"m_AnchorMin", {0, 0}}, {"m_AnchorMax", {1, 1}}, {"m_SizeDelta", {0, 0}}})}));
   Build(root);
   EXPECT_EQ(R("Screen/Corner").max, Vector2(1080, 1920)) << "no insets on the desktop";
   Screen::SetSafeAreaInsets({.left = 0, .top = 132, .right = 24, .bottom = 102});

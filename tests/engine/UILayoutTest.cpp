@@ -77,21 +77,28 @@ TEST_F(UILayoutTest, AnchorsPivotPositionAndScalePlaceTheRectangle) {
   // On the reference screen (1080 × 1920) one canvas unit is one pixel.
   const Case cases[] = {
       {"centred point anchor", {.size = {200, 100}}, {{440, 910}, {640, 1010}}},
-      {"bottom-left corner", {.anchorMin = {0, 0}, .anchorMax = {0, 0}, .pivot = {0, 0}, .position = {10, 20}, .size = {100, 50}},
+      {"bottom-left corner",
+       {.anchorMin = {0, 0}, .anchorMax = {0, 0}, .pivot = {0, 0}, .position = {10, 20}, .size = {100, 50}},
        {{10, 20}, {110, 70}}},
       {"top-right corner, pivot at its own corner",
        {.anchorMin = {1, 1}, .anchorMax = {1, 1}, .pivot = {1, 1}, .position = {-10, -10}, .size = {100, 100}},
        {{970, 1810}, {1070, 1910}}},
       {"full stretch", {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}}, {{0, 0}, {1080, 1920}}},
-      {"stretch with insets", {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {-40, -100}}, {{20, 50}, {1060, 1870}}},
+      {"stretch with insets",
+       {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {-40, -100}},
+       {{20, 50}, {1060, 1870}}},
       {"stretch: the pivot decides where the size delta is taken off",
-       {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .pivot = {0, 1}, .size = {-40, -100}}, {{0, 100}, {1040, 1920}}},
+       {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .pivot = {0, 1}, .size = {-40, -100}},
+       {{0, 100}, {1040, 1920}}},
       {"bottom bar stretched across",
        {.anchorMin = {0, 0}, .anchorMax = {1, 0}, .pivot = {0.5f, 0}, .position = {0, 30}, .size = {-20, 150}},
        {{10, 30}, {1070, 180}}},
-      {"anchor box inside the parent", {.anchorMin = {0.25f, 0.5f}, .anchorMax = {0.75f, 0.5f}, .size = {0, 80}},
+      {"anchor box inside the parent",
+       {.anchorMin = {0.25f, 0.5f}, .anchorMax = {0.75f, 0.5f}, .size = {0, 80}},
        {{270, 920}, {810, 1000}}},
-      {"scale grows away from a corner pivot", {.pivot = {0, 0}, .size = {100, 100}, .scale = 2}, {{540, 960}, {740, 1160}}},
+      {"scale grows away from a corner pivot",
+       {.pivot = {0, 0}, .size = {100, 100}, .scale = 2},
+       {{540, 960}, {740, 1160}}},
       {"scale shrinks about a centred pivot", {.size = {200, 200}, .scale = 0.5f}, {{490, 910}, {590, 1010}}},
       {"negative size is empty", {.size = {-10, 50}}, {{545, 935}, {535, 985}}},
   };
@@ -106,7 +113,12 @@ TEST_F(UILayoutTest, NestedWidgetsLayOutInTheirParentsRectangleAndScale) {
   Canvas* canvas = MakeCanvas();
   // A panel 400 × 200 at the canvas's bottom-left, scaled 2 about its bottom-left corner.
   Widget* panel = Place(canvas->GetGameObject(), "Panel",
-                        {.anchorMin = {0, 0}, .anchorMax = {0, 0}, .pivot = {0, 0}, .position = {100, 100}, .size = {400, 200}, .scale = 2});
+                        {.anchorMin = {0, 0},
+                         .anchorMax = {0, 0},
+                         .pivot = {0, 0},
+                         .position = {100, 100},
+                         .size = {400, 200},
+                         .scale = 2});
   // A badge in the panel's top-right corner.
   Placement corner{.anchorMin = {1, 1}, .anchorMax = {1, 1}, .pivot = {1, 1}, .position = {-10, -10}, .size = {50, 20}};
   Widget* badge = Place(panel->GetGameObject(), "Badge", corner);
@@ -133,9 +145,11 @@ TEST_F(UILayoutTest, CanvasScaleFollowsTheScreenByWidthHeightOrABlend) {
     float scale;
   };
   const Case cases[] = {
-      {1080, 1920, 0.0f, 1.0f}, {540, 960, 0.0f, 0.5f},  {540, 960, 1.0f, 0.5f},
-      {2160, 1920, 0.0f, 2.0f}, {2160, 1920, 1.0f, 1.0f}, {2160, 1920, 0.5f, std::sqrt(2.0f)},
-      {1080, 2400, 0.0f, 1.0f}, {1080, 2400, 1.0f, 1.25f}, {0, 0, 0.0f, 1.0f / 1080.0f},  // no screen yet: no division by zero
+      {1080, 1920, 0.0f, 1.0f},     {540, 960, 0.0f, 0.5f},
+      {540, 960, 1.0f, 0.5f},       {2160, 1920, 0.0f, 2.0f},
+      {2160, 1920, 1.0f, 1.0f},     {2160, 1920, 0.5f, std::sqrt(2.0f)},
+      {1080, 2400, 0.0f, 1.0f},     {1080, 2400, 1.0f, 1.25f},
+      {0, 0, 0.0f, 1.0f / 1080.0f},  // no screen yet: no division by zero
   };
   Canvas* canvas = MakeCanvas();
   Widget* w = Place(canvas->GetGameObject(), "Box", {.size = {200, 100}});
@@ -159,7 +173,10 @@ TEST_F(UILayoutTest, AnExpandingCanvasNeverCutsTheReferenceSizeOff) {
     int width, height;
     Vector2 size;  // the canvas in canvas units
   } cases[] = {
-      {1080, 1920, {1080, 1920}}, {1080, 2340, {1080, 2340}}, {1080, 1440, {1440, 1920}}, {540, 960, {1080, 1920}},
+      {1080, 1920, {1080, 1920}},
+      {1080, 2340, {1080, 2340}},
+      {1080, 1440, {1440, 1920}},
+      {540, 960, {1080, 1920}},
   };
   Canvas* canvas = MakeCanvas();
   canvas->SetExpand(true);
@@ -177,7 +194,8 @@ TEST_F(UILayoutTest, ScreenAndCanvasPointsConvertBothWays) {
   EXPECT_EQ(canvas->ScreenToCanvas({270, 480}), Vector2(540, 960));
   EXPECT_EQ(canvas->CanvasToScreen(canvas->ScreenToCanvas({13, 77})), Vector2(13, 77));
   // A widget placed in canvas units lands where the conversion says.
-  Widget* w = Place(canvas->GetGameObject(), "Corner", {.anchorMin = {0, 0}, .anchorMax = {0, 0}, .pivot = {0, 0}, .position = {100, 200}});
+  Widget* w = Place(canvas->GetGameObject(), "Corner",
+                    {.anchorMin = {0, 0}, .anchorMax = {0, 0}, .pivot = {0, 0}, .position = {100, 200}});
   EXPECT_EQ(w->ScreenRect().min, canvas->CanvasToScreen({100, 200}));
 }
 
@@ -307,7 +325,8 @@ TEST_F(UILayoutTest, ANestedCanvasIsPartOfItsParentsTree) {
   Canvas* root = MakeCanvas("Root", 0);
   Widget* panel = Place(root->GetGameObject(), "Panel", {.size = {200, 200}});
   panel->GetGameObject().AddComponent<Canvas>()->SetSortOrder(50);
-  Image* inside = PlaceImage(panel->GetGameObject(), "Inside", {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}});
+  Image* inside =
+      PlaceImage(panel->GetGameObject(), "Inside", {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}});
 
   EXPECT_EQ(UISystem::Canvases(world()), std::vector<Canvas*>{root});
   EXPECT_EQ(DrawnNames(), std::vector<std::string>{"Inside"});
@@ -316,7 +335,8 @@ TEST_F(UILayoutTest, ANestedCanvasIsPartOfItsParentsTree) {
 
 TEST_F(UILayoutTest, FillAmountIsClampedAndShapesTheFilledRectangle) {
   Canvas* canvas = MakeCanvas();
-  Image* bar = PlaceImage(canvas->GetGameObject(), "Bar", {.anchorMin = {0, 0}, .anchorMax = {0, 0}, .pivot = {0, 0}, .size = {200, 100}});
+  Image* bar = PlaceImage(canvas->GetGameObject(), "Bar",
+                          {.anchorMin = {0, 0}, .anchorMax = {0, 0}, .pivot = {0, 0}, .size = {200, 100}});
 
   struct Amount {
     float in, out;
@@ -333,12 +353,9 @@ TEST_F(UILayoutTest, FillAmountIsClampedAndShapesTheFilledRectangle) {
     Rect expected;
   };
   const Case cases[] = {
-      {FillMethod::NONE, 0, {{0, 0}, {200, 100}}},
-      {FillMethod::HORIZONTAL, 0, {{0, 0}, {50, 100}}},
-      {FillMethod::HORIZONTAL, 1, {{150, 0}, {200, 100}}},
-      {FillMethod::VERTICAL, 0, {{0, 0}, {200, 25}}},
-      {FillMethod::VERTICAL, 1, {{0, 75}, {200, 100}}},
-      {FillMethod::RADIAL_360, 2, {{0, 0}, {200, 100}}},
+      {FillMethod::NONE, 0, {{0, 0}, {200, 100}}},         {FillMethod::HORIZONTAL, 0, {{0, 0}, {50, 100}}},
+      {FillMethod::HORIZONTAL, 1, {{150, 0}, {200, 100}}}, {FillMethod::VERTICAL, 0, {{0, 0}, {200, 25}}},
+      {FillMethod::VERTICAL, 1, {{0, 75}, {200, 100}}},    {FillMethod::RADIAL_360, 2, {{0, 0}, {200, 100}}},
   };
   bar->SetFillAmount(0.25f);
   for (const Case& c : cases) {

@@ -72,15 +72,20 @@ TEST_F(UIPointerTest, PointerOverUIMeansAReachableRaycastTargetUnderThePoint) {
   const Case cases[] = {
       {"plain image", [](Image&) {}, true},
       {"fully transparent image still catches", [](Image& i) { i.SetColor(Color::Clear()); }, true},
-      {"group at alpha 0 still catches", [](Image& i) { i.GetGameObject().AddComponent<CanvasGroup>()->SetAlpha(0.0f); }, true},
+      {"group at alpha 0 still catches",
+       [](Image& i) { i.GetGameObject().AddComponent<CanvasGroup>()->SetAlpha(0.0f); }, true},
       {"raycast target off", [](Image& i) { i.SetRaycastTarget(false); }, false},
       {"image disabled", [](Image& i) { i.SetEnabled(false); }, false},
       {"object inactive", [](Image& i) { i.GetGameObject().SetActive(false); }, false},
       {"group lets raycasts through",
-       [](Image& i) { i.GetTransform().Parent()->GetGameObject().AddComponent<CanvasGroup>()->SetBlocksRaycasts(false); }, false},
+       [](Image& i) {
+         i.GetTransform().Parent()->GetGameObject().AddComponent<CanvasGroup>()->SetBlocksRaycasts(false);
+       },
+       false},
       {"group not interactable still blocks",
        [](Image& i) { i.GetGameObject().AddComponent<CanvasGroup>()->SetInteractable(false); }, true},
-      {"clipped by a mask", [](Image& i) { i.GetTransform().Parent()->GetGameObject().AddComponent<RectMask>(); }, false},
+      {"clipped by a mask", [](Image& i) { i.GetTransform().Parent()->GetGameObject().AddComponent<RectMask>(); },
+       false},
       {"canvas disabled", [](Image& i) { Canvas::RootOf(i.GetGameObject())->SetEnabled(false); }, false},
   };
   for (const Case& c : cases) {
@@ -167,10 +172,12 @@ TEST_F(UIPointerTest, GroupsDecideWhetherTheTopButtonTheOneBelowOrNeitherIsClick
          g.GetTransform().GetChild(0)->GetGameObject().AddComponent<CanvasGroup>()->SetIgnoreParentGroups(true);
        },
        1, 0},
-      {"group disabled", [](CanvasGroup& g) {
+      {"group disabled",
+       [](CanvasGroup& g) {
          g.SetBlocksRaycasts(false);
          g.SetEnabled(false);
-       }, 1, 0},
+       },
+       1, 0},
   };
   MakeButton(canvas(), "Below", {540, 960});
   for (const Case& c : cases) {
@@ -193,7 +200,10 @@ TEST_F(UIPointerTest, LosingInteractionBetweenDownAndUpCancelsTheClick) {
   };
   const Case cases[] = {
       {"button", [](Button& b) { b.SetInteractable(false); }},
-      {"group above", [](Button& b) { b.GetTransform().Parent()->GetGameObject().AddComponent<CanvasGroup>()->SetInteractable(false); }},
+      {"group above",
+       [](Button& b) {
+         b.GetTransform().Parent()->GetGameObject().AddComponent<CanvasGroup>()->SetInteractable(false);
+       }},
       {"button component disabled", [](Button& b) { b.SetEnabled(false); }},
   };
   for (const Case& c : cases) {
@@ -238,11 +248,17 @@ TEST_F(UIPointerTest, ATapOnAButtonSwitchedOffReachesItsLockedListenersOnlyWhenI
          b.SetInteractable(false);
          b.GetTransform().Parent()->GetGameObject().AddComponent<CanvasGroup>()->SetInteractable(false);
        },
-       {on}, 0, 0},
-      {"disabled", [](Button& b) {
+       {on},
+       0,
+       0},
+      {"disabled",
+       [](Button& b) {
          b.SetInteractable(false);
          b.SetEnabled(false);
-       }, {on}, 0, 0},
+       },
+       {on},
+       0,
+       0},
   };
   for (const Case& c : cases) {
     m_Clicks.clear();

@@ -57,9 +57,9 @@ TEST_F(FSMManagerTest, ListenersReadTheOldPhaseAndRepeatsNotifyAgain) {
   fsm.ChangePhase(GamePhase::GAME);
   fsm.ChangePhase(GamePhase::MAIN_MENU);  // any phase may follow any other
   EXPECT_EQ(listener().m_Heard, (std::vector<Change>{{GamePhase::MAIN_MENU, GamePhase::MAIN_MENU},
-                                                    {GamePhase::MAIN_MENU, GamePhase::GAME},
-                                                    {GamePhase::GAME, GamePhase::GAME},
-                                                    {GamePhase::GAME, GamePhase::MAIN_MENU}}));
+                                                     {GamePhase::MAIN_MENU, GamePhase::GAME},
+                                                     {GamePhase::GAME, GamePhase::GAME},
+                                                     {GamePhase::GAME, GamePhase::MAIN_MENU}}));
   EXPECT_EQ(listener().m_CurrentDuringCall,
             (std::vector<GamePhase>{GamePhase::MAIN_MENU, GamePhase::MAIN_MENU, GamePhase::GAME, GamePhase::GAME}));
 }
@@ -79,7 +79,8 @@ TEST_F(FSMManagerTest, AListenerRemovedDuringANotificationIsNotCalledLate) {
   m_Driver.Step();
   int lateCalls = 0;
   int owner = 0;
-  FSMManager::onGamePhaseChanged.Add(&m_Driver, [&](GamePhase, GamePhase) { FSMManager::onGamePhaseChanged.Remove(&owner); });
+  FSMManager::onGamePhaseChanged.Add(&m_Driver,
+                                     [&](GamePhase, GamePhase) { FSMManager::onGamePhaseChanged.Remove(&owner); });
   FSMManager::onGamePhaseChanged.Add(&owner, [&](GamePhase, GamePhase) { ++lateCalls; });
   FSMManager::Instance()->ChangePhase(GamePhase::GAME);
   EXPECT_EQ(lateCalls, 0);

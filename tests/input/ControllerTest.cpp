@@ -10,10 +10,10 @@
 #include "engine/platform/headless/HeadlessDriver.h"
 #include "input/ISwipeController.h"
 #include "input/InputManager.h"
-#include "input/PositionController.h"
 #include "input/Player_Position.h"
 #include "input/Player_Swipe.h"
 #include "input/Player_Tap.h"
+#include "input/PositionController.h"
 #include "input/SwipeController.h"
 #include "input/TapController.h"
 
@@ -85,8 +85,9 @@ TEST_F(ControllerTest, ASwipeReportsTheStartEachFramesMovementAndTheEnd) {
   m_Driver.PointerUp({150, 900});
   m_Driver.Step();
 
-  EXPECT_EQ(receiver.m_Calls, (std::vector<SwipeCall>{
-                                  {"start", 100}, {"move", 0}, {"move", 0}, {"move", 120}, {"move", -20}, {"end", 150}}));
+  EXPECT_EQ(
+      receiver.m_Calls,
+      (std::vector<SwipeCall>{{"start", 100}, {"move", 0}, {"move", 0}, {"move", 120}, {"move", -20}, {"end", 150}}));
 }
 
 TEST_F(ControllerTest, TheSwipeCoordinateFollowsThePositionType) {

@@ -31,7 +31,7 @@ using namespace straddle;
 namespace straddle {
 void PrintTo(const InputSnapshot& snapshot, std::ostream* out) {
   *out << "{" << snapshot.m_TimeFrame << ", " << static_cast<int>(snapshot.m_TouchState) << ", ("
-        << snapshot.m_TouchPosition.x << ", " << snapshot.m_TouchPosition.y << ")}";
+       << snapshot.m_TouchPosition.x << ", " << snapshot.m_TouchPosition.y << ")}";
 }
 }  // namespace straddle
 
@@ -52,7 +52,7 @@ struct Seen {
 
 void PrintTo(const Seen& seen, std::ostream* out) {
   *out << "{frame " << seen.frame << ", state " << static_cast<int>(seen.state) << ", (" << seen.position.x << ", "
-        << seen.position.y << ")}";
+       << seen.position.y << ")}";
 }
 
 // A scene of the phase machine, the touch hub and the recorder; loading it
@@ -174,9 +174,8 @@ TEST_F(InputRecordTest, StopStoresTheRecordingInItsJsonFormAndItReadsBackTheSame
   const nlohmann::json stored = nlohmann::json::parse(store().GetString(c_Key));
   ASSERT_EQ(stored.size(), 1u);
   const nlohmann::json& first = stored.at("m_InputSnapShots").at(0);
-  EXPECT_EQ(first, (nlohmann::json{{"m_TimeFrame", 0.0},
-                                    {"m_TouchState", 0},
-                                    {"m_TouchPosition", {{"x", 200.25}, {"y", 700.5}}}}));
+  EXPECT_EQ(first, (nlohmann::json{
+                       {"m_TimeFrame", 0.0}, {"m_TouchState", 0}, {"m_TouchPosition", {{"x", 200.25}, {"y", 700.5}}}}));
   EXPECT_EQ(InputRecordSave::GetReplay(), recorder().m_InputSnapshots);
   EXPECT_EQ(recorder().m_InputSnapshots.size(), 10u);  // down and held, seven held, up
 }
@@ -186,7 +185,8 @@ TEST_F(InputRecordTest, StoppingAnEmptyRecordingStoresAnEmptyList) {
   Frame(3);
   recorder().Stop();
   ASSERT_TRUE(InputRecordSave::HasReplay());
-  EXPECT_EQ(nlohmann::json::parse(store().GetString(c_Key)), (nlohmann::json{{"m_InputSnapShots", nlohmann::json::array()}}));
+  EXPECT_EQ(nlohmann::json::parse(store().GetString(c_Key)),
+            (nlohmann::json{{"m_InputSnapShots", nlohmann::json::array()}}));
 }
 
 // The second recording follows the first on one clock, so what is stored
@@ -229,10 +229,10 @@ TEST_F(InputRecordTest, AReplayFeedsEachEventInTheFirstFrameWhoseEndPassesItsTim
   EXPECT_TRUE(input().m_IsTouching);
   EXPECT_EQ(input().touchPosition().x, 50.0f);  // waiting: it already shows the next event's position
   Frame();
-  EXPECT_EQ(m_Seen, (std::vector<Seen>{{6, S::TouchDown, {10, 20}},
-                                       {6, S::Touch, {10, 20}},
-                                       {12, S::Touch, {30, 40}},
-                                       {15, S::TouchUp, {50, 60}}}));
+  EXPECT_EQ(
+      m_Seen,
+      (std::vector<Seen>{
+          {6, S::TouchDown, {10, 20}}, {6, S::Touch, {10, 20}}, {12, S::Touch, {30, 40}}, {15, S::TouchUp, {50, 60}}}));
   EXPECT_FALSE(input().m_IsTouching);
   EXPECT_EQ(recorder().m_RecordState, ERecordState::NONE);
   EXPECT_TRUE(input().m_InputEnabled);
@@ -293,8 +293,8 @@ TEST_F(InputRecordTest, RealTouchesDuringAReplayChangeNothing) {
   Frame(3);
   m_Driver.PointerUp({800, 1500});
   Frame(3);
-  EXPECT_EQ(m_Seen, (std::vector<Seen>{{2, S::TouchDown, {540, 900}}, {2, S::Touch, {540, 900}},
-                                       {8, S::TouchUp, {600, 900}}}));
+  EXPECT_EQ(m_Seen,
+            (std::vector<Seen>{{2, S::TouchDown, {540, 900}}, {2, S::Touch, {540, 900}}, {8, S::TouchUp, {600, 900}}}));
   EXPECT_EQ(recorder().m_RecordState, ERecordState::NONE);
 
   m_Seen.clear();
@@ -356,7 +356,8 @@ std::vector<CorruptCase> CorruptCases() {
   std::string deep(100000, '[');
   deep += std::string(100000, ']');
   std::string many;
-  for (size_t i = 0; i <= InputRecordSave::c_MaxSnapshots; ++i) many.append(i ? "," : "").append(Snapshot("0", "1", c_Pos));
+  for (size_t i = 0; i <= InputRecordSave::c_MaxSnapshots; ++i)
+    many.append(i ? "," : "").append(Snapshot("0", "1", c_Pos));
   return {
       {"not JSON", "{\"m_InputSnapShots\": ["},
       {"trailing text", Snapshots(good) + " x"},
@@ -389,8 +390,11 @@ std::vector<CorruptCase> CorruptCases() {
       {"position x text", Snapshots(Snapshot("0", "0", R"({"x": "1", "y": 2})"))},
       {"position absurd", Snapshots(Snapshot("0", "0", R"({"x": 1e9, "y": 2})"))},
       {"position with a z", Snapshots(Snapshot("0", "0", R"({"x": 1, "y": 2, "z": 3})"))},
-      {"a key twice", Snapshots(R"({"m_TimeFrame": 0, "m_TimeFrame": 1, "m_TouchState": 0, "m_TouchPosition": {"x": 1, "y": 2}})")},
-      {"an unknown key", Snapshots(R"({"m_TimeFrame": 0, "m_TouchState": 0, "m_TouchPosition": {"x": 1, "y": 2}, "m_Extra": {"a": [1]}})")},
+      {"a key twice",
+       Snapshots(R"({"m_TimeFrame": 0, "m_TimeFrame": 1, "m_TouchState": 0, "m_TouchPosition": {"x": 1, "y": 2}})")},
+      {"an unknown key",
+       Snapshots(
+           R"({"m_TimeFrame": 0, "m_TouchState": 0, "m_TouchPosition": {"x": 1, "y": 2}, "m_Extra": {"a": [1]}})")},
       {"nested a hundred thousand deep", deep},
       {"too many events", Snapshots(many)},
       {"too long a text", std::string(InputRecordSave::c_MaxTextLength + 1, ' ')},
@@ -431,8 +435,10 @@ TEST(InputRecordSaveTest, AcceptedStoredTexts) {
       {"empty text: an empty recording", "", 0},
       {"an empty list", Snapshots(""), 0},
       {"a frame's events share a time", Snapshots(Snapshot("0.5", "0", c_Pos) + "," + Snapshot("0.5", "1", c_Pos)), 2},
-      {"integers, any key order, spaces", "\n { \"m_InputSnapShots\" : [ {\"m_TouchPosition\": {\"y\": -3, \"x\": 2}, "
-                                          "\"m_TouchState\": 2, \"m_TimeFrame\": 1} ] } ", 1},
+      {"integers, any key order, spaces",
+       "\n { \"m_InputSnapShots\" : [ {\"m_TouchPosition\": {\"y\": -3, \"x\": 2}, "
+       "\"m_TouchState\": 2, \"m_TimeFrame\": 1} ] } ",
+       1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,7 +1,7 @@
 // The game's own level content, generated the way the game scene does it.
 
-#include <algorithm>
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include <map>
 
@@ -35,13 +35,14 @@ TEST(AuthoredLevelTest, LevelsGrowFromShortToLongAndAlwaysEndBeyondTheirLastPatt
     ASSERT_GE(patterns.size(), 3u);
     lengths[level] = manager->m_ElementQueue.m_EndPos.z;
     driver.Step(2);
-    EXPECT_GT(manager->m_ElementQueue.m_EndPos.z, patterns.back()->GetTransform().Position().z + patterns.back()->m_Length);
+    EXPECT_GT(manager->m_ElementQueue.m_EndPos.z,
+              patterns.back()->GetTransform().Position().z + patterns.back()->m_Length);
   }
   // Patterns come in whole lengths, so neighbouring levels may swap places.
   // The fixed opening and closing stretches add the same to every level.
   EXPECT_GT(lengths[20], lengths[2] + 100.0f);
   EXPECT_GT(lengths[31], lengths[2] + 180.0f);
-  EXPECT_NEAR(lengths[60], lengths[31], 60.0f);  // the cap: no longer growing
+  EXPECT_NEAR(lengths[60], lengths[31], 60.0f);                            // the cap: no longer growing
   EXPECT_EQ(groups, GameManager::Instance()->m_PatternCategories.size());  // every group admits a late level
 }
 

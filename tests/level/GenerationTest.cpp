@@ -24,9 +24,9 @@ TEST(LevelRangeTest, BothBoundsAreInclusiveAndNegativeOnesAreOpen) {
     bool admitted;
   };
   const Case cases[] = {
-      {{3, -1}, 2, false}, {{3, -1}, 3, true},   {{3, -1}, 500, true}, {{-1, 5}, 2, true},
-      {{-1, 5}, 5, true},  {{-1, 5}, 6, false},  {{-1, -1}, 1, true},  {{4, 4}, 4, true},
-      {{4, 4}, 3, false},  {{4, 4}, 5, false},   {{0, 2}, 0, true},
+      {{3, -1}, 2, false}, {{3, -1}, 3, true},  {{3, -1}, 500, true}, {{-1, 5}, 2, true},
+      {{-1, 5}, 5, true},  {{-1, 5}, 6, false}, {{-1, -1}, 1, true},  {{4, 4}, 4, true},
+      {{4, 4}, 3, false},  {{4, 4}, 5, false},  {{0, 2}, 0, true},
   };
   for (const Case& c : cases)
     EXPECT_EQ(LevelRangeAdmits(c.range, c.level), c.admitted) << c.range.x << ".." << c.range.y << " at " << c.level;
@@ -63,10 +63,10 @@ TEST_F(GenerationTest, TheLengthWalksTheCurveOverTheCap) {
   };
   const nlohmann::json linear = {{0, 0, 1, 1}, {1, 1, 1, 1}};
   const Case cases[] = {
-      {2, 20, linear, 6},     // t = 1/20: L = 0.5 + 100 / 20
-      {6, 10, linear, 51},    // t = 1/2
-      {11, 10, linear, 101},  // t = 1
-      {40, 10, linear, 101},  // clamped to 1
+      {2, 20, linear, 6},                          // t = 1/20: L = 0.5 + 100 / 20
+      {6, 10, linear, 51},                         // t = 1/2
+      {11, 10, linear, 101},                       // t = 1
+      {40, 10, linear, 101},                       // clamped to 1
       {6, 10, {{0, 0, 4, 4}, {1, 4, 4, 4}}, 101},  // curve values above 1 are clamped
   };
   for (const Case& c : cases) {
@@ -114,7 +114,8 @@ TEST_F(GenerationTest, SafeStartOpensWithFiveSafePatternsAndStretchesTheLevel) {
   // Safe patterns of 10, L = 100, start 0: regular patterns until z reaches 200.
   m_GameManagerFields["m_LevelLengthRange"] = {100, 100};
   for (const char* group : {"A", "B", "C"})
-    for (int i = 0; i < 2; ++i) WritePattern(std::string("Patterns/") + group + "/" + group + std::to_string(i), {-1, -1}, 10.0f);
+    for (int i = 0; i < 2; ++i)
+      WritePattern(std::string("Patterns/") + group + "/" + group + std::to_string(i), {-1, -1}, 10.0f);
   Load(5);
   SetBonus("SafeStart", 2);
   GameManager& manager = Reload();
@@ -162,7 +163,8 @@ TEST_F(GenerationTest, AnIntroPatternNoGroupHoldsIsPlacedAndTheFirstPickNamesThe
 TEST_F(GenerationTest, TheSameLevelGeneratesTheSameSequenceWithTheSameDraws) {
   auto snapshot = [this] {
     std::vector<std::string> names = PlacedPatterns();
-    for (MarkerElement* element : world().FindObjectsOfType<MarkerElement>()) names.push_back(std::to_string(element->m_Draw));
+    for (MarkerElement* element : world().FindObjectsOfType<MarkerElement>())
+      names.push_back(std::to_string(element->m_Draw));
     return names;
   };
   m_GameManagerFields["m_LevelLengthRange"] = {40.5, 40.5};
@@ -193,8 +195,10 @@ TEST_F(GenerationTest, PatternsStartWhereTheLastEndedAndTheEndLiesOneUnitBeyondT
   for (size_t i = 0; i < patterns.size(); ++i) {
     EXPECT_EQ(patterns[i]->GetTransform().Position(), Vector3(0.0f, y, z)) << i << " " << patterns[i]->Name();
     z += patterns[i]->m_Length;
-    if (i == 0) y += 0.25f;
-    else if (i + 1 < patterns.size()) y += 1.0f;  // the end pattern leaves the height alone
+    if (i == 0)
+      y += 0.25f;
+    else if (i + 1 < patterns.size())
+      y += 1.0f;  // the end pattern leaves the height alone
   }
   GameObject* end = world().Find("EndObject");
   ASSERT_NE(end, nullptr);
@@ -223,8 +227,10 @@ TEST_F(GenerationTest, LevelOneIsTheTutorialAndGeneratesNothingHere) {
 }
 
 TEST_F(GenerationTest, ABrokenPatternIsRefusedAtLoadAndGenerationStillEnds) {
-  m_Dir.Write("Patterns/A/A0.json", R"({"name": "A0", "components": [{"type": "Pattern", "m_Length": 0, "m_Elements": []}]})");
-  m_Dir.Write("Patterns/B/B0.json", R"({"name": "B0", "components": [{"type": "Pattern", "m_Length": 2, "m_Elements": []}]})");
+  m_Dir.Write("Patterns/A/A0.json",
+              R"({"name": "A0", "components": [{"type": "Pattern", "m_Length": 0, "m_Elements": []}]})");
+  m_Dir.Write("Patterns/B/B0.json",
+              R"({"name": "B0", "components": [{"type": "Pattern", "m_Length": 2, "m_Elements": []}]})");
   m_Dir.Write("Patterns/C/C0.json", R"({"name": "C0"})");
   LogCapture log;
   GameManager& manager = Load(5);

@@ -35,7 +35,8 @@ LevelFixture::LevelFixture() {
       {"m_SkyboxRotSpeed", 0},
   };
   for (const char* group : {"A", "B", "C"})
-    for (int i = 0; i < 2; ++i) WritePattern(std::string("Patterns/") + group + "/" + group + std::to_string(i), {-1, -1}, 1.0f);
+    for (int i = 0; i < 2; ++i)
+      WritePattern(std::string("Patterns/") + group + "/" + group + std::to_string(i), {-1, -1}, 1.0f);
   WritePattern("Patterns/Fixed/First", {-1, -1}, 1.0f);
   WritePattern("Patterns/Fixed/Safe", {-1, -1}, 10.0f);
   WritePattern("Patterns/Fixed/End", {-1, -1}, 1.0f);
@@ -56,7 +57,8 @@ void LevelFixture::WritePattern(const std::string& path, Vector2Int range, float
   }
   nlohmann::json pattern = {
       {"name", path.substr(path.rfind('/') + 1)},
-      {"components", {{{"type", "Pattern"}, {"m_LevelRange", {range.x, range.y}}, {"m_Length", length}, {"m_Elements", elements}}}},
+      {"components",
+       {{{"type", "Pattern"}, {"m_LevelRange", {range.x, range.y}}, {"m_Length", length}, {"m_Elements", elements}}}},
       {"children", children}};
   m_Dir.Write(path + ".json", pattern.dump(2));
 }

@@ -9,8 +9,8 @@
 
 #include "elements/PatternElement_TutoJumpTile.h"
 #include "elements/TutoJumpTile.h"
-#include "engine/Template.h"
 #include "engine/GameObject.h"
+#include "engine/Template.h"
 #include "engine/Text.h"
 #include "engine/Transform.h"
 #include "engine/platform/headless/HeadlessDriver.h"

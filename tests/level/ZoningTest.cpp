@@ -73,15 +73,17 @@ Json ZoningJson(int index, const std::string& sky, float tone) {
 class ZoningTest : public ::testing::Test {
 protected:
   ZoningTest() {
-    m_Assets.Write("Materials/SkyA.json", R"({"shader": "Sky", "colors": {"_TopColor": "#102030"}, "floats": {"_Rotation": 15}})");
+    m_Assets.Write("Materials/SkyA.json",
+                   R"({"shader": "Sky", "colors": {"_TopColor": "#102030"}, "floats": {"_Rotation": 15}})");
     m_Assets.Write("Materials/SkyB.json", R"({"shader": "Sky", "colors": {"_TopColor": "#405060"}})");
     m_Assets.Write("Materials/SceneSky.json", R"({"shader": "Sky"})");
     m_Assets.Write("Materials/Sand.json", R"({"colors": {"_Color": "#808080", "_EmissionColor": "#000000"}})");
     auto object = [](const char* name, Json components) {
       return Json{{"name", name}, {"components", std::move(components)}};
     };
-    Json sky = {{"type", "Sky"},      {"m_Material", "Materials/SceneSky"}, {"m_Fog", true},
-                {"m_FogColor", "#000000"}, {"m_FogStart", 20},              {"m_FogEnd", 80}};
+    Json sky = {{"type", "Sky"},    {"m_Material", "Materials/SceneSky"},
+                {"m_Fog", true},    {"m_FogColor", "#000000"},
+                {"m_FogStart", 20}, {"m_FogEnd", 80}};
     Json scene = {{"objects", Json::array()}};
     scene["objects"].push_back(object("SaveManager", Json::array({{{"type", "SaveManager"}}})));
     scene["objects"].push_back(object("Sky", Json::array({sky})));
@@ -101,7 +103,8 @@ protected:
   // Loads the scene at level; the first call starts the app.
   ZoningManager& Load(int level) {
     if (!m_Driver) {
-      m_Driver = std::make_unique<HeadlessDriver>(HeadlessOptions{.assetRoot = m_Assets.Path(), .loadBuildScenes = false});
+      m_Driver =
+          std::make_unique<HeadlessDriver>(HeadlessOptions{.assetRoot = m_Assets.Path(), .loadBuildScenes = false});
       m_Driver->GetWorld().RegisterScene("Zoning", [](World& world) { Template::BuildScene(world, "Scenes/Zoning"); });
     }
     m_Driver->GetApp().Store().SetInt("Level", level);
@@ -195,17 +198,20 @@ TEST_F(ZoningTest, ABadZoningIsRefusedNamingItsFileAndFieldAndTheOthersStillServ
     Json value;  // null removes the field
   };
   const std::vector<Case> cases = {
-      {"m_Index", nullptr},          {"m_Index", "first"},           {"m_SkyboxMaterial", nullptr},
-      {"m_SkyboxMaterial", "Materials/NoSuchSky"}, {"m_LightIntensity", -1}, {"m_LightColor", "pink"},
-      {"m_LightRotation", {1, 2}},   {"m_FogColor", nullptr},        {"m_SandAlbedo", nullptr},
-      {"m_SandEmissive", true},
+      {"m_Index", nullptr},          {"m_Index", "first"},
+      {"m_SkyboxMaterial", nullptr}, {"m_SkyboxMaterial", "Materials/NoSuchSky"},
+      {"m_LightIntensity", -1},      {"m_LightColor", "pink"},
+      {"m_LightRotation", {1, 2}},   {"m_FogColor", nullptr},
+      {"m_SandAlbedo", nullptr},     {"m_SandEmissive", true},
   };
   for (const Case& c : cases) {
     Restart();
     WriteZoning("Good", ZoningJson(0, "Materials/SkyA", 0.5f));
     Json bad = ZoningJson(1, "Materials/SkyB", 0.1f);
-    if (c.value.is_null()) bad.erase(c.field);
-    else bad[c.field] = c.value;
+    if (c.value.is_null())
+      bad.erase(c.field);
+    else
+      bad[c.field] = c.value;
     WriteZoning("Bad", bad);
     LogCapture log;
     ZoningManager& zoning = Load(2);

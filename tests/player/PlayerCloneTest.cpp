@@ -6,6 +6,7 @@
 #include <cmath>
 #include <utility>
 
+#include "PlayerFixture.h"
 #include "engine/Animator.h"
 #include "engine/Collider.h"
 #include "engine/LimbIK.h"
@@ -15,7 +16,6 @@
 #include "player/PlayerClone.h"
 #include "player/PlayerState.h"
 #include "rewards/Currency.h"
-#include "PlayerFixture.h"
 #include "support/PlayerTestAccess.h"
 
 namespace player_test {
@@ -111,14 +111,15 @@ protected:
   }
 
   static Pose PoseOf(const Player& player) {
-    return {player.GetTransform().Position(), player.GetTransform().Rotation(), player.m_RightFootTr->Position(),
-            player.m_RightFootPoleTr->Position(),  player.m_RightHandTr->Position(),
-            player.m_RightHandPoleTr->Position(),  player.m_RightHandIK->IsEnabled()};
+    return {player.GetTransform().Position(), player.GetTransform().Rotation(),
+            player.m_RightFootTr->Position(), player.m_RightFootPoleTr->Position(),
+            player.m_RightHandTr->Position(), player.m_RightHandPoleTr->Position(),
+            player.m_RightHandIK->IsEnabled()};
   }
 
   static ClonePose PoseOf(const PlayerClone& clone) {
     ClonePose pose;
-    pose.right = {clone.GetTransform().Position(),   clone.GetTransform().Rotation(),
+    pose.right = {clone.GetTransform().Position(),     clone.GetTransform().Rotation(),
                   clone.m_RightFootTarget->Position(), clone.m_RightFootPole->Position(),
                   clone.m_RightHandTarget->Position(), clone.m_RightHandPole->Position(),
                   clone.m_RightHandIK->IsEnabled()};
@@ -146,7 +147,8 @@ protected:
     r.cloneStates.resize(clones.size());
     m_Player->m_Animator->onStateEntered.Add(this, [&r](const std::string& state) { r.playerStates.push_back(state); });
     for (size_t i = 0; i < clones.size(); ++i)
-      clones[i]->m_Animator->onStateEntered.Add(this, [&r, i](const std::string& state) { r.cloneStates[i].push_back(state); });
+      clones[i]->m_Animator->onStateEntered.Add(
+          this, [&r, i](const std::string& state) { r.cloneStates[i].push_back(state); });
     auto record = [&] {
       r.player.push_back(PoseOf(*m_Player));
       for (size_t i = 0; i < clones.size(); ++i) r.clones[i].push_back(PoseOf(*clones[i]));

@@ -13,8 +13,8 @@
 #include "engine/Assets.h"
 #include "engine/Camera.h"
 #include "engine/Render.h"
-#include "engine/Time.h"
 #include "engine/Template.h"
+#include "engine/Time.h"
 #include "engine/World.h"
 #include "engine/platform/headless/HeadlessDriver.h"
 #include "framework/FSMManager.h"
@@ -49,8 +49,7 @@ public:
     PatternElement::Play(player);
     Record("Play " + Name());
     if (m_JumpOnPlay)
-      m_Player->JumpAuto(GetTransform().Position(), nullptr,
-                         [this](Vector3, float) { m_Player->GoToNextElement(); });
+      m_Player->JumpAuto(GetTransform().Position(), nullptr, [this](Vector3, float) { m_Player->GoToNextElement(); });
   }
   void Pass() override {
     Record("Pass " + Name() + " camera " + std::to_string(MainCamera::Instance()->m_TargetHeight));

@@ -3,11 +3,11 @@
 
 #include <cmath>
 
+#include "PlayerFixture.h"
 #include "engine/Animator.h"
 #include "engine/Collider.h"
 #include "engine/LimbIK.h"
 #include "player/Footstep.h"
-#include "PlayerFixture.h"
 #include "support/PlayerTestAccess.h"
 
 namespace player_test {
@@ -21,7 +21,8 @@ TEST_F(PlayerJumpTest, AuthoredPlayersLoadReadyToPlay) {
     Player* player = CreatePlayer(path);
     ASSERT_NE(player, nullptr);
     EXPECT_FLOAT_EQ(player->FootOffset(), player->m_StartFootOffset);
-    EXPECT_FLOAT_EQ(PlayerTestAccess::ScaleFactor(*player), Player::c_RefScaleFactor / player->GetTransform().LocalScale().x);
+    EXPECT_FLOAT_EQ(PlayerTestAccess::ScaleFactor(*player),
+                    Player::c_RefScaleFactor / player->GetTransform().LocalScale().x);
     EXPECT_FALSE(player->m_LeftHandIK->IsEnabled());
     EXPECT_FALSE(player->m_RightHandIK->IsEnabled());
     EXPECT_FALSE(player->m_LeftFootStep->m_Renderer->IsEnabled());
@@ -56,7 +57,8 @@ TEST_F(PlayerJumpTest, SpeedAndHeightFollowTheReferenceDistances) {
     SCOPED_TRACE(c.distance);
     player->GetTransform().SetPosition(Vector3(0.0f));
     float height = -1.0f;
-    player->JumpAuto({0.0f, 0.0f, c.distance}, [&](Vector3, float heightIn) { height = heightIn; }, nullptr);
+    player->JumpAuto(
+        {0.0f, 0.0f, c.distance}, [&](Vector3, float heightIn) { height = heightIn; }, nullptr);
     // The first step runs inside the call: one frame's worth of z at the jump speed.
     EXPECT_NEAR(player->GetTransform().Position().z / Time::DeltaTime(), c.speed, 1e-3f);
     EXPECT_FLOAT_EQ(height, c.height);
@@ -70,8 +72,9 @@ TEST_F(PlayerJumpTest, EachHalfTakesHalfTheDistanceOverTheSpeedWhateverTheTarget
     Player* player = CreateTunedPlayer();
     int landings = 0;
     float apex = 0.0f;
-    player->JumpAuto(target, [&](Vector3, float) { apex = std::max(apex, player->GetTransform().Position().y); },
-                     [&](Vector3, float) { ++landings; });
+    player->JumpAuto(
+        target, [&](Vector3, float) { apex = std::max(apex, player->GetTransform().Position().y); },
+        [&](Vector3, float) { ++landings; });
     m_Driver.Step(30);
     EXPECT_EQ(landings, 0);
     m_Driver.Step();
@@ -90,7 +93,7 @@ TEST_F(PlayerJumpTest, ATargetAtTheSameZCompletesEachHalfInOneStep) {
   int landings = 0;
   player->JumpAuto({2.0f, 1.0f, 0.0f}, nullptr, [&](Vector3, float) { ++landings; });
   ExpectNear(player->GetTransform().Position(), {1.0f, 0.5f + 2.0f, 0.0f});  // the midpoint, at full height
-  m_Driver.Step();  // the falling half, in one step
+  m_Driver.Step();                                                           // the falling half, in one step
   EXPECT_EQ(landings, 0);
   m_Driver.Step();  // the landing
   EXPECT_EQ(landings, 1);
@@ -104,10 +107,10 @@ TEST_F(PlayerJumpTest, ASwipeMovesTheSpreadWithinItsRangeOnlyWhileInputIsOn) {
     float expected;
   };
   const SwipeCase cases[] = {
-      {true, 0.2f, 0.3f},    // within the range
-      {true, 5.0f, 0.6f},    // stops at the widest
-      {true, -5.0f, 0.1f},   // stops at the narrowest
-      {false, 0.2f, 0.1f},   // ignored
+      {true, 0.2f, 0.3f},   // within the range
+      {true, 5.0f, 0.6f},   // stops at the widest
+      {true, -5.0f, 0.1f},  // stops at the narrowest
+      {false, 0.2f, 0.1f},  // ignored
   };
   Player* player = CreateTunedPlayer();
   for (const SwipeCase& c : cases) {
@@ -128,9 +131,9 @@ TEST_F(PlayerJumpTest, TheSpreadPlacesTheFeetSinksTheBodyAndRollsTheFeet) {
     float poleX;  // half the spread, clamped to the range, times the scale factor
   };
   const SpreadCase cases[] = {
-      {0.1f, 0.0f, 0.0f, 0.1f * 4.0f},    // narrowest: poles at the range's lower end
+      {0.1f, 0.0f, 0.0f, 0.1f * 4.0f},  // narrowest: poles at the range's lower end
       {0.35f, 0.25f, 10.0f, 0.175f * 4.0f},
-      {0.6f, 0.5f, 20.0f, 0.3f * 4.0f},   // widest
+      {0.6f, 0.5f, 20.0f, 0.3f * 4.0f},  // widest
   };
   Player* player = CreateTunedPlayer();
   for (const SpreadCase& c : cases) {
@@ -197,7 +200,8 @@ TEST_F(PlayerJumpTest, TheGroundRayKeepsTheLastHeightWhenNothingIsHit) {
   EXPECT_NEAR(player->m_RightFootStep->GetTransform().Position().y, 2.1f, 1e-5f);
   EXPECT_NEAR(player->m_RightFootStep->GetTransform().Position().x, player->GetRightFootPos().x, 1e-5f);
 
-  for (const Vector3& away : {Vector3(50.0f, 5.0f, 0.0f), Vector3(0.0f, 30.0f, 0.0f)}) {  // nothing below; too far above
+  for (const Vector3& away :
+       {Vector3(50.0f, 5.0f, 0.0f), Vector3(0.0f, 30.0f, 0.0f)}) {  // nothing below; too far above
     player->GetTransform().SetPosition(away);
     m_Driver.Step();
     EXPECT_FLOAT_EQ(PlayerTestAccess::CurrentLevelY(*player), 2.0f);

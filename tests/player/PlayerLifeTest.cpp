@@ -1,11 +1,11 @@
 // Death, the second life with its grace period and glow, and the end ride's fall.
 
+#include "PlayerFixture.h"
 #include "engine/Log.h"
 #include "engine/Render.h"
 #include "player/Footstep.h"
-#include "rewards/ExtraLife.h"
 #include "player/PlayerRagdoll.h"
-#include "PlayerFixture.h"
+#include "rewards/ExtraLife.h"
 #include "support/PlayerTestAccess.h"
 
 namespace player_test {
@@ -62,13 +62,14 @@ TEST_F(PlayerLifeTest, TheRagdollWearsTheBodysSkinAndGlow) {
     const char* skin;
     bool glowing;  // the player's own material copies, as the second life's glow makes them
   };
-  for (const Case& c : {Case{"Player/Skins/Alien", false}, Case{"Player/Skins/Knight", false},
-                        Case{"Player/Player", true}}) {
+  for (const Case& c :
+       {Case{"Player/Skins/Alien", false}, Case{"Player/Skins/Knight", false}, Case{"Player/Player", true}}) {
     SCOPED_TRACE(c.skin);
     CreatePlayer(c.skin);
     ASSERT_NE(m_Player, nullptr);
     if (c.glowing)
-      for (Renderer* renderer : m_Player->m_Renderers) renderer->GetMaterial(0)->SetColor("_EmissionColor", Color(1, 0, 0, 1));
+      for (Renderer* renderer : m_Player->m_Renderers)
+        renderer->GetMaterial(0)->SetColor("_EmissionColor", Color(1, 0, 0, 1));
     StartPosedJump();
     ASSERT_TRUE(m_Player->Die());
     auto* ragdoll = GetWorld().FindObjectOfType<PlayerRagdoll>();

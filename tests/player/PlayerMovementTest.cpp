@@ -2,11 +2,11 @@
 
 #include <cmath>
 
+#include "PlayerFixture.h"
 #include "engine/Animator.h"
 #include "engine/LimbIK.h"
 #include "engine/Path.h"
 #include "player/Footstep.h"
-#include "PlayerFixture.h"
 #include "support/PlayerTestAccess.h"
 
 namespace player_test {
@@ -22,8 +22,9 @@ TEST_F(PlayerMovementTest, MoveAutoEndsWhenTheDistanceIsCoveredAndSnapsToTheEnd)
   player->m_MoveSpeed = 5.0f;
   int moves = 0;
   Vector3 endFoot{0.0f};
-  player->MoveAuto({0.0f, 1.0f, 0.0f}, {0.0f, 1.0f, 10.0f}, false, 2.0f, [&](Vector3) { ++moves; },
-                   [&](Vector3 foot) { endFoot = foot; });
+  player->MoveAuto(
+      {0.0f, 1.0f, 0.0f}, {0.0f, 1.0f, 10.0f}, false, 2.0f, [&](Vector3) { ++moves; },
+      [&](Vector3 foot) { endFoot = foot; });
   ExpectNear(player->GetTransform().Position(), {0.0f, 1.0f, 0.0f});  // the first position is the start
   EXPECT_EQ(player->m_Animator->GetTrigger("Balance"), true);
   EXPECT_FALSE(MarkersVisible());
@@ -93,8 +94,8 @@ TEST_F(PlayerMovementTest, AHandGrabHangsFromThePathAndTurnsBackAfterwards) {
   player->JumpHandGrab(path, 30.0f, 0.5f, [&](Vector3, float height) {
     EXPECT_FLOAT_EQ(height, 0.0f);
     hanging = true;
-    player->MoveHandGrab(path, true, [&](Vector3 grab) { grabPoints.push_back(grab); },
-                         [&](Vector3) { done = true; });
+    player->MoveHandGrab(
+        path, true, [&](Vector3 grab) { grabPoints.push_back(grab); }, [&](Vector3) { done = true; });
   });
   EXPECT_TRUE(player->m_LeftHandIK->IsEnabled());
   EXPECT_FALSE(MarkersVisible());
@@ -148,8 +149,7 @@ TEST_F(PlayerMovementTest, AGameRunsTheQueueThenJumpsToTheEndAndWins) {
   ASSERT_EQ(m_Log.size(), 1u);
 
   ASSERT_GT(FramesUntil([&] { return Phase() == GamePhase::SUCCESS; }), 0);
-  const std::vector<std::string> expected = {"Play A", "Pass A camera 0.000000", "Play B",
-                                             "Pass B camera 2.000000"};
+  const std::vector<std::string> expected = {"Play A", "Pass A camera 0.000000", "Play B", "Pass B camera 2.000000"};
   EXPECT_EQ(m_Log, expected);
   EXPECT_FALSE(player->CurrentElement());
   ExpectNear(player->GetTransform().Position(), {0.0f, 0.0f, 20.0f});

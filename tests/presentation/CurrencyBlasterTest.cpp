@@ -56,7 +56,8 @@ TEST_F(CurrencyBlasterTest, NCoinsAreCreatedAndAllDestroyedBeforeTheEndStepRunsO
       coinsAtEnd = Coins().size();
     });
     EXPECT_EQ(Coins().size(), static_cast<size_t>(amount));
-    m_Driver.StepSeconds(m_Blaster->m_MovementDuration + m_Blaster->m_PauseDuration + m_Blaster->m_CornerMovementDuration + 0.2);
+    m_Driver.StepSeconds(m_Blaster->m_MovementDuration + m_Blaster->m_PauseDuration +
+                         m_Blaster->m_CornerMovementDuration + 0.2);
     EXPECT_EQ(ends, 1);
     EXPECT_EQ(coinsAtEnd, 0u);
   }

@@ -67,10 +67,11 @@ protected:
     ASSERT_NE(Make({{"name", "Camera"}, {"components", {{{"type", "Camera"}}}}}), nullptr);
     m_Driver.GetWorld().CreateGameObject("Character")->AddComponent<FakeBody>()->GetTransform().SetPosition({0, 0, 10});
     auto piece = [](const char* name, Vector3 position) {
-      return Json{{"name", name},
-                  {"position", {position.x, position.y, position.z}},
-                  {"scale", {0.1, 2.0, 0.1}},
-                  {"components", {{{"type", "Renderer"}, {"m_Mesh", "cylinder"}, {"m_Materials", {"Materials/GrabRail"}}}}}};
+      return Json{
+          {"name", name},
+          {"position", {position.x, position.y, position.z}},
+          {"scale", {0.1, 2.0, 0.1}},
+          {"components", {{{"type", "Renderer"}, {"m_Mesh", "cylinder"}, {"m_Materials", {"Materials/GrabRail"}}}}}};
     };
     GameObject* element = Make({{"name", "Element"},
                                 {"components", {{{"type", "SightFader"}, {"m_MinAlpha", 0.2}, {"m_FadeSpeed", 6.0}}}},
@@ -162,8 +163,8 @@ TEST_F(FaderTest, AlphaAndEmissionFollowTheCurveBetweenTheZBounds) {
   };
   // The curve is a straight line from 0.25 to 0.75 between its keys.
   const Case cases[] = {
-      {0.0f, 0.25f},    {-2.0f, 0.25f},  {c_ZDiff, 0.25f},  {9.0f, 0.5f},     {-9.0f, 0.5f},
-      {11.5f, 0.625f},  {14.0f, 0.75f},  {-14.0f, 0.75f},   {40.0f, 0.75f},
+      {0.0f, 0.25f},   {-2.0f, 0.25f}, {c_ZDiff, 0.25f}, {9.0f, 0.5f},   {-9.0f, 0.5f},
+      {11.5f, 0.625f}, {14.0f, 0.75f}, {-14.0f, 0.75f},  {40.0f, 0.75f},
   };
   for (const Case& c : cases) {
     Fader& fader = MakeProp(c.z);
@@ -397,12 +398,8 @@ TEST(FPSDisplayerFormat, MillisecondsWithOneDecimalAndWholeFramesPerSecond) {
     const char* text;
   };
   const Case cases[] = {
-      {1.0f / 60.0f, "16.7 ms (60 fps)"},
-      {1.0f / 30.0f, "33.3 ms (30 fps)"},
-      {0.1f, "100.0 ms (10 fps)"},
-      {0.0042f, "4.2 ms (238 fps)"},
-      {1.5f, "1500.0 ms (1 fps)"},
-      {0.0f, "0.0 ms (0 fps)"},
+      {1.0f / 60.0f, "16.7 ms (60 fps)"}, {1.0f / 30.0f, "33.3 ms (30 fps)"}, {0.1f, "100.0 ms (10 fps)"},
+      {0.0042f, "4.2 ms (238 fps)"},      {1.5f, "1500.0 ms (1 fps)"},        {0.0f, "0.0 ms (0 fps)"},
   };
   for (const Case& c : cases) {
     char text[FPSDisplayer::c_BufferSize];

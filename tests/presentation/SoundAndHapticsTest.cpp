@@ -89,7 +89,8 @@ TEST_F(SoundAndHapticsTest, HapticDispatchesEachKindToItsPreset) {
   for (const auto& c : cases) {
     m_Haptics.Clear();
     m_Vibration->Haptic(c.kind);
-    const std::vector<HapticPreset> expected = c.preset ? std::vector<HapticPreset>{*c.preset} : std::vector<HapticPreset>{};
+    const std::vector<HapticPreset> expected =
+        c.preset ? std::vector<HapticPreset>{*c.preset} : std::vector<HapticPreset>{};
     EXPECT_EQ(m_Haptics.Played(), expected) << "kind " << static_cast<int>(c.kind);
   }
 }
@@ -101,7 +102,8 @@ TEST_F(SoundAndHapticsTest, EachOneShotPlaysItsClipAtItsVolumeAndPitchWithItsHap
     SoundEffect& (*effect)(SoundManager&);
   };
   const Case cases[] = {
-      {"PlayJump", [](SoundManager& s) { s.PlayJump(); }, [](SoundManager& s) -> SoundEffect& { return s.m_JumpSound; }},
+      {"PlayJump", [](SoundManager& s) { s.PlayJump(); },
+       [](SoundManager& s) -> SoundEffect& { return s.m_JumpSound; }},
       {"PlayMegaJump", [](SoundManager& s) { s.PlayMegaJump(); },
        [](SoundManager& s) -> SoundEffect& { return s.m_MegaJumpSound; }},
       {"PlaySuccess", [](SoundManager& s) { s.PlaySuccess(); },

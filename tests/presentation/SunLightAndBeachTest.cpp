@@ -32,8 +32,7 @@ protected:
 
   // A sun whose light hangs under a turned parent.
   SunLight& MakeSun() {
-    Json sun = {{"name", "Sun"},
-                {"components", {{{"type", "Light"}}, {{"type", "SunLight"}, {"m_Light", "Sun"}}}}};
+    Json sun = {{"name", "Sun"}, {"components", {{{"type", "Light"}}, {{"type", "SunLight"}, {"m_Light", "Sun"}}}}};
     GameObject* root = Make({{"name", "Rig"}, {"children", {sun}}}, Rot::Euler(0, 90, 0));
     EXPECT_NE(root, nullptr);
     return *root->GetTransform().Find("Sun")->GetGameObject().GetComponent<SunLight>();

@@ -16,13 +16,15 @@ using namespace straddle;
 
 namespace {
 
-const char* const c_Keys[] = {"SecondLife", "GoldenCharacter", "Clones", "BigShoes", "Magnet", "SafeStart", "SpiderMan"};
+const char* const c_Keys[] = {"SecondLife", "GoldenCharacter", "Clones",   "BigShoes",
+                              "Magnet",     "SafeStart",       "SpiderMan"};
 
 class BonusManagerTest : public ::testing::Test {
 protected:
   void SetUp() override {
     for (const char* key : c_Keys)
-      m_Dir.Write(std::string("Bonuses/") + key + ".json", std::string(R"({"m_SaveKey": ")") + key + R"(", "m_Desc": "d"})");
+      m_Dir.Write(std::string("Bonuses/") + key + ".json",
+                  std::string(R"({"m_SaveKey": ")") + key + R"(", "m_Desc": "d"})");
     m_Driver = std::make_unique<HeadlessDriver>(HeadlessOptions{.assetRoot = m_Dir.Path(), .loadBuildScenes = false});
     m_Driver->GetWorld().RegisterScene("Game", [this](World& world) {
       world.CreateGameObject("FSMManager")->AddComponent<FSMManager>();
@@ -108,7 +110,7 @@ TEST_F(BonusManagerTest, OnLevelOneNothingIsListedOfferedOrCountedDown) {
 TEST_F(BonusManagerTest, AnUnlockedBonusLastsItsLevelEndsCountingFailures) {
   BonusManager& before = Load(4);
   std::shared_ptr<BonusData> magnet = *std::find_if(before.m_BonusData.begin(), before.m_BonusData.end(),
-                                                   [](const auto& b) { return b->m_SaveKey == "Magnet"; });
+                                                    [](const auto& b) { return b->m_SaveKey == "Magnet"; });
   before.UnlockBonus(*magnet);
   EXPECT_TRUE(before.IsBonusActive("Magnet"));  // read from the store at once
   fsm().ChangePhase(GamePhase::SUCCESS);        // not active when this scene was created

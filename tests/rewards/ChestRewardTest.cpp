@@ -16,8 +16,8 @@
 #include "level/GameManager.h"
 #include "rewards/BonusManager.h"
 #include "rewards/ChestReward.h"
-#include "shop/ChestReward_Skin.h"
 #include "screens/ChestView.h"
+#include "shop/ChestReward_Skin.h"
 #include "shop/ShopItemData.h"
 #include "shop/ShopView.h"
 

@@ -39,8 +39,12 @@ protected:
     m_Driver.Step();
   }
 
-  float EffectAlpha() const { return m_Chest->m_OpenEffectRenderer->DrawnMaterial(0)->GetColor(Chest::c_ColorProperty).a; }
-  float GlowAlpha() const { return m_Chest->m_OpenSpriteRenderer->DrawnMaterial(0)->GetColor(Chest::c_ColorProperty).a; }
+  float EffectAlpha() const {
+    return m_Chest->m_OpenEffectRenderer->DrawnMaterial(0)->GetColor(Chest::c_ColorProperty).a;
+  }
+  float GlowAlpha() const {
+    return m_Chest->m_OpenSpriteRenderer->DrawnMaterial(0)->GetColor(Chest::c_ColorProperty).a;
+  }
   void Open() {
     m_Chest->Open("Sprites/Coin", "x50", [this] { ++m_Completions; });
   }
@@ -66,7 +70,8 @@ TEST_F(ChestTest, TheTopsOfTheChestsBoxesNeverShareAPlaneWhereTheyOverlap) {
     const Renderer* renderer = part->GetGameObject().GetComponent<Renderer>();
     if (!renderer || renderer->Mesh() != "box") continue;
     const Vector3 p = part->LocalPosition(), half = part->LocalScale() * 0.5f;
-    tops.push_back({part->GetGameObject().Name(), p.y + half.y, {p.x - half.x, p.z - half.z}, {p.x + half.x, p.z + half.z}});
+    tops.push_back(
+        {part->GetGameObject().Name(), p.y + half.y, {p.x - half.x, p.z - half.z}, {p.x + half.x, p.z + half.z}});
   }
   ASSERT_GE(tops.size(), 3u);
   for (size_t i = 0; i < tops.size(); ++i)

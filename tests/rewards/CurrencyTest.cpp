@@ -117,8 +117,7 @@ TEST_F(CurrencyTest, CollectEffectsReplayTheLevelsCopiesAndMakeNoObjects) {
   m_Driver.Step();
   EXPECT_EQ(Effects(), effects);
   // More effects at once than copies: the oldest ones are cut short.
-  for (size_t i = 0; i < places.size(); ++i)
-    EXPECT_EQ(EffectsPlayingAt(places[i]), i < 2 ? 0 : 1) << "pickup " << i;
+  for (size_t i = 0; i < places.size(); ++i) EXPECT_EQ(EffectsPlayingAt(places[i]), i < 2 ? 0 : 1) << "pickup " << i;
 }
 
 TEST_F(CurrencyTest, GoldenPickupsComeFromTheGoldenTemplateAndHangUnderTheParent) {
@@ -196,9 +195,9 @@ TEST_F(MagnetPullTest, PickupsFlyOnlyWithTheBonusInGameAndCloserThanFifteenAlong
     bool flies;
   };
   const Case cases[] = {
-      {false, {1, 0, 12}, false},  {true, {1, 0, 25}, false}, {true, {1, 0, 24.9f}, true},
-      {true, {-6, 0, 20}, true},   // anywhere across the track
-      {true, {2, 0, 3}, true},     // already passed
+      {false, {1, 0, 12}, false},  {true, {1, 0, 25}, false},
+      {true, {1, 0, 24.9f}, true}, {true, {-6, 0, 20}, true},  // anywhere across the track
+      {true, {2, 0, 3}, true},                                 // already passed
   };
   std::vector<Currency*> pickups;
   for (const Case& c : cases) {

@@ -25,13 +25,13 @@
 #include "engine/platform/headless/HeadlessDriver.h"
 #include "framework/FSMManager.h"
 #include "framework/SaveManager.h"
+#include "presentation/NoticeView.h"
 #include "rewards/BonusData.h"
 #include "rewards/BonusManager.h"
 #include "screens/ActiveBonusView.h"
 #include "screens/BonusButtonView.h"
 #include "screens/BonusView.h"
 #include "screens/MainMenuView.h"
-#include "presentation/NoticeView.h"
 #include "screens/TutoView.h"
 #include "services/AdsManager.h"
 #include "services/MediationSdk.h"
@@ -44,7 +44,8 @@ using namespace straddle;
 
 namespace {
 
-const char* const c_BonusKeys[] = {"SecondLife", "GoldenCharacter", "Clones", "BigShoes", "Magnet", "SafeStart", "SpiderMan"};
+const char* const c_BonusKeys[] = {"SecondLife", "GoldenCharacter", "Clones",   "BigShoes",
+                                   "Magnet",     "SafeStart",       "SpiderMan"};
 constexpr int c_Frames = 600;
 
 // The game's screens over a publisher root whose test network serves ads
@@ -54,8 +55,8 @@ protected:
   void SetUp() override {
     if (const char* home = std::getenv("XDG_CONFIG_HOME")) m_OldConfigHome = home;
     setenv("XDG_CONFIG_HOME", (m_Dir / "config").c_str(), 1);
-    for (const char* variable : {ServiceSettings::c_SdkKeyVariable, ServiceSettings::c_PrivacyUrlVariable,
-                                 ServiceSettings::c_ApiBaseVariable})
+    for (const char* variable :
+         {ServiceSettings::c_SdkKeyVariable, ServiceSettings::c_PrivacyUrlVariable, ServiceSettings::c_ApiBaseVariable})
       unsetenv(variable);
   }
   void TearDown() override {
@@ -78,7 +79,8 @@ protected:
                                      {"api_base_url", "http://127.0.0.1:9/api/v"},
                                      {"test_ads", testAds}};
     m_Dir.Write("config/straddle/services.json", settings.dump(2));
-    m_Driver = std::make_unique<HeadlessDriver>(HeadlessOptions{.assetRoot = STRADDLE_ASSET_ROOT, .loadBuildScenes = false});
+    m_Driver =
+        std::make_unique<HeadlessDriver>(HeadlessOptions{.assetRoot = STRADDLE_ASSET_ROOT, .loadBuildScenes = false});
     world().RegisterScene("Game", [](World& world) {
       Instantiate(Assets::Current().LoadTemplate("Framework/Managers"));
       Instantiate(Assets::Current().LoadTemplate("Input/InputManager"));
@@ -138,7 +140,8 @@ TEST_F(BonusChoiceTest, UpToTwoInactiveBonusesAreOfferedFromTheSecondLevelOn) {
     bool choiceShown;
     size_t offers;
   };
-  const std::set<std::string> allButMagnet = {"SecondLife", "GoldenCharacter", "Clones", "BigShoes", "SafeStart", "SpiderMan"};
+  const std::set<std::string> allButMagnet = {"SecondLife", "GoldenCharacter", "Clones",
+                                              "BigShoes",   "SafeStart",       "SpiderMan"};
   const std::set<std::string> all(std::begin(c_BonusKeys), std::end(c_BonusKeys));
   const Case cases[] = {
       {"level 1, bonuses to offer", 1, {}, false, 0},

@@ -17,10 +17,10 @@
 #include "engine/Button.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
+#include "engine/Template.h"
 #include "engine/Text.h"
 #include "engine/Transform.h"
 #include "engine/Widget.h"
-#include "engine/Template.h"
 #include "engine/World.h"
 #include "engine/platform/headless/HeadlessDriver.h"
 #include "framework/FSMManager.h"
@@ -28,9 +28,9 @@
 #include "presentation/MainCamera.h"
 #include "rewards/BonusManager.h"
 #include "rewards/Chest.h"
-#include "screens/ChestButton.h"
 #include "rewards/ChestCard.h"
 #include "rewards/ChestReward.h"
+#include "screens/ChestButton.h"
 #include "screens/ChestView.h"
 #include "services/AdsManager.h"
 #include "services/MediationSdk.h"
@@ -80,8 +80,8 @@ protected:
   void Start(Publisher publisher = Publisher::NONE) {
     if (const char* home = std::getenv("XDG_CONFIG_HOME")) m_OldConfigHome = home;
     setenv("XDG_CONFIG_HOME", (m_Dir / "config").c_str(), 1);
-    for (const char* variable : {ServiceSettings::c_SdkKeyVariable, ServiceSettings::c_PrivacyUrlVariable,
-                                 ServiceSettings::c_ApiBaseVariable})
+    for (const char* variable :
+         {ServiceSettings::c_SdkKeyVariable, ServiceSettings::c_PrivacyUrlVariable, ServiceSettings::c_ApiBaseVariable})
       unsetenv(variable);
     Json settings = {{"sdk_key", "TEST_" + std::string(76, 'k') + "-key_"},
                      {"api_base_url", "http://127.0.0.1:9/api/v"},
@@ -91,7 +91,8 @@ protected:
                        {"adDuration", 1.0},
                        {"fillRate", publisher == Publisher::NO_FILL ? 0.0 : 1.0}}}};
     m_Dir.Write("config/straddle/services.json", settings.dump());
-    m_Driver = std::make_unique<HeadlessDriver>(HeadlessOptions{.assetRoot = STRADDLE_ASSET_ROOT, .loadBuildScenes = false});
+    m_Driver =
+        std::make_unique<HeadlessDriver>(HeadlessOptions{.assetRoot = STRADDLE_ASSET_ROOT, .loadBuildScenes = false});
     if (publisher != Publisher::NONE) QLBootstrapper::ExecuteQLManager();
     m_Driver->GetApp().Store().SetInt(SaveManager::c_LevelSaveKey, 3);
     m_Driver->GetWorld().RegisterScene("Game", [](World& world) { Template::BuildScene(world, "Scenes/Game"); });
@@ -274,8 +275,8 @@ TEST_F(ChestViewTest, LeavingWhileAChestOpensOrItsCoinsFlyWaitsForThePrizeToBeCr
     TapChest(0);
     m_Driver->StepSeconds(leaveAfter);
     Tap(*m_View->m_NoThanksButton);
-    ASSERT_TRUE(m_Driver->StepUntil([&] { return FSMManager::Instance()->CurrentPhase() == GamePhase::MAIN_MENU; },
-                                    60 * 10))
+    ASSERT_TRUE(
+        m_Driver->StepUntil([&] { return FSMManager::Instance()->CurrentPhase() == GamePhase::MAIN_MENU; }, 60 * 10))
         << "the next level is loaded";
     EXPECT_EQ(store.GetInt(SaveManager::c_CurrencyKey, 0), balance + 50);
     TearDown();

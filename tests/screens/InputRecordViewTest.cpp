@@ -72,9 +72,7 @@ protected:
     return {shown(view().m_RecordObj), shown(view().m_StopObj), shown(view().m_ReplayObj)};
   }
   // A finger's tap on the middle of a button, through the UI.
-  void Tap(Button* button) {
-    m_Driver.Tap(button->GetGameObject().GetComponent<Widget>()->ScreenRect().Center());
-  }
+  void Tap(Button* button) { m_Driver.Tap(button->GetGameObject().GetComponent<Widget>()->ScreenRect().Center()); }
 
   HeadlessDriver m_Driver{HeadlessOptions{.assetRoot = STRADDLE_ASSET_ROOT, .loadBuildScenes = false}};
   std::vector<GamePhase> m_Phases;

@@ -32,7 +32,8 @@ using namespace straddle;
 
 namespace {
 
-const char* const c_BonusKeys[] = {"SecondLife", "GoldenCharacter", "Clones", "BigShoes", "Magnet", "SafeStart", "SpiderMan"};
+const char* const c_BonusKeys[] = {"SecondLife", "GoldenCharacter", "Clones",   "BigShoes",
+                                   "Magnet",     "SafeStart",       "SpiderMan"};
 
 class MenuScreensTest : public ::testing::Test {
 protected:
@@ -113,7 +114,8 @@ TEST_F(MenuScreensTest, TheSwitchesShowAndFlipTheStoredSettings) {
     bool soundOn;
     bool vibrationOn;
   };
-  for (const Case& c : {Case{"both on", true, true}, Case{"sound off", false, true}, Case{"vibration off", true, false}}) {
+  for (const Case& c :
+       {Case{"both on", true, true}, Case{"sound off", false, true}, Case{"vibration off", true, false}}) {
     EnterMenu(2);
     SaveManager::Instance()->SetSoundEnabled(c.soundOn);
     SaveManager::Instance()->SetVibrationEnabled(c.vibrationOn);
@@ -197,7 +199,13 @@ TEST_F(MenuScreensTest, TheCountdownCountsToGoThenStartsTheGame) {
     // Each text pops in from a tenth of its size.
     EXPECT_LT(countdown.m_CountdownText->GetTransform().LocalScale().x, 0.2f);
     const float started = Time::TimeSinceStart();
-    ASSERT_TRUE(m_Driver->StepUntil([&] { note(); return phase() == GamePhase::GAME; }, 600)) << c.secondCount;
+    ASSERT_TRUE(m_Driver->StepUntil(
+        [&] {
+          note();
+          return phase() == GamePhase::GAME;
+        },
+        600))
+        << c.secondCount;
     EXPECT_EQ(texts, c.texts);
     EXPECT_FLOAT_EQ(countdown.m_CountdownText->GetTransform().LocalScale().x, 1.0f);
     // A quarter second of pop-in and a quarter second held, per text.

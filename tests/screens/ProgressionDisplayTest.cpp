@@ -70,11 +70,11 @@ TEST_F(ProgressionDisplayTest, TheRowAndTheCardsFollowTheLevelAndTheOutcome) {
     const char* name;
     int level;
     bool won;
-    int count;     // dots, the milestone last
-    int done;      // dots [0, done) carry the done mark
-    int current;   // the pulsing dot, -1 for none
-    int left;      // milestone level on the left card (reached), 0 for no card
-    int right;     // milestone level on the right card (ahead), 0 for no card
+    int count;    // dots, the milestone last
+    int done;     // dots [0, done) carry the done mark
+    int current;  // the pulsing dot, -1 for none
+    int left;     // milestone level on the left card (reached), 0 for no card
+    int right;    // milestone level on the right card (ahead), 0 for no card
     const char* toGo;
   };
   const Case cases[] = {

@@ -91,9 +91,7 @@ protected:
   bool SceneReloaded(const GameManager* old) {
     return m_Driver->StepUntil([old] { return GameManager::Instance() && GameManager::Instance() != old; }, 30);
   }
-  void WatchRewarded(bool toTheEnd) {
-    QLManager::instance->adsManager->Sdk()->Settings().closeEarly = !toTheEnd;
-  }
+  void WatchRewarded(bool toTheEnd) { QLManager::instance->adsManager->Sdk()->Settings().closeEarly = !toTheEnd; }
   bool StepThroughAd() {
     return m_Driver->StepUntil([] { return Ads().rewardedVisible(); }, c_AdFrames) &&
            m_Driver->StepUntil([] { return !Ads().rewardedVisible(); }, c_AdFrames);

@@ -74,7 +74,7 @@ TEST_F(TutorialScreensTest, TheHandSweepsAcrossThePanelWhileShown) {
   EXPECT_NEAR(HandX(), PanelRightX(), 2.0f);
   m_Driver.StepSeconds(duration * 0.5);
   EXPECT_NEAR(HandX(), (PanelLeftX() + PanelRightX()) * 0.5f, 20.0f);  // on its way back
-  EXPECT_FLOAT_EQ(tuto().m_Cursor->AnchoredPosition().y, 0.0f);      // along the middle line
+  EXPECT_FLOAT_EQ(tuto().m_Cursor->AnchoredPosition().y, 0.0f);        // along the middle line
 
   tuto().Hide();
   const float stoppedAt = HandX();

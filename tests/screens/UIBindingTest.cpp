@@ -9,19 +9,20 @@
 #include "engine/Template.h"
 #include "engine/platform/headless/HeadlessDriver.h"
 #include "framework/FSMManager.h"
-#include "screens/UIBinding.h"
 #include "rewards/BonusManager.h"
 #include "screens/BonusView.h"
 #include "screens/EndMiniGameView.h"
 #include "screens/MainMenuView.h"
 #include "screens/SettingsView.h"
 #include "screens/TutoView.h"
+#include "screens/UIBinding.h"
 
 using namespace straddle;
 
 namespace {
 
-const char* const c_BonusKeys[] = {"SecondLife", "GoldenCharacter", "Clones", "BigShoes", "Magnet", "SafeStart", "SpiderMan"};
+const char* const c_BonusKeys[] = {"SecondLife", "GoldenCharacter", "Clones",   "BigShoes",
+                                   "Magnet",     "SafeStart",       "SpiderMan"};
 
 class UIBindingTest : public ::testing::Test {
 protected:

@@ -2,8 +2,8 @@
 // the menu, the bonus choice declined, a tap on the play button, a drag that
 // steers, the end ride and the win with its success screen, with a
 // screenshot of each moment read back and checked for what a person must see
-// there (the track, the character, the texts, the passed look, the reward). Frames run on a fixed step so the run does not depend on how fast
-// the machine draws.
+// there (the track, the character, the texts, the passed look, the reward). Frames run on a fixed step so the run does
+// not depend on how fast the machine draws.
 
 #include <gtest/gtest.h>
 
@@ -127,7 +127,9 @@ protected:
     ASSERT_TRUE(m_App->LoadFirstScene());
   }
 
-  GamePhase Phase() const { return FSMManager::Instance() ? FSMManager::Instance()->CurrentPhase() : GamePhase::MAIN_MENU; }
+  GamePhase Phase() const {
+    return FSMManager::Instance() ? FSMManager::Instance()->CurrentPhase() : GamePhase::MAIN_MENU;
+  }
 
   // Frames (steering while the finger is down) until done; false after max.
   bool RunUntil(const std::function<bool()>& done, int max) {
@@ -168,8 +170,7 @@ protected:
   static void HideScenery(bool hide) {
     const Transform* player = &Player::Instance()->GetTransform();
     for (Renderer* r : Renderer::EnabledIn(World::Current()))
-      if (r->GetTransform().Parent() && !r->GetTransform().IsChildOf(player))
-        r->SetVisible(!hide);
+      if (r->GetTransform().Parent() && !r->GetTransform().IsChildOf(player)) r->SetVisible(!hide);
   }
   static void HideCharacter(bool hide) {
     for (Renderer* r : Player::Instance()->m_Renderers) r->SetVisible(!hide);
@@ -204,7 +205,8 @@ protected:
       m_LastDrag = 0.0f;
       return;
     }
-    if (std::fabs(m_LastDrag) > 0.5f && std::fabs(foot - m_LastFoot) > 1e-4f) m_UnitsPerPixel = (foot - m_LastFoot) / m_LastDrag;
+    if (std::fabs(m_LastDrag) > 0.5f && std::fabs(foot - m_LastFoot) > 1e-4f)
+      m_UnitsPerPixel = (foot - m_LastFoot) / m_LastDrag;
     float drag = std::clamp((target - foot) * 0.35f / m_UnitsPerPixel, -20.0f, 20.0f);
     if (m_Finger.x + drag < 1.0f || m_Finger.x + drag > c_Width - 2.0f) {
       PushMouse(SDL_MOUSEBUTTONUP, m_Finger);
@@ -305,7 +307,8 @@ TEST_F(GameScreenshotTest, FromTheMenuThroughAJumpAndARideToTheWin) {
   ASSERT_FALSE(track.empty()) << "a ride without a passed look";
   const float rideStart = Player::Instance()->GetTransform().Position().z;
   const Material& boundary = *track.front()->m_Materials.front();
-  ASSERT_TRUE(RunUntil([&] { return boundary.GetFloat(ProgressiveColor::c_ZPositionProperty, -1e30f) > rideStart + 12.0f; }, 600));
+  ASSERT_TRUE(RunUntil(
+      [&] { return boundary.GetFloat(ProgressiveColor::c_ZPositionProperty, -1e30f) > rideStart + 12.0f; }, 600));
   {
     // Without a passed colour of its own, the passed track looks like the rest.
     std::vector<std::pair<Material*, Color>> passed;
@@ -315,8 +318,11 @@ TEST_F(GameScreenshotTest, FromTheMenuThroughAJumpAndARideToTheWin) {
       for (auto& [m, colour] : passed) m->SetColor("_PassedColor", plain ? m->GetColor("_Color") : colour);
     });
     const Vector2 feet = FeetOnScreen(), head = HeadOnScreen();
-    EXPECT_GT(Changed(ride, unpassed, {{feet.x - 60.0f, 0.0f}, {feet.x + 30.0f, feet.y - 4.0f}}), 1500) << "the passed look behind";
-    EXPECT_LT(Changed(ride, unpassed, {{0.0f, head.y + 15.0f}, {static_cast<float>(c_Width), static_cast<float>(c_Height)}}), 20)
+    EXPECT_GT(Changed(ride, unpassed, {{feet.x - 60.0f, 0.0f}, {feet.x + 30.0f, feet.y - 4.0f}}), 1500)
+        << "the passed look behind";
+    EXPECT_LT(
+        Changed(ride, unpassed, {{0.0f, head.y + 15.0f}, {static_cast<float>(c_Width), static_cast<float>(c_Height)}}),
+        20)
         << "the passed look ahead of the player";
   }
 

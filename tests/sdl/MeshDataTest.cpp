@@ -39,9 +39,9 @@ TEST(MeshDataTest, BuiltInShapesHaveTheirSizesAndFaceOutwards) {
     float bottom = 0.0f;  // the lowest y when the shape does not sit about the origin
     float top = 0.0f;
   } cases[] = {
-      {"box", {0.5f, 0.5f, 0.5f}, true},      {"tile", {0.5f, 0.0f, 0.5f}, true, 0.0f, 0.12f},
-      {"sphere", {0.5f, 0.5f, 0.5f}, true},   {"cylinder", {0.5f, 1.0f, 0.5f}, true},
-      {"capsule", {0.5f, 1.0f, 0.5f}, true},  {"ring", {0.5f, 0.0f, 0.5f}, false},
+      {"box", {0.5f, 0.5f, 0.5f}, true},     {"tile", {0.5f, 0.0f, 0.5f}, true, 0.0f, 0.12f},
+      {"sphere", {0.5f, 0.5f, 0.5f}, true},  {"cylinder", {0.5f, 1.0f, 0.5f}, true},
+      {"capsule", {0.5f, 1.0f, 0.5f}, true}, {"ring", {0.5f, 0.0f, 0.5f}, false},
       {"quad", {0.5f, 0.5f, 0.0f}, false},
   };
   for (const Case& c : cases) {

@@ -117,13 +117,20 @@ TEST_F(SdlInputTest, KeysMapAndRepeatsAreDropped) {
     SDL_Keycode sdl;
     KeyCode key;
   } cases[] = {
-      {SDLK_a, KeyCode::A},          {SDLK_z, KeyCode::Z},           {SDLK_0, KeyCode::NUM_0},
-      {SDLK_9, KeyCode::NUM_9},      {SDLK_SPACE, KeyCode::SPACE},   {SDLK_KP_ENTER, KeyCode::RETURN},
-      {SDLK_ESCAPE, KeyCode::ESCAPE}, {SDLK_LEFT, KeyCode::LEFT_ARROW}, {SDLK_DOWN, KeyCode::DOWN_ARROW},
+      {SDLK_a, KeyCode::A},
+      {SDLK_z, KeyCode::Z},
+      {SDLK_0, KeyCode::NUM_0},
+      {SDLK_9, KeyCode::NUM_9},
+      {SDLK_SPACE, KeyCode::SPACE},
+      {SDLK_KP_ENTER, KeyCode::RETURN},
+      {SDLK_ESCAPE, KeyCode::ESCAPE},
+      {SDLK_LEFT, KeyCode::LEFT_ARROW},
+      {SDLK_DOWN, KeyCode::DOWN_ARROW},
       {SDLK_F1, KeyCode::NONE},
   };
   for (const Case& c : cases) EXPECT_EQ(SdlInput::MapKey(c.sdl), c.key) << SDL_GetKeyName(c.sdl);
-  auto events = Send({Key(SDL_KEYDOWN, SDLK_r), Key(SDL_KEYDOWN, SDLK_r, 1), Key(SDL_KEYDOWN, SDLK_F1), Key(SDL_KEYUP, SDLK_r)});
+  auto events =
+      Send({Key(SDL_KEYDOWN, SDLK_r), Key(SDL_KEYDOWN, SDLK_r, 1), Key(SDL_KEYDOWN, SDLK_F1), Key(SDL_KEYUP, SDLK_r)});
   ASSERT_EQ(events.size(), 2u);
   EXPECT_EQ(events[0].type, Type::KEY_DOWN);
   EXPECT_EQ(events[0].key, KeyCode::R);

@@ -13,8 +13,8 @@
 #include "engine/Image.h"
 #include "engine/Light.h"
 #include "engine/ParticleSystem.h"
-#include "engine/Template.h"
 #include "engine/RenderSettings.h"
+#include "engine/Template.h"
 #include "engine/Text.h"
 #include "engine/Widget.h"
 #include "engine/World.h"
@@ -237,9 +237,10 @@ TEST_F(WindowRenderTest, CanvasImagesFillsAndTextDrawOnTop) {
 TEST_F(WindowRenderTest, ASpriteDeclaringAHugeSizeIsDrawnWhiteWithoutDecoding) {
   m_AssetRoot = m_Folder / "assets";
   std::filesystem::create_directories(m_AssetRoot);
-  const unsigned char header[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
-                                  0, 0, 0x4E, 0x20, 0, 0, 0x4E, 0x20, 8, 0, 0, 0, 0, 0, 0, 0, 0};
-  std::ofstream(m_AssetRoot / "Huge.png", std::ios::binary).write(reinterpret_cast<const char*>(header), sizeof(header));
+  const unsigned char header[] = {0x89, 'P',  'N',  'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R', 0,
+                                  0,    0x4E, 0x20, 0,   0,    0x4E, 0x20, 8,    0, 0, 0, 0,  0,   0,   0,   0};
+  std::ofstream(m_AssetRoot / "Huge.png", std::ios::binary)
+      .write(reinterpret_cast<const char*>(header), sizeof(header));
   OpenApp();
   AddCamera();
   GameObject* root = m_App->GetWorld().CreateGameObject("Canvas");
@@ -286,7 +287,7 @@ TEST_F(WindowRenderTest, ParticlesDrawAsCameraFacingQuadsAddedOrBlendedAndStreak
     int blend;      // 0 alpha, 1 additive
     float stretch;  // streak length per unit of speed
     const char* colour;
-    Rgb expected;   // at the particle's centre, over the blue wall
+    Rgb expected;  // at the particle's centre, over the blue wall
   } cases[] = {
       {"additive white", 1, 0.0f, "#FFFFFF", {255, 255, 255}},
       {"alpha red, half", 0, 0.0f, "#FF000080", {153, 26, 77}},
@@ -295,15 +296,22 @@ TEST_F(WindowRenderTest, ParticlesDrawAsCameraFacingQuadsAddedOrBlendedAndStreak
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     // One particle flying right (+z turned to +x) from the middle of the view.
-    const nlohmann::json effect = {
-        {"name", "Effect"},
-        {"position", {0, 3, 0}},
-        {"rotation", {0, 90, 0}},
-        {"components",
-         {{{"type", "ParticleSystem"}, {"m_RateOverTime", 0}, {"m_Bursts", {{{"time", 0}, {"count", 1}}}},
-           {"m_Shape", 2}, {"m_BoxSize", {0, 0, 0}}, {"m_StartSpeed", {10, 10}}, {"m_StartSize", {0.6, 0.6}},
-           {"m_Lifetime", {100, 100}}, {"m_StartColor", c.colour}, {"m_EndColor", "#FFFFFFFF"},
-           {"m_Blend", c.blend}, {"m_Stretch", c.stretch}}}}};
+    const nlohmann::json effect = {{"name", "Effect"},
+                                   {"position", {0, 3, 0}},
+                                   {"rotation", {0, 90, 0}},
+                                   {"components",
+                                    {{{"type", "ParticleSystem"},
+                                      {"m_RateOverTime", 0},
+                                      {"m_Bursts", {{{"time", 0}, {"count", 1}}}},
+                                      {"m_Shape", 2},
+                                      {"m_BoxSize", {0, 0, 0}},
+                                      {"m_StartSpeed", {10, 10}},
+                                      {"m_StartSize", {0.6, 0.6}},
+                                      {"m_Lifetime", {100, 100}},
+                                      {"m_StartColor", c.colour},
+                                      {"m_EndColor", "#FFFFFFFF"},
+                                      {"m_Blend", c.blend},
+                                      {"m_Stretch", c.stretch}}}}};
     GameObject* object = Template("Tests/Effect", effect).Instantiate(m_App->GetWorld());
     ASSERT_TRUE(object);
     const Picture picture = Capture();

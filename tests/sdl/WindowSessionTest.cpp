@@ -22,9 +22,7 @@ namespace {
 
 class WindowSessionTest : public testing_support::WindowTest {
 protected:
-  void PushMouse(Uint32 type, int x, int y) {
-    testing_support::PushLeftMouse(type, m_Backend->WindowId(), x, y);
-  }
+  void PushMouse(Uint32 type, int x, int y) { testing_support::PushLeftMouse(type, m_Backend->WindowId(), x, y); }
   void PushWindowEvent(SDL_WindowEventID event) {
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;
@@ -101,8 +99,8 @@ TEST_F(WindowSessionTest, WithoutASoundDeviceSourcesPlaySilently) {
 
 TEST_F(WindowSessionTest, TheCommandWritesTheFrameAfterNFramesAsPng) {
   const auto shot = m_Folder / "menu.png";
-  auto line = straddle::CommandLine::Parse(
-      {"--window", "180x320", "--frames", "3", "--screenshot", shot.string(), "--store", (m_Folder / "save.db").string()});
+  auto line = straddle::CommandLine::Parse({"--window", "180x320", "--frames", "3", "--screenshot", shot.string(),
+                                            "--store", (m_Folder / "save.db").string()});
   ASSERT_EQ(line.error, "");
   ASSERT_EQ(straddle::RunWindow(line), 0);
   const Picture p(shot);
@@ -133,12 +131,9 @@ TEST(WindowCommandLineTest, WindowSizesAndScreenshots) {
     int width, height;
     bool ok;
   } cases[] = {
-      {{"--window", "540x960"}, 540, 960, true},
-      {{"--window", "1080x1920", "--screenshot", "a.png"}, 1080, 1920, true},
-      {{"--window", "540"}, 0, 0, false},
-      {{"--window", "x960"}, 0, 0, false},
-      {{"--window", "10x10"}, 0, 0, false},
-      {{"--window", "540x960px"}, 0, 0, false},
+      {{"--window", "540x960"}, 540, 960, true}, {{"--window", "1080x1920", "--screenshot", "a.png"}, 1080, 1920, true},
+      {{"--window", "540"}, 0, 0, false},        {{"--window", "x960"}, 0, 0, false},
+      {{"--window", "10x10"}, 0, 0, false},      {{"--window", "540x960px"}, 0, 0, false},
       {{"--screenshot"}, 0, 0, false},
   };
   for (const Case& c : cases) {

@@ -47,10 +47,12 @@ void WindowTest::TearDown() {
   m_App.reset();
   std::error_code error;
   // STRADDLE_SCREENSHOT_DIR keeps each test's last frame for a person to look at.
-  if (const char* keep = std::getenv("STRADDLE_SCREENSHOT_DIR"); keep && std::filesystem::exists(m_Folder / "frame.png")) {
+  if (const char* keep = std::getenv("STRADDLE_SCREENSHOT_DIR");
+      keep && std::filesystem::exists(m_Folder / "frame.png")) {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::filesystem::create_directories(keep, error);
-    std::filesystem::copy_file(m_Folder / "frame.png", std::filesystem::path(keep) / (std::string(info->name()) + ".png"),
+    std::filesystem::copy_file(m_Folder / "frame.png",
+                               std::filesystem::path(keep) / (std::string(info->name()) + ".png"),
                                std::filesystem::copy_options::overwrite_existing, error);
   }
   std::filesystem::remove_all(m_Folder, error);

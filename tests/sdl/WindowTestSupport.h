@@ -50,8 +50,8 @@ protected:
   // Runs one frame and returns its screenshot.
   Picture Capture();
 
-  engine::GameObject* AddRenderer(const char* name, const char* mesh, engine::Vector3 position,
-                                  engine::Vector3 scale, const char* shader, engine::Color color, int queue = 2000);
+  engine::GameObject* AddRenderer(const char* name, const char* mesh, engine::Vector3 position, engine::Vector3 scale,
+                                  const char* shader, engine::Color color, int queue = 2000);
   engine::Material& MaterialOf(engine::GameObject& object);
 
   static std::unique_ptr<XvfbDisplay> s_Display;

@@ -25,7 +25,8 @@ XvfbDisplay::XvfbDisplay() {
     return;
   }
   const std::string fd = std::to_string(fds[1]);
-  std::vector<std::string> args = {"Xvfb", "-displayfd", fd, "-screen", "0", "720x1280x24", "-nolisten", "tcp", "-noreset"};
+  std::vector<std::string> args = {"Xvfb",        "-displayfd", fd,    "-screen", "0",
+                                   "720x1280x24", "-nolisten",  "tcp", "-noreset"};
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -68,8 +69,10 @@ XvfbDisplay::~XvfbDisplay() {
     kill(m_Pid, SIGTERM);
     waitpid(m_Pid, nullptr, 0);
   }
-  if (m_HadDisplay) setenv("DISPLAY", m_PreviousDisplay.c_str(), 1);
-  else unsetenv("DISPLAY");
+  if (m_HadDisplay)
+    setenv("DISPLAY", m_PreviousDisplay.c_str(), 1);
+  else
+    unsetenv("DISPLAY");
 }
 
 }  // namespace testing_support

@@ -10,8 +10,8 @@
 #include "engine/Button.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
-#include "engine/Widget.h"
 #include "engine/Time.h"
+#include "engine/Widget.h"
 #include "services/AdsManager.h"
 #include "services/AnalyticsManager.h"
 #include "services/MediationSdk.h"
@@ -29,7 +29,10 @@ constexpr int c_Frames = 60 * 30;
 
 // Requests an interstitial and, when one is shown, steps until it has closed.
 bool WatchInterstitial(ServicesFixture& f, int* done = nullptr) {
-  if (!f.Ads().ShowInterstitial([done] { if (done) ++*done; })) return false;
+  if (!f.Ads().ShowInterstitial([done] {
+        if (done) ++*done;
+      }))
+    return false;
   EXPECT_TRUE(f.Driver().StepUntil([&] { return f.Ads().interstitialVisible(); }, c_Frames));
   EXPECT_TRUE(f.Driver().StepUntil([&] { return !f.Ads().interstitialVisible(); }, c_Frames));
   return true;
@@ -183,8 +186,8 @@ TEST(AdsSettingsTest, ASettingOutOfItsRangeIsRefusedAndTheOthersStillApply) {
     const char* key;
     double value;
   };
-  const Case cases[] = {{"adDuration", 1e308}, {"adDuration", 1e9}, {"adDuration", -1.0}, {"fillRate", 1.5},
-                        {"loadLatency", 1e30}, {"bannerRefresh", 0.0},  {"adExpiry", -5.0}, {"revenue", 1e308},
+  const Case cases[] = {{"adDuration", 1e308}, {"adDuration", 1e9},    {"adDuration", -1.0}, {"fillRate", 1.5},
+                        {"loadLatency", 1e30}, {"bannerRefresh", 0.0}, {"adExpiry", -5.0},   {"revenue", 1e308},
                         {"revenue", -0.1},     {"consentGeography", 7}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.value));
@@ -192,7 +195,7 @@ TEST(AdsSettingsTest, ASettingOutOfItsRangeIsRefusedAndTheOthersStillApply) {
     const MediationSettings defaults;
     LogCapture log;
     settings.Override({{c.key, c.key == std::string("consentGeography") ? nlohmann::json(static_cast<int>(c.value))
-                                                                          : nlohmann::json(c.value)},
+                                                                        : nlohmann::json(c.value)},
                        {"networkName", "Other"}});
     EXPECT_EQ(log.Count(std::string("field 'test_ads.") + c.key + "'"), 1);
     EXPECT_EQ(settings.adDuration, defaults.adDuration);
@@ -251,8 +254,8 @@ TEST(AdsFailureTest, FailedLoadsAreRetriedUntilAnAdComes) {
 }
 
 TEST(AdsFailureTest, AnAdThatCannotBeDisplayedDropsItsCompletionAndItsOverlay) {
-  ServicesFixture f({.config = {{"InterstitialInterval", 0}},
-                      .settings = {{"test_ads", {{"adExpiry", 0.5}, {"loadLatency", 3.0}}}}});
+  ServicesFixture f(
+      {.config = {{"InterstitialInterval", 0}}, .settings = {{"test_ads", {{"adExpiry", 0.5}, {"loadLatency", 3.0}}}}});
   ASSERT_TRUE(f.StepUntilAdsReady());
   f.Ads().ShowInterstitial(nullptr);
   int done = 0;
@@ -304,7 +307,8 @@ TEST(AdsRevenueTest, SmallImpressionsAreHeldBackUntilTheyAddUpAndReportedOnce) {
   const AnalyticsEvent& e = *events.Last("ad_impression");
   std::vector<std::string> names;
   for (const auto& p : e.parameters) names.push_back(p.name);
-  EXPECT_EQ(names, (std::vector<std::string>{"ad_platform", "ad_source", "ad_unit_name", "ad_format", "value", "currency"}));
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"ad_platform", "ad_source", "ad_unit_name", "ad_format", "value", "currency"}));
   EXPECT_NEAR(std::get<double>(e.parameters[4].value), 0.00012, 1e-12);
   EXPECT_EQ(std::get<std::string>(e.parameters[3].value), "INTER");
   EXPECT_EQ(std::get<std::string>(e.parameters[5].value), "USD");

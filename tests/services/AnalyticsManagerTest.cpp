@@ -44,18 +44,39 @@ TEST(SessionReportTest, ALostThenAWonLevelGiveTheirGamesAndCountsWithEveryKeyInO
   root.OnGameFinished(true, 0.0f);
 
   const OrderedJson document = Document(f.Analytics());
-  EXPECT_EQ(Keys(document), (std::vector<std::string>{
-                                "device_key", "device_platform", "device_advertising_id", "device_model",
-                                "device_os_version", "device_memory_size", "device_processor_count",
-                                "device_processor_frequency", "device_processor_type", "game_key", "game_version",
-                                "game_ab_testing", "sdk_version", "session"}));
+  EXPECT_EQ(Keys(document),
+            (std::vector<std::string>{"device_key", "device_platform", "device_advertising_id", "device_model",
+                                      "device_os_version", "device_memory_size", "device_processor_count",
+                                      "device_processor_frequency", "device_processor_type", "game_key", "game_version",
+                                      "game_ab_testing", "sdk_version", "session"}));
   const OrderedJson& session = document["session"];
-  EXPECT_EQ(Keys(session), (std::vector<std::string>{
-                               "key", "is_first", "is_consent_flow_shown", "consent_flow_status", "nb_start", "nb_win",
-                               "nb_lose", "playtime", "time_load", "time_no_ads", "time_ads", "fps", "fps_no_ads",
-                               "fps_ads", "app_tracking_status", "push_notif_status", "tenjin", "bundleID", "mmp",
-                               "mediation", "installerName", "events", "games", "inApps", "ads_interstitial",
-                               "ads_rewarded", "ads_banner"}));
+  EXPECT_EQ(Keys(session), (std::vector<std::string>{"key",
+                                                     "is_first",
+                                                     "is_consent_flow_shown",
+                                                     "consent_flow_status",
+                                                     "nb_start",
+                                                     "nb_win",
+                                                     "nb_lose",
+                                                     "playtime",
+                                                     "time_load",
+                                                     "time_no_ads",
+                                                     "time_ads",
+                                                     "fps",
+                                                     "fps_no_ads",
+                                                     "fps_ads",
+                                                     "app_tracking_status",
+                                                     "push_notif_status",
+                                                     "tenjin",
+                                                     "bundleID",
+                                                     "mmp",
+                                                     "mediation",
+                                                     "installerName",
+                                                     "events",
+                                                     "games",
+                                                     "inApps",
+                                                     "ads_interstitial",
+                                                     "ads_rewarded",
+                                                     "ads_banner"}));
   EXPECT_EQ(session["nb_start"], 0);
   EXPECT_EQ(session["nb_win"], 1);
   EXPECT_EQ(session["nb_lose"], 1);
@@ -181,7 +202,10 @@ TEST(SessionReportTest, FrameRatesAreZeroUntilAFrameIsCountedAndSplitByFullScree
 TEST(SessionReportTest, AStoredStringThatIsNotUtf8ReadsAsAbsentAndTheReportIsStillMade) {
   ServicesFixture f;
   f.Stop();
-  KeyValueStore::Open(f.StoreFile())->SetString(std::string(QLDataManager::ADVERTISING_ID) + "1", "A\xFF" "B");
+  KeyValueStore::Open(f.StoreFile())
+      ->SetString(std::string(QLDataManager::ADVERTISING_ID) + "1",
+                  "A\xFF"
+                  "B");
   LogCapture log;
   f.Start();
   f.Driver().Step();

@@ -17,7 +17,9 @@ extern char** environ;
 namespace services_test {
 namespace {
 
-std::filesystem::path Script() { return std::filesystem::path(STRADDLE_ASSET_ROOT).parent_path() / "scripts" / "collector"; }
+std::filesystem::path Script() {
+  return std::filesystem::path(STRADDLE_ASSET_ROOT).parent_path() / "scripts" / "collector";
+}
 
 // The port from the "listening on 127.0.0.1:<port>" line, 0 before it came.
 int ReadPort(const std::filesystem::path& log) {
@@ -35,8 +37,9 @@ Collector::Collector(std::filesystem::path folder, int port, int status) : m_Fol
   std::filesystem::create_directories(m_Folder);
   const std::filesystem::path log = m_Folder.parent_path() / (m_Folder.filename().string() + ".log");
   std::filesystem::remove(log);
-  std::vector<std::string> args{"python3", Script().string(), "--out", m_Folder.string(), "--timeout",
-                                std::to_string(c_TimeoutSeconds), "--port", std::to_string(port), "--status", std::to_string(status)};
+  std::vector<std::string> args{
+      "python3", Script().string(),    "--out",    m_Folder.string(),     "--timeout", std::to_string(c_TimeoutSeconds),
+      "--port",  std::to_string(port), "--status", std::to_string(status)};
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -67,7 +70,8 @@ void Collector::Stop() {
 std::vector<nlohmann::json> Collector::Reports() const {
   std::vector<std::filesystem::path> files;
   for (const auto& entry : std::filesystem::directory_iterator(m_Folder))
-    if (entry.path().extension() == ".json" && entry.path().filename().string()[0] != '.') files.push_back(entry.path());
+    if (entry.path().extension() == ".json" && entry.path().filename().string()[0] != '.')
+      files.push_back(entry.path());
   std::sort(files.begin(), files.end());
   std::vector<nlohmann::json> reports;
   for (const auto& file : files) {

@@ -94,12 +94,14 @@ TEST(DataManagerTest, MilestonesAreSentOnceToAttributionAndLoggedWithThePrefix) 
     std::vector<std::string> sent;  // attribution events sent by this level
   };
   // One loss, then wins 1 to 6: the third win reaches 3, the fourth nothing, the fifth 5.
-  const Step steps[] = {{false, {"1_level_played"}}, {true, {}}, {true, {}}, {true, {"3_level_reached"}},
-                        {true, {"5_level_played"}},  {true, {"5_level_reached"}}, {true, {}}};
+  const Step steps[] = {
+      {false, {"1_level_played"}}, {true, {}}, {true, {}}, {true, {"3_level_reached"}}, {true, {"5_level_played"}},
+      {true, {"5_level_reached"}}, {true, {}}};
   for (size_t i = 0; i < std::size(steps); ++i) {
     const size_t before = attribution.SentEvents().size();
     f.Data().IncrementLevelPlayed(steps[i].win);
-    const std::vector<std::string> sent(attribution.SentEvents().begin() + static_cast<long>(before), attribution.SentEvents().end());
+    const std::vector<std::string> sent(attribution.SentEvents().begin() + static_cast<long>(before),
+                                        attribution.SentEvents().end());
     EXPECT_EQ(sent, steps[i].sent) << "level " << i + 1;
     for (const std::string& name : sent) EXPECT_EQ(analytics.Count("ql_" + name), 1) << name;
   }

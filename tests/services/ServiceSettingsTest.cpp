@@ -18,8 +18,8 @@ protected:
   void SetUp() override {
     if (const char* old = std::getenv("XDG_CONFIG_HOME")) m_Old = old;
     setenv("XDG_CONFIG_HOME", m_Dir.Path().c_str(), 1);
-    for (const char* name : {ServiceSettings::c_SdkKeyVariable, ServiceSettings::c_PrivacyUrlVariable,
-                             ServiceSettings::c_ApiBaseVariable})
+    for (const char* name :
+         {ServiceSettings::c_SdkKeyVariable, ServiceSettings::c_PrivacyUrlVariable, ServiceSettings::c_ApiBaseVariable})
       unsetenv(name);
   }
   void TearDown() override {

@@ -34,8 +34,8 @@ ServicesFixture::ServicesFixture(ServicesOptions options) : m_Options(std::move(
     m_OldConfigHome = home;
   }
   setenv("XDG_CONFIG_HOME", (m_Dir / "config").c_str(), 1);
-  for (const char* variable : {ServiceSettings::c_SdkKeyVariable, ServiceSettings::c_PrivacyUrlVariable,
-                               ServiceSettings::c_ApiBaseVariable})
+  for (const char* variable :
+       {ServiceSettings::c_SdkKeyVariable, ServiceSettings::c_PrivacyUrlVariable, ServiceSettings::c_ApiBaseVariable})
     unsetenv(variable);
 
   nlohmann::json settings = {{"sdk_key", c_TestSdkKey},

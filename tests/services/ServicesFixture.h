@@ -31,7 +31,7 @@ extern const std::string c_DeadBaseUrl;
 struct ServicesOptions {
   nlohmann::json config = nlohmann::json::object();    // over the asset's qlConfig
   nlohmann::json settings = nlohmann::json::object();  // over the default settings file
-  bool realAssets = false;  // the whole asset folder (game scenes), not only the root asset
+  bool realAssets = false;                             // the whole asset folder (game scenes), not only the root asset
 };
 
 class ServicesFixture {

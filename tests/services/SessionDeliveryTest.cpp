@@ -24,8 +24,8 @@
 #include "services/AnalyticsManager.h"
 #include "services/QLDataManager.h"
 #include "services/QLManager.h"
-#include "services/SessionReportStore.h"
 #include "services/RequestManager.h"
+#include "services/SessionReportStore.h"
 #include "services/TrackerManager.h"
 
 using namespace straddle;
@@ -225,7 +225,13 @@ std::vector<std::string> QueuedKeys(ServicesFixture& f) {
 TEST(SessionDeliveryTest, AQueueKeptAsOneListIsMovedIntoRowsInOrder) {
   ServicesFixture f;
   f.Stop();
-  const std::string list = std::string("[").append(Record("a")).append(",").append(Record("b")).append(", 7,").append(Record("c")).append("]");
+  const std::string list = std::string("[")
+                               .append(Record("a"))
+                               .append(",")
+                               .append(Record("b"))
+                               .append(", 7,")
+                               .append(Record("c"))
+                               .append("]");
   KeyValueStore::Open(f.StoreFile())->SetString("QL_PENDING_REPORTS1", list);
   LogCapture log;
   f.Start();
@@ -259,7 +265,12 @@ TEST(SessionDeliveryTest, DamagedRowsAndBoundsLoseOnlyWhatTheyHeld) {
       {"gaps between rows", 0, 9, {{2, Record("a")}, {7, Record("b")}}, {"a", "b"}, false},
       {"first after next", 5, 2, {{3, Record("a")}}, {}, true},
       {"a negative first", -4, 1, {{0, Record("a")}}, {}, true},
-      {"numbers near their end", c_Late, c_Late + 2, {{c_Late, Record("a")}, {c_Late + 1, Record("b")}}, {"a", "b"}, false},
+      {"numbers near their end",
+       c_Late,
+       c_Late + 2,
+       {{c_Late, Record("a")}, {c_Late + 1, Record("b")}},
+       {"a", "b"},
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -309,8 +320,8 @@ TEST(SessionDeliveryTest, TwoLevelsPlayedHeadlessArriveAsOneSessionReport) {
   testing_support::TempDir dir;
   Collector collector(dir / "reports");
   ASSERT_TRUE(collector.IsRunning());
-  ServicesFixture f({.settings = {{"api_base_url", collector.BaseUrl()}, {"test_ads", {{"adDuration", 0.5}}}},
-                     .realAssets = true});
+  ServicesFixture f(
+      {.settings = {{"api_base_url", collector.BaseUrl()}, {"test_ads", {{"adDuration", 0.5}}}}, .realAssets = true});
   f.Ads().delayInterstitialOverride = 0.0f;
   App::Current().Store().SetInt(SaveManager::c_LevelSaveKey, 4);
   RegisterGameScene(f.Driver().GetWorld());

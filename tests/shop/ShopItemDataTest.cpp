@@ -26,12 +26,14 @@ TEST(ShopItemDataTest, ABadSkinIsRefusedNamingTheFileAndTheField) {
   const Case cases[] = {
       {"Category", R"({"m_Category": 3, "m_PlayerPrefab": "P"})", "m_Category"},
       {"Negative", R"({"m_Category": -1, "m_PlayerPrefab": "P"})", "m_Category"},
-      {"NoAds", R"({"m_Category": 2, "m_PlayerPrefab": "P", "m_UnlockedByRV": true, "m_NeededRVCount": 0})", "m_NeededRVCount"},
+      {"NoAds", R"({"m_Category": 2, "m_PlayerPrefab": "P", "m_UnlockedByRV": true, "m_NeededRVCount": 0})",
+       "m_NeededRVCount"},
       {"NoPlayer", R"({"m_Category": 0})", "m_PlayerPrefab"},
       {"Typo", R"({"m_Category": 0, "m_PlayerPrefab": "P", "m_Tilte": "x"})", "m_Tilte"},
   };
   for (const Case& c : cases) dir.Write(std::string("ShopItems/") + c.name + ".json", c.json);
-  dir.Write("ShopItems/Good.json", R"({"m_Category": 2, "m_PlayerPrefab": "P", "m_UnlockedByRV": true, "m_NeededRVCount": 2})");
+  dir.Write("ShopItems/Good.json",
+            R"({"m_Category": 2, "m_PlayerPrefab": "P", "m_UnlockedByRV": true, "m_NeededRVCount": 2})");
   HeadlessDriver driver{HeadlessOptions{.assetRoot = dir.Path(), .loadBuildScenes = false}};
 
   for (const Case& c : cases) {
@@ -50,7 +52,8 @@ TEST(ShopItemDataTest, OwnershipIsTheKeyForOrdinarySkinsAndTheCountForAdSkins) {
   testing_support::TempDir dir;
   dir.Write("P.json", R"({"name": "P"})");
   dir.Write("ShopItems/Plain.json", R"({"m_Category": 0, "m_PlayerPrefab": "P"})");
-  dir.Write("ShopItems/Ads.json", R"({"m_Category": 2, "m_PlayerPrefab": "P", "m_UnlockedByRV": true, "m_NeededRVCount": 2})");
+  dir.Write("ShopItems/Ads.json",
+            R"({"m_Category": 2, "m_PlayerPrefab": "P", "m_UnlockedByRV": true, "m_NeededRVCount": 2})");
   dir.Write("ShopItems/Free.json", R"({"m_Category": 0, "m_PlayerPrefab": "P", "m_UnlockedAtStart": true})");
   HeadlessDriver driver{HeadlessOptions{.assetRoot = dir.Path(), .loadBuildScenes = false}};
   KeyValueStore& store = driver.GetApp().Store();

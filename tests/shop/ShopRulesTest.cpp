@@ -40,7 +40,8 @@ TEST_F(ShopRulesTest, TheAuthoredCatalogueIsValidAndEverySkinIsAPlayer) {
     ShopCategory category;
     int atLeastLocked;
   };
-  for (Expect e : {Expect{ShopCategory::COMMON, 9}, Expect{ShopCategory::RARE, 6}, Expect{ShopCategory::LEGENDARY, 3}}) {
+  for (Expect e :
+       {Expect{ShopCategory::COMMON, 9}, Expect{ShopCategory::RARE, 6}, Expect{ShopCategory::LEGENDARY, 3}}) {
     EXPECT_GE(static_cast<int>(LockedNames(e.category).size()), e.atLeastLocked) << ShopCategoryName(e.category);
     int previousOrder = -1000000;
     for (ShopView::ShopItem& item : Items(e.category)) {

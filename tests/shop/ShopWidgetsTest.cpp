@@ -71,8 +71,9 @@ TEST_F(ShopPagingTest, AReleasedDragSelectsTheNearestPageHalvesToEven) {
     float position;
     ShopCategory selected;
   };
-  for (Case c : {Case{0.74f, ShopCategory::RARE}, Case{0.76f, ShopCategory::LEGENDARY},
-                 Case{0.75f, ShopCategory::LEGENDARY}, Case{0.25f, ShopCategory::COMMON}, Case{0.2f, ShopCategory::COMMON}}) {
+  for (Case c :
+       {Case{0.74f, ShopCategory::RARE}, Case{0.76f, ShopCategory::LEGENDARY}, Case{0.75f, ShopCategory::LEGENDARY},
+        Case{0.25f, ShopCategory::COMMON}, Case{0.2f, ShopCategory::COMMON}}) {
     Shop().OnSelectCategory(ShopCategory::RARE);
     ReleaseAt(c.position);
     EXPECT_EQ(Shop().m_SelectedCategory, c.selected) << c.position;
@@ -177,7 +178,8 @@ TEST_F(ShopButtonTest, TheShopButtonLeavesTheMenuForTheShopAndCloseComesBack) {
 
   Shop().OnClose();
   EXPECT_FALSE(Shop().IsVisible());
-  ASSERT_TRUE(m_Driver.StepUntil([] { return FSMManager::Instance()->CurrentPhase() == GamePhase::MAIN_MENU; }, 60 * 10));
+  ASSERT_TRUE(
+      m_Driver.StepUntil([] { return FSMManager::Instance()->CurrentPhase() == GamePhase::MAIN_MENU; }, 60 * 10));
   EXPECT_TRUE(Button().IsVisible());
 }
 

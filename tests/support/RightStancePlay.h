@@ -21,7 +21,7 @@ namespace testing_support {
 inline bool LoadGameLevel(engine::HeadlessDriver& driver, int level) {
   driver.GetApp().Store().SetInt("Level", level);
   driver.GetWorld().RegisterScene("Game",
-                                   [](engine::World& world) { engine::Template::BuildScene(world, "Scenes/Game"); });
+                                  [](engine::World& world) { engine::Template::BuildScene(world, "Scenes/Game"); });
   if (!driver.LoadScene("Game")) return false;
   driver.Step();
   return true;
@@ -40,8 +40,8 @@ inline straddle::GamePhase PlayWithTheRightStance(engine::HeadlessDriver& driver
     auto* element = dynamic_cast<PatternElement*>(player.CurrentElement());
     if (element && player.IsInputting() && element->BotFootTarget(player, false, footX)) {
       const float offset = footX - element->GetTransform().Position().x;
-      PlayerTestAccess::FootOffset(player) = engine::Mathf::Clamp(offset / Player::c_RefScaleFactor, player.m_FootOffsetRange.x,
-                                                 player.m_FootOffsetRange.y);
+      PlayerTestAccess::FootOffset(player) = engine::Mathf::Clamp(
+          offset / Player::c_RefScaleFactor, player.m_FootOffsetRange.x, player.m_FootOffsetRange.y);
     }
     driver.Step();
   }

@@ -5,8 +5,8 @@
 #include <array>
 #include <fstream>
 #include <iterator>
-#include <map>
 #include <limits>
+#include <map>
 
 #include "TerrainTestSupport.h"
 #include "tools/TerrainGenerator.h"
@@ -15,12 +15,12 @@
 namespace {
 
 using namespace terrain_test;
+using ::testing::HasSubstr;
 using tools::Color;
-using tools::Texture2D;
 using tools::TerrainGenerator;
+using tools::Texture2D;
 using tools::Vector2;
 using tools::Vector3;
-using ::testing::HasSubstr;
 
 constexpr float c_KeepAll = std::numeric_limits<float>::lowest();
 
@@ -95,11 +95,10 @@ std::map<float, float> HeightsAlong(const tools::Mesh& mesh, bool alongZ) {
 TEST(TerrainHeightMap, SamplesTheNearestPixelsAcrossTheWholeMap) {
   // Five columns for five vertex columns at x = -2 ... 2: u = (2 + x) / 4 * 5,
   // so x = 0 lands on 2.5 (to the even 2) and x = 2 one past the last column.
-  const Texture2D map(5, 1, {Color{0, 0, 0, 1}, Color{0, 0, 0, 1}, Color{1, 0, 0, 1}, Color{0, 0, 0, 1},
-                             Color{1, 1, 1, 1}});
+  const Texture2D map(5, 1,
+                      {Color{0, 0, 0, 1}, Color{0, 0, 0, 1}, Color{1, 0, 0, 1}, Color{0, 0, 0, 1}, Color{1, 1, 1, 1}});
   std::vector<Vector3> firstRegion;
-  const tools::Mesh mesh =
-      TerrainGenerator::Generate(Vector2(4.0f, 4.0f), 1.0f, c_KeepAll, 10.0f, map, firstRegion);
+  const tools::Mesh mesh = TerrainGenerator::Generate(Vector2(4.0f, 4.0f), 1.0f, c_KeepAll, 10.0f, map, firstRegion);
 
   const std::map<float, float> heights = HeightsAlong(mesh, false);
   EXPECT_EQ(heights.at(-2.0f), 0.0f);

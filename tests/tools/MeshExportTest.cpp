@@ -11,10 +11,10 @@
 
 namespace {
 
+using ::testing::ElementsAre;
 using tools::Mesh;
 using tools::Vector2;
 using tools::Vector3;
-using ::testing::ElementsAre;
 
 class Base64 : public ::testing::TestWithParam<std::pair<const char*, const char*>> {};
 

@@ -37,8 +37,8 @@ TEST(PerlinNoise, IsHalfOnTheLatticeAndSmoothBetween) {
 TEST(NoiseTerrain, TheSeedPicksTheTerrainAndHeightsStayWithinRange) {
   const auto generate = [](float seed) {
     std::vector<Vector3> firstRegion;
-    return TerrainGenerator::Generate(Vector2(8.0f, 8.0f), 1.0f, std::numeric_limits<float>::lowest(), 4.0f, 0.3f,
-                                      seed, firstRegion);
+    return TerrainGenerator::Generate(Vector2(8.0f, 8.0f), 1.0f, std::numeric_limits<float>::lowest(), 4.0f, 0.3f, seed,
+                                      firstRegion);
   };
   const tools::Mesh a = generate(1.5f);
   EXPECT_EQ(a.m_Vertices, generate(1.5f).m_Vertices);

@@ -9,14 +9,14 @@
 
 namespace {
 
+using ::testing::Contains;
+using ::testing::IsEmpty;
+using ::testing::SizeIs;
 using tools::PolygonRing;
 using tools::PolygonTriangulation;
 using tools::PolygonTriangulator;
 using tools::Vector2;
 using tools::Vector3;
-using ::testing::Contains;
-using ::testing::IsEmpty;
-using ::testing::SizeIs;
 
 // A ring in the x-z plane at height y, its UVs the (x, z).
 PolygonRing Ring(std::vector<Vector2> xz, float y = 0.0f) {

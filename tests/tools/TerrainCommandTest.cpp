@@ -78,10 +78,10 @@ const std::string c_Garbage = [] {
 // the decoder alone would take on (1.6 GB as RGBA, four times that as colours).
 const std::string c_HugePng = [] {
   const std::string path = TempPath("huge.png");
-  const unsigned char bytes[] = {0x89, 'P',  'N',  'G',  '\r', '\n', 0x1A, '\n',                   // signature
-                                 0,    0,    0,    13,   'I',  'H',  'D',  'R',                     // IHDR, 13 bytes
-                                 0,    0,    0x4E, 0x20, 0,    0,    0x4E, 0x20,                    // 20000 x 20000
-                                 8,    0,    0,    0,    0,    0,    0,    0,    0};                // grey, 8 bits, CRC
+  const unsigned char bytes[] = {0x89, 'P', 'N',  'G',  '\r', '\n', 0x1A, '\n',      // signature
+                                 0,    0,   0,    13,   'I',  'H',  'D',  'R',       // IHDR, 13 bytes
+                                 0,    0,   0x4E, 0x20, 0,    0,    0x4E, 0x20,      // 20000 x 20000
+                                 8,    0,   0,    0,    0,    0,    0,    0,    0};  // grey, 8 bits, CRC
   std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes), sizeof(bytes));
   return path;
 }();
@@ -115,7 +115,7 @@ TEST(TerrainCommand, HelpListsEveryOption) {
 TEST(TerrainCommand, WritesANoiseTerrainAsObjAndSummarises) {
   const std::string path = TempPath("noise.obj");
   const CommandRun run = RunCommand({"--size", "12x8", "--vertex-distance=0.5", "--noise-scale", "0.2", "--height", "3",
-                              "--seed", "4", "--min-height", "1", "--output", path});
+                                     "--seed", "4", "--min-height", "1", "--output", path});
   ASSERT_EQ(run.m_Code, 0) << run.m_Err;
   EXPECT_THAT(run.m_Err, IsEmpty());
   EXPECT_THAT(run.m_Out, MatchesRegex("straddle-terrain: .*noise\\.obj: [0-9]+ vertices, [0-9]+ triangles, [0-9]+ "

@@ -6,13 +6,13 @@
 
 namespace {
 
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+using ::testing::SizeIs;
 using tools::Mesh;
 using tools::TerrainGenerator;
 using tools::Vector2;
 using tools::Vector3;
-using ::testing::ElementsAre;
-using ::testing::ElementsAreArray;
-using ::testing::SizeIs;
 
 TEST(TerrainGrid, LaysVerticesColumnByColumnAndTwoTrianglesPerCell) {
   int gridX = 0;

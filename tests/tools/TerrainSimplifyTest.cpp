@@ -18,12 +18,12 @@
 namespace {
 
 using namespace terrain_test;
+using ::testing::IsEmpty;
+using ::testing::SizeIs;
 using tools::Mesh;
 using tools::TerrainGenerator;
 using tools::Vector2;
 using tools::Vector3;
-using ::testing::IsEmpty;
-using ::testing::SizeIs;
 
 constexpr float c_KeepAll = std::numeric_limits<float>::lowest();
 
@@ -133,7 +133,8 @@ TEST(TerrainSimplifyRings, RegionWithTwoHolesKeepsEachHoleRing) {
 }
 
 TEST(TerrainSimplifyRings, EveryTriangleCornerIsARingVertex) {
-  const Grid grid = MakeGrid(10, 10, [](int i, int j) { return std::round(3.0f * tools::PerlinNoise(i * 0.3f, j * 0.3f)); });
+  const Grid grid =
+      MakeGrid(10, 10, [](int i, int j) { return std::round(3.0f * tools::PerlinNoise(i * 0.3f, j * 0.3f)); });
   std::set<std::tuple<float, float, float>> ringPoints;
   for (const tools::TerrainSubcluster& region : RegionsOf(grid)) {
     for (const tools::TerrainBoundaries& ring : region.m_Boundaries) {
@@ -184,18 +185,17 @@ TEST_P(TerrainSimplifySlopeKeys, MergesOnlyTrianglesOfOneKey) {
   EXPECT_EQ(FirstPointNotCoveredOnce(result.m_Mesh, grid), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TerrainSimplifySlopeKeys,
-    ::testing::Values(
-        // 100000.8 and 100000.9 both round up to 100001.
-        CreaseCase{"SameKeyAfterRoundingUp", 10.00008, 10.00009, false},
-        // Less than 0.0001 degree apart, but 100000.9 and 100001.05 round up apart.
-        CreaseCase{"KeysDifferAfterRoundingUp", 10.00009, 10.000105, true},
-        // 45 degrees sits exactly on a key border; one plane must not split.
-        CreaseCase{"OnAKeyBorder", 45.0, 45.0, false},
-        // Equal tilts facing other ways: a valley is not one flat region.
-        CreaseCase{"ValleyOfEqualTilts", -30.0, 30.0, true}),
-    [](const auto& infoIn) { return std::string(infoIn.param.m_Name); });
+INSTANTIATE_TEST_SUITE_P(Cases, TerrainSimplifySlopeKeys,
+                         ::testing::Values(
+                             // 100000.8 and 100000.9 both round up to 100001.
+                             CreaseCase{"SameKeyAfterRoundingUp", 10.00008, 10.00009, false},
+                             // Less than 0.0001 degree apart, but 100000.9 and 100001.05 round up apart.
+                             CreaseCase{"KeysDifferAfterRoundingUp", 10.00009, 10.000105, true},
+                             // 45 degrees sits exactly on a key border; one plane must not split.
+                             CreaseCase{"OnAKeyBorder", 45.0, 45.0, false},
+                             // Equal tilts facing other ways: a valley is not one flat region.
+                             CreaseCase{"ValleyOfEqualTilts", -30.0, 30.0, true}),
+                         [](const auto& infoIn) { return std::string(infoIn.param.m_Name); });
 
 // --- Minimum height ------------------------------------------------------------------
 
@@ -209,7 +209,8 @@ TEST(TerrainSimplifyMinHeight, LowRegionKeepsItsRingVerticesWithoutTriangles) {
   ASSERT_GT(result.m_Mesh.TriangleCount(), 0u);
   std::set<int> used(result.m_Mesh.m_Triangles.begin(), result.m_Mesh.m_Triangles.end());
   for (std::size_t t = 0; t < result.m_Mesh.TriangleCount(); ++t) {
-    const Vector3 center = (result.m_Mesh.Corner(t, 0) + result.m_Mesh.Corner(t, 1) + result.m_Mesh.Corner(t, 2)) / 3.0f;
+    const Vector3 center =
+        (result.m_Mesh.Corner(t, 0) + result.m_Mesh.Corner(t, 1) + result.m_Mesh.Corner(t, 2)) / 3.0f;
     EXPECT_GT(center.x, 0.0f) << "triangle " << t << " lies on the dropped flat half";
   }
   // The flat half's outline stays, though only its crease side is still used.
@@ -247,7 +248,7 @@ float Terraces(int i, int j) { return std::round(4.0f * tools::PerlinNoise(i * 0
 // its own starting on the outline, where the point-in-polygon test cannot tell
 // it is inside.
 float HoleTouchingTheOutline(int i, int j) {
-  static const std::set<std::pair<int, int>> c_Raised = {{7, 11}, {7, 16}, {9, 11},  {10, 7}, {10, 11},
+  static const std::set<std::pair<int, int>> c_Raised = {{7, 11}, {7, 16},  {9, 11}, {10, 7}, {10, 11},
                                                          {12, 7}, {12, 10}, {14, 5}, {16, 5}};
   return c_Raised.contains({i, j}) ? 1.0f : 0.0f;
 }

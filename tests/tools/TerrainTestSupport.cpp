@@ -18,8 +18,8 @@ using tools::Vector3;
 
 Grid MakeGrid(int cellsX, int cellsZ, const std::function<float(int, int)>& height) {
   Grid grid;
-  grid.m_Mesh = tools::TerrainGenerator::Generate(
-      Vector2(static_cast<float>(cellsX), static_cast<float>(cellsZ)), 1.0f, grid.m_GridX);
+  grid.m_Mesh = tools::TerrainGenerator::Generate(Vector2(static_cast<float>(cellsX), static_cast<float>(cellsZ)), 1.0f,
+                                                  grid.m_GridX);
   grid.m_GridZ = cellsZ;
   for (int i = 0; i <= cellsX; ++i) {
     for (int j = 0; j <= cellsZ; ++j) {

@@ -38,12 +38,12 @@ TEST(WebInputTest, TheCanvasFillsAPortraitViewportAndLetterboxesALandscapeOne) {
     int pixelWidth, pixelHeight;
   };
   const Case cases[] = {
-      {390, 844, 3, 390, 844, 1170, 2532},    // a phone upright
-      {844, 390, 3, 219, 390, 657, 1170},     // the same phone on its side: the 9:16 column
-      {1280, 720, 1, 405, 720, 405, 720},     // a desktop browser window
-      {600, 600, 2, 600, 600, 1200, 1200},    // square counts as portrait
-      {390, 844, 0, 390, 844, 390, 844},      // a ratio the browser did not give
-      {0, 0, 2, 1, 1, 2, 2},                  // a viewport not laid out yet
+      {390, 844, 3, 390, 844, 1170, 2532},  // a phone upright
+      {844, 390, 3, 219, 390, 657, 1170},   // the same phone on its side: the 9:16 column
+      {1280, 720, 1, 405, 720, 405, 720},   // a desktop browser window
+      {600, 600, 2, 600, 600, 1200, 1200},  // square counts as portrait
+      {390, 844, 0, 390, 844, 390, 844},    // a ratio the browser did not give
+      {0, 0, 2, 1, 1, 2, 2},                // a viewport not laid out yet
   };
   for (const Case& c : cases) {
     const CanvasLayout layout = WebInput::Fit(c.width, c.height, c.ratio);
@@ -87,7 +87,7 @@ TEST(WebInputTest, TheFirstFingerIsThePointerAndOthersAreIgnored) {
 TEST(WebInputTest, TheLeftMouseButtonIsThePointerAndMovesCountOnlyWhileItIsDown) {
   WebInput input = Phone();
   InputQueue queue;
-  input.MouseMove(50.0, 50.0, queue);   // hover
+  input.MouseMove(50.0, 50.0, queue);     // hover
   input.MouseDown(2, 50.0, 50.0, queue);  // the right button
   input.MouseDown(0, 50.0, 50.0, queue);
   input.MouseMove(60.0, 50.0, queue);
@@ -117,10 +117,13 @@ TEST(WebInputTest, SafeAreaInsetsBecomeCanvasPixelsClearOfTheLetterbox) {
   using engine::SafeAreaInsets;
   // Upright: the notch's 47 and the home bar's 34 CSS pixels, at a ratio of 3.
   const CanvasLayout upright = WebInput::Fit(390.0, 844.0, 3.0);
-  EXPECT_EQ(WebInput::CanvasInsets(upright, 390.0, {0.0f, 47.0f, 0.0f, 34.0f}), (SafeAreaInsets{0.0f, 141.0f, 0.0f, 102.0f}));
+  EXPECT_EQ(WebInput::CanvasInsets(upright, 390.0, {0.0f, 47.0f, 0.0f, 34.0f}),
+            (SafeAreaInsets{0.0f, 141.0f, 0.0f, 102.0f}));
   // On its side the notch is at the left, inside the letterbox's margin of 312.5.
   const CanvasLayout side = WebInput::Fit(844.0, 390.0, 3.0);
-  EXPECT_EQ(WebInput::CanvasInsets(side, 844.0, {47.0f, 0.0f, 47.0f, 21.0f}), (SafeAreaInsets{0.0f, 0.0f, 0.0f, 63.0f}));
+  EXPECT_EQ(WebInput::CanvasInsets(side, 844.0, {47.0f, 0.0f, 47.0f, 21.0f}),
+            (SafeAreaInsets{0.0f, 0.0f, 0.0f, 63.0f}));
   // A canvas as wide as the viewport keeps the side insets; nonsense reads as none.
-  EXPECT_EQ(WebInput::CanvasInsets(upright, 390.0, {10.0f, -5.0f, 0.0f, std::nanf("")}), (SafeAreaInsets{30.0f, 0.0f, 0.0f, 0.0f}));
+  EXPECT_EQ(WebInput::CanvasInsets(upright, 390.0, {10.0f, -5.0f, 0.0f, std::nanf("")}),
+            (SafeAreaInsets{30.0f, 0.0f, 0.0f, 0.0f}));
 }

@@ -65,7 +65,8 @@ bool FontAtlas::Build(const Font& font, std::string& error) {
     // stb gives offsets with y down; the layout works with y up.
     g.min = {static_cast<float>(b.xoff), static_cast<float>(-b.yoff - b.h)};
     g.max = {static_cast<float>(b.xoff + b.w), static_cast<float>(-b.yoff)};
-    g.uvMin = {static_cast<float>(b.x) / static_cast<float>(m_Width), static_cast<float>(b.y) / static_cast<float>(m_Height)};
+    g.uvMin = {static_cast<float>(b.x) / static_cast<float>(m_Width),
+               static_cast<float>(b.y) / static_cast<float>(m_Height)};
     g.uvMax = {static_cast<float>(b.x + b.w) / static_cast<float>(m_Width),
                static_cast<float>(b.y + b.h) / static_cast<float>(m_Height)};
   }

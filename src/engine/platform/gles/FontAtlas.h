@@ -17,7 +17,7 @@
 namespace engine::gles {
 
 struct GlyphInfo {
-  Vector2 min{0.0f};    // the quad from the pen position
+  Vector2 min{0.0f};  // the quad from the pen position
   Vector2 max{0.0f};
   Vector2 uvMin{0.0f};  // in the atlas, v down from the first row
   Vector2 uvMax{0.0f};

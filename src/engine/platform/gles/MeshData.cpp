@@ -100,7 +100,8 @@ MeshData StretchedSphere(float stretch) {
     for (int s = 0; s <= c_Segments; ++s) {
       float lon = 2.0f * Mathf::PI * static_cast<float>(s) / c_Segments;
       Vector3 n(std::cos(lat) * std::sin(lon), std::sin(lat), std::cos(lat) * std::cos(lon));
-      mesh.Add({n * 0.5f + Vector3(0, lift, 0), n,
+      mesh.Add({n * 0.5f + Vector3(0, lift, 0),
+                n,
                 {static_cast<float>(s) / c_Segments, static_cast<float>(r) / static_cast<float>(rows - 1)}});
     }
   }
@@ -121,9 +122,11 @@ void AddDisc(MeshData& mesh, float y, const Vector3& normal) {
   const auto first = static_cast<std::uint32_t>(mesh.vertices.size());
   for (int s = 0; s <= c_Segments; ++s) {
     float a = 2.0f * Mathf::PI * static_cast<float>(s) / c_Segments;
-    mesh.Add({{0.5f * std::sin(a), y, 0.5f * std::cos(a)}, normal, {0.5f + 0.5f * std::sin(a), 0.5f + 0.5f * std::cos(a)}});
+    mesh.Add(
+        {{0.5f * std::sin(a), y, 0.5f * std::cos(a)}, normal, {0.5f + 0.5f * std::sin(a), 0.5f + 0.5f * std::cos(a)}});
   }
-  for (std::uint32_t s = 0; s < static_cast<std::uint32_t>(c_Segments); ++s) mesh.Triangle(centre, first + s, first + s + 1);
+  for (std::uint32_t s = 0; s < static_cast<std::uint32_t>(c_Segments); ++s)
+    mesh.Triangle(centre, first + s, first + s + 1);
 }
 
 MeshData Cylinder() {
@@ -277,7 +280,8 @@ std::optional<MeshData> ParseObj(std::string_view text, std::string& error) {
       if (!ReadFloats(line.substr(3), f, 2)) return fail("expected a texture coordinate");
       uvs.emplace_back(f[0], f[1]);
     } else if (line.starts_with("f ")) {
-      const int sizes[3] = {static_cast<int>(positions.size()), static_cast<int>(uvs.size()), static_cast<int>(normals.size())};
+      const int sizes[3] = {static_cast<int>(positions.size()), static_cast<int>(uvs.size()),
+                            static_cast<int>(normals.size())};
       face.clear();
       std::string_view rest = line.substr(2);
       while (!rest.empty()) {

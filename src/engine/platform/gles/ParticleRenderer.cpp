@@ -61,7 +61,8 @@ void ParticleRenderer::Render(const Camera& camera, const Matrix4& viewProjectio
   glUniform3fv(m_U.cameraPosition, 1, glm::value_ptr(position));
   const Color& fog = RenderSettings::FogColor();
   glUniform3f(m_U.fogColor, fog.r, fog.g, fog.b);
-  glUniform3f(m_U.fog, RenderSettings::FogStart(), RenderSettings::FogEnd(), RenderSettings::FogEnabled() ? 1.0f : 0.0f);
+  glUniform3f(m_U.fog, RenderSettings::FogStart(), RenderSettings::FogEnd(),
+              RenderSettings::FogEnabled() ? 1.0f : 0.0f);
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
@@ -71,15 +72,18 @@ void ParticleRenderer::Render(const Camera& camera, const Matrix4& viewProjectio
   for (const ParticleSystem* system : m_Systems) {
     const bool additive = system->Blend() == ParticleBlend::ADDITIVE;
     glUniform1i(m_U.additive, additive ? 1 : 0);
-    if (additive) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
-    else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    if (additive)
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+    else
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     Build(*system, position, right, up);
     Flush();
   }
   glBindVertexArray(0);
 }
 
-void ParticleRenderer::Build(const ParticleSystem& system, const Vector3& eye, const Vector3& right, const Vector3& up) {
+void ParticleRenderer::Build(const ParticleSystem& system, const Vector3& eye, const Vector3& right,
+                             const Vector3& up) {
   const float stretch = system.Stretch();
   for (const Particle& p : system.Particles()) {
     const Vector3 centre = system.WorldPosition(p);
@@ -101,7 +105,8 @@ void ParticleRenderer::Build(const ParticleSystem& system, const Vector3& eye, c
   }
 }
 
-void ParticleRenderer::PushQuad(const Vector3& centre, const Vector3& across, const Vector3& along, const Color& color) {
+void ParticleRenderer::PushQuad(const Vector3& centre, const Vector3& across, const Vector3& along,
+                                const Color& color) {
   const Vertex a{centre - across - along, {-1, -1}, color};
   const Vertex b{centre + across - along, {1, -1}, color};
   const Vertex c{centre + across + along, {1, 1}, color};

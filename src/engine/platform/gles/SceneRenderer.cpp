@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <cstddef>
+#include <cstring>
 
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -76,14 +76,15 @@ bool SceneRenderer::Init(std::string& error) {
   if (!m_Sky.Build(shaders::c_SkyVertex, shaders::c_SkyFragment, error)) return false;
   if (!m_Particles.Init(error)) return false;
   const ShaderProgram& s = m_Scene;
-  m_U = {s.Uniform("u_ViewProjection"), s.Uniform("u_Shading"),
-         s.Uniform("u_Color"), s.Uniform("u_Emission"), s.Uniform("u_PassedColor"), s.Uniform("u_ZPosition"),
-         s.Uniform("u_HasPassed"), s.Uniform("u_AlphaMax"), s.Uniform("u_RimPower"), s.Uniform("u_RimStrength"),
-         s.Uniform("u_Outline"), s.Uniform("u_OutlineScale"), s.Uniform("u_LightDirection"), s.Uniform("u_LightColor"),
-         s.Uniform("u_Ambient"), s.Uniform("u_CameraPosition"), s.Uniform("u_FogColor"), s.Uniform("u_Fog")};
+  m_U = {s.Uniform("u_ViewProjection"), s.Uniform("u_Shading"),     s.Uniform("u_Color"),
+         s.Uniform("u_Emission"),       s.Uniform("u_PassedColor"), s.Uniform("u_ZPosition"),
+         s.Uniform("u_HasPassed"),      s.Uniform("u_AlphaMax"),    s.Uniform("u_RimPower"),
+         s.Uniform("u_RimStrength"),    s.Uniform("u_Outline"),     s.Uniform("u_OutlineScale"),
+         s.Uniform("u_LightDirection"), s.Uniform("u_LightColor"),  s.Uniform("u_Ambient"),
+         s.Uniform("u_CameraPosition"), s.Uniform("u_FogColor"),    s.Uniform("u_Fog")};
   const ShaderProgram& k = m_Sky;
-  m_SkyU = {k.Uniform("u_Right"), k.Uniform("u_Up"), k.Uniform("u_Forward"), k.Uniform("u_Rotation"),
-            k.Uniform("u_Top"), k.Uniform("u_Horizon"), k.Uniform("u_Bottom"), k.Uniform("u_Sun")};
+  m_SkyU = {k.Uniform("u_Right"), k.Uniform("u_Up"),      k.Uniform("u_Forward"), k.Uniform("u_Rotation"),
+            k.Uniform("u_Top"),   k.Uniform("u_Horizon"), k.Uniform("u_Bottom"),  k.Uniform("u_Sun")};
   // The sky's corners come from gl_VertexID; GLES still wants a bound array.
   glGenVertexArrays(1, &m_SkyVao);
   glGenBuffers(1, &m_InstanceBuffer);
@@ -235,7 +236,8 @@ void SceneRenderer::SetFrameUniforms(const Camera& camera, const Light* light) {
     glUniform3f(m_U.ambient, 1.0f, 1.0f, 1.0f);
   }
   SetColor3(m_U.fogColor, RenderSettings::FogColor());
-  glUniform3f(m_U.fog, RenderSettings::FogStart(), RenderSettings::FogEnd(), RenderSettings::FogEnabled() ? 1.0f : 0.0f);
+  glUniform3f(m_U.fog, RenderSettings::FogStart(), RenderSettings::FogEnd(),
+              RenderSettings::FogEnabled() ? 1.0f : 0.0f);
   glUniform1f(m_U.rimStrength, c_RimStrength);
 }
 
@@ -326,8 +328,9 @@ void SceneRenderer::DrawBatch(size_t first, size_t count) {
   for (GLuint column = 0; column < 3; ++column) {
     const GLuint location = 7 + column;
     glEnableVertexAttribArray(location);
-    glVertexAttribPointer(location, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(base + offsetof(Instance, normalMatrix) + column * 3 * sizeof(float)));
+    glVertexAttribPointer(
+        location, 3, GL_FLOAT, GL_FALSE, stride,
+        reinterpret_cast<void*>(base + offsetof(Instance, normalMatrix) + column * 3 * sizeof(float)));
     glVertexAttribDivisor(location, 1);
   }
   glDrawElementsInstanced(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));

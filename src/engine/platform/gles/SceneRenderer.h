@@ -81,8 +81,8 @@ private:
     float normalMatrix[9];
   };
   struct SceneUniforms {
-    GLint viewProjection, shading, color, emission, passedColor, zPosition, hasPassed, alphaMax, rimPower,
-        rimStrength, outline, outlineScale, lightDirection, lightColor, ambient, cameraPosition, fogColor, fog;
+    GLint viewProjection, shading, color, emission, passedColor, zPosition, hasPassed, alphaMax, rimPower, rimStrength,
+        outline, outlineScale, lightDirection, lightColor, ambient, cameraPosition, fogColor, fog;
   };
   struct SkyUniforms {
     GLint right, up, forward, rotation, top, horizon, bottom, sun;

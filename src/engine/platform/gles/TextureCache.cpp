@@ -82,7 +82,8 @@ Sprite TextureCache::Load(const std::string& name, Assets* assets) {
   // Images are stored top row first; GL wants the bottom row first.
   const size_t row = static_cast<size_t>(w) * 4;
   std::vector<unsigned char> flipped(row * static_cast<size_t>(h));
-  for (int y = 0; y < h; ++y) std::memcpy(&flipped[static_cast<size_t>(h - 1 - y) * row], pixels + static_cast<size_t>(y) * row, row);
+  for (int y = 0; y < h; ++y)
+    std::memcpy(&flipped[static_cast<size_t>(h - 1 - y) * row], pixels + static_cast<size_t>(y) * row, row);
   stbi_image_free(pixels);
   sprite.texture = UploadRgba(flipped.data(), w, h);
   sprite.width = w;

@@ -24,8 +24,10 @@ Rect FitAspect(const Rect& rect, int w, int h) {
   const float want = static_cast<float>(w) / static_cast<float>(h);
   const float have = rect.Width() / std::max(rect.Height(), 1e-6f);
   Vector2 size = rect.Size();
-  if (have > want) size.x = size.y * want;
-  else size.y = size.x / want;
+  if (have > want)
+    size.x = size.y * want;
+  else
+    size.y = size.x / want;
   const Vector2 c = rect.Center();
   return {c - size * 0.5f, c + size * 0.5f};
 }
@@ -42,7 +44,7 @@ UiRenderer::~UiRenderer() {
 bool UiRenderer::Init(std::string& error) {
   if (!m_Program.Build(shaders::c_UiVertex, shaders::c_UiFragment, error)) return false;
   const ShaderProgram& p = m_Program;
-  m_U = {p.Uniform("u_Screen"), p.Uniform("u_Mode"), p.Uniform("u_Color"), p.Uniform("u_Texture"),
+  m_U = {p.Uniform("u_Screen"), p.Uniform("u_Mode"),   p.Uniform("u_Color"), p.Uniform("u_Texture"),
          p.Uniform("u_Size"),   p.Uniform("u_Corner"), p.Uniform("u_Fill")};
   glGenVertexArrays(1, &m_Vao);
   glBindVertexArray(m_Vao);
@@ -75,8 +77,10 @@ void UiRenderer::Render(World& world, Assets* assets, int width, int height) {
   for (const UIDrawItem& item : m_Items) {
     if (item.color.a <= 0.0f) continue;
     SetClip(item.clipRect, width, height);
-    if (const auto* image = item.graphic->As<Image>()) DrawImage(*image, item, assets);
-    else if (const auto* text = item.graphic->As<Text>()) DrawText(*text, item, assets);
+    if (const auto* image = item.graphic->As<Image>())
+      DrawImage(*image, item, assets);
+    else if (const auto* text = item.graphic->As<Text>())
+      DrawText(*text, item, assets);
   }
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_BLEND);
@@ -92,13 +96,15 @@ void UiRenderer::SetClip(const Rect& clipIn, int width, int height) {
   }
   glEnable(GL_SCISSOR_TEST);
   const int x = static_cast<int>(std::floor(clip.min.x)), y = static_cast<int>(std::floor(clip.min.y));
-  glScissor(x, y, std::max(0, static_cast<int>(std::ceil(clip.max.x)) - x), std::max(0, static_cast<int>(std::ceil(clip.max.y)) - y));
+  glScissor(x, y, std::max(0, static_cast<int>(std::ceil(clip.max.x)) - x),
+            std::max(0, static_cast<int>(std::ceil(clip.max.y)) - y));
 }
 
 void UiRenderer::DrawImage(const Image& image, const UIDrawItem& item, Assets* assets) {
   const Sprite& sprite = m_Textures.Get(image.Sprite(), assets);
   Rect rect = item.screenRect;
-  if (image.PreserveAspect() && sprite.shape == Sprite::Shape::TEXTURE) rect = FitAspect(rect, sprite.width, sprite.height);
+  if (image.PreserveAspect() && sprite.shape == Sprite::Shape::TEXTURE)
+    rect = FitAspect(rect, sprite.width, sprite.height);
   glBindTexture(GL_TEXTURE_2D, sprite.texture);
   glUniform1i(m_U.mode, static_cast<int>(sprite.shape));
   glUniform4f(m_U.color, item.color.r, item.color.g, item.color.b, item.color.a);
@@ -123,8 +129,9 @@ void UiRenderer::DrawText(const Text& text, const UIDrawItem& item, Assets* asse
   if (!font) return;
   const float unit = PixelsPerUnit(text);
   const Rect& rect = item.screenRect;
-  const int size = text.BestFit() ? font->layout->BestFitSize(text.GetText(), text.MinSize(), text.MaxSize(), unit, rect)
-                                   : text.FontSize();
+  const int size = text.BestFit()
+                       ? font->layout->BestFitSize(text.GetText(), text.MinSize(), text.MaxSize(), unit, rect)
+                       : text.FontSize();
   font->layout->Layout(text.GetText(), static_cast<float>(size) * unit, rect, text.GetHorizontalAlign(),
                        text.GetVerticalAlign());
   glBindTexture(GL_TEXTURE_2D, font->texture);

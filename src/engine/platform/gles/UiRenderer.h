@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "engine/Math.h"
+#include "engine/TextLayout.h"
 #include "engine/UI.h"
 #include "engine/platform/gles/FontAtlas.h"
 #include "engine/platform/gles/ShaderProgram.h"
-#include "engine/TextLayout.h"
 #include "engine/platform/gles/TextureCache.h"
 
 namespace engine {

@@ -16,7 +16,6 @@
 
 #include "engine/Audio.h"
 
-
 namespace engine::openal {
 
 class OpenAlOutput : public AudioOutput {

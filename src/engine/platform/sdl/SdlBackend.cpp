@@ -63,8 +63,10 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const WindowOptions& options, std
 }
 
 bool SdlBackend::Open(const WindowOptions& options, std::string& error) {
-  if (options.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-  else if (!ChooseVideoDriver(error)) return false;
+  if (options.offscreen)
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  else if (!ChooseVideoDriver(error))
+    return false;
   // One finger is one pointer: no mouse made from touches, no touch from the mouse.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");

@@ -94,8 +94,10 @@ void SdlInput::Translate(const SDL_Event& event, InputQueue& queue) {
       if (event.key.repeat) break;
       const KeyCode key = MapKey(event.key.keysym.sym);
       if (key == KeyCode::NONE) break;
-      if (event.type == SDL_KEYDOWN) queue.KeyDown(key);
-      else queue.KeyUp(key);
+      if (event.type == SDL_KEYDOWN)
+        queue.KeyDown(key);
+      else
+        queue.KeyUp(key);
       break;
     }
     case SDL_WINDOWEVENT: TranslateWindowEvent(event.window, queue); break;

@@ -21,11 +21,12 @@ EM_JS(double, ViewportHeight, (), { return window.innerHeight || 1; });
 // The CSS safe-area insets are only readable through a styled element.
 EM_JS(void, ReadSafeArea, (float* out), {
   var probe = document.createElement('div');
-  probe.style.cssText = 'position:fixed;visibility:hidden;pointer-events:none;' +
-    'padding:env(safe-area-inset-top) env(safe-area-inset-right) env(safe-area-inset-bottom) env(safe-area-inset-left)';
+  probe.style.cssText =
+      'position:fixed;visibility:hidden;pointer-events:none;' +
+      'padding:env(safe-area-inset-top) env(safe-area-inset-right) env(safe-area-inset-bottom) env(safe-area-inset-left)';
   document.body.appendChild(probe);
   var style = getComputedStyle(probe);
-  var sides = [style.paddingTop, style.paddingRight, style.paddingBottom, style.paddingLeft];
+  var sides = [ style.paddingTop, style.paddingRight, style.paddingBottom, style.paddingLeft ];
   for (var i = 0; i < 4; ++i) HEAPF32[(out >> 2) + i] = parseFloat(sides[i]) || 0;
   probe.remove();
 });
@@ -120,9 +121,12 @@ void WebBackend::Listen() {
     auto* self = static_cast<WebBackend*>(user);
     TouchPoint points[32];
     const int count = TouchPoints(*event, points);
-    if (type == EMSCRIPTEN_EVENT_TOUCHSTART) self->m_Input.TouchStart(points, count, self->m_Pending);
-    else if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) self->m_Input.TouchMove(points, count, self->m_Pending);
-    else self->m_Input.TouchEnd(points, count, self->m_Pending);
+    if (type == EMSCRIPTEN_EVENT_TOUCHSTART)
+      self->m_Input.TouchStart(points, count, self->m_Pending);
+    else if (type == EMSCRIPTEN_EVENT_TOUCHMOVE)
+      self->m_Input.TouchMove(points, count, self->m_Pending);
+    else
+      self->m_Input.TouchEnd(points, count, self->m_Pending);
     return EM_TRUE;
   };
   emscripten_set_touchstart_callback(canvas, this, EM_FALSE, touch);
@@ -133,9 +137,12 @@ void WebBackend::Listen() {
   auto mouse = [](int type, const EmscriptenMouseEvent* event, void* user) -> EM_BOOL {
     auto* self = static_cast<WebBackend*>(user);
     const double x = event->targetX, y = event->targetY;
-    if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) self->m_Input.MouseDown(event->button, x, y, self->m_Pending);
-    else if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) self->m_Input.MouseMove(x, y, self->m_Pending);
-    else self->m_Input.MouseUp(type == EMSCRIPTEN_EVENT_MOUSELEAVE ? 0 : event->button, x, y, self->m_Pending);
+    if (type == EMSCRIPTEN_EVENT_MOUSEDOWN)
+      self->m_Input.MouseDown(event->button, x, y, self->m_Pending);
+    else if (type == EMSCRIPTEN_EVENT_MOUSEMOVE)
+      self->m_Input.MouseMove(x, y, self->m_Pending);
+    else
+      self->m_Input.MouseUp(type == EMSCRIPTEN_EVENT_MOUSELEAVE ? 0 : event->button, x, y, self->m_Pending);
     return EM_TRUE;
   };
   emscripten_set_mousedown_callback(canvas, this, EM_FALSE, mouse);

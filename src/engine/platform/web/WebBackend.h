@@ -66,7 +66,6 @@ private:
   void OnContextRestored();
   void OnVisibility(bool hidden);
 
-
   std::string m_Canvas;
   int m_Context = 0;
   std::unique_ptr<gles::GlesRenderer> m_Renderer;

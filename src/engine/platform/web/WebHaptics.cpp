@@ -7,7 +7,7 @@ namespace {
 
 // navigator.vibrate is missing on some browsers (Safari) and throws nowhere.
 EM_JS(void, VibrateFor, (int milliseconds), {
-  if (typeof navigator !== 'undefined' && typeof navigator.vibrate === 'function') navigator.vibrate(milliseconds);
+  if (typeof navigator != = 'undefined' && typeof navigator.vibrate == = 'function') navigator.vibrate(milliseconds);
 });
 
 }  // namespace

@@ -26,9 +26,9 @@
 namespace engine::web {
 
 struct CanvasLayout {
-  double cssWidth = 1.0;   // the canvas on the page, CSS pixels
+  double cssWidth = 1.0;  // the canvas on the page, CSS pixels
   double cssHeight = 1.0;
-  int pixelWidth = 1;      // its drawing buffer
+  int pixelWidth = 1;  // its drawing buffer
   int pixelHeight = 1;
   double pixelRatio = 1.0;
 };
