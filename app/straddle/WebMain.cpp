@@ -31,8 +31,10 @@ namespace {
 constexpr const char* c_SaveFolder = "/save";
 constexpr const char* c_AssetFolder = "/assets";
 
+// JavaScript bodies: clang-format would split its operators (=== into == =).
+// clang-format off
 EM_JS(char*, PageQuery, (), {
-  var text = (typeof location != = "undefined" && location.search) || "";
+  var text = (typeof location !== "undefined" && location.search) || "";
   var size = lengthBytesUTF8(text) + 1;
   var out = _malloc(size);
   stringToUTF8(text, out, size);
@@ -50,6 +52,7 @@ EM_JS(void, PageReady, (), {
 EM_JS(void, SyncSaves, (), {
   if (Module.syncSaves) Module.syncSaves();
 });
+// clang-format on
 
 struct WebSession {
   engine::web::WebBackend* backend = nullptr;

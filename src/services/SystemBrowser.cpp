@@ -22,10 +22,13 @@ namespace {
 #ifdef __EMSCRIPTEN__
 // A page opens an address in a new tab; noopener keeps that tab from
 // reaching back into the game's page. A blocked pop-up returns null.
+// JavaScript bodies: clang-format would split its operators (=== into == =).
+// clang-format off
 EM_JS(int, OpenInNewTab, (const char* url), {
   var opened = window.open(UTF8ToString(url), '_blank', 'noopener');
-  return opened == = null ? 0 : 1;
+  return opened === null ? 0 : 1;
 });
+// clang-format on
 #endif
 
 SystemBrowser::Launcher& CurrentLauncher() {

@@ -15,21 +15,26 @@ namespace {
 
 constexpr double c_DefaultFrameSeconds = 1.0 / 60.0;
 
+// JavaScript bodies: clang-format would split its operators (=== into == =).
+// clang-format off
 EM_JS(double, ViewportWidth, (), { return window.innerWidth || 1; });
 EM_JS(double, ViewportHeight, (), { return window.innerHeight || 1; });
+// clang-format on
 
 // The CSS safe-area insets are only readable through a styled element.
+// JavaScript bodies: clang-format would split its operators (=== into == =).
+// clang-format off
 EM_JS(void, ReadSafeArea, (float* out), {
   var probe = document.createElement('div');
-  probe.style.cssText =
-      'position:fixed;visibility:hidden;pointer-events:none;' +
-      'padding:env(safe-area-inset-top) env(safe-area-inset-right) env(safe-area-inset-bottom) env(safe-area-inset-left)';
+  probe.style.cssText = 'position:fixed;visibility:hidden;pointer-events:none;' +
+    'padding:env(safe-area-inset-top) env(safe-area-inset-right) env(safe-area-inset-bottom) env(safe-area-inset-left)';
   document.body.appendChild(probe);
   var style = getComputedStyle(probe);
-  var sides = [ style.paddingTop, style.paddingRight, style.paddingBottom, style.paddingLeft ];
+  var sides = [style.paddingTop, style.paddingRight, style.paddingBottom, style.paddingLeft];
   for (var i = 0; i < 4; ++i) HEAPF32[(out >> 2) + i] = parseFloat(sides[i]) || 0;
   probe.remove();
 });
+// clang-format on
 
 template <class Event>
 int TouchPoints(const Event& event, TouchPoint* out) {

@@ -6,9 +6,12 @@ namespace engine::web {
 namespace {
 
 // navigator.vibrate is missing on some browsers (Safari) and throws nowhere.
+// JavaScript bodies: clang-format would split its operators (=== into == =).
+// clang-format off
 EM_JS(void, VibrateFor, (int milliseconds), {
-  if (typeof navigator != = 'undefined' && typeof navigator.vibrate == = 'function') navigator.vibrate(milliseconds);
+  if (typeof navigator !== 'undefined' && typeof navigator.vibrate === 'function') navigator.vibrate(milliseconds);
 });
+// clang-format on
 
 }  // namespace
 
