@@ -141,6 +141,14 @@ bool RoutineScheduler::IsInvoking(const Component* owner) const {
 }
 
 void RoutineScheduler::Step() {
+  // A step's own passes walk the lists by index: nothing may recycle under them.
+  struct Stepping {
+    bool& flag;
+    explicit Stepping(bool& f) : flag(f) { flag = true; }
+    ~Stepping() { flag = false; }
+    Stepping(const Stepping&) = delete;
+    Stepping& operator=(const Stepping&) = delete;
+  } stepping(m_Stepping);
   // Entries started during this step are appended and not visited: their
   // first step already ran inside Start.
   const size_t count = m_Entries.size();
@@ -201,6 +209,10 @@ void RoutineScheduler::Recycle(std::vector<std::unique_ptr<T>>& items, std::vect
 void RoutineScheduler::Compact() {
   Recycle(m_Entries, m_SpareEntries, [](const Entry& e) { return e.stopped && !e.running; });
   Recycle(m_Calls, m_SpareCalls, [](const TimedCall& c) { return c.cancelled; });
+}
+
+void RoutineScheduler::DropEnded() {
+  if (!m_Stepping) Compact();
 }
 
 void RoutineScheduler::Clear() {

@@ -40,6 +40,10 @@ public:
   // The frame loop's routine step: resumes every routine whose wait is over,
   // then makes the timed calls that have come due.
   void Step();
+  // Recycles ended routines and made calls now, as a step does after its
+  // pass (a scene loaded outside the frame loop would otherwise leave every
+  // ended one for each later StopAll to walk past); nothing during a step.
+  void DropEnded();
   void Clear();
 
 private:
@@ -77,6 +81,7 @@ private:
   std::vector<std::unique_ptr<Entry>> m_SpareEntries;
   std::vector<std::unique_ptr<TimedCall>> m_SpareCalls;
   std::uint64_t m_NextId = 1;
+  bool m_Stepping = false;
 };
 
 }  // namespace engine

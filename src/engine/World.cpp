@@ -268,6 +268,8 @@ bool World::LoadSceneNow(const std::string& name) {
   CompactLists();
   m_DeadObjects.clear();
   m_DeadComponents.clear();
+  // No frame step follows to recycle the routines the old scene's objects ended.
+  m_Routines.DropEnded();
   return true;
 }
 
