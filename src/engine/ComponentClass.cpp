@@ -20,12 +20,19 @@ TypeId NextTypeId() {
 }
 
 ComponentClass& ComponentClass::Of(const Component& component) {
+  // A class's type_info is one object in practice: its address answers without
+  // hashing the class's name, and the name still decides for any other copy.
+  static std::unordered_map<const std::type_info*, ComponentClass*> byAddress;
   static std::unordered_map<std::type_index, std::unique_ptr<ComponentClass>> classes;
-  std::unique_ptr<ComponentClass>& slot = classes[std::type_index(typeid(component))];
+  const std::type_info& type = typeid(component);
+  if (auto known = byAddress.find(&type); known != byAddress.end()) return *known->second;
+  std::unique_ptr<ComponentClass>& slot = classes[std::type_index(type)];
   if (!slot) {
     slot = std::make_unique<ComponentClass>();
     slot->m_Offsets.assign(c_ReservedTypeIds, c_Unknown);
+    slot->m_Index = static_cast<uint32_t>(classes.size() - 1);
   }
+  byAddress.emplace(&type, slot.get());
   return *slot;
 }
 

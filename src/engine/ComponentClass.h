@@ -47,6 +47,9 @@ public:
   bool Is(const Component* component) {
     return OffsetOf<T>(const_cast<Component*>(component)) != c_Not;
   }
+  // Numbers the records 0, 1, 2... in the order classes are first seen, so
+  // that per-class state elsewhere is a look-up by index.
+  uint32_t Index() const { return m_Index; }
 
 private:
   static constexpr int32_t c_Unknown = INT32_MIN;
@@ -66,6 +69,7 @@ private:
   void Grow(TypeId id);
 
   std::vector<int32_t> m_Offsets;  // by TypeId
+  uint32_t m_Index = 0;
 };
 
 }  // namespace engine

@@ -19,6 +19,7 @@ World::World() {
   m_TypeLists.resize(c_ReservedTypeLists);
   for (TypeList& list : m_TypeLists) list.items.reserve(c_ReservedTypeListItems);
   m_KeptTypeLists.reserve(c_ReservedTypeLists);
+  m_ClassLists.reserve(c_ReservedClassLists);
 }
 
 World::~World() {
@@ -45,14 +46,24 @@ void World::Register(Component* component) {
   m_Components.push_back(component);
   m_Updating.push_back(component);
   m_LateUpdating.push_back(component);
-  for (TypeId id : m_KeptTypeLists)
-    if (TypeList& list = m_TypeLists[id]; list.is(*component)) list.items.push_back(component);
+  AddToTypeLists(component);
   if (IsCreating()) {
     component->m_InCreationGroup = true;
     m_CreatedInGroup.push_back(component);
   } else {
     Wake(*component);
   }
+}
+
+void World::AddToTypeLists(Component* component) {
+  const size_t index = component->Class().Index();
+  if (index >= m_ClassLists.size()) m_ClassLists.resize(index + 1);
+  ClassLists& lists = m_ClassLists[index];
+  for (; lists.checked < m_KeptTypeLists.size(); ++lists.checked) {
+    const TypeId id = m_KeptTypeLists[lists.checked];
+    if (m_TypeLists[id].is(*component)) lists.ids.push_back(id);
+  }
+  for (TypeId id : lists.ids) m_TypeLists[id].items.push_back(component);
 }
 
 const std::vector<Component*>& World::MakeTypeList(TypeId id, bool (*is)(const Component&)) const {

@@ -132,6 +132,14 @@ private:
     return MakeTypeList(id, &IsOfType<T>);
   }
   const std::vector<Component*>& MakeTypeList(TypeId id, bool (*is)(const Component&)) const;
+  // The kept lists a concrete class belongs to: a class's answer never
+  // changes, so a new component asks only about lists made since the last
+  // one of its class came.
+  struct ClassLists {
+    size_t checked = 0;  // how many of m_KeptTypeLists were asked about
+    std::vector<TypeId> ids;
+  };
+  void AddToTypeLists(Component* component);
 
   void Register(Component* component);
   // Runs Awake/OnEnable as the object's activity allows.
@@ -153,6 +161,8 @@ private:
   static constexpr size_t c_ReservedTypeListItems = 4;
   mutable std::vector<TypeList> m_TypeLists;
   mutable std::vector<TypeId> m_KeptTypeLists;
+  static constexpr size_t c_ReservedClassLists = 512;
+  std::vector<ClassLists> m_ClassLists;  // by ComponentClass::Index
   // The components whose classes may have a per-frame step, in creation order.
   std::vector<Component*> m_Updating;
   std::vector<Component*> m_LateUpdating;
