@@ -9,29 +9,106 @@
 namespace engine {
 
 Fields::Fields(const Json& object, std::string file, std::string whereIn, const FieldResolver* resolver)
-    : m_Object(object), m_File(std::move(file)), m_Where(std::move(whereIn)), m_Resolver(resolver) {
-  // Room for the fields of any of our components at once.
-  m_Used.reserve(24);
+    : m_Object(object),
+      m_FileStore(std::move(file)),
+      m_WhereStore(std::move(whereIn)),
+      m_File(&m_FileStore),
+      m_Where(&m_WhereStore),
+      m_Resolver(resolver) {}
+
+Fields::Fields(const Json& object, const std::string& file, const std::string& where, const FieldResolver* resolver,
+               FieldPlan& plan)
+    : m_Object(object), m_File(&file), m_Where(&where), m_Resolver(resolver) {
+  UsePlan(&plan);
+}
+
+Fields::Fields(Fields& outer, const Json& object, const Path& where)
+    : m_Object(object), m_File(outer.m_File), m_WherePath(&where), m_Resolver(outer.m_Resolver) {
+  if (outer.m_Plan) UsePlan(outer.NestedPlan(object));
+}
+
+Fields::~Fields() {
+  if (m_Plan) m_Plan->m_InUse = false;
+}
+
+void Fields::UsePlan(FieldPlan* plan) {
+  // A reading of the same object inside this one (not one our objects make) goes without.
+  if (plan->m_InUse) return;
+  m_Plan = plan;
+  m_Plan->m_InUse = true;
+  m_Replaying = m_Plan->m_Passed;
+  if (!m_Replaying) m_Plan->m_Steps.clear();
+}
+
+FieldPlan* Fields::NestedPlan(const Json& object) {
+  std::vector<FieldPlan::Nested>& nested = m_Plan->m_Nested;
+  if (m_NestedStep < nested.size() && nested[m_NestedStep].object == &object)
+    return nested[m_NestedStep++].plan.get();
+  for (const FieldPlan::Nested& known : nested)
+    if (known.object == &object) return known.plan.get();
+  nested.push_back({&object, std::make_unique<FieldPlan>()});
+  return nested.back().plan.get();
 }
 
 std::string Fields::Path::Text() const {
+  if (m_Under) {
+    std::string under = m_Under->Text();
+    return under.empty() ? std::string(m_Name) : under + "." + std::string(m_Name);
+  }
   if (!m_Parent) return m_Base->empty() ? std::string(m_Name) : *m_Base + "." + std::string(m_Name);
   if (m_IsKey) return m_Parent->Text() + "." + std::string(m_Name);
   return m_Parent->Text() + "[" + std::to_string(m_Index) + "]";
 }
 
 const Fields::Json* Fields::Take(const char* name) {
-  m_Used.push_back(name);
+  if (m_NameCount < c_InlineNames)
+    m_Names[m_NameCount++] = name;
+  else
+    m_MoreNames.push_back(name);
+  if (m_Replaying) {
+    const FieldPlan::Step* step = m_Step < m_Plan->m_Steps.size() ? &m_Plan->m_Steps[m_Step] : nullptr;
+    if (step && step->name == name) {
+      ++m_Step;
+      return step->value;
+    }
+    LeaveReplay();
+  }
   auto it = m_Object.find(name);
-  if (it == m_Object.end() || it->is_null()) return nullptr;
-  return &*it;
+  const Json* value = it == m_Object.end() || it->is_null() ? nullptr : &*it;
+  if (m_Plan) {
+    m_Plan->m_Steps.push_back({name, value});
+    ++m_Step;
+  }
+  return value;
+}
+
+// Asked for another name than last time: what was read so far stays the
+// plan's start, and the rest is read and kept anew.
+void Fields::LeaveReplay() {
+  m_Replaying = false;
+  m_Plan->m_Passed = false;
+  m_Plan->m_Steps.resize(m_Step);
+}
+
+bool Fields::IsUsed(const std::string& key) const {
+  for (size_t i = 0; i < m_NameCount; ++i)
+    if (key == m_Names[i]) return true;
+  for (const char* name : m_MoreNames)
+    if (key == name) return true;
+  return false;
 }
 
 void Fields::CheckAllUsed() const {
-  if (!m_Object.is_object()) throw AssetError(m_File, m_Where, "expected an object of fields");
+  // The same names as a reading of this object that passed: so does this one.
+  if (m_Replaying && m_Step == m_Plan->m_Steps.size()) return;
+  if (!m_Object.is_object()) throw AssetError(*m_File, WhereText(), "expected an object of fields");
   for (auto it = m_Object.begin(); it != m_Object.end(); ++it)
-    if (std::find(m_Used.begin(), m_Used.end(), it.key()) == m_Used.end())
-      throw AssetError(m_File, Join(it.key()), "is not a field of this kind");
+    if (!IsUsed(it.key())) throw AssetError(*m_File, Join(it.key()), "is not a field of this kind");
+  if (m_Plan) {
+    // Fewer names than the plan's: this reading passed with only those.
+    m_Plan->m_Steps.resize(m_Step);
+    m_Plan->m_Passed = true;
+  }
 }
 
 float Fields::ReadFloat(const Json& j, const Path& whereIn) const {

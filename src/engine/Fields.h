@@ -29,7 +29,13 @@
 //
 // A wrong type, a missing required field or an unknown key throws AssetError
 // naming the file and the field; the loaders catch it.
+//
+// A template reads the same JSON objects each time it is created: it keeps a
+// FieldPlan for each, and a reading that asks for the same names in the same
+// order as the last one that passed finds each value where it was found then,
+// and knows every key to be a field without checking them again.
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -64,35 +70,64 @@ public:
 template <class T>
 class FieldCheck;
 
+// How one JSON object's fields were read the last time (see Fields).
+class FieldPlan {
+public:
+  FieldPlan() = default;
+
+private:
+  friend class Fields;
+  struct Step {
+    std::string name;
+    const nlohmann::json* value;  // null: absent or null
+  };
+  struct Nested {
+    const nlohmann::json* object;
+    std::unique_ptr<FieldPlan> plan;
+  };
+  std::vector<Step> m_Steps;
+  // The plans of the described values inside, in the order they were read.
+  std::vector<Nested> m_Nested;
+  bool m_Passed = false;  // m_Steps are every name a reading asked for, and it found no other key
+  bool m_InUse = false;   // a reading of the object is under way
+};
+
 class Fields {
 public:
   using Json = nlohmann::json;
 
   Fields(const Json& object, std::string file, std::string where = "", const FieldResolver* resolver = nullptr);
+  // A template's reading: file and where outlive the Fields, and plan is the
+  // object's own (see FieldPlan).
+  Fields(const Json& object, const std::string& file, const std::string& where, const FieldResolver* resolver,
+         FieldPlan& plan);
+  ~Fields();
+  Fields(const Fields&) = delete;
+  Fields& operator=(const Fields&) = delete;
 
   template <class T>
   FieldCheck<T> Field(const char* name, T& value) {
-    if (const Json* j = Take(name)) Read(*j, value, Path(m_Where, name));
+    if (const Json* j = Take(name)) Read(*j, value, FieldPath(name));
     return FieldCheck<T>(*this, name, value);
   }
   template <class T>
   FieldCheck<T> Required(const char* name, T& value) {
     const Json* j = Take(name);
-    if (!j) throw AssetError(m_File, Join(name), "is required");
-    Read(*j, value, Path(m_Where, name));
+    if (!j) throw AssetError(*m_File, Join(name), "is required");
+    Read(*j, value, FieldPath(name));
     return FieldCheck<T>(*this, name, value);
   }
   // Keys the loader itself reads ("type", "enabled") and is not a field.
-  void Skip(const char* name) { m_Used.push_back(name); }
+  void Skip(const char* name) { (void)Take(name); }
   bool Has(const char* name) const { return m_Object.contains(name); }
   // Throws for the first key that no Field() named: catches typos in assets.
   void CheckAllUsed() const;
 
-  const std::string& File() const { return m_File; }
+  const std::string& File() const { return *m_File; }
   // The full name of one of this object's fields, for Fail() after reading.
   std::string Where(std::string_view name) const { return Join(name); }
   [[noreturn]] void Fail(const std::string& where, const std::string& message) const {
-    throw AssetError(m_File, where, message);
+    throw AssetError(*m_File, where, message);
   }
 
 private:
@@ -100,13 +135,17 @@ private:
   // put together only when one is thrown: reading a field makes no string.
   class Path {
   public:
+    // A field of an object whose own name is base (or, nested, the path under).
     Path(const std::string& base, std::string_view name) : m_Base(&base), m_Name(name) {}
+    struct Under {};
+    Path(Under, const Path& under, std::string_view name) : m_Under(&under), m_Name(name) {}
     Path(const Path& parent, size_t index) : m_Parent(&parent), m_Index(index) {}
     Path(const Path& parent, std::string_view key) : m_Parent(&parent), m_Name(key), m_IsKey(true) {}
     std::string Text() const;
 
   private:
     const std::string* m_Base = nullptr;
+    const Path* m_Under = nullptr;
     const Path* m_Parent = nullptr;
     std::string_view m_Name;
     size_t m_Index = 0;
@@ -114,10 +153,22 @@ private:
   };
   [[noreturn]] void Fail(const Path& where, const std::string& message) const { Fail(where.Text(), message); }
 
+  // A described value's fields: the file, resolver and plan come from the outer object.
+  Fields(Fields& outer, const Json& object, const Path& where);
+  void UsePlan(FieldPlan* plan);
+  FieldPlan* NestedPlan(const Json& object);
+
   const Json* Take(const char* name);
-  std::string Join(std::string_view name) const {
-    return m_Where.empty() ? std::string(name) : m_Where + "." + std::string(name);
+  void LeaveReplay();
+  Path FieldPath(const char* name) const {
+    return m_WherePath ? Path(Path::Under{}, *m_WherePath, name) : Path(*m_Where, name);
   }
+  std::string WhereText() const { return m_WherePath ? m_WherePath->Text() : *m_Where; }
+  std::string Join(std::string_view name) const {
+    std::string where = WhereText();
+    return where.empty() ? std::string(name) : where + "." + std::string(name);
+  }
+  bool IsUsed(const std::string& key) const;
 
   // Non-template parts, in Fields.cpp.
   float ReadFloat(const Json& j, const Path& where) const;
@@ -173,11 +224,22 @@ private:
   void Read(const Json& j, T& value, const Path& where);
 
   const Json& m_Object;
-  std::string m_File;
-  std::string m_Where;
+  std::string m_FileStore;   // the file, unless it is kept by the caller
+  std::string m_WhereStore;  // the same for the object's name
+  const std::string* m_File;
+  const std::string* m_Where = nullptr;
+  const Path* m_WherePath = nullptr;  // a described value's: its name is built only for an error
   const FieldResolver* m_Resolver;
-  // The names asked for, few per object: a list is cheaper than a set.
-  std::vector<std::string_view> m_Used;
+  // The names asked for, few per object: a list is cheaper than a set, and
+  // the usual handful stays off the heap.
+  static constexpr size_t c_InlineNames = 32;
+  std::array<const char*, c_InlineNames> m_Names{};
+  size_t m_NameCount = 0;
+  std::vector<const char*> m_MoreNames;
+  FieldPlan* m_Plan = nullptr;
+  bool m_Replaying = false;  // every name so far was the plan's, in its order
+  size_t m_Step = 0;         // names asked for so far
+  size_t m_NestedStep = 0;   // described values read so far
 };
 
 // What a field's value must be, checked right after it was read; each check
@@ -329,7 +391,7 @@ void Fields::Read(const Json& j, T& value, const Path& where) {
     }
   } else if constexpr (c_IsDescribed<T>) {
     if (!j.is_object()) Fail(where, "expected an object");
-    Fields nested(j, m_File, where.Text(), m_Resolver);
+    Fields nested(*this, j, where);
     value.Describe(nested);
     nested.CheckAllUsed();
   } else {

@@ -89,11 +89,21 @@ struct Template::Node {
     const Json* json;
     std::string type;
     std::string where;
+    mutable FieldPlan plan;  // how the fields were read at the last creation
   };
   struct Override {
     std::string key, path, type, where;
     const Json* json;
+    mutable FieldPlan plan;
   };
+
+  Node() = default;
+  // Moved, never copied: a child list that grows moves its nodes.
+  Node(Node&&) noexcept = default;
+  Node& operator=(Node&&) noexcept = default;
+  Node(const Node&) = delete;
+  Node& operator=(const Node&) = delete;
+  ~Node() = default;
 
   const std::string* file = nullptr;
   std::string where;
@@ -208,7 +218,7 @@ private:
       if (!it->is_boolean()) throw AssetError(file, Join(where, "enabled"), "expected true or false");
       enabled = it->get<bool>();
     }
-    return Node::Part{factory, enabled, &json, std::move(type), where};
+    return Node::Part{factory, enabled, &json, std::move(type), where, {}};
   }
 
   static void ReadNested(Node& node, const Json& json, const std::string& file, Step& step) {
@@ -234,7 +244,7 @@ private:
         size_t colon = key.rfind(':');
         node.overrides.push_back({key, colon == std::string::npos ? "" : key.substr(0, colon),
                                   colon == std::string::npos ? key : key.substr(colon + 1),
-                                  Join(*node.overridesWhere, key), &*entry});
+                                  Join(*node.overridesWhere, key), &*entry, {}});
       }
     }
     step = Step::KEYS;
@@ -266,7 +276,7 @@ public:
 
   void ApplyFields() {
     for (const Pending& p : m_Pending) {
-      Fields fields(*p.json, *p.file, *p.where, p.resolver);
+      Fields fields(*p.json, *p.file, *p.where, p.resolver, *p.plan);
       fields.Skip("type");
       fields.Skip("enabled");
       p.component->Describe(fields);
@@ -289,6 +299,7 @@ private:
     const std::string* where;
     const FieldResolver* resolver;
     const std::string* type;  // a component's own entry; an override's names none
+    FieldPlan* plan;
   };
 
   GameObject* BuildObject(const Node& node, Transform* parent, const FieldResolver* resolver, RootResolver* rootSlot) {
@@ -303,7 +314,7 @@ private:
       std::unique_ptr<Component> component = (*part.factory)();
       if (part.enabled) component->SetEnabled(*part.enabled);
       Component* raw = object->AddComponent(std::move(component));
-      m_Pending.push_back({raw, part.json, node.file, &part.where, resolver, &part.type});
+      m_Pending.push_back({raw, part.json, node.file, &part.where, resolver, &part.type, &part.plan});
     }
     node.Throw(Step::COMPONENT);
     node.Throw(Step::CHILDREN);
@@ -378,7 +389,7 @@ private:
     }
     if (!found) throw AssetError(file, entry.where, "no component '" + entry.type + "' there");
     // The file outlives the build: every description belongs to a template the builder holds.
-    m_Pending.push_back({found, entry.json, &file, &entry.where, resolver, nullptr});
+    m_Pending.push_back({found, entry.json, &file, &entry.where, resolver, nullptr, &entry.plan});
   }
 
   World& m_World;
