@@ -155,7 +155,15 @@ std::optional<std::string> Assets::LoadText(std::string_view path) {
   return std::nullopt;
 }
 
-std::vector<std::string> Assets::ListFolder(std::string_view folderIn, std::string_view extension) const {
+const std::vector<std::string>& Assets::ListFolder(std::string_view folderIn, std::string_view extension) const {
+  // The asset folder does not change during a run: each folder is listed once.
+  std::string key = std::string(folderIn) + '\0' + std::string(extension);
+  if (auto known = m_Listings.find(key); known != m_Listings.end()) return known->second;
+  std::vector<std::string> paths = ListFolderNow(folderIn, extension);
+  return m_Listings.emplace(std::move(key), std::move(paths)).first->second;
+}
+
+std::vector<std::string> Assets::ListFolderNow(std::string_view folderIn, std::string_view extension) const {
   std::vector<std::string> paths;
   auto folder = Resolve(folderIn, "");
   std::error_code ec;

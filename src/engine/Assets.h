@@ -7,7 +7,7 @@
 //
 //   LoadJson(path)            one JSON asset (cached)
 //   LoadText(path)            a text asset (.txt, or the extension given)
-//   ListFolder(folder)        the asset paths of a folder, sorted by name
+//   ListFolder(folder)        the asset paths of a folder, sorted by name (listed once a run)
 //   LoadTemplate(path)        an object template (see Template.h), read once a run
 //   LoadScene(path)           a scene file ({"objects": [...]}), kept like a template
 //   LoadData<T>(path)         a DataAsset of class T (cached, shared)
@@ -58,7 +58,8 @@ public:
 
   const nlohmann::json* LoadJson(std::string_view path);
   std::optional<std::string> LoadText(std::string_view path);
-  std::vector<std::string> ListFolder(std::string_view folder, std::string_view extension = ".json") const;
+  // Kept for the run, like the listing itself.
+  const std::vector<std::string>& ListFolder(std::string_view folder, std::string_view extension = ".json") const;
 
   std::shared_ptr<const Template> LoadTemplate(std::string_view path);
   std::shared_ptr<const Template> LoadScene(std::string_view path);
@@ -85,12 +86,15 @@ public:
 
 private:
   void FillData(DataAsset& asset, std::string_view path, const nlohmann::json& json);
+  std::vector<std::string> ListFolderNow(std::string_view folder, std::string_view extension) const;
 
   std::filesystem::path m_Root;
   std::map<std::string, nlohmann::json, std::less<>> m_Json;
   std::map<std::string, std::shared_ptr<const Template>, std::less<>> m_Templates;
   std::map<std::string, std::shared_ptr<const Template>, std::less<>> m_Scenes;
   std::map<std::string, std::shared_ptr<DataAsset>, std::less<>> m_Data;
+  // Folder and extension -> the folder's asset paths, as first listed.
+  mutable std::map<std::string, std::vector<std::string>, std::less<>> m_Listings;
 };
 
 template <class T>

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "engine/Template.h"
@@ -67,7 +68,7 @@ const Fields::Json* Fields::Take(const char* name) {
     m_MoreNames.push_back(name);
   if (m_Replaying) {
     const FieldPlan::Step* step = m_Step < m_Plan->m_Steps.size() ? &m_Plan->m_Steps[m_Step] : nullptr;
-    if (step && step->name == name) {
+    if (step && std::strcmp(step->name.c_str(), name) == 0) {
       ++m_Step;
       return step->value;
     }
@@ -213,15 +214,16 @@ GameObject* Fields::ReadObject(const Json& j, const Path& whereIn) const {
   if (j.is_null()) return nullptr;
   if (!j.is_string()) Fail(whereIn, "expected an object path");
   if (!m_Resolver) Fail(whereIn, "object references are only allowed in templates and scenes");
-  GameObject* object = m_Resolver->ResolveObject(j.get<std::string>());
-  if (!object) Fail(whereIn, "no object at the path '" + j.get<std::string>() + "'");
+  const std::string& path = j.get_ref<const std::string&>();
+  GameObject* object = m_Resolver->ResolveObject(path);
+  if (!object) Fail(whereIn, "no object at the path '" + path + "'");
   return object;
 }
 
 std::shared_ptr<const Template> Fields::ReadTemplate(const Json& j, const Path& whereIn) const {
   if (!j.is_string()) Fail(whereIn, "expected a template path");
   try {
-    return Assets::Current().LoadTemplateOrThrow(j.get<std::string>());
+    return Assets::Current().LoadTemplateOrThrow(j.get_ref<const std::string&>());
   } catch (const AssetError& e) {
     Fail(whereIn, e.what());
   }
@@ -230,9 +232,8 @@ std::shared_ptr<const Template> Fields::ReadTemplate(const Json& j, const Path& 
 std::shared_ptr<DataAsset> Fields::ReadDataAsset(const Json& j, const Path& whereIn,
                                                  std::shared_ptr<DataAsset> (*load)(std::string_view)) const {
   if (!j.is_string()) Fail(whereIn, "expected an asset path");
-  std::string path = j.get<std::string>();
   try {
-    return load(path);
+    return load(j.get_ref<const std::string&>());
   } catch (const AssetError& e) {
     Fail(whereIn, e.what());
   }

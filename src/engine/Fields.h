@@ -323,7 +323,7 @@ void Fields::Read(const Json& j, T& value, const Path& where) {
     value = static_cast<T>(ReadFloat(j, where));
   } else if constexpr (std::is_same_v<T, std::string>) {
     if (!j.is_string()) Fail(where, "expected a string");
-    value = j.get<std::string>();
+    value = j.get_ref<const std::string&>();
   } else if constexpr (std::is_same_v<T, Vector2>) {
     ReadFloats(j, &value.x, 2, where);
   } else if constexpr (std::is_same_v<T, Vector3>) {

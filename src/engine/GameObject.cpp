@@ -57,6 +57,8 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
   m_World->Register(raw);
 }
 
+void GameObject::ReserveComponents(size_t count) { m_Components.reserve(count); }
+
 Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
   Component* raw = component.get();
   Attach(std::move(component));

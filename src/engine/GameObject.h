@@ -55,6 +55,8 @@ public:
   }
   // Adopts an already constructed component (the template loader's path).
   Component* AddComponent(std::unique_ptr<Component> component);
+  // Room for count components in all, for a creator that knows how many come.
+  void ReserveComponents(size_t count);
 
   template <class T>
   T* GetComponent() const {

@@ -1,6 +1,7 @@
 #include "engine/Template.h"
 
 #include <algorithm>
+#include <deque>
 
 #include "engine/Assets.h"
 #include "engine/ComponentRegistry.h"
@@ -256,10 +257,15 @@ private:
 // Builds object trees from descriptions in one creation group and sets fields once all exist.
 class TreeBuilder {
 public:
-  // root: the path of the template being built, so that one including itself is refused.
-  TreeBuilder(World& world, std::string root) : m_World(world) {
-    if (!root.empty()) m_Including.push_back(std::move(root));
+  // root: the path of the template being built, so that one including itself is refused;
+  // sizes: what the last build of the same description made, so that this one grows no list.
+  TreeBuilder(World& world, std::string_view root, const Template::BuildSizes& sizes) : m_World(world) {
+    if (!root.empty()) m_Including.push_back(root);
+    m_Pending.reserve(sizes.pending);
+    m_Created.reserve(sizes.objects);
+    m_Templates.reserve(sizes.nested);
   }
+  Template::BuildSizes Sizes() const { return {m_Pending.size(), m_Created.size(), m_Templates.size()}; }
 
   GameObject* Build(const Node& node, Transform* parent, const FieldResolver* resolver, RootResolver* rootSlot) {
     node.Throw(Step::OBJECT);
@@ -305,6 +311,7 @@ private:
   GameObject* BuildObject(const Node& node, Transform* parent, const FieldResolver* resolver, RootResolver* rootSlot) {
     node.Throw(Step::NAME);
     GameObject* object = m_World.CreateGameObject(node.name, parent);
+    object->ReserveComponents(node.parts.size());
     m_Created.push_back(object);
     if (rootSlot) rootSlot->root = object;
     node.Throw(Step::POSE);
@@ -342,7 +349,7 @@ private:
     const std::string& path = node.templatePath;
     if (std::find(m_Including.begin(), m_Including.end(), path) != m_Including.end()) {
       std::string chain;
-      for (const std::string& outer : m_Including) chain += outer + " -> ";
+      for (std::string_view outer : m_Including) chain += std::string(outer) + " -> ";
       throw AssetError(file, node.templateWhere, "a template includes itself (" + chain + path + ")");
     }
     if (m_Including.size() >= c_MaxNesting)
@@ -355,10 +362,9 @@ private:
       throw AssetError(file, node.templateWhere, e.what());
     }
     m_Templates.push_back(nested);
-    auto resolver = std::make_unique<RootResolver>();
-    RootResolver* slot = resolver.get();
-    m_Resolvers.push_back(std::move(resolver));
+    RootResolver* slot = &m_Resolvers.emplace_back();
     m_Including.push_back(path);
+    const size_t firstPending = m_Pending.size();
     GameObject* object = Build(nested->RootNode(), parent, slot, slot);
     m_Including.pop_back();
     node.Throw(Step::NAME);
@@ -366,19 +372,23 @@ private:
     node.Throw(Step::POSE);
     ApplyPose(*object, node.pose);
     node.Throw(Step::OVERRIDES);
-    for (const Node::Override& entry : node.overrides) ApplyOverride(*object, entry, file, outerResolver);
+    for (const Node::Override& entry : node.overrides)
+      ApplyOverride(*object, entry, file, outerResolver, firstPending);
     node.Throw(Step::KEYS);
     return object;
   }
 
+  // firstPending: where the nested tree's own entries start; every component an override
+  // can reach was made there.
   void ApplyOverride(GameObject& root, const Node::Override& entry, const std::string& file,
-                     const FieldResolver* resolver) {
+                     const FieldResolver* resolver, size_t firstPending) {
     Transform* target = entry.path.empty() ? &root.GetTransform() : root.GetTransform().Find(entry.path);
     if (!target) throw AssetError(file, entry.where, "no object at the path '" + entry.path + "'");
     if (!entry.json->is_object()) throw AssetError(file, entry.where, "expected an object of fields");
     Component* found = nullptr;
     for (const auto& c : target->GetGameObject().Components()) {
-      for (const Pending& p : m_Pending) {
+      for (size_t i = firstPending; i < m_Pending.size(); ++i) {
+        const Pending& p = m_Pending[i];
         // Only a component's own entry names its type; an earlier override's entry does not.
         if (p.component == c.get() && p.type && *p.type == entry.type) {
           found = c.get();
@@ -395,9 +405,9 @@ private:
   World& m_World;
   std::vector<Pending> m_Pending;
   std::vector<GameObject*> m_Created;
-  std::vector<std::unique_ptr<RootResolver>> m_Resolvers;
+  std::deque<RootResolver> m_Resolvers;                      // one per nested tree; they stay where they are
   std::vector<std::shared_ptr<const Template>> m_Templates;  // keeps nested descriptions alive while building
-  std::vector<std::string> m_Including;                      // the templates being built, outermost first
+  std::vector<std::string_view> m_Including;                 // the templates being built, outermost first
   int m_ObjectDepth = 0;
   static constexpr size_t c_MaxNesting = 32;
 };
@@ -463,13 +473,14 @@ GameObject* Template::Instantiate(World& world, Transform* parent) const {
   // Building the same JSON again fails the same way: said once, not at every attempt.
   if (m_Failed) return nullptr;
   world.BeginCreation();
-  TreeBuilder builder(world, m_Path);
+  TreeBuilder builder(world, m_Path, m_LastBuild);
   RootResolver resolver;
   GameObject* root = nullptr;
-  const bool built = ReportFailure(m_Path + ".json", [&] {
+  const bool built = ReportFailure(m_File, [&] {
     root = builder.Build(RootNode(), parent, &resolver, &resolver);
     builder.ApplyFields();
   });
+  m_LastBuild = builder.Sizes();
   if (!built) {
     builder.DestroyCreated();
     root = nullptr;
@@ -492,7 +503,7 @@ bool Template::BuildScene(World& world, std::string_view scenePath, const std::f
   std::shared_ptr<const Template> scene = Assets::Current().LoadScene(scenePath);
   if (!scene) return false;
   world.BeginCreation();
-  TreeBuilder builder(world, "");
+  TreeBuilder builder(world, "", scene->m_LastBuild);
   SceneResolver resolver;
   const bool ok = ReportFailure(scene->m_File, [&] {
     if (scene->m_SceneFailure) std::rethrow_exception(scene->m_SceneFailure);
@@ -500,6 +511,7 @@ bool Template::BuildScene(World& world, std::string_view scenePath, const std::f
     builder.ApplyFields();
     if (check) check();
   });
+  scene->m_LastBuild = builder.Sizes();
   if (!ok) builder.DestroyCreated();
   world.EndCreation();
   return ok;

@@ -75,6 +75,13 @@ public:
   // Whether it has failed to build; the JSON does not change, so neither would the outcome.
   bool HasFailed() const { return m_Failed; }
 
+  // How much one build of it made: the next one makes room for as much at once.
+  struct BuildSizes {
+    size_t pending = 0;  // objects of fields to read
+    size_t objects = 0;
+    size_t nested = 0;  // nested templates
+  };
+
 private:
   std::string m_Path;
   nlohmann::json m_Root;
@@ -83,6 +90,7 @@ private:
   std::vector<Node> m_Nodes;          // the root, or a scene's root objects
   std::exception_ptr m_SceneFailure;  // a scene file that lists no objects
   mutable bool m_Failed = false;
+  mutable BuildSizes m_LastBuild;
 };
 
 // Shorthands on the current world.
