@@ -61,19 +61,12 @@ std::string Fields::Path::Text() const {
   return m_Parent->Text() + "[" + std::to_string(m_Index) + "]";
 }
 
-const Fields::Json* Fields::Take(const char* name) {
+const Fields::Json* Fields::Find(const char* name) {
+  if (m_Replaying) LeaveReplay();
   if (m_NameCount < c_InlineNames)
     m_Names[m_NameCount++] = name;
   else
     m_MoreNames.push_back(name);
-  if (m_Replaying) {
-    const FieldPlan::Step* step = m_Step < m_Plan->m_Steps.size() ? &m_Plan->m_Steps[m_Step] : nullptr;
-    if (step && std::strcmp(step->name.c_str(), name) == 0) {
-      ++m_Step;
-      return step->value;
-    }
-    LeaveReplay();
-  }
   auto it = m_Object.find(name);
   const Json* value = it == m_Object.end() || it->is_null() ? nullptr : &*it;
   if (m_Plan) {
@@ -89,9 +82,18 @@ void Fields::LeaveReplay() {
   m_Replaying = false;
   m_Plan->m_Passed = false;
   m_Plan->m_Steps.resize(m_Step);
+  m_ReplayedNames.reserve(m_Step);
+  for (const FieldPlan::Step& step : m_Plan->m_Steps) m_ReplayedNames.push_back(step.name);
 }
 
 bool Fields::IsUsed(const std::string& key) const {
+  if (m_Replaying) {
+    for (size_t i = 0; i < m_Step; ++i)
+      if (m_Plan->m_Steps[i].name == key) return true;
+    return false;
+  }
+  for (const std::string& name : m_ReplayedNames)
+    if (key == name) return true;
   for (size_t i = 0; i < m_NameCount; ++i)
     if (key == m_Names[i]) return true;
   for (const char* name : m_MoreNames)
@@ -168,12 +170,19 @@ Quaternion Fields::ReadRotation(const Json& j, const Path& whereIn) const {
 
 Color Fields::ReadColor(const Json& j, const Path& whereIn) const {
   if (j.is_string()) {
-    std::string text = j.get<std::string>();
+    const std::string& text = j.get_ref<const std::string&>();
     if (text.size() != 7 && text.size() != 9) Fail(whereIn, "expected \"#RRGGBB\" or \"#RRGGBBAA\"");
     if (text[0] != '#') Fail(whereIn, "expected \"#RRGGBB\" or \"#RRGGBBAA\"");
     for (size_t i = 1; i < text.size(); ++i)
       if (!std::isxdigit(static_cast<unsigned char>(text[i]))) Fail(whereIn, "not a hexadecimal colour");
-    unsigned long v = std::stoul(text.substr(1), nullptr, 16);
+    // Every character is a hexadecimal digit: the value is theirs, read in place.
+    unsigned long v = 0;
+    for (size_t i = 1; i < text.size(); ++i) {
+      const char c = text[i];
+      const unsigned long digit = c <= '9' ? static_cast<unsigned long>(c - '0')
+                                           : static_cast<unsigned long>((c | 0x20) - 'a' + 10);
+      v = v * 16 + digit;
+    }
     if (text.size() == 7) return Color::FromRgb(static_cast<std::uint32_t>(v));
     return Color::FromRgb(static_cast<std::uint32_t>(v >> 8), static_cast<float>(v & 0xFF) / 255.0f);
   }

@@ -37,6 +37,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <memory>
@@ -158,7 +159,18 @@ private:
   void UsePlan(FieldPlan* plan);
   FieldPlan* NestedPlan(const Json& object);
 
-  const Json* Take(const char* name);
+  const Json* Take(const char* name) {
+    // The usual case of a template's reading: the plan's next name, found where it was.
+    if (m_Replaying && m_Step < m_Plan->m_Steps.size()) {
+      const FieldPlan::Step& step = m_Plan->m_Steps[m_Step];
+      if (std::strcmp(step.name.c_str(), name) == 0) {
+        ++m_Step;
+        return step.value;
+      }
+    }
+    return Find(name);
+  }
+  const Json* Find(const char* name);
   void LeaveReplay();
   Path FieldPath(const char* name) const {
     return m_WherePath ? Path(Path::Under{}, *m_WherePath, name) : Path(*m_Where, name);
@@ -236,6 +248,7 @@ private:
   std::array<const char*, c_InlineNames> m_Names{};
   size_t m_NameCount = 0;
   std::vector<const char*> m_MoreNames;
+  std::vector<std::string> m_ReplayedNames;  // asked for while replaying, before another name came
   FieldPlan* m_Plan = nullptr;
   bool m_Replaying = false;  // every name so far was the plan's, in its order
   size_t m_Step = 0;         // names asked for so far

@@ -225,10 +225,18 @@ void World::EndCreation() {
   if (m_CreationDepth == 0 || --m_CreationDepth > 0) return;
   // Authored fields were written straight into the new components.
   GameObject::Touch();
+  // A wake may create another group, which takes a list of its own: each
+  // depth of creation keeps one list's storage for the next group.
   std::vector<Component*> group;
+  if (!m_GroupSpares.empty()) {
+    group = std::move(m_GroupSpares.back());
+    m_GroupSpares.pop_back();
+  }
   group.swap(m_CreatedInGroup);
   for (Component* c : group) c->m_InCreationGroup = false;
   for (Component* c : group) Wake(*c);
+  group.clear();
+  m_GroupSpares.push_back(std::move(group));
 }
 
 // --- Scenes --------------------------------------------------------------------

@@ -169,6 +169,7 @@ private:
   std::vector<Component*> m_PendingStart;
   std::vector<Component*> m_StartingNow;  // RunStarts' pass over m_PendingStart
   std::vector<Component*> m_CreatedInGroup;
+  std::vector<std::vector<Component*>> m_GroupSpares;  // emptied groups, for EndCreation
   static constexpr size_t c_ReservedDeadObjects = 1024;
   std::vector<std::unique_ptr<GameObject>> m_DeadObjects;
   std::vector<std::unique_ptr<Component>> m_DeadComponents;
