@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "engine/Fields.h"
@@ -81,18 +82,58 @@ std::string Assets::NameOf(std::string_view path) {
 
 const nlohmann::json& Assets::LoadJsonOrThrow(std::string_view path) {
   if (auto it = m_Json.find(path); it != m_Json.end()) return it->second;
+  // A template or scene keeps the JSON it was read from for the run.
+  if (auto it = m_Templates.find(path); it != m_Templates.end()) return it->second->Root();
+  if (auto it = m_Scenes.find(path); it != m_Scenes.end()) return it->second->Root();
+  return m_Json.emplace(std::string(path), ReadJsonOrThrow(path)).first->second;
+}
+
+nlohmann::json Assets::ReadJsonOrThrow(std::string_view path) const {
   std::string label = std::string(path) + ".json";
   auto file = Resolve(path, ".json");
   if (!file) throw AssetError(label, "", "the path is outside the asset folder");
   std::ifstream in(*file, std::ios::binary);
   if (!in) throw AssetError(label, "", "no such asset");
+  // Parsed from memory: the parser reads a stream one character at a time.
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::string error;
-  std::optional<nlohmann::json> json = ParseJson(in, error);
+  std::optional<nlohmann::json> json = ParseJson(text, error);
   if (!json) throw AssetError(label, "", error);
-  return m_Json.emplace(std::string(path), std::move(*json)).first->second;
+  return std::move(*json);
+}
+
+nlohmann::json Assets::TakeJsonOrThrow(std::string_view path) {
+  if (auto it = m_Json.find(path); it != m_Json.end()) return it->second;
+  if (auto it = m_Templates.find(path); it != m_Templates.end()) return it->second->Root();
+  if (auto it = m_Scenes.find(path); it != m_Scenes.end()) return it->second->Root();
+  return ReadJsonOrThrow(path);
 }
 
 namespace {
+
+// Whether a text may open more than the bound's containers at once: counted
+// outside strings, so that it is exact for the part of the text the parser
+// accepts; a text it clears never reaches the bound while it is parsed.
+bool MayNestTooDeep(std::string_view text) {
+  int depth = 0;
+  bool inString = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth >= Assets::c_MaxJsonDepth) return true;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return false;
+}
 
 template <class Input>
 std::optional<nlohmann::json> ParseLimited(Input&& input, std::string& error) {
@@ -127,6 +168,16 @@ std::optional<nlohmann::json> Assets::ParseJson(std::istream& in, std::string& e
 }
 
 std::optional<nlohmann::json> Assets::ParseJson(std::string_view text, std::string& error) {
+  // The bound's check on every value costs as much as the parse: a text that
+  // cannot reach it is parsed without.
+  if (!MayNestTooDeep(text)) {
+    nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
+    if (json.is_discarded()) {
+      error = "is not valid JSON";
+      return std::nullopt;
+    }
+    return json;
+  }
   return ParseLimited(text, error);
 }
 
@@ -182,8 +233,7 @@ std::vector<std::string> Assets::ListFolderNow(std::string_view folderIn, std::s
 
 std::shared_ptr<const Template> Assets::LoadTemplateOrThrow(std::string_view path) {
   if (auto it = m_Templates.find(path); it != m_Templates.end()) return it->second;
-  const nlohmann::json& json = LoadJsonOrThrow(path);
-  auto made = std::make_shared<const Template>(std::string(path), json);
+  auto made = std::make_shared<const Template>(std::string(path), TakeJsonOrThrow(path));
   m_Templates[std::string(path)] = made;
   return made;
 }
@@ -200,7 +250,7 @@ std::shared_ptr<const Template> Assets::LoadTemplate(std::string_view path) {
 std::shared_ptr<const Template> Assets::LoadScene(std::string_view path) {
   if (auto it = m_Scenes.find(path); it != m_Scenes.end()) return it->second;
   try {
-    auto made = Template::Scene(std::string(path), LoadJsonOrThrow(path));
+    auto made = Template::Scene(std::string(path), TakeJsonOrThrow(path));
     m_Scenes[std::string(path)] = made;
     return made;
   } catch (const AssetError& e) {

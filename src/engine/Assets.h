@@ -86,6 +86,11 @@ public:
 
 private:
   void FillData(DataAsset& asset, std::string_view path, const nlohmann::json& json);
+  // The file's JSON, read now.
+  nlohmann::json ReadJsonOrThrow(std::string_view path) const;
+  // The JSON for a new template or scene to keep: a copy of what is already
+  // held, else read now and held by nothing else.
+  nlohmann::json TakeJsonOrThrow(std::string_view path);
   std::vector<std::string> ListFolderNow(std::string_view folder, std::string_view extension) const;
 
   std::filesystem::path m_Root;
