@@ -100,6 +100,19 @@ TEST_F(ComponentClassTest, ClassListsFollowComponentsAddedAndDestroyedAfterTheFi
   EXPECT_EQ(PartLabels(), (std::vector<std::string>{"a", "b"}));
 }
 
+// A class's lists are worked out once; lists made after its first component still take its next ones.
+TEST_F(ComponentClassTest, AClassSeenBeforeAListWasMadeJoinsItWithItsNextComponents) {
+  Add<SizedPart>("early");
+  EXPECT_EQ(world().CountObjectsOfType<Sized>(), 1);
+  Add<SizedPart>("late");
+  Add<Other>("other");
+  EXPECT_EQ(world().CountObjectsOfType<Part>(), 2);
+  Add<SizedPart>("last");
+  EXPECT_EQ(world().CountObjectsOfType<Sized>(), 3);
+  EXPECT_EQ(PartLabels(), (std::vector<std::string>{"early", "late", "last"}));
+  EXPECT_EQ(world().CountObjectsOfType<Other>(), 1);
+}
+
 TEST_F(ComponentClassTest, AVisitThatAddsAComponentOfTheClassSeesItInTheSamePass) {
   Add<Part>("first");
   std::vector<std::string> seen;

@@ -50,6 +50,20 @@ public:
   }
 };
 
+// Loads a scene from inside its routine, then counts the frames after.
+class SceneLoader : public Component {
+public:
+  int m_FramesAfter = 0;
+  Routine LoadsThenCounts(const char* scene) {
+    co_await NextFrame{};
+    GetGameObject().GetWorld().LoadSceneNow(scene);
+    for (;;) {
+      co_await NextFrame{};
+      ++m_FramesAfter;
+    }
+  }
+};
+
 class RoutineTest : public ::testing::Test {
 protected:
   HeadlessDriver m_Driver{HeadlessOptions{.step = 0.1, .loadBuildScenes = false}};
@@ -159,6 +173,35 @@ TEST_F(RoutineTest, TimedCallsLetGoOfTheirCapturesOnceDoneOrCancelled) {
   m_Runner->Invoke([held] { ++*held; }, 0.2f);
   m_Driver.Step(3);
   EXPECT_EQ(*held, 2);
+}
+
+// Outside the frame loop no step follows a scene load: the load itself lets
+// go of what the old objects' routines and calls held.
+TEST_F(RoutineTest, ASceneLoadedOutsideTheFrameLoopLetsGoOfWhatItsObjectsEnded) {
+  World& world = m_Driver.GetWorld();
+  world.RegisterScene("Empty", [](World&) {});
+  auto held = std::make_shared<int>(0);
+  m_Runner->Invoke([held] { ++*held; }, 5.0f);
+  m_Runner->StartRoutine(m_Runner->Frames(50));
+  EXPECT_EQ(held.use_count(), 2);
+  ASSERT_TRUE(m_Driver.LoadScene("Empty"));
+  EXPECT_EQ(held.use_count(), 1);
+  EXPECT_EQ(world.ObjectCount(), 0);
+}
+
+// Loaded from inside a routine's step, the scene ends routines the step has
+// yet to pass: they are skipped, and the step goes on over the same list.
+TEST_F(RoutineTest, ASceneLoadedFromInsideARoutineLeavesTheStepItsList) {
+  World& world = m_Driver.GetWorld();
+  world.RegisterScene("Empty", [](World&) {});
+  GameObject* keeper = world.CreateGameObject("Keeper");
+  world.DontDestroyOnLoad(keeper);
+  SceneLoader* loader = keeper->AddComponent<SceneLoader>();
+  loader->StartRoutine(loader->LoadsThenCounts("Empty"));
+  for (int i = 0; i < 3; ++i) m_Runner->StartRoutine(m_Runner->Frames(50));
+  m_Driver.Step(4);
+  EXPECT_EQ(loader->m_FramesAfter, 3);
+  EXPECT_EQ(world.ObjectCount(), 1);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "engine/Assets.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Fields.h"
@@ -41,6 +43,32 @@ public:
   void Awake() override { m_FieldsSetAtAwake = !m_Label.empty() || m_Target != nullptr; }
 };
 STRADDLE_COMPONENT(Gauge);
+
+// Asks for m_Extra only while s_AsksForExtra holds: the same JSON read for
+// other names than at its last creation.
+class Moody : public Component {
+public:
+  static inline bool s_AsksForExtra = true;
+  struct Step {
+    int m_At = 0;
+    void Describe(Fields& f) { f.Required("m_At", m_At); }
+  };
+  int m_Base = 0;
+  int m_Extra = 0;
+  std::vector<Step> m_Steps;
+
+  void Describe(Fields& f) override {
+    f.Field("m_Base", m_Base);
+    f.Field("m_Steps", m_Steps);
+    if (s_AsksForExtra) f.Field("m_Extra", m_Extra);
+  }
+  std::vector<int> Steps() const {
+    std::vector<int> at;
+    for (const Step& step : m_Steps) at.push_back(step.m_At);
+    return at;
+  }
+};
+STRADDLE_COMPONENT(Moody);
 
 struct Bonus : DataAsset {
   std::string m_SaveKey;
@@ -164,6 +192,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadTemplateCase{"BadList", R"({"children": [{"components": [{"type": "Gauge", "m_Steps": [1, "x"]}]}]})",
                         "field 'children[0].components[0].m_Steps[1]': expected a whole number"},
         BadTemplateCase{"BadColor", R"({"components": [{"type": "Gauge", "m_Tint": "#12"}]})", "m_Tint"},
+        BadTemplateCase{"NotAHexColor", R"({"components": [{"type": "Gauge", "m_Tint": "#12345G"}]})",
+                        "field 'components[0].m_Tint': not a hexadecimal colour"},
+        BadTemplateCase{"NestedRequired", R"({"components": [{"type": "Moody", "m_Steps": [{"m_At": 1}, {}]}]})",
+                        "field 'components[0].m_Steps[1].m_At': is required"},
+        BadTemplateCase{"NestedUnknownField",
+                        R"({"children": [{"components": [{"type": "Moody", "m_Steps": [{"m_At": 1, "m_Att": 2}]}]}]})",
+                        "field 'children[0].components[0].m_Steps[0].m_Att': is not a field of this kind"},
         BadTemplateCase{"MissingNested", R"({"children": [{"template": "Gone"}]})", "children[0].template"},
         BadTemplateCase{"SelfNested", R"({"children": [{"template": "Bad"}]})",
                         "field 'children[0].template': a template includes itself (Bad -> Bad)"},
@@ -192,6 +227,64 @@ INSTANTIATE_TEST_SUITE_P(
         BadTemplateCase{"DeepChildren", R"({"children": [{"template": "Deep/L0"}]})",
                         "objects nest deeper than 128 levels", DeepTemplateChain()}),
     [](const auto& infoIn) { return std::string(infoIn.param.name); });
+
+// Each creation reads what its components ask for this time, whatever the last one asked.
+TEST_F(TemplateTest, CreationsReadTheFieldsAskedForEvenWhenTheNamesChange) {
+  m_Dir.Write("Full.json", R"({"components": [{"type": "Moody", "m_Base": 2, "m_Extra": 5,
+                                                 "m_Steps": [{"m_At": 1}, {"m_At": 4}]}]})");
+  m_Dir.Write("Lean.json", R"({"components": [{"type": "Moody", "m_Base": 3, "m_Steps": [{"m_At": 7}]}]})");
+  Start();
+  auto full = assets().LoadTemplate("Full");
+  auto lean = assets().LoadTemplate("Lean");
+  ASSERT_TRUE(full && lean);
+  // Lean's m_Extra, absent, keeps its default whether asked for or not.
+  for (bool asksForExtra : {false, true, true, false, true}) {
+    Moody::s_AsksForExtra = asksForExtra;
+    GameObject* made = lean->Instantiate(world());
+    ASSERT_NE(made, nullptr);
+    Moody* m = made->GetComponent<Moody>();
+    EXPECT_EQ(m->m_Base, 3);
+    EXPECT_EQ(m->m_Extra, 0);
+    EXPECT_EQ(m->Steps(), (std::vector<int>{7}));
+    if (!asksForExtra) continue;
+    m = full->Instantiate(world())->GetComponent<Moody>();
+    EXPECT_EQ(m->m_Base, 2);
+    EXPECT_EQ(m->m_Extra, 5);
+    EXPECT_EQ(m->Steps(), (std::vector<int>{1, 4}));
+  }
+  // Read for fewer names than the creations before: the key no field names now is an error.
+  Moody::s_AsksForExtra = false;
+  LogCapture log;
+  EXPECT_EQ(full->Instantiate(world()), nullptr);
+  EXPECT_EQ(log.Count("Full.json: field 'components[0].m_Extra': is not a field of this kind"), 1);
+  Moody::s_AsksForExtra = true;
+}
+
+// The bound holds at its edge, and brackets inside strings are text.
+TEST(ParseJsonTest, TheNestingBoundHoldsAtItsEdge) {
+  struct Case {
+    std::string text;
+    bool accepted;
+    const char* error;
+  };
+  const std::string bracketsInAString = "[\"" + std::string(300, '[') + "\\\"" + std::string(300, '{') + "\"]";
+  for (const Case& c : {Case{DeepJson(127), true, ""}, Case{DeepJson(128), true, ""},
+                        Case{DeepJson(129), false, "nests deeper than 128 levels"},
+                        Case{"[" + DeepJson(200) + ", }", false, "nests deeper than 128 levels"},
+                        Case{"[1,,]" + DeepJson(200), false, "is not valid JSON"},
+                        Case{bracketsInAString, true, ""}, Case{"{\"a\": [1, 2", false, "is not valid JSON"}}) {
+    std::string error;
+    std::optional<nlohmann::json> fromText = Assets::ParseJson(std::string_view(c.text), error);
+    EXPECT_EQ(fromText.has_value(), c.accepted) << c.text.substr(0, 40);
+    EXPECT_EQ(error, c.error) << c.text.substr(0, 40);
+    std::istringstream in(c.text);
+    std::string streamError;
+    EXPECT_EQ(Assets::ParseJson(in, streamError).has_value(), c.accepted);
+    EXPECT_EQ(streamError, c.error);
+  }
+  std::string error;
+  EXPECT_EQ(Assets::ParseJson(std::string_view(bracketsInAString), error)->at(0).get<std::string>().size(), 601u);
+}
 
 TEST_F(TemplateTest, PathsAreConfinedToTheAssetRoot) {
   m_Dir.Write("assets/Inside.json", "{}");
