@@ -43,8 +43,7 @@ void Fields::UsePlan(FieldPlan* plan) {
 
 FieldPlan* Fields::NestedPlan(const Json& object) {
   std::vector<FieldPlan::Nested>& nested = m_Plan->m_Nested;
-  if (m_NestedStep < nested.size() && nested[m_NestedStep].object == &object)
-    return nested[m_NestedStep++].plan.get();
+  if (m_NestedStep < nested.size() && nested[m_NestedStep].object == &object) return nested[m_NestedStep++].plan.get();
   for (const FieldPlan::Nested& known : nested)
     if (known.object == &object) return known.plan.get();
   nested.push_back({&object, std::make_unique<FieldPlan>()});
@@ -179,8 +178,8 @@ Color Fields::ReadColor(const Json& j, const Path& whereIn) const {
     unsigned long v = 0;
     for (size_t i = 1; i < text.size(); ++i) {
       const char c = text[i];
-      const unsigned long digit = c <= '9' ? static_cast<unsigned long>(c - '0')
-                                           : static_cast<unsigned long>((c | 0x20) - 'a' + 10);
+      const unsigned long digit =
+          c <= '9' ? static_cast<unsigned long>(c - '0') : static_cast<unsigned long>((c | 0x20) - 'a' + 10);
       v = v * 16 + digit;
     }
     if (text.size() == 7) return Color::FromRgb(static_cast<std::uint32_t>(v));

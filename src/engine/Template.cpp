@@ -243,9 +243,12 @@ private:
       for (auto entry = it->begin(); entry != it->end(); ++entry) {
         const std::string& key = entry.key();
         size_t colon = key.rfind(':');
-        node.overrides.push_back({key, colon == std::string::npos ? "" : key.substr(0, colon),
+        node.overrides.push_back({key,
+                                  colon == std::string::npos ? "" : key.substr(0, colon),
                                   colon == std::string::npos ? key : key.substr(colon + 1),
-                                  Join(*node.overridesWhere, key), &*entry, {}});
+                                  Join(*node.overridesWhere, key),
+                                  &*entry,
+                                  {}});
       }
     }
     step = Step::KEYS;
@@ -372,8 +375,7 @@ private:
     node.Throw(Step::POSE);
     ApplyPose(*object, node.pose);
     node.Throw(Step::OVERRIDES);
-    for (const Node::Override& entry : node.overrides)
-      ApplyOverride(*object, entry, file, outerResolver, firstPending);
+    for (const Node::Override& entry : node.overrides) ApplyOverride(*object, entry, file, outerResolver, firstPending);
     node.Throw(Step::KEYS);
     return object;
   }

@@ -271,8 +271,8 @@ TEST(ParseJsonTest, TheNestingBoundHoldsAtItsEdge) {
   for (const Case& c : {Case{DeepJson(127), true, ""}, Case{DeepJson(128), true, ""},
                         Case{DeepJson(129), false, "nests deeper than 128 levels"},
                         Case{"[" + DeepJson(200) + ", }", false, "nests deeper than 128 levels"},
-                        Case{"[1,,]" + DeepJson(200), false, "is not valid JSON"},
-                        Case{bracketsInAString, true, ""}, Case{"{\"a\": [1, 2", false, "is not valid JSON"}}) {
+                        Case{"[1,,]" + DeepJson(200), false, "is not valid JSON"}, Case{bracketsInAString, true, ""},
+                        Case{"{\"a\": [1, 2", false, "is not valid JSON"}}) {
     std::string error;
     std::optional<nlohmann::json> fromText = Assets::ParseJson(std::string_view(c.text), error);
     EXPECT_EQ(fromText.has_value(), c.accepted) << c.text.substr(0, 40);
