@@ -251,7 +251,7 @@ private:
   std::vector<std::string> m_ReplayedNames;  // asked for while replaying, before another name came
   FieldPlan* m_Plan = nullptr;
   bool m_Replaying = false;  // every name so far was the plan's, in its order
-  size_t m_Step = 0;         // names asked for so far
+  size_t m_Step = 0;         // names asked for so far, with a plan
   size_t m_NestedStep = 0;   // described values read so far
 };
 

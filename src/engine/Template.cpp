@@ -1,7 +1,6 @@
 #include "engine/Template.h"
 
 #include <algorithm>
-#include <deque>
 
 #include "engine/Assets.h"
 #include "engine/ComponentRegistry.h"
@@ -267,6 +266,7 @@ public:
     m_Pending.reserve(sizes.pending);
     m_Created.reserve(sizes.objects);
     m_Templates.reserve(sizes.nested);
+    m_Resolvers.reserve(sizes.nested);
   }
   Template::BuildSizes Sizes() const { return {m_Pending.size(), m_Created.size(), m_Templates.size()}; }
 
@@ -365,7 +365,7 @@ private:
       throw AssetError(file, node.templateWhere, e.what());
     }
     m_Templates.push_back(nested);
-    RootResolver* slot = &m_Resolvers.emplace_back();
+    RootResolver* slot = m_Resolvers.emplace_back(std::make_unique<RootResolver>()).get();
     m_Including.push_back(path);
     const size_t firstPending = m_Pending.size();
     GameObject* object = Build(nested->RootNode(), parent, slot, slot);
@@ -407,7 +407,7 @@ private:
   World& m_World;
   std::vector<Pending> m_Pending;
   std::vector<GameObject*> m_Created;
-  std::deque<RootResolver> m_Resolvers;                      // one per nested tree; they stay where they are
+  std::vector<std::unique_ptr<RootResolver>> m_Resolvers;
   std::vector<std::shared_ptr<const Template>> m_Templates;  // keeps nested descriptions alive while building
   std::vector<std::string_view> m_Including;                 // the templates being built, outermost first
   int m_ObjectDepth = 0;
