@@ -9,9 +9,17 @@ using physics_test::PhysicsWorld;
 
 namespace {
 
+// "s<i>", appended rather than concatenated: GCC 12 misreads '"s" + to_string'
+// as an overlapping copy.
+std::string SphereName(int i) {
+  std::string name = "s";
+  name += std::to_string(i);
+  return name;
+}
+
 // A run of spheres every 2 m along z, far more than one cell holds.
 void PlaceRun(PhysicsWorld& w, int count) {
-  for (int i = 0; i < count; ++i) w.Sphere("s" + std::to_string(i), {0, 0, 2.0f * static_cast<float>(i)}, 0.5f);
+  for (int i = 0; i < count; ++i) w.Sphere(SphereName(i), {0, 0, 2.0f * static_cast<float>(i)}, 0.5f);
 }
 
 std::vector<std::string> Names(const std::vector<Collider*>& colliders) {
@@ -70,7 +78,7 @@ TEST(PhysicsBroadPhaseTest, CollidersThatMoveOrGrowAreFoundWhereTheyNowAre) {
 TEST(PhysicsBroadPhaseTest, QueriesKeepRegistrationOrderAcrossCells) {
   PhysicsWorld w;
   // Registered far to near, with a floor under all of them that no cell holds alone.
-  for (int i = 40; i >= 0; --i) w.Sphere("s" + std::to_string(i), {0, 0, 1.5f * static_cast<float>(i)}, 1.0f);
+  for (int i = 40; i >= 0; --i) w.Sphere(SphereName(i), {0, 0, 1.5f * static_cast<float>(i)}, 1.0f);
   w.Box("floor", {0, -2, 30}, {10, 1, 400});
   // Spheres 16 and 24 just touch it; the floor's top is within reach below.
   std::vector<Collider*> near = Physics::OverlapSphere({0, 0, 30}, 5.0f);
@@ -116,7 +124,7 @@ TEST(PhysicsBroadPhaseTest, ManyCollidersLeavingTheirCellsAreFoundAllTheWay) {
   // One at a time, with a query between moves: each waits apart from the
   // cells until enough have moved to lay them out again.
   for (int i = 0; i < 100; ++i) {
-    GameObject* o = w.GetWorld().Find("s" + std::to_string(i));
+    GameObject* o = w.GetWorld().Find(SphereName(i));
     ASSERT_NE(o, nullptr);
     const Vector3 to(0, 0, 1000.0f + 2.0f * static_cast<float>(i));
     o->GetTransform().SetPosition(to);
