@@ -26,15 +26,17 @@ namespace engine {
 
 class Canvas : public Component {
 public:
+  Canvas() { Widget::ForgetFrames(); }
+
   void Describe(Fields& fields) override;
 
   const Vector2& ReferenceResolution() const { return m_ReferenceResolution; }
   // Non-positive sizes are ignored (they would divide by zero).
   void SetReferenceResolution(Vector2 resolution);
   float MatchWidthOrHeight() const { return m_MatchWidthOrHeight; }
-  void SetMatchWidthOrHeight(float match) { m_MatchWidthOrHeight = Mathf::Clamp01(match); }
+  void SetMatchWidthOrHeight(float match);
   bool Expand() const { return m_Expand; }
-  void SetExpand(bool expand) { m_Expand = expand; }
+  void SetExpand(bool expand);
   int SortOrder() const { return m_SortOrder; }
   void SetSortOrder(int order) { m_SortOrder = order; }
 
@@ -53,10 +55,15 @@ public:
   static Canvas* RootOf(const GameObject& object);
 
 protected:
+  // Its tree's frames follow the canvas: each change marks its transform.
+  void Awake() override { MarkChanged(); }
   void OnEnable() override;
   void OnDisable() override;
+  void OnDestroy() override { MarkChanged(); }
 
 private:
+  void MarkChanged();
+
   Vector2 m_ReferenceResolution{1080.0f, 1920.0f};
   float m_MatchWidthOrHeight = 0.0f;
   bool m_Expand = false;

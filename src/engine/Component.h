@@ -37,6 +37,9 @@ public:
   ~Component() override = default;
 
   GameObject& GetGameObject() const { return *m_GameObject; }
+  // False only for a component made on its own, outside any object (a label
+  // measured in a test).
+  bool IsAttached() const { return m_GameObject != nullptr; }
   Transform& GetTransform() const;
   const std::string& Name() const;
 

@@ -68,8 +68,10 @@ void Input::Reset() { s_State = InputState{}; }
 namespace engine {
 
 void Screen::SetSafeAreaInsets(const SafeAreaInsets& insets) {
-  s_SafeArea = {std::max(0.0f, insets.left), std::max(0.0f, insets.top), std::max(0.0f, insets.right),
-                std::max(0.0f, insets.bottom)};
+  const SafeAreaInsets clamped = {std::max(0.0f, insets.left), std::max(0.0f, insets.top), std::max(0.0f, insets.right),
+                                  std::max(0.0f, insets.bottom)};
+  if (!(clamped == s_SafeArea)) ++s_Revision;
+  s_SafeArea = clamped;
 }
 
 Rect Screen::SafeArea() {

@@ -143,6 +143,7 @@ public:
   static int Height() { return s_Height; }
   static float Dpi() { return s_Dpi; }
   static void SetSize(int width, int height, float dpi = 160.0f) {
+    if (width != s_Width || height != s_Height) ++s_Revision;
     s_Width = width;
     s_Height = height;
     s_Dpi = dpi;
@@ -154,12 +155,16 @@ public:
   static const SafeAreaInsets& GetSafeAreaInsets() { return s_SafeArea; }
   // The screen without the insets, pixels from the bottom-left (never negative in size).
   static Rect SafeArea();
+  // Moves on whenever the size or the safe area changes: what was worked out
+  // from them (widget frames, layout) is stale once it differs.
+  static unsigned Revision() { return s_Revision; }
 
 private:
   static inline SafeAreaInsets s_SafeArea{};
   static inline int s_Width = 1080;
   static inline int s_Height = 1920;
   static inline float s_Dpi = 160.0f;
+  static inline unsigned s_Revision = 1;
 };
 
 }  // namespace engine

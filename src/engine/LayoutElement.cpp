@@ -2,6 +2,7 @@
 
 #include "engine/ComponentRegistry.h"
 #include "engine/Fields.h"
+#include "engine/GameObject.h"
 
 namespace engine {
 
@@ -13,6 +14,27 @@ void LayoutElement::Describe(Fields& f) {
   f.Field("m_PreferredWidth", m_PreferredWidth);
   f.Field("m_PreferredHeight", m_PreferredHeight);
   f.Field("m_IgnoreLayout", m_IgnoreLayout);
+}
+
+void LayoutElement::SetMinSize(float width, float height) {
+  m_MinWidth = width;
+  m_MinHeight = height;
+  MarkChanged();
+}
+
+void LayoutElement::SetPreferredSize(float width, float height) {
+  m_PreferredWidth = width;
+  m_PreferredHeight = height;
+  MarkChanged();
+}
+
+void LayoutElement::SetIgnoreLayout(bool ignore) {
+  m_IgnoreLayout = ignore;
+  MarkChanged();
+}
+
+void LayoutElement::MarkChanged() {
+  if (IsAttached()) GetTransform().MarkChanged();
 }
 
 }  // namespace engine

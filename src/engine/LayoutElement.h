@@ -20,18 +20,22 @@ public:
 
   float MinSize(int axis) const { return axis == 0 ? m_MinWidth : m_MinHeight; }
   float PreferredSize(int axis) const { return axis == 0 ? m_PreferredWidth : m_PreferredHeight; }
-  void SetMinSize(float width, float height) {
-    m_MinWidth = width;
-    m_MinHeight = height;
-  }
-  void SetPreferredSize(float width, float height) {
-    m_PreferredWidth = width;
-    m_PreferredHeight = height;
-  }
+  void SetMinSize(float width, float height);
+  void SetPreferredSize(float width, float height);
   bool IgnoreLayout() const { return m_IgnoreLayout; }
-  void SetIgnoreLayout(bool ignore) { m_IgnoreLayout = ignore; }
+  void SetIgnoreLayout(bool ignore);
+
+protected:
+  // Layout reads the element while it is enabled: each change marks the
+  // object's transform (see LayoutRebuilder).
+  void Awake() override { MarkChanged(); }
+  void OnEnable() override { MarkChanged(); }
+  void OnDisable() override { MarkChanged(); }
+  void OnDestroy() override { MarkChanged(); }
 
 private:
+  void MarkChanged();
+
   float m_MinWidth = -1.0f;
   float m_MinHeight = -1.0f;
   float m_PreferredWidth = -1.0f;

@@ -42,17 +42,30 @@ public:
   float MinLayoutSize(int axis) const override { return Measure(axis, true); }
 
   bool Vertical() const { return m_Vertical; }
-  void SetVertical(bool vertical) { m_Vertical = vertical; }
+  void SetVertical(bool vertical) {
+    m_Vertical = vertical;
+    MarkChanged();
+  }
   float Spacing() const { return m_Spacing; }
-  void SetSpacing(float spacing) { m_Spacing = spacing; }
+  void SetSpacing(float spacing) {
+    m_Spacing = spacing;
+    MarkChanged();
+  }
   // [left, right, top, bottom]
   const Vector4& Padding() const { return m_Padding; }
-  void SetPadding(const Vector4& padding) { m_Padding = padding; }
+  void SetPadding(const Vector4& padding) {
+    m_Padding = padding;
+    MarkChanged();
+  }
   const Vector2& ChildAlignment() const { return m_ChildAlignment; }
-  void SetChildAlignment(Vector2 alignment) { m_ChildAlignment = alignment; }
+  void SetChildAlignment(Vector2 alignment) {
+    m_ChildAlignment = alignment;
+    MarkChanged();
+  }
   void SetControlChildSize(bool width, bool height) {
     m_ControlChildWidth = width;
     m_ControlChildHeight = height;
+    MarkChanged();
   }
 
 private:
@@ -75,14 +88,29 @@ public:
   float MinLayoutSize(int axis) const override { return PreferredLayoutSize(axis); }
 
   const Vector2& CellSize() const { return m_CellSize; }
-  void SetCellSize(Vector2 size) { m_CellSize = size; }
+  void SetCellSize(Vector2 size) {
+    m_CellSize = size;
+    MarkChanged();
+  }
   const Vector2& Spacing() const { return m_Spacing; }
-  void SetSpacing(Vector2 spacing) { m_Spacing = spacing; }
+  void SetSpacing(Vector2 spacing) {
+    m_Spacing = spacing;
+    MarkChanged();
+  }
   int Columns() const { return m_Columns; }
   // At least 1.
-  void SetColumns(int columns) { m_Columns = columns < 1 ? 1 : columns; }
-  void SetPadding(const Vector4& padding) { m_Padding = padding; }
-  void SetChildAlignment(Vector2 alignment) { m_ChildAlignment = alignment; }
+  void SetColumns(int columns) {
+    m_Columns = columns < 1 ? 1 : columns;
+    MarkChanged();
+  }
+  void SetPadding(const Vector4& padding) {
+    m_Padding = padding;
+    MarkChanged();
+  }
+  void SetChildAlignment(Vector2 alignment) {
+    m_ChildAlignment = alignment;
+    MarkChanged();
+  }
 
 private:
   int CountChildren() const;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/GameObject.h"
+#include "engine/Input.h"
 #include "engine/LayoutElement.h"
 #include "engine/Text.h"
 #include "engine/Transform.h"
@@ -53,8 +54,22 @@ const LayoutController* ControllerOf(const GameObject& object) {
 
 }  // namespace
 
-void LayoutController::OnEnable() { LayoutRebuilder::Add(*this); }
-void LayoutController::OnDisable() { LayoutRebuilder::Remove(*this); }
+// Enabled, it runs in the next pass; either way the groups around it
+// measure again.
+void LayoutController::OnEnable() {
+  m_LaidOutAt = 0;
+  MarkChanged();
+  LayoutRebuilder::Add(*this);
+}
+
+void LayoutController::OnDisable() {
+  MarkChanged();
+  LayoutRebuilder::Remove(*this);
+}
+
+void LayoutController::MarkChanged() {
+  if (IsAttached()) GetTransform().MarkChanged();
+}
 
 void LayoutRebuilder::Add(LayoutController& controller) {
   auto& list = Controllers();
@@ -106,7 +121,49 @@ void LayoutRebuilder::Rebuild(World& world) {
   };
   for (size_t i = 1; i < entries.size(); ++i)
     for (size_t j = i; j > 0 && key(entries[j]) < key(entries[j - 1]); --j) std::swap(entries[j], entries[j - 1]);
-  for (const Entry& e : entries) e.controller->ApplyLayout();
+  // Each one looks when its turn comes, so what those before it wrote in
+  // this pass counts.
+  for (const Entry& e : entries) {
+    LayoutController& controller = *e.controller;
+    if (!NeedsLayout(controller)) continue;
+    controller.m_LaidOutAt = Transform::Clock();
+    controller.m_LaidOutScreen = Screen::Revision();
+    controller.ApplyLayout();
+    Remember(controller);
+  }
+}
+
+bool LayoutRebuilder::NeedsLayout(const LayoutController& controller) {
+  if (controller.m_LaidOutAt == 0 || controller.m_LaidOutScreen != Screen::Revision()) return true;
+  const Transform& transform = controller.GetTransform();
+  return transform.ChangedSince(controller.m_LaidOutAt) ||
+         ChildrenChanged(transform, controller.m_LaidOutChildren, controller.m_LaidOutAt);
+}
+
+// A placer seen on a child is still there, enabled, while the child's stamp
+// is not newer than since: losing it would have marked the child.
+bool LayoutRebuilder::ChildrenChanged(const Transform& parent, const std::vector<LayoutController::ChildMark>& seen,
+                                      uint64_t since) {
+  const std::vector<Transform*>& children = parent.Children();
+  if (children.size() != seen.size()) return true;
+  for (size_t i = 0; i < children.size(); ++i) {
+    const Transform* child = children[i];
+    const LayoutController::ChildMark& mark = seen[i];
+    if (child != mark.transform || child->GetGameObject().ActiveSelf() != mark.active || child->ChangeStamp() > since)
+      return true;
+    if (mark.placer && ChildrenChanged(*child, mark.placer->m_LaidOutChildren, since)) return true;
+  }
+  return false;
+}
+
+void LayoutRebuilder::Remember(LayoutController& controller) {
+  const std::vector<Transform*>& children = controller.GetTransform().Children();
+  controller.m_LaidOutChildren.resize(children.size());
+  for (size_t i = 0; i < children.size(); ++i) {
+    const GameObject& child = children[i]->GetGameObject();
+    const bool active = child.ActiveSelf();
+    controller.m_LaidOutChildren[i] = {children[i], active, active ? ControllerOf(child) : nullptr};
+  }
 }
 
 }  // namespace engine

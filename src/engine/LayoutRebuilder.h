@@ -15,12 +15,28 @@
 // Scale is not layout: a pulsing badge does not push its neighbours. The pass
 // walks only the enabled controllers (a per-world registry) and allocates
 // nothing once its scratch list has grown.
+//
+// A controller runs in a pass only when something it reads changed since it
+// last ran there: its own object's rectangle or anything up its chain, which
+// children take part and in what order, or one of those children (their
+// widgets, layout elements, labels, their own controllers and, for a child
+// that places its own children, those in turn), or the screen. Every such
+// change marks the transform it belongs to (Transform::MarkChanged) or is a
+// transform's own change, so telling costs a look at change stamps. What a
+// controller writes counts too: it runs once more after a pass that moved
+// anything, as every controller did in every pass before (a label that wraps
+// at the width its group just gave it measures again). Until then a screen
+// nobody touches costs nothing but that look.
+
+#include <cstdint>
+#include <vector>
 
 #include "engine/Component.h"
 
 namespace engine {
 
 class GameObject;
+class Transform;
 class World;
 
 // What the rebuilder runs: layout groups and content-size fitters.
@@ -43,6 +59,22 @@ public:
 protected:
   void OnEnable() override;
   void OnDisable() override;
+  // After a change to a field: marks the object's transform.
+  void MarkChanged();
+
+private:
+  friend class LayoutRebuilder;
+
+  // A child as the last run saw it: whether it was active, and the
+  // controller that placed its own children then.
+  struct ChildMark {
+    const Transform* transform = nullptr;
+    bool active = false;
+    const LayoutController* placer = nullptr;
+  };
+  uint64_t m_LaidOutAt = 0;  // Transform::Clock() just before its last run in a pass; 0: none yet
+  unsigned m_LaidOutScreen = 0;
+  std::vector<ChildMark> m_LaidOutChildren;
 };
 
 class LayoutRebuilder {
@@ -55,6 +87,12 @@ public:
 
   static void Add(LayoutController& controller);
   static void Remove(LayoutController& controller);
+
+private:
+  static bool NeedsLayout(const LayoutController& controller);
+  static bool ChildrenChanged(const Transform& parent, const std::vector<LayoutController::ChildMark>& seen,
+                              uint64_t since);
+  static void Remember(LayoutController& controller);
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/Text.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/ComponentRegistry.h"
 #include "engine/Fields.h"
@@ -63,9 +64,45 @@ bool Text::FitsAt(int size, Vector2 box) const {
   return m_Text.empty() || Scratch(Face()).Fits(m_Text, static_cast<float>(size), Box(box));
 }
 
+void Text::SetText(std::string text) {
+  if (text == m_Text) return;
+  m_Text = std::move(text);
+  MarkChanged();
+}
+
+void Text::SetFontSize(int size) {
+  const int clamped = size < 1 ? 1 : size;
+  if (clamped == m_FontSize) return;
+  m_FontSize = clamped;
+  MarkChanged();
+}
+
+void Text::SetFont(std::string font) {
+  if (font == m_Font) return;
+  m_Font = std::move(font);
+  MarkChanged();
+}
+
+void Text::SetBold(bool bold) {
+  if (bold == m_Bold) return;
+  m_Bold = bold;
+  MarkChanged();
+}
+
+void Text::SetBestFit(bool bestFit) {
+  if (bestFit == m_BestFit) return;
+  m_BestFit = bestFit;
+  MarkChanged();
+}
+
 void Text::SetBestFitRange(int min, int max) {
   m_MinSize = std::max(1, min);
   m_MaxSize = std::max(m_MinSize, max);
+  MarkChanged();
+}
+
+void Text::MarkChanged() {
+  if (IsAttached()) GetTransform().MarkChanged();
 }
 
 }  // namespace engine

@@ -30,14 +30,14 @@ public:
   void Describe(Fields& fields) override;
 
   const std::string& GetText() const { return m_Text; }
-  void SetText(std::string text) { m_Text = std::move(text); }
+  void SetText(std::string text);
   int FontSize() const { return m_FontSize; }
   // At least 1.
-  void SetFontSize(int size) { m_FontSize = size < 1 ? 1 : size; }
+  void SetFontSize(int size);
   const std::string& Font() const { return m_Font; }
-  void SetFont(std::string font) { m_Font = std::move(font); }
+  void SetFont(std::string font);
   bool Bold() const { return m_Bold; }
-  void SetBold(bool bold) { m_Bold = bold; }
+  void SetBold(bool bold);
   HorizontalAlign GetHorizontalAlign() const { return m_HorizontalAlign; }
   VerticalAlign GetVerticalAlign() const { return m_VerticalAlign; }
   void SetAlignment(HorizontalAlign horizontal, VerticalAlign vertical) {
@@ -45,7 +45,7 @@ public:
     m_VerticalAlign = vertical;
   }
   bool BestFit() const { return m_BestFit; }
-  void SetBestFit(bool bestFit) { m_BestFit = bestFit; }
+  void SetBestFit(bool bestFit);
   int MinSize() const { return m_MinSize; }
   int MaxSize() const { return m_MaxSize; }
   // Sizes below 1 become 1; a maximum below the minimum becomes the minimum.
@@ -63,7 +63,17 @@ public:
   int SmallestSize() const { return m_BestFit ? m_MinSize : m_FontSize; }
   bool FitsAt(int size, Vector2 box) const;
 
+protected:
+  // Layout measures the label while it is enabled: each change to what it
+  // measures marks the object's transform (see LayoutRebuilder).
+  void Awake() override { MarkChanged(); }
+  void OnEnable() override { MarkChanged(); }
+  void OnDisable() override { MarkChanged(); }
+  void OnDestroy() override { MarkChanged(); }
+
 private:
+  void MarkChanged();
+
   std::string m_Text;
   std::string m_Font;
   int m_FontSize = 40;

@@ -108,6 +108,10 @@ public:
       if (t->m_ChangeStamp > since) return true;
     return false;
   }
+  // For state kept beside the transform that places its object too (a UI
+  // widget's rectangle, what a layout group measures there): changing it
+  // counts as changing the transform, for everything derived down the chain.
+  void MarkChanged() { Touch(); }
 
 private:
   friend class World;

@@ -41,11 +41,19 @@ void Widget::Describe(Fields& f) {
   f.Field("m_Overlay", m_Overlay);
 }
 
+// One that goes marks its transform in OnDestroy (or never woke, and then
+// nothing below it kept a frame: only active objects keep theirs).
+Widget::Widget() { ForgetFrames(); }
+
 void Widget::Stretch() {
-  m_AnchorMin = Vector2(0.0f);
-  m_AnchorMax = Vector2(1.0f);
-  m_SizeDelta = Vector2(0.0f);
-  m_AnchoredPosition = Vector2(0.0f);
+  Set(m_AnchorMin, Vector2(0.0f));
+  Set(m_AnchorMax, Vector2(1.0f));
+  Set(m_SizeDelta, Vector2(0.0f));
+  Set(m_AnchoredPosition, Vector2(0.0f));
+}
+
+void Widget::MarkChanged() {
+  if (IsAttached()) GetTransform().MarkChanged();
 }
 
 namespace {
@@ -77,29 +85,52 @@ UIFrame Widget::FrameIn(const UIFrame& parent) const {
   return f;
 }
 
-UIFrame Widget::Frame() const { return FrameOf(GetGameObject()); }
-
 Canvas* Widget::GetCanvas() const { return Canvas::RootOf(GetGameObject()); }
 
 namespace {
 
-// The frame of transform's rectangle: top's frame with every widget below it
-// applied on the way down. Walks the parent chain on the stack, so asking for a
-// rectangle every frame builds no list.
-UIFrame FrameBelow(const Transform* transform, const Transform* top, const UIFrame& topFrame) {
-  if (transform == top) return topFrame;
-  const UIFrame parent = FrameBelow(transform->Parent(), top, topFrame);
-  const Widget* widget = transform->GetGameObject().GetComponent<Widget>();
-  return widget ? widget->FrameIn(parent) : parent;
+// The canvas on object when no canvas lies above it: it decides the object's
+// own rectangle (any Widget there is ignored).
+const Canvas* RootCanvasOn(const GameObject& object) {
+  const Canvas* canvas = object.GetComponent<Canvas>();
+  if (!canvas) return nullptr;
+  for (const Transform* t = object.GetTransform().Parent(); t; t = t->Parent())
+    if (t->GetGameObject().GetComponent<Canvas>()) return nullptr;
+  return canvas;
+}
+
+// object's frame from its parent's: widget (object's own, or null) applied to
+// what lies above it, the whole screen above the top of the chain.
+UIFrame WorkOut(const GameObject& object, const Widget* widget) {
+  if (const Canvas* canvas = RootCanvasOn(object)) return canvas->RootFrame();
+  const Transform* parent = object.GetTransform().Parent();
+  const UIFrame above = parent ? Widget::FrameOf(parent->GetGameObject()) : UIFrame::FullScreen();
+  return widget ? widget->FrameIn(above) : above;
 }
 
 }  // namespace
 
+UIFrame Widget::Frame() const {
+  const GameObject& object = GetGameObject();
+  // Only an active object keeps its frame: below an inactive one, a widget or
+  // a canvas may be added and not wake (nor say so) until it activates.
+  if (!object.ActiveInHierarchy()) return FrameOf(object);
+  if (m_FrameClock != 0 && m_FrameScreen == Screen::Revision() && m_FrameGeneration == s_Generation &&
+      !GetTransform().ChangedSince(m_FrameClock))
+    return m_Frame;
+  // The object's rectangle is its first widget's: a second one keeps nothing.
+  if (object.GetComponent<Widget>() != this) return FrameOf(object);
+  m_Frame = WorkOut(object, this);
+  m_FrameClock = Transform::Clock();
+  m_FrameScreen = Screen::Revision();
+  m_FrameGeneration = s_Generation;
+  return m_Frame;
+}
+
 UIFrame Widget::FrameOf(const GameObject& object) {
-  // The root canvas decides its own object's rectangle: any Widget there is ignored.
-  if (const Canvas* canvas = Canvas::RootOf(object))
-    return FrameBelow(&object.GetTransform(), &canvas->GetTransform(), canvas->RootFrame());
-  return FrameBelow(&object.GetTransform(), nullptr, UIFrame::FullScreen());
+  const Widget* widget = object.GetComponent<Widget>();
+  if (widget && object.ActiveInHierarchy()) return widget->Frame();
+  return WorkOut(object, widget);
 }
 
 }  // namespace engine

@@ -24,6 +24,9 @@
 // Authored fields: m_AnchorMin, m_AnchorMax, m_Pivot, m_AnchoredPosition,
 // m_SizeDelta (all [x, y]), m_SafeArea, m_Overlay.
 
+#include <cstdint>
+#include <cstring>
+
 #include "engine/Component.h"
 #include "engine/Math.h"
 
@@ -49,24 +52,26 @@ struct UIFrame {
 
 class Widget : public Component {
 public:
+  Widget();
+
   void Describe(Fields& fields) override;
 
   const Vector2& AnchorMin() const { return m_AnchorMin; }
-  void SetAnchorMin(Vector2 anchor) { m_AnchorMin = anchor; }
+  void SetAnchorMin(Vector2 anchor) { Set(m_AnchorMin, anchor); }
   const Vector2& AnchorMax() const { return m_AnchorMax; }
-  void SetAnchorMax(Vector2 anchor) { m_AnchorMax = anchor; }
+  void SetAnchorMax(Vector2 anchor) { Set(m_AnchorMax, anchor); }
   void SetAnchors(Vector2 min, Vector2 max) {
-    m_AnchorMin = min;
-    m_AnchorMax = max;
+    Set(m_AnchorMin, min);
+    Set(m_AnchorMax, max);
   }
   const Vector2& Pivot() const { return m_Pivot; }
-  void SetPivot(Vector2 pivot) { m_Pivot = pivot; }
+  void SetPivot(Vector2 pivot) { Set(m_Pivot, pivot); }
   const Vector2& AnchoredPosition() const { return m_AnchoredPosition; }
-  void SetAnchoredPosition(Vector2 position) { m_AnchoredPosition = position; }
+  void SetAnchoredPosition(Vector2 position) { Set(m_AnchoredPosition, position); }
   const Vector2& SizeDelta() const { return m_SizeDelta; }
-  void SetSizeDelta(Vector2 size) { m_SizeDelta = size; }
+  void SetSizeDelta(Vector2 size) { Set(m_SizeDelta, size); }
   bool SafeArea() const { return m_SafeArea; }
-  void SetSafeArea(bool safeArea) { m_SafeArea = safeArea; }
+  void SetSafeArea(bool safeArea) { Set(m_SafeArea, safeArea); }
   bool Overlay() const { return m_Overlay; }
   void SetOverlay(bool overlay) { m_Overlay = overlay; }
   // Anchors at the parent's corners and no size delta: fills the parent.
@@ -75,6 +80,10 @@ public:
   // --- Computed from the parent chain, on demand ---
   // This widget's frame inside a parent frame.
   UIFrame FrameIn(const UIFrame& parent) const;
+  // Kept until something it was worked out from changes: a widget field, a
+  // scale or a parent anywhere up the chain (each marks its transform, see
+  // Transform::MarkChanged), a canvas, the screen. Asking every frame costs a
+  // walk up the transform chain.
   UIFrame Frame() const;
   // Own units, relative to the pivot (the size after anchors).
   Rect LocalRect() const { return Frame().rect; }
@@ -86,7 +95,28 @@ public:
   // The frame of any object: its own Widget's, else the nearest one above.
   static UIFrame FrameOf(const GameObject& object);
 
+  // What a widget or a canvas appearing does to the frames kept below its
+  // object, before it wakes and marks its transform (Canvas calls this).
+  static void ForgetFrames() { ++s_Generation; }
+
+protected:
+  // Appearing, disappearing, and waking or going to sleep with the object:
+  // the groups around it measure again.
+  void Awake() override { MarkChanged(); }
+  void OnEnable() override { MarkChanged(); }
+  void OnDisable() override { MarkChanged(); }
+  void OnDestroy() override { MarkChanged(); }
+
 private:
+  // Bit for bit, so that writing -0 over 0 still writes it.
+  template <class T>
+  void Set(T& field, const T& value) {
+    if (std::memcmp(&field, &value, sizeof(T)) == 0) return;
+    field = value;
+    MarkChanged();
+  }
+  void MarkChanged();
+
   Vector2 m_AnchorMin{0.5f};
   Vector2 m_AnchorMax{0.5f};
   Vector2 m_Pivot{0.5f};
@@ -94,6 +124,12 @@ private:
   Vector2 m_SizeDelta{100.0f};
   bool m_SafeArea = false;
   bool m_Overlay = false;
+
+  mutable UIFrame m_Frame;
+  mutable uint64_t m_FrameClock = 0;  // Transform::Clock() when m_Frame was worked out; 0: never
+  mutable unsigned m_FrameScreen = 0;
+  mutable unsigned m_FrameGeneration = 0;
+  static inline unsigned s_Generation = 0;
 };
 
 }  // namespace engine

@@ -1,5 +1,8 @@
 #include "rewards/Currency.h"
 
+#include <bit>
+#include <cstdint>
+
 #include "engine/Collider.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Fields.h"
@@ -73,10 +76,30 @@ Routine Currency::MoveCoroutine() {
   }
 }
 
+namespace {
+
+// The turn about the up axis by degrees: every pickup turns by the same angle
+// in a frame, so it is worked out once a frame instead of once a pickup. The
+// same Euler rotation as Transform::Rotate's, so the spin is bit for bit the
+// one it gives; the angle is compared by its bits, as +0 and -0 give
+// quaternions whose zeros differ in sign.
+const Quaternion& Spin(float degrees) {
+  static float s_Degrees = 0.0f;
+  static Quaternion s_Spin = Rot::Euler(Vector3(0.0f));
+  if (std::bit_cast<uint32_t>(degrees) != std::bit_cast<uint32_t>(s_Degrees)) {
+    s_Degrees = degrees;
+    s_Spin = Rot::Euler(Vector3(0.0f, degrees, 0.0f));
+  }
+  return s_Spin;
+}
+
+}  // namespace
+
 void Currency::PlaceModel(float from, float to, float time) {
   const float height = from + (to - from) * Mathf::Clamp01(m_MoveCurve.Evaluate(time));
   m_ModelTr->SetLocalPosition(m_BaseLocalPos + Vec::Up * height);
-  m_ModelTr->Rotate(Vector3(0.0f, m_MoveRotSpeed * Time::DeltaTime(), 0.0f));
+  // Transform::Rotate's product, normalised as SetLocalRotation does.
+  m_ModelTr->SetLocalRotation(m_ModelTr->LocalRotation() * Spin(m_MoveRotSpeed * Time::DeltaTime()));
 }
 
 // --- The magnet ---------------------------------------------------------------
