@@ -9,10 +9,6 @@ Transform& Component::GetTransform() const { return m_GameObject->GetTransform()
 
 const std::string& Component::Name() const { return m_GameObject->Name(); }
 
-bool Component::IsActiveAndEnabled() const {
-  return m_Enabled && m_GameObject != nullptr && m_GameObject->ActiveInHierarchy() && IsAlive();
-}
-
 void Component::SetEnabled(bool enabled) {
   if (m_Enabled == enabled) return;
   m_Enabled = enabled;

@@ -1,5 +1,7 @@
 #include "engine/Selectable.h"
 
+#include <cstring>
+
 #include "engine/CanvasGroup.h"
 #include "engine/Fields.h"
 #include "engine/GameObject.h"
@@ -88,14 +90,25 @@ void Selectable::OnDisable() {
   if (Graphic* g = m_TargetGraphic.Get()) g->SetTint(m_NormalColor);
 }
 
+void Selectable::LateUpdate() {
+  const Graphic* g = m_TargetGraphic.Get();
+  if (g && g == m_Tinted && m_TintStamp == GameObject::Stamp() && std::memcmp(&g->Tint(), &m_Tint, sizeof(Color)) == 0)
+    return;
+  ApplyTint();
+}
+
 void Selectable::ApplyTint() {
+  m_Tinted = nullptr;
   Graphic* g = m_TargetGraphic.Get();
   if (!g || !IsActiveAndEnabled()) return;
   switch (State()) {
-    case SelectionState::NORMAL: g->SetTint(m_NormalColor); break;
-    case SelectionState::PRESSED: g->SetTint(m_PressedColor); break;
-    case SelectionState::DISABLED: g->SetTint(m_DisabledColor); break;
+    case SelectionState::NORMAL: m_Tint = m_NormalColor; break;
+    case SelectionState::PRESSED: m_Tint = m_PressedColor; break;
+    case SelectionState::DISABLED: m_Tint = m_DisabledColor; break;
   }
+  g->SetTint(m_Tint);
+  m_Tinted = g;
+  m_TintStamp = GameObject::Stamp();
 }
 
 }  // namespace engine

@@ -70,11 +70,18 @@ protected:
   void OnEnable() override;
   void OnDisable() override;
   // Group changes show in the tint by the end of the frame.
-  void LateUpdate() override { ApplyTint(); }
+  void LateUpdate() override;
   void ApplyTint();
 
 private:
   Ref<Graphic> m_TargetGraphic;
+  // The last tint given and what it was worked out from. Its own state and
+  // colours change only through calls that tint again; the groups above
+  // change only with GameObject::Stamp; so while neither the stamp nor the
+  // graphic's tint moved, the frame's tint is already there.
+  const Graphic* m_Tinted = nullptr;
+  Color m_Tint;
+  unsigned m_TintStamp = 0;
   Color m_NormalColor = Color::White();
   Color m_PressedColor{0.78f, 0.78f, 0.78f, 1.0f};
   Color m_DisabledColor{0.78f, 0.78f, 0.78f, 0.5f};

@@ -11,6 +11,8 @@
 // share the authored material keep their look. The material should draw in
 // the transparent queue for the alpha to show.
 
+#include <cstdint>
+
 #include "engine/Component.h"
 #include "engine/Curve.h"
 #include "engine/Math.h"
@@ -51,6 +53,14 @@ public:
 
 private:
   Material* m_Material = nullptr;  // the renderer's own copy
+  // The two colours in m_Material once written there (a map keeps its
+  // entries where they are), so a frame that would write what they hold
+  // already looks at them instead of writing.
+  const Color* m_ColorValue = nullptr;
+  const Color* m_EmissionValue = nullptr;
+  // Its own position, kept until its transform chain changes.
+  Vector3 m_Position{0.0f};
+  uint64_t m_PositionClock = 0;
 };
 
 }  // namespace straddle

@@ -75,6 +75,38 @@ bool SightFader::Blocks(const Renderer& renderer, const Vector3& from, const Vec
   return SegmentHitsBox(a, b, MeshHalfExtents(renderer.Mesh()) + Vector3(margin) / scale);
 }
 
+bool SightFader::MayBlock(Piece& piece, const Vector3& from, const Vector3& to) const {
+  const Transform& t = piece.renderer->GetTransform();
+  if (piece.reachClock == 0 || t.ChangedSince(piece.reachClock)) {
+    piece.reachClock = Transform::Clock();
+    // The box Blocks tests, in the piece's own units, is no farther than
+    // |grown| from its origin; each level up the chain stretches distances
+    // by at most its largest scale (turns and moves keep them). A zero scale
+    // folds the inverse flat, and then only the box test can tell.
+    const Vector3 scale = glm::max(glm::abs(t.LossyScale()), Vector3(1e-4f));
+    const Vector3 grown = MeshHalfExtents(piece.renderer->Mesh()) + Vector3(m_Margin) / scale;
+    float stretch = 1.0f;
+    bool folded = false;
+    for (const Transform* level = &t; level; level = level->Parent()) {
+      const Vector3 s = glm::abs(level->LocalScale());
+      folded = folded || s.x == 0.0f || s.y == 0.0f || s.z == 0.0f;
+      stretch *= std::max({s.x, s.y, s.z});
+    }
+    piece.center = t.Position();
+    piece.reach = folded ? -1.0f : glm::length(grown) * stretch;
+    if (!std::isfinite(piece.reach) || !std::isfinite(glm::length(piece.center))) piece.reach = -1.0f;
+  }
+  if (piece.reach < 0.0f) return true;
+  const Vector3 d = to - from;
+  const float length2 = glm::dot(d, d);
+  const float along = length2 > 0.0f ? std::clamp(glm::dot(piece.center - from, d) / length2, 0.0f, 1.0f) : 0.0f;
+  const float distance = glm::length(from + d * along - piece.center);
+  // Clear by a hundredth of the ball and more than float rounding in the box
+  // test's own steps could move a point at these coordinates.
+  const float size = std::max({glm::length(piece.center), glm::length(from), glm::length(to), 1.0f});
+  return !std::isfinite(distance) || distance <= piece.reach * 1.01f + 0.05f + 1e-4f * size;
+}
+
 void SightFader::LateUpdate() {
   const Camera* camera = Camera::Main();
   IPlayerBody* body = IPlayerBody::Current();
@@ -84,7 +116,8 @@ void SightFader::LateUpdate() {
   const float step = m_FadeSpeed * Time::DeltaTime();
   for (Piece& piece : m_Pieces) {
     if (!piece.renderer->IsActiveAndEnabled()) continue;
-    const float target = Blocks(*piece.renderer, from, to, m_Margin) ? m_MinAlpha : 1.0f;
+    const bool blocks = MayBlock(piece, from, to) && Blocks(*piece.renderer, from, to, m_Margin);
+    const float target = blocks ? m_MinAlpha : 1.0f;
     // Written every frame while faded: other effects may repaint the piece's colour.
     if (piece.fade == target && target == 1.0f) continue;
     const bool wasWhole = piece.fade == 1.0f;

@@ -12,6 +12,7 @@
 // own queue once it is whole again. The writes go to each renderer's own
 // material copy.
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/Component.h"
@@ -48,8 +49,18 @@ public:
     float alpha = 1.0f;            // authored alpha
     int queue = 2000;              // authored queue
     float fade = 1.0f;             // 1 whole, m_MinAlpha faded
+    // A ball round the grown box, kept until the piece's chain changes: a
+    // segment that passes well clear of it cannot be blocked (see Reach).
+    Vector3 center{0.0f};
+    float reach = -1.0f;  // below 0: no ball, the box test decides
+    uint64_t reachClock = 0;
   };
   std::vector<Piece> m_Pieces;
+
+private:
+  // Whether the segment may pass through the piece: false only when it stays
+  // so far from the piece's ball that Blocks cannot say yes.
+  bool MayBlock(Piece& piece, const Vector3& from, const Vector3& to) const;
 };
 
 }  // namespace straddle

@@ -1,7 +1,9 @@
 #include "rewards/Currency.h"
 
-#include <bit>
-#include <cstdint>
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <vector>
 
 #include "engine/Collider.h"
 #include "engine/ComponentRegistry.h"
@@ -78,28 +80,67 @@ Routine Currency::MoveCoroutine() {
 
 namespace {
 
-// The turn about the up axis by degrees: every pickup turns by the same angle
-// in a frame, so it is worked out once a frame instead of once a pickup. The
-// same Euler rotation as Transform::Rotate's, so the spin is bit for bit the
-// one it gives; the angle is compared by its bits, as +0 and -0 give
-// quaternions whose zeros differ in sign.
-const Quaternion& Spin(float degrees) {
-  static float s_Degrees = 0.0f;
-  static Quaternion s_Spin = Rot::Euler(Vector3(0.0f));
-  if (std::bit_cast<uint32_t>(degrees) != std::bit_cast<uint32_t>(s_Degrees)) {
-    s_Degrees = degrees;
+// Pickups bob in step with the others made with them, so each frame they ask
+// the same questions: their curve (the same keys) at the same time, and the
+// same turn from the same rotation. Each answer is kept for the next one to
+// ask, the question compared bit for bit, so every pickup gets exactly what it
+// would work out itself. The turn is the Euler rotation Transform::Rotate
+// makes, times the rotation, before SetLocalRotation normalises it.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+struct CurveAnswer {
+  static constexpr size_t c_MaxKeys = 4;  // longer curves are worked out each time
+  std::array<Keyframe, c_MaxKeys> keys{};
+  size_t count = 0;  // 0: nothing kept
+  float time = 0.0f;
+  float value = 0.0f;
+};
+
+float Evaluate(const AnimationCurve& curve, float time) {
+  static CurveAnswer s_Kept;
+  const std::vector<Keyframe>& keys = curve.Keys();
+  bool same = s_Kept.count != 0 && keys.size() == s_Kept.count && SameBits(time, s_Kept.time);
+  for (size_t i = 0; same && i < keys.size(); ++i) same = SameBits(keys[i], s_Kept.keys[i]);
+  if (same) return s_Kept.value;
+  const float value = curve.Evaluate(time);
+  if (!keys.empty() && keys.size() <= CurveAnswer::c_MaxKeys) {
+    std::copy(keys.begin(), keys.end(), s_Kept.keys.begin());
+    s_Kept.count = keys.size();
+    s_Kept.time = time;
+    s_Kept.value = value;
+  }
+  return value;
+}
+
+struct TurnAnswer {
+  bool kept = false;
+  Quaternion rotation{1.0f, 0.0f, 0.0f, 0.0f};
+  float degrees = 0.0f;
+  Quaternion turned{1.0f, 0.0f, 0.0f, 0.0f};
+};
+
+Quaternion Turned(const Quaternion& rotation, float degrees) {
+  static TurnAnswer s_Kept;
+  static float s_SpinDegrees = 0.0f;
+  static Quaternion s_Spin = Rot::Identity;  // Euler(0, 0, 0), bit for bit
+  if (s_Kept.kept && SameBits(rotation, s_Kept.rotation) && SameBits(degrees, s_Kept.degrees)) return s_Kept.turned;
+  if (!SameBits(degrees, s_SpinDegrees)) {
+    s_SpinDegrees = degrees;
     s_Spin = Rot::Euler(Vector3(0.0f, degrees, 0.0f));
   }
-  return s_Spin;
+  s_Kept = {true, rotation, degrees, rotation * s_Spin};
+  return s_Kept.turned;
 }
 
 }  // namespace
 
 void Currency::PlaceModel(float from, float to, float time) {
-  const float height = from + (to - from) * Mathf::Clamp01(m_MoveCurve.Evaluate(time));
+  const float height = from + (to - from) * Mathf::Clamp01(Evaluate(m_MoveCurve, time));
   m_ModelTr->SetLocalPosition(m_BaseLocalPos + Vec::Up * height);
-  // Transform::Rotate's product, normalised as SetLocalRotation does.
-  m_ModelTr->SetLocalRotation(m_ModelTr->LocalRotation() * Spin(m_MoveRotSpeed * Time::DeltaTime()));
+  m_ModelTr->SetLocalRotation(Turned(m_ModelTr->LocalRotation(), m_MoveRotSpeed * Time::DeltaTime()));
 }
 
 // --- The magnet ---------------------------------------------------------------
