@@ -79,21 +79,23 @@ bool SightFader::MayBlock(Piece& piece, const Vector3& from, const Vector3& to) 
   const Transform& t = piece.renderer->GetTransform();
   if (piece.reachClock == 0 || t.ChangedSince(piece.reachClock)) {
     piece.reachClock = Transform::Clock();
-    // The box Blocks tests, in the piece's own units, is no farther than
-    // |grown| from its origin; each level up the chain stretches distances
-    // by at most its largest scale (turns and moves keep them). A zero scale
-    // folds the inverse flat, and then only the box test can tell.
-    const Vector3 scale = glm::max(glm::abs(t.LossyScale()), Vector3(1e-4f));
-    const Vector3 grown = MeshHalfExtents(piece.renderer->Mesh()) + Vector3(m_Margin) / scale;
+    // The box Blocks tests lies in the piece's own units, grown by the
+    // margin; its own scale and turn put it within |scale * grown| of the
+    // piece's position in its parent's units, and each level further up
+    // stretches distances by at most its largest scale (turns and moves keep
+    // them). A zero scale folds the inverse flat: then only the box test can tell.
+    const Vector3 lossy = glm::max(glm::abs(t.LossyScale()), Vector3(1e-4f));
+    const Vector3 grown = MeshHalfExtents(piece.renderer->Mesh()) + Vector3(m_Margin) / lossy;
+    const Vector3 own = glm::abs(t.LocalScale());
+    bool folded = own.x == 0.0f || own.y == 0.0f || own.z == 0.0f;
     float stretch = 1.0f;
-    bool folded = false;
-    for (const Transform* level = &t; level; level = level->Parent()) {
+    for (const Transform* level = t.Parent(); level; level = level->Parent()) {
       const Vector3 s = glm::abs(level->LocalScale());
       folded = folded || s.x == 0.0f || s.y == 0.0f || s.z == 0.0f;
       stretch *= std::max({s.x, s.y, s.z});
     }
     piece.center = t.Position();
-    piece.reach = folded ? -1.0f : glm::length(grown) * stretch;
+    piece.reach = folded ? -1.0f : glm::length(own * grown) * stretch;
     if (!std::isfinite(piece.reach) || !std::isfinite(glm::length(piece.center))) piece.reach = -1.0f;
   }
   if (piece.reach < 0.0f) return true;

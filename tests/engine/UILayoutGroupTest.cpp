@@ -3,11 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/Canvas.h"
 #include "engine/ContentSizeFitter.h"
+#include "engine/LayoutElement.h"
 #include "engine/LayoutGroup.h"
 #include "engine/LayoutRebuilder.h"
 #include "engine/Template.h"
@@ -44,6 +48,11 @@ protected:
     return m_Canvas;
   }
   void Relayout() { LayoutRebuilder::Rebuild(m_Driver.GetWorld()); }
+  // Passes until nothing moves any more (what a group writes is read again
+  // in the next pass), so that a test's change is the only news.
+  void Settle() {
+    for (int pass = 0; pass < 4; ++pass) Relayout();
+  }
   Widget& W(const std::string& path) {
     return *m_Canvas->GetTransform().Find(path)->GetGameObject().GetComponent<Widget>();
   }
@@ -164,6 +173,121 @@ TEST_F(UILayoutGroupTest, LayoutElementsAndInactiveChildrenShapeTheGroupsPreferr
   EXPECT_FLOAT_EQ(R("Column").Height(), 120 + 10 + 80) << "an inactive child takes no room";
   EXPECT_FLOAT_EQ(R("Column/Sized").Height(), 120);
   EXPECT_FLOAT_EQ(R("Column/Floor").Height(), 80);
+}
+
+// A pass only lays out again what changed since the last: each kind of change
+// a row reads must reach it.
+TEST_F(UILayoutGroupTest, ARowPlacesItsChildrenAgainAfterEachChangeItReads) {
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    std::vector<std::pair<const char*, float>> left;  // children's left edges afterwards
+  };
+  World& world = m_Driver.GetWorld();
+  auto row = [this]() -> GameObject& { return m_Canvas->GetTransform().Find("Row")->GetGameObject(); };
+  const Case cases[] = {
+      {"B resized",
+       [this] {
+         W("Row/B").SetSizeDelta({150, 50});
+       },
+       {{"A", 0}, {"B", 110}, {"C", 270}}},
+      {"B switched off", [this] { W("Row/B").GetGameObject().SetActive(false); }, {{"A", 0}, {"C", 110}}},
+      {"B switched off with its widget disabled, which hears nothing of it",
+       [this] {
+         W("Row/B").SetEnabled(false);
+         Settle();
+         W("Row/B").GetGameObject().SetActive(false);
+       },
+       {{"A", 0}, {"C", 110}}},
+      {"C moved first", [this] { W("Row/C").GetTransform().SetSiblingIndex(0); }, {{"C", 0}, {"A", 90}, {"B", 200}}},
+      {"a child added",
+       [&] {
+         world.CreateGameObject("D", &row().GetTransform())->AddComponent<Widget>()->SetSizeDelta({40, 40});
+       },
+       {{"A", 0}, {"D", 260}}},
+      {"A destroyed", [&] { world.DestroyImmediate(&W("Row/A").GetGameObject()); }, {{"B", 0}, {"C", 60}}},
+      {"B ignores layout",
+       [this] { W("Row/B").GetGameObject().AddComponent<LayoutElement>()->SetIgnoreLayout(true); },
+       {{"A", 0}, {"C", 110}}},
+      {"the spacing widened",
+       [&] { row().GetComponent<LayoutGroup>()->SetSpacing(20); },
+       {{"A", 0}, {"B", 120}, {"C", 190}}},
+      {"A moved by hand",
+       [this] {
+         W("Row/A").SetAnchoredPosition({500, 0});
+       },
+       {{"A", 0}, {"B", 110}}},
+  };
+  for (const Case& c : cases) {
+    Build(Node("Row",
+               {{"m_AnchorMin", {0, 0}}, {"m_AnchorMax", {0, 0}}, {"m_Pivot", {0, 0}}, {"m_SizeDelta", {600, 200}}},
+               Json::array({{{"type", "LayoutGroup"}, {"m_Spacing", 10}, {"m_ChildAlignment", {0, 0}}}}),
+               Json::array({Node("A", Box(100, 100)), Node("B", Box(50, 50)), Node("C", Box(80, 80))})));
+    Settle();
+    ASSERT_EQ(R("Row/C").min.x, 170.0f) << c.name;
+    c.change();
+    Relayout();
+    for (const auto& [child, left] : c.left)
+      EXPECT_EQ(R(std::string("Row/") + child).min.x, left) << c.name << ": " << child;
+    world.DestroyImmediate(m_Canvas);
+  }
+}
+
+// A column measures its row from the row's own children: a change two levels
+// down resizes the fitted column.
+TEST_F(UILayoutGroupTest, AGrandchildsSizeReachesTheFittedColumnAboveItsRow) {
+  Json column = Node(
+      "Column", {{"m_SizeDelta", {300, 10}}},
+      Json::array(
+          {{{"type", "LayoutGroup"}, {"m_Vertical", true}}, {{"type", "ContentSizeFitter"}, {"m_VerticalFit", 2}}}),
+      Json::array({Node("Row", Box(300, 10), Json::array({{{"type", "LayoutGroup"}}}),
+                        Json::array({Node("Cell", Box(50, 50),
+                                          Json::array({{{"type", "LayoutElement"}, {"m_PreferredHeight", 50}}}))}))}));
+  Build(column);
+  Settle();
+  EXPECT_FLOAT_EQ(R("Column").Height(), 50);
+  W("Column/Row/Cell").GetComponent<LayoutElement>()->SetPreferredSize(-1, 120);
+  Relayout();
+  EXPECT_FLOAT_EQ(R("Column").Height(), 120);
+  W("Column/Row/Cell").GetComponent<LayoutElement>()->SetEnabled(false);
+  Relayout();
+  EXPECT_FLOAT_EQ(R("Column").Height(), 50) << "without its element the cell measures its own box";
+}
+
+// The column gives the label its width and then its height, measured at the
+// width the label had: the next pass measures again at the new width, and
+// after that nothing moves.
+TEST_F(UILayoutGroupTest, ALabelWrappingAtTheWidthItsColumnGivesItSettlesOnTheNextPass) {
+  Json column = Node("Column", {{"m_SizeDelta", {400, 10}}},
+                     Json::array({{{"type", "LayoutGroup"},
+                                   {"m_Vertical", true},
+                                   {"m_ControlChildWidth", true},
+                                   {"m_ControlChildHeight", true}}}),
+                     Json::array({Node("Label", Box(2000, 10),
+                                       Json::array({{{"type", "Text"},
+                                                     {"m_Text", "one two three four five six seven eight nine ten"},
+                                                     {"m_FontSize", 40}}}))}));
+  Build(column);
+  Relayout();
+  const Text& label = *W("Column/Label").GetComponent<Text>();
+  const float wrapped = label.PreferredSize(400).y;
+  ASSERT_GT(wrapped, label.PreferredSize().y * 1.5f) << "the text needs more than one line at 400";
+  EXPECT_FLOAT_EQ(R("Column/Label").Width(), 400);
+  EXPECT_FLOAT_EQ(R("Column/Label").Height(), wrapped);
+  Relayout();
+  EXPECT_FLOAT_EQ(R("Column/Label").Height(), wrapped);
+}
+
+TEST_F(UILayoutGroupTest, AStretchedRowFollowsTheScreen) {
+  Build(Node("Row", {{"m_AnchorMin", {0, 0}}, {"m_AnchorMax", {1, 0}}, {"m_Pivot", {0, 0}}, {"m_SizeDelta", {0, 100}}},
+             Json::array({{{"type", "LayoutGroup"}, {"m_ChildAlignment", {1, 0}}}}),
+             Json::array({Node("A", Box(100, 100))})));
+  m_Canvas->GetComponent<Canvas>()->SetMatchWidthOrHeight(1);
+  Relayout();
+  EXPECT_FLOAT_EQ(R("Row/A").min.x, 980);
+  Screen::SetSize(1440, 1920);  // one pixel a unit still, by the height
+  Relayout();
+  EXPECT_FLOAT_EQ(R("Row/A").min.x, 1340);
 }
 
 TEST_F(UILayoutGroupTest, SafeAreaWidgetsStayClearOfTheInsets) {

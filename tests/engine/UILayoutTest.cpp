@@ -281,6 +281,96 @@ TEST_F(UILayoutTest, AKeptGroupStateFollowsEveryChangeAboveIt) {
   }
 }
 
+// A leaf's rectangle is kept between questions: each change above it, of
+// whatever kind, shows in the next answer without a layout pass.
+TEST_F(UILayoutTest, AKeptFrameFollowsEveryChangeAboveIt) {
+  struct Tree {
+    Canvas* canvas;
+    Widget* panel;      // 400 × 400 at (100, 100), pivot at its bottom-left
+    GameObject* box;    // no widget: the leaf lays out in the panel's rectangle
+    Widget* leaf;       // 100 × 100 at the box's bottom-left corner
+    Widget* elsewhere;  // 200 × 200 at (600, 600)
+  };
+  struct Case {
+    const char* name;
+    std::function<void(Tree&)> change;
+    Rect expected;
+  };
+  const Placement corner{.anchorMin = {0, 0}, .anchorMax = {0, 0}, .pivot = {0, 0}};
+  const Case cases[] = {
+      {"the panel moved",
+       [](Tree& t) {
+         t.panel->SetAnchoredPosition({200, 100});
+       },
+       {{200, 100}, {300, 200}}},
+      {"the panel scaled",
+       [](Tree& t) {
+         t.panel->GetTransform().SetLocalScale({2, 2, 1});
+       },
+       {{100, 100}, {300, 300}}},
+      {"a widget on the box (100 × 100, centred in the panel)",
+       [](Tree& t) { t.box->AddComponent<Widget>(); },
+       {{250, 250}, {350, 350}}},
+      {"the same while a creation group holds its wake back",
+       [this](Tree& t) {
+         world().BeginCreation();
+         t.box->AddComponent<Widget>();
+       },
+       {{250, 250}, {350, 350}}},
+      {"the same under an inactive panel, where it does not wake",
+       [](Tree& t) {
+         t.panel->GetGameObject().SetActive(false);
+         t.box->AddComponent<Widget>();
+       },
+       {{250, 250}, {350, 350}}},
+      {"one that never woke there, destroyed again",
+       [this](Tree& t) {
+         t.panel->GetGameObject().SetActive(false);
+         Widget* asleep = t.box->AddComponent<Widget>();
+         ExpectRect(t.leaf->ScreenRect(), {{250, 250}, {350, 350}}, "asked while it is there");
+         world().DestroyImmediate(asleep);
+       },
+       {{100, 100}, {200, 200}}},
+      {"the panel's widget destroyed", [this](Tree& t) { world().DestroyImmediate(t.panel); }, {{0, 0}, {100, 100}}},
+      {"the leaf moved elsewhere",
+       [](Tree& t) { t.leaf->GetTransform().SetParent(&t.elsewhere->GetTransform(), false); },
+       {{600, 600}, {700, 700}}},
+      {"the box moved elsewhere",
+       [](Tree& t) { t.box->GetTransform().SetParent(&t.elsewhere->GetTransform(), false); },
+       {{600, 600}, {700, 700}}},
+      {"the canvas's reference halved",
+       [](Tree& t) {
+         t.canvas->SetReferenceResolution({540, 960});
+       },
+       {{200, 200}, {400, 400}}},
+      {"the screen doubled", [](Tree&) { Screen::SetSize(2160, 3840); }, {{200, 200}, {400, 400}}},
+      {"a canvas above the canvas decides instead",
+       [this](Tree& t) {
+         Canvas* top = MakeCanvas("Top");
+         top->SetReferenceResolution({540, 960});
+         t.canvas->GetTransform().SetParent(&top->GetTransform(), false);
+       },
+       {{200, 200}, {400, 400}}},
+  };
+  for (const Case& c : cases) {
+    Tree t{MakeCanvas(), nullptr, nullptr, nullptr, nullptr};
+    t.panel =
+        Place(t.canvas->GetGameObject(), "Panel",
+              {.anchorMin = {0, 0}, .anchorMax = {0, 0}, .pivot = {0, 0}, .position = {100, 100}, .size = {400, 400}});
+    t.box = world().CreateGameObject("Box", &t.panel->GetTransform());
+    t.leaf = Place(*t.box, "Leaf", corner);
+    t.elsewhere =
+        Place(t.canvas->GetGameObject(), "Elsewhere",
+              {.anchorMin = {0, 0}, .anchorMax = {0, 0}, .pivot = {0, 0}, .position = {600, 600}, .size = {200, 200}});
+    ExpectRect(t.leaf->ScreenRect(), {{100, 100}, {200, 200}}, c.name);
+    c.change(t);
+    ExpectRect(t.leaf->ScreenRect(), c.expected, c.name);
+    if (std::string(c.name).find("creation group") != std::string::npos) world().EndCreation();
+    world().DestroyImmediate(&t.canvas->GetTransform().Root().GetGameObject());
+    Screen::SetSize(1080, 1920);
+  }
+}
+
 TEST_F(UILayoutTest, InteractionFlagsCombineWithEveryGroupAbove) {
   Canvas* canvas = MakeCanvas();
   CanvasGroup* outer = canvas->GetGameObject().AddComponent<CanvasGroup>();

@@ -128,6 +128,50 @@ TEST_F(SightFaderTest, TheTestFollowsThePiecesOwnTurnAndLength) {
   }
 }
 
+// Pieces well clear of the line of sight skip the box test, judged from a
+// ball kept until the piece's chain changes: each way of coming into the line
+// must be seen.
+TEST_F(SightFaderTest, APieceComingIntoTheLineOfSightFadesHoweverItGetsThere) {
+  struct Pose {
+    Vector3 element, position, euler, scale;
+  };
+  struct Case {
+    const char* name;
+    Pose away, across;
+  };
+  const Vector3 thin{0.1f, 2.0f, 0.1f}, longCable{0.1f, 8.0f, 0.1f};
+  const Case cases[] = {
+      {"moved there", {{0, 0, 0}, {-3, 0.5f, 5}, {0, 0, 0}, thin}, {{0, 0, 0}, {0, 0.5f, 5}, {0, 0, 0}, thin}},
+      {"carried there by its element",
+       {{-3, 0, 0}, {0, 0.5f, 5}, {0, 0, 0}, thin},
+       {{0, 0, 0}, {0, 0.5f, 5}, {0, 0, 0}, thin}},
+      {"stretched across",
+       {{0, 0, 0}, {-3, 0.5f, 5}, {0, 0, 90}, {0.1f, 0.5f, 0.1f}},
+       {{0, 0, 0}, {-3, 0.5f, 5}, {0, 0, 90}, longCable}},
+      {"turned across",
+       {{0, 0, 0}, {-3, 0.5f, 5}, {90, 0, 0}, longCable},
+       {{0, 0, 0}, {-3, 0.5f, 5}, {0, 0, 90}, longCable}},
+      {"its far end just across, the rest well clear",
+       {{0, 0, 0}, {-3, 0.5f, 5}, {0, 0, 90}, {0.1f, 2.5f, 0.1f}},
+       {{0, 0, 0}, {-3, 0.5f, 5}, {0, 0, 90}, {0.1f, 3.1f, 0.1f}}},
+  };
+  Transform& element = *m_Rope->GetTransform().Parent();
+  auto pose = [&](const Pose& p) {
+    element.SetPosition(p.element);
+    m_Rope->GetTransform().SetLocalPosition(p.position);
+    m_Rope->GetTransform().SetLocalEulerAngles(p.euler);
+    m_Rope->GetTransform().SetLocalScale(p.scale);
+  };
+  for (const Case& c : cases) {
+    pose(c.away);
+    m_Driver.StepSeconds(0.5);
+    ASSERT_FLOAT_EQ(Alpha(*m_Rope), m_Alpha) << c.name << ": out of the way";
+    pose(c.across);
+    m_Driver.StepSeconds(0.5);
+    EXPECT_NEAR(Alpha(*m_Rope), 0.2f * m_Alpha, 1e-4f) << c.name;
+  }
+}
+
 // --- Fader -------------------------------------------------------------------
 
 // A camera at z = 0 and a prop whose curve does not start at 0 nor end at 1,
@@ -196,6 +240,35 @@ TEST_F(FaderTest, TheEmissionComesBackWhenThePropMovesAway) {
   fader.GetTransform().SetPosition({3.0f, -9.0f, 100.0f});
   m_Driver.Step();
   EXPECT_NEAR(fader.m_Renderer->GetMaterial()->GetColor("_EmissionColor").g, glow.g * 0.75f, 1e-4f);
+}
+
+// A frame whose fade is where it was writes nothing, yet shows what the fade
+// says: a repaint of the colours is faded over again, and a prop carried by
+// its parent fades where it is now.
+TEST_F(FaderTest, ARepaintOrAMoveByItsParentShowsInTheNextFrame) {
+  Fader& fader = MakeProp(40.0f);  // the curve's end: 0.75
+  const Color glow = fader.m_EmissiveColor;
+  m_Driver.Step(2);
+  Material& own = *fader.m_Renderer->GetMaterial();
+  const float far = c_MinAlpha + (1.0f - c_MinAlpha) * 0.75f;
+  ASSERT_NEAR(own.GetColor("_Color").a, far, 1e-4f);
+
+  own.SetColor("_Color", Color(1, 0, 0, 0.1f));
+  m_Driver.Step();
+  const Color color = own.GetColor("_Color");
+  EXPECT_EQ(Color(color.r, color.g, color.b), Color(1, 0, 0)) << "the repainted colour stays";
+  EXPECT_NEAR(color.a, far, 1e-4f);
+  own.SetColor("_EmissionColor", Color::Black());
+  m_Driver.Step();
+  EXPECT_NEAR(own.GetColor("_EmissionColor").g, glow.g * 0.75f, 1e-4f);
+
+  Transform& holder = m_Driver.GetWorld().CreateGameObject("Holder")->GetTransform();
+  fader.GetTransform().SetParent(&holder);
+  m_Driver.Step();
+  holder.SetPosition({0.0f, 0.0f, -40.0f});  // the prop at the camera: the curve's start, 0.25
+  m_Driver.Step();
+  EXPECT_NEAR(own.GetColor("_Color").a, c_MinAlpha + (1.0f - c_MinAlpha) * 0.25f, 1e-4f);
+  EXPECT_NEAR(own.GetColor("_EmissionColor").g, glow.g * 0.25f, 1e-4f);
 }
 
 TEST_F(FaderTest, AFaderWithoutItsRendererOrWithAnEmptyRangeIsRefused) {

@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "PickupFixture.h"
 #include "engine/Collider.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Physics.h"
+#include "engine/Time.h"
 #include "player/FootHit.h"
 #include "rewards/EffectPool.h"
 #include "rewards/MagnetCircle.h"
@@ -70,6 +73,54 @@ TEST_F(CurrencyTest, TheModelBobsBetweenItsHeightsAndSpins) {
   // 65 steps of 90/64 degrees about the model's own up axis.
   const Quaternion expected = Rot::AngleAxis(65.0f * 90.0f / 64.0f, Vec::Up);
   EXPECT_LT(glm::length(pickup->m_ModelTr->Forward() - expected * Vec::Forward), 1e-3f);
+}
+
+// Pickups made together bob in step and share the frame's work: each must
+// still end where it would alone. Every model turns exactly as
+// Transform::Rotate would turn it; a pickup made later bobs the same heights
+// later; one with a flat curve or a slower spin gets its own answers.
+TEST_F(CurrencyTest, PickupsInAndOutOfStepBobAndTurnAsEachWouldAlone) {
+  constexpr int c_Later = 5;
+  std::vector<Currency*> pickups;
+  for (int i = 0; i < 4; ++i) pickups.push_back(CreateCurrency(Vector3(static_cast<float>(i), 0, 20)));
+  for (Currency* pickup : pickups) ASSERT_NE(pickup, nullptr);
+  Currency& flat = *pickups[2];
+  flat.m_MoveCurve = AnimationCurve::Constant(0, 1, 0.5f);
+  Currency& slow = *pickups[3];
+  slow.m_MoveRotSpeed = 45.0f;
+
+  // Each model's turn from the identity, against a transform turned with Rotate.
+  std::vector<Transform*> expected;
+  auto follow = [&](Currency& pickup) {
+    pickup.m_ModelTr->SetLocalRotation(Rot::Identity);
+    expected.push_back(&GetWorld().CreateGameObject("Expected")->GetTransform());
+  };
+  for (Currency* pickup : pickups) follow(*pickup);
+  auto sameBits = [](const Quaternion& a, const Quaternion& b) { return std::memcmp(&a, &b, sizeof(Quaternion)) == 0; };
+
+  std::vector<float> firstHeights;
+  Currency* later = nullptr;
+  for (int frame = 0; frame < 60; ++frame) {
+    if (frame == c_Later) {
+      later = CreateCurrency(Vector3(9, 0, 20));
+      ASSERT_NE(later, nullptr);
+      pickups.push_back(later);
+      follow(*later);
+    }
+    m_Driver.Step();
+    firstHeights.push_back(pickups[0]->m_ModelTr->LocalPosition().y);
+    for (size_t i = 0; i < pickups.size(); ++i) {
+      expected[i]->Rotate(Vector3(0, pickups[i]->m_MoveRotSpeed * Time::DeltaTime(), 0));
+      EXPECT_TRUE(sameBits(pickups[i]->m_ModelTr->LocalRotation(), expected[i]->LocalRotation()))
+          << "pickup " << i << ", frame " << frame;
+    }
+    EXPECT_EQ(pickups[1]->m_ModelTr->LocalPosition().y, firstHeights.back()) << "frame " << frame;
+    EXPECT_NEAR(flat.m_ModelTr->LocalPosition().y, 0.7f, 1e-6f) << "frame " << frame;
+    if (frame > c_Later) {
+      EXPECT_EQ(later->m_ModelTr->LocalPosition().y, firstHeights[static_cast<size_t>(frame - c_Later)])
+          << "frame " << frame;
+    }
+  }
 }
 
 TEST_F(CurrencyTest, AFootCollectsAPickupOnceIntoTheTallyTheBalanceAndAnEffect) {
