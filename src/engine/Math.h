@@ -12,6 +12,7 @@
 // apply z first, then x, then y (roll, pitch, yaw), so (0, 90, 0) turns +z to +x.
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -147,5 +148,20 @@ struct Rect {
   Rect Intersect(const Rect& other) const { return {glm::max(min, other.min), glm::min(max, other.max)}; }
   bool operator==(const Rect&) const = default;
 };
+
+// The same bits, not merely equal: -0 differs from 0 here, and a NaN equals
+// itself. For kept results handed back in place of working them out again,
+// which must be exactly what the work would give.
+inline bool SameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+inline bool SameBits(const Vector2& a, const Vector2& b) { return SameBits(a.x, b.x) && SameBits(a.y, b.y); }
+inline bool SameBits(const Vector3& a, const Vector3& b) {
+  return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z);
+}
+inline bool SameBits(const Quaternion& a, const Quaternion& b) {
+  return SameBits(a.w, b.w) && SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z);
+}
+inline bool SameBits(const Color& a, const Color& b) {
+  return SameBits(a.r, b.r) && SameBits(a.g, b.g) && SameBits(a.b, b.b) && SameBits(a.a, b.a);
+}
 
 }  // namespace engine

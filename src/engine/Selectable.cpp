@@ -1,7 +1,5 @@
 #include "engine/Selectable.h"
 
-#include <cstring>
-
 #include "engine/CanvasGroup.h"
 #include "engine/Fields.h"
 #include "engine/GameObject.h"
@@ -92,8 +90,7 @@ void Selectable::OnDisable() {
 
 void Selectable::LateUpdate() {
   const Graphic* g = m_TargetGraphic.Get();
-  if (g && g == m_Tinted && m_TintStamp == GameObject::Stamp() && std::memcmp(&g->Tint(), &m_Tint, sizeof(Color)) == 0)
-    return;
+  if (g && g == m_Tinted && m_TintStamp == GameObject::Stamp() && SameBits(g->Tint(), m_Tint)) return;
   ApplyTint();
 }
 

@@ -25,7 +25,6 @@
 // m_SizeDelta (all [x, y]), m_SafeArea, m_Overlay.
 
 #include <cstdint>
-#include <cstring>
 
 #include "engine/Component.h"
 #include "engine/Math.h"
@@ -109,9 +108,13 @@ protected:
 
 private:
   // Bit for bit, so that writing -0 over 0 still writes it.
-  template <class T>
-  void Set(T& field, const T& value) {
-    if (std::memcmp(&field, &value, sizeof(T)) == 0) return;
+  void Set(Vector2& field, Vector2 value) {
+    if (SameBits(field, value)) return;
+    field = value;
+    MarkChanged();
+  }
+  void Set(bool& field, bool value) {
+    if (field == value) return;
     field = value;
     MarkChanged();
   }

@@ -1,7 +1,6 @@
 #include "presentation/Fader.h"
 
 #include <cmath>
-#include <cstring>
 
 #include "engine/Camera.h"
 #include "engine/ComponentRegistry.h"
@@ -38,11 +37,6 @@ float Fader::FadeAt(float distance) const {
 }
 
 namespace {
-
-template <class T>
-bool SameBits(const T& a, const T& b) {
-  return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
 
 // The camera's position, worked out once a frame for every fader.
 const Vector3& CameraPosition(const Transform& camera) {

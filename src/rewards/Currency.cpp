@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <vector>
 
 #include "engine/Collider.h"
@@ -86,9 +85,10 @@ namespace {
 // ask, the question compared bit for bit, so every pickup gets exactly what it
 // would work out itself. The turn is the Euler rotation Transform::Rotate
 // makes, times the rotation, before SetLocalRotation normalises it.
-template <class T>
-bool SameBits(const T& a, const T& b) {
-  return std::memcmp(&a, &b, sizeof(T)) == 0;
+using engine::SameBits;
+bool SameBits(const Keyframe& a, const Keyframe& b) {
+  return SameBits(a.time, b.time) && SameBits(a.value, b.value) && SameBits(a.inTangent, b.inTangent) &&
+         SameBits(a.outTangent, b.outTangent);
 }
 
 struct CurveAnswer {

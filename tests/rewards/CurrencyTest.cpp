@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <vector>
 
 #include "PickupFixture.h"
@@ -82,6 +81,7 @@ TEST_F(CurrencyTest, TheModelBobsBetweenItsHeightsAndSpins) {
 TEST_F(CurrencyTest, PickupsInAndOutOfStepBobAndTurnAsEachWouldAlone) {
   constexpr int c_Later = 5;
   std::vector<Currency*> pickups;
+  pickups.reserve(5);
   for (int i = 0; i < 4; ++i) pickups.push_back(CreateCurrency(Vector3(static_cast<float>(i), 0, 20)));
   for (Currency* pickup : pickups) ASSERT_NE(pickup, nullptr);
   Currency& flat = *pickups[2];
@@ -91,12 +91,12 @@ TEST_F(CurrencyTest, PickupsInAndOutOfStepBobAndTurnAsEachWouldAlone) {
 
   // Each model's turn from the identity, against a transform turned with Rotate.
   std::vector<Transform*> expected;
+  expected.reserve(5);
   auto follow = [&](Currency& pickup) {
     pickup.m_ModelTr->SetLocalRotation(Rot::Identity);
     expected.push_back(&GetWorld().CreateGameObject("Expected")->GetTransform());
   };
   for (Currency* pickup : pickups) follow(*pickup);
-  auto sameBits = [](const Quaternion& a, const Quaternion& b) { return std::memcmp(&a, &b, sizeof(Quaternion)) == 0; };
 
   std::vector<float> firstHeights;
   Currency* later = nullptr;
@@ -111,7 +111,7 @@ TEST_F(CurrencyTest, PickupsInAndOutOfStepBobAndTurnAsEachWouldAlone) {
     firstHeights.push_back(pickups[0]->m_ModelTr->LocalPosition().y);
     for (size_t i = 0; i < pickups.size(); ++i) {
       expected[i]->Rotate(Vector3(0, pickups[i]->m_MoveRotSpeed * Time::DeltaTime(), 0));
-      EXPECT_TRUE(sameBits(pickups[i]->m_ModelTr->LocalRotation(), expected[i]->LocalRotation()))
+      EXPECT_TRUE(SameBits(pickups[i]->m_ModelTr->LocalRotation(), expected[i]->LocalRotation()))
           << "pickup " << i << ", frame " << frame;
     }
     EXPECT_EQ(pickups[1]->m_ModelTr->LocalPosition().y, firstHeights.back()) << "frame " << frame;
