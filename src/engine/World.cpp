@@ -89,9 +89,12 @@ void World::Wake(Component& component) {
     component.m_EnabledCalled = true;
     component.OnEnable();
   }
-  if (component.m_Enabled && !component.m_Started && !component.m_StartQueued) {
-    component.m_StartQueued = true;
-    m_PendingStart.push_back(&component);
+  if (component.m_Enabled && !component.m_Started) {
+    if (!component.m_StartQueued) {
+      component.m_StartQueued = true;
+      m_PendingStart.push_back(&component);
+    }
+    m_StartsDue = true;  // awake, enabled and active: it starts in the next pass
   }
 }
 
@@ -306,6 +309,10 @@ void World::PerformSceneLoad(const std::string& name) {
 // --- Frame steps -------------------------------------------------------------
 
 void World::RunStarts() {
+  // What waits in the queue can start only once it wakes (Wake says so): until
+  // then a pass would put every entry back where it was, so none is made.
+  if (!m_StartsDue) return;
+  m_StartsDue = false;
   // The two lists trade storage every frame, so the queue never reallocates
   // once it has grown; components queued by a Start wait for the next frame.
   m_StartingNow.swap(m_PendingStart);

@@ -168,6 +168,7 @@ private:
   std::vector<Component*> m_LateUpdating;
   std::vector<Component*> m_PendingStart;
   std::vector<Component*> m_StartingNow;  // RunStarts' pass over m_PendingStart
+  bool m_StartsDue = false;               // something in m_PendingStart may start now
   std::vector<Component*> m_CreatedInGroup;
   std::vector<std::vector<Component*>> m_GroupSpares;  // emptied groups, for EndCreation
   static constexpr size_t c_ReservedDeadObjects = 1024;
