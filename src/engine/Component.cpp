@@ -5,8 +5,6 @@
 
 namespace engine {
 
-Transform& Component::GetTransform() const { return m_GameObject->GetTransform(); }
-
 const std::string& Component::Name() const { return m_GameObject->Name(); }
 
 void Component::SetEnabled(bool enabled) {

@@ -130,7 +130,8 @@ template <class T>
 T* Component::GetComponent() const {
   return m_GameObject->GetComponent<T>();
 }
-// Asked for every component in every frame step: kept inline.
+// Asked for by every component in every frame step: kept inline.
+inline Transform& Component::GetTransform() const { return m_GameObject->GetTransform(); }
 inline bool Component::IsActiveAndEnabled() const {
   return m_Enabled && m_GameObject != nullptr && m_GameObject->ActiveInHierarchy() && IsAlive();
 }
