@@ -91,26 +91,51 @@ void SortedRoots(const WorldUI& ui, std::vector<Canvas*>& out) {
     for (size_t j = i; j > 0 && out[j]->SortOrder() < out[j - 1]->SortOrder(); --j) std::swap(out[j], out[j - 1]);
 }
 
+// What a root canvas's tree starts from.
+Visit RootVisit(const Canvas& canvas) {
+  Visit v;
+  v.frame = canvas.RootFrame();
+  if (const Transform* parent = canvas.GetTransform().Parent())
+    v.groups = CanvasGroup::StateOf(parent->GetGameObject());
+  v.clip = UIFrame::FullScreen().ScreenRect();
+  v.sortOrder = canvas.SortOrder();
+  return v;
+}
+
 // Not reentrant: the callbacks only collect.
 template <class F>
 void WalkAll(World& world, F& onGraphic) {
   WorldUI* ui = Find(world);
   if (!ui) return;
   SortedRoots(*ui, ui->walkOrder);
-  for (Canvas* canvas : ui->walkOrder) {
-    Visit v;
-    v.frame = canvas->RootFrame();
-    if (const Transform* parent = canvas->GetTransform().Parent())
-      v.groups = CanvasGroup::StateOf(parent->GetGameObject());
-    v.clip = UIFrame::FullScreen().ScreenRect();
-    v.sortOrder = canvas->SortOrder();
-    Walk(canvas->GetTransform(), v, true, onGraphic);
-  }
+  for (Canvas* canvas : ui->walkOrder) Walk(canvas->GetTransform(), RootVisit(*canvas), true, onGraphic);
 }
 
 bool IsHit(const Graphic& graphic, const Visit& visit, Vector2 point) {
   return graphic.RaycastTarget() && visit.groups.blocksRaycasts && visit.clip.Contains(point) &&
          visit.frame.ScreenRect().Contains(point);
+}
+
+// The hit under point drawn last in transform's subtree: the draw order run
+// backwards (children last to first, then the object's own graphics last to
+// first), so the first hit found is the answer. A clip that misses the point
+// holds nothing that can be hit.
+Graphic* TopmostHit(const Transform& transform, Visit visit, bool isCanvas, Vector2 point) {
+  const GameObject& object = transform.GetGameObject();
+  if (!object.ActiveInHierarchy()) return nullptr;
+  if (!isCanvas)
+    if (const Widget* w = object.GetComponent<Widget>()) visit.frame = w->FrameIn(visit.frame);
+  visit.groups = CanvasGroup::ApplyGroupsOf(object, visit.groups);
+  if (HasEnabled<RectMask>(object)) visit.clip = visit.clip.Intersect(visit.frame.ScreenRect());
+  if (!visit.clip.Contains(point)) return nullptr;
+  const std::vector<Transform*>& children = transform.Children();
+  for (size_t i = children.size(); i-- > 0;)
+    if (Graphic* hit = TopmostHit(*children[i], visit, false, point)) return hit;
+  const auto& components = object.Components();
+  for (size_t i = components.size(); i-- > 0;)
+    if (auto* g = components[i]->As<Graphic>(); g && g->IsAlive() && g->IsEnabled() && IsHit(*g, visit, point))
+      return g;
+  return nullptr;
 }
 
 // The nearest active and enabled T on object or above it: where an event bubbles to.
@@ -237,12 +262,14 @@ std::vector<Graphic*> UISystem::RaycastAll(World& world, Vector2 screenPos) {
 }
 
 Graphic* UISystem::Raycast(World& world, Vector2 screenPos) {
-  Graphic* top = nullptr;
-  auto keepLast = [&](Graphic& g, const Visit& v) {
-    if (IsHit(g, v, screenPos)) top = &g;
-  };
-  WalkAll(world, keepLast);
-  return top;
+  WorldUI* ui = Find(world);
+  if (!ui) return nullptr;
+  SortedRoots(*ui, ui->walkOrder);
+  for (size_t i = ui->walkOrder.size(); i-- > 0;) {
+    const Canvas& canvas = *ui->walkOrder[i];
+    if (Graphic* hit = TopmostHit(canvas.GetTransform(), RootVisit(canvas), true, screenPos)) return hit;
+  }
+  return nullptr;
 }
 
 // --- Drawing -----------------------------------------------------------------------

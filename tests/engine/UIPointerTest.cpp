@@ -113,9 +113,15 @@ TEST_F(UIPointerTest, RaycastAllListsTargetsTopmostFirstAndTheTopmostIsHit) {
   m_Canvas->SetEnabled(true);
 
   EXPECT_EQ(UISystem::RaycastAll({540, 960}), (std::vector<Graphic*>{popup, sibling, label, front, back}));
-  EXPECT_EQ(UISystem::Raycast(world(), {540, 960}), popup);
   EXPECT_EQ(UISystem::RaycastAll({540, 1200}), std::vector<Graphic*>{back});
   EXPECT_TRUE(UISystem::RaycastAll({10, 10}).empty());
+  // The topmost, then the one below once it lets the pointer through: across
+  // canvases, siblings, a child and its parent, and two graphics of one object.
+  for (Graphic* top : std::vector<Graphic*>{popup, sibling, label, front, back}) {
+    EXPECT_EQ(UISystem::Raycast(world(), {540, 960}), top) << top->Name();
+    top->SetRaycastTarget(false);
+  }
+  EXPECT_EQ(UISystem::Raycast(world(), {540, 960}), nullptr);
 }
 
 TEST_F(UIPointerTest, AClickNeedsDownAndUpOverTheSameButton) {
