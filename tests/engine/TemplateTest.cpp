@@ -268,9 +268,13 @@ TEST(ParseJsonTest, TheNestingBoundHoldsAtItsEdge) {
     const char* error;
   };
   const std::string bracketsInAString = "[\"" + std::string(300, '[') + "\\\"" + std::string(300, '{') + "\"]";
+  // Appended: GCC 12 misreads '"[" + text' as an overlapping copy.
+  std::string unclosed = "[";
+  unclosed += DeepJson(200);
+  unclosed += ", }";
   for (const Case& c : {Case{DeepJson(127), true, ""}, Case{DeepJson(128), true, ""},
                         Case{DeepJson(129), false, "nests deeper than 128 levels"},
-                        Case{"[" + DeepJson(200) + ", }", false, "nests deeper than 128 levels"},
+                        Case{unclosed, false, "nests deeper than 128 levels"},
                         Case{"[1,,]" + DeepJson(200), false, "is not valid JSON"}, Case{bracketsInAString, true, ""},
                         Case{"{\"a\": [1, 2", false, "is not valid JSON"}}) {
     std::string error;
