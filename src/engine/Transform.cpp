@@ -9,21 +9,45 @@
 
 namespace engine {
 
-Vector3 Transform::Position() const { return m_Parent ? m_Parent->TransformPoint(m_LocalPosition) : m_LocalPosition; }
+void Transform::MarkChainDirty() {
+  m_ChainDirty = true;
+  for (Transform* child : m_Children)
+    if (!child->m_ChainDirty) child->MarkChainDirty();
+}
+
+uint64_t Transform::ResolveChainStamp() const {
+  m_ChainStamp = m_Parent ? std::max(m_ChangeStamp, m_Parent->ChainStamp()) : m_ChangeStamp;
+  m_ChainDirty = false;
+  return m_ChainStamp;
+}
+
+Vector3 Transform::Position() const {
+  if (!m_Parent) return m_LocalPosition;
+  const uint64_t stamp = ChainStamp();
+  if (m_PositionStamp != stamp) {
+    m_Position = m_Parent->TransformPoint(m_LocalPosition);
+    m_PositionStamp = stamp;
+  }
+  return m_Position;
+}
 
 void Transform::SetPosition(const Vector3& position) {
-  m_LocalPosition = m_Parent ? m_Parent->InverseTransformPoint(position) : position;
-  Touch();
+  SetLocalPosition(m_Parent ? m_Parent->InverseTransformPoint(position) : position);
 }
 
 Quaternion Transform::Rotation() const {
-  return m_Parent ? glm::normalize(m_Parent->Rotation() * m_LocalRotation) : m_LocalRotation;
+  if (!m_Parent) return m_LocalRotation;
+  const uint64_t stamp = ChainStamp();
+  if (m_RotationStamp != stamp) {
+    m_Rotation = glm::normalize(m_Parent->Rotation() * m_LocalRotation);
+    m_RotationStamp = stamp;
+  }
+  return m_Rotation;
 }
 
 void Transform::SetRotation(const Quaternion& rotation) {
   Quaternion r = glm::normalize(rotation);
-  m_LocalRotation = m_Parent ? glm::normalize(glm::inverse(m_Parent->Rotation()) * r) : r;
-  Touch();
+  SetLocalRotationExactly(m_Parent ? glm::normalize(glm::inverse(m_Parent->Rotation()) * r) : r);
 }
 
 void Transform::SetPositionAndRotation(const Vector3& position, const Quaternion& rotation) {
@@ -31,7 +55,15 @@ void Transform::SetPositionAndRotation(const Vector3& position, const Quaternion
   SetRotation(rotation);
 }
 
-Vector3 Transform::LossyScale() const { return m_Parent ? m_Parent->LossyScale() * m_LocalScale : m_LocalScale; }
+Vector3 Transform::LossyScale() const {
+  if (!m_Parent) return m_LocalScale;
+  const uint64_t stamp = ChainStamp();
+  if (m_ScaleStamp != stamp) {
+    m_Scale = m_Parent->LossyScale() * m_LocalScale;
+    m_ScaleStamp = stamp;
+  }
+  return m_Scale;
+}
 
 Matrix4 Transform::LocalToWorldMatrix() const {
   Matrix4 local = glm::translate(Matrix4(1.0f), m_LocalPosition) * glm::mat4_cast(m_LocalRotation) *
@@ -64,6 +96,7 @@ void Transform::DetachFromParent() {
   auto& siblings = m_Parent->m_Children;
   siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   m_Parent = nullptr;
+  ++s_HierarchyEdits;
   Touch();
 }
 
@@ -78,13 +111,14 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   GameObject::Touch();
   Touch();
   m_Parent = parent;
+  ++s_HierarchyEdits;
   if (m_Parent) m_Parent->m_Children.push_back(this);
   if (worldPositionStays) {
     SetPosition(position);
     SetRotation(rotation);
     Vector3 parentScale = m_Parent ? m_Parent->LossyScale() : Vector3(1.0f);
     auto safeDiv = [](float n, float d) { return d == 0.0f ? n : n / d; };
-    m_LocalScale = {safeDiv(scale.x, parentScale.x), safeDiv(scale.y, parentScale.y), safeDiv(scale.z, parentScale.z)};
+    SetLocalScale({safeDiv(scale.x, parentScale.x), safeDiv(scale.y, parentScale.y), safeDiv(scale.z, parentScale.z)});
   }
   m_GameObject->OnHierarchyChanged(wasActive);
 }

@@ -6,7 +6,11 @@
 //   directions (Forward/Right/Up) and point/direction conversions
 //
 // World values are computed from the parent chain on demand; a change to a
-// parent moves its children with it.
+// parent moves its children with it. Position, rotation and lossy scale are
+// kept from the last question until something on the chain changes, so
+// asking again costs nothing; what is kept is exactly what the chain gives.
+// Setting a value a transform already holds changes nothing, stamps
+// included.
 
 #include <cstdint>
 #include <string_view>
@@ -29,21 +33,17 @@ public:
   // --- Local values (relative to the parent) ---
   const Vector3& LocalPosition() const { return m_LocalPosition; }
   void SetLocalPosition(const Vector3& position) {
+    if (SameBits(m_LocalPosition, position)) return;
     m_LocalPosition = position;
     Touch();
   }
   const Quaternion& LocalRotation() const { return m_LocalRotation; }
-  void SetLocalRotation(const Quaternion& rotation) {
-    m_LocalRotation = glm::normalize(rotation);
-    Touch();
-  }
+  void SetLocalRotation(const Quaternion& rotation) { SetLocalRotationExactly(glm::normalize(rotation)); }
   Vector3 LocalEulerAngles() const { return Rot::EulerAngles(m_LocalRotation); }
-  void SetLocalEulerAngles(const Vector3& degrees) {
-    m_LocalRotation = Rot::Euler(degrees);
-    Touch();
-  }
+  void SetLocalEulerAngles(const Vector3& degrees) { SetLocalRotationExactly(Rot::Euler(degrees)); }
   const Vector3& LocalScale() const { return m_LocalScale; }
   void SetLocalScale(const Vector3& scale) {
+    if (SameBits(m_LocalScale, scale)) return;
     m_LocalScale = scale;
     Touch();
   }
@@ -72,10 +72,7 @@ public:
 
   void Translate(const Vector3& delta) { SetPosition(Position() + delta); }
   // Rotates by Euler degrees about the object's own axes.
-  void Rotate(const Vector3& degrees) {
-    m_LocalRotation = glm::normalize(m_LocalRotation * Rot::Euler(degrees));
-    Touch();
-  }
+  void Rotate(const Vector3& degrees) { SetLocalRotationExactly(glm::normalize(m_LocalRotation * Rot::Euler(degrees))); }
   void LookAt(const Vector3& target, const Vector3& up = Vec::Up);
 
   // --- Hierarchy ---
@@ -101,22 +98,38 @@ public:
   // later than the clock's reading when it was derived.
   uint64_t ChangeStamp() const { return m_ChangeStamp; }
   static uint64_t Clock() { return s_Clock; }
+  // The latest stamp on the chain from this transform to its root: it moves
+  // on exactly when something on the chain changes.
+  uint64_t ChainStamp() const { return m_ChainDirty ? ResolveChainStamp() : m_ChainStamp; }
   // Whether anything on the chain from this transform to its root changed
   // after the clock read since.
-  bool ChangedSince(uint64_t since) const {
-    for (const Transform* t = this; t; t = t->m_Parent)
-      if (t->m_ChangeStamp > since) return true;
-    return false;
-  }
+  bool ChangedSince(uint64_t since) const { return ChainStamp() > since; }
   // For state kept beside the transform that places its object too (a UI
   // widget's rectangle, what a layout group measures there): changing it
   // counts as changing the transform, for everything derived down the chain.
   void MarkChanged() { Touch(); }
+  // Counts every re-parent and detach anywhere: state derived from who is
+  // above whom (a collider's body) is current while this stands still.
+  static uint64_t HierarchyEdits() { return s_HierarchyEdits; }
 
 private:
   friend class World;
   void DetachFromParent();
-  void Touch() { m_ChangeStamp = ++s_Clock; }
+  // A change here: the chain stamps of this transform and everything below
+  // it are worked out again when next asked. A transform whose stamp is
+  // stale has stale stamps all the way down, so the walk stops at the first
+  // one already marked and every transform is marked once per question.
+  void Touch() {
+    m_ChangeStamp = ++s_Clock;
+    if (!m_ChainDirty) MarkChainDirty();
+  }
+  void MarkChainDirty();
+  uint64_t ResolveChainStamp() const;
+  void SetLocalRotationExactly(const Quaternion& rotation) {
+    if (SameBits(m_LocalRotation, rotation)) return;
+    m_LocalRotation = rotation;
+    Touch();
+  }
 
   GameObject* m_GameObject;
   Transform* m_Parent = nullptr;
@@ -125,7 +138,18 @@ private:
   Quaternion m_LocalRotation{1.0f, 0.0f, 0.0f, 0.0f};
   Vector3 m_LocalScale{1.0f};
   uint64_t m_ChangeStamp = ++s_Clock;
+  // The world values last worked out, each with the chain stamp it was
+  // worked out at (0: never; stamps start at 1).
+  mutable uint64_t m_ChainStamp = 0;
+  mutable uint64_t m_PositionStamp = 0;
+  mutable uint64_t m_RotationStamp = 0;
+  mutable uint64_t m_ScaleStamp = 0;
+  mutable Vector3 m_Position{0.0f};
+  mutable Quaternion m_Rotation{1.0f, 0.0f, 0.0f, 0.0f};
+  mutable Vector3 m_Scale{1.0f};
+  mutable bool m_ChainDirty = true;
   static inline uint64_t s_Clock = 0;
+  static inline uint64_t s_HierarchyEdits = 0;
 };
 
 }  // namespace engine
