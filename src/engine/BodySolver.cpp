@@ -5,6 +5,7 @@
 #include <functional>
 #include <utility>
 
+#include "engine/BroadPhase.h"
 #include "engine/Collider.h"
 #include "engine/Physics.h"
 #include "engine/Ragdoll.h"
@@ -34,6 +35,7 @@ struct BodyState {
   float inverseMass = 1.0f;
   std::vector<ContactSphere> spheres;
   std::vector<int> nearby;  // indices of statics close enough to touch this sub-step
+  Aabb reach;               // what the spheres can touch this sub-step
   int rodChild = -1;        // the first jointed child that is simulated too
   Vector3 rodAxis{0.0f};    // the direction to it, in this body's frame
   int depth = 0;            // parents first when writing poses back
@@ -44,10 +46,23 @@ struct BodyState {
   bool touchingNow = false;
 };
 
+// A collider that holds still this step, as its collider keeps it: nothing
+// moves a transform until the step writes the bodies back.
 struct StaticShape {
-  Shape shape;
-  Aabb bounds;
+  const Shape* shape;
+  const Aabb* bounds;
 };
+
+// What each registered collider is to this step's bodies.
+constexpr int c_Ignored = -2;  // a trigger, or gone
+constexpr int c_Static = -1;   // held still: the bodies' spheres push against it
+                               // (otherwise the index of the body state it belongs to)
+
+bool HasNaN(const Aabb& box) {
+  for (int i = 0; i < 3; ++i)
+    if (std::isnan(box.min[i]) || std::isnan(box.max[i])) return true;
+  return false;
+}
 
 // One end of a joint: a simulated body, or a fixed point.
 struct JointEnd {
@@ -181,7 +196,7 @@ void SolveContacts(std::vector<BodyState>& states, BodyState& state, const std::
   for (const ContactSphere& sphere : state.spheres) {
     for (int index : state.nearby) {
       Vector3 c = state.position + state.rotation * sphere.offset;
-      auto pen = statics[static_cast<size_t>(index)].shape.PushOut(c, sphere.radius);
+      auto pen = statics[static_cast<size_t>(index)].shape->PushOut(c, sphere.radius);
       if (!pen) continue;
       Vector3 push = pen->normal * pen->depth;
       // Friction: take back sliding of up to mu times the push.
@@ -197,11 +212,9 @@ void SolveContacts(std::vector<BodyState>& states, BodyState& state, const std::
   }
 }
 
-void FindNearby(const std::vector<BodyState>& states, BodyState& state, const std::vector<StaticShape>& statics) {
-  state.nearby.clear();
-  if (state.spheres.empty()) return;
-  // Contacts only push outwards, so the predicted spheres plus their motion
-  // (and a bone's child's) this sub-step bound everything they can touch.
+// Contacts only push outwards, so the predicted spheres plus their motion
+// (and a bone's child's) this sub-step bound everything they can touch.
+Aabb ContactReach(const std::vector<BodyState>& states, const BodyState& state) {
   float margin = Vec::Distance(state.position, state.previous) + 0.02f;
   if (state.rodChild >= 0) {
     const BodyState& child = states[static_cast<size_t>(state.rodChild)];
@@ -213,8 +226,12 @@ void FindNearby(const std::vector<BodyState>& states, BodyState& state, const st
     reach.min = glm::min(reach.min, c - Vector3(s.radius + margin));
     reach.max = glm::max(reach.max, c + Vector3(s.radius + margin));
   }
+  return reach;
+}
+
+void FindNearby(BodyState& state, const std::vector<StaticShape>& statics) {
   for (size_t i = 0; i < statics.size(); ++i)
-    if (reach.Overlaps(statics[i].bounds)) state.nearby.push_back(static_cast<int>(i));
+    if (state.reach.Overlaps(*statics[i].bounds)) state.nearby.push_back(static_cast<int>(i));
 }
 
 void Integrate(BodyState& state, float h) {
@@ -255,19 +272,23 @@ void FinishSubStep(BodyState& state, const Quaternion& rotationBefore, float h) 
   }
 }
 
-// Whether anything static lies within the distance the body can cover this frame.
-bool HasObstacleWithin(const BodyState& state, const std::vector<StaticShape>& statics, float travel) {
-  Aabb reach{Vector3(Physics::c_Infinity), Vector3(-Physics::c_Infinity)};
-  for (const ContactSphere& s : state.spheres) {
-    Vector3 c = state.position + state.rotation * s.offset;
-    reach.min = glm::min(reach.min, c - Vector3(s.radius + travel));
-    reach.max = glm::max(reach.max, c + Vector3(s.radius + travel));
+// The static colliders whose bounds the box overlaps, in registration order:
+// the broad phase offers every collider the box can reach along the run.
+template <class Visit>
+void ForEachStaticIn(const Aabb& box, const BodySolver::Colliders& colliders, const std::vector<int>& role,
+                     std::vector<uint32_t>& candidates, Visit&& visit) {
+  // A box that is not a number somewhere overlaps nothing.
+  if (HasNaN(box)) return;
+  colliders.near.Candidates(box.min.z, box.max.z, candidates);
+  for (uint32_t i : candidates) {
+    Collider* collider = colliders.list[i];
+    if (role[i] != c_Static || !IsAlive(collider)) continue;
+    const Aabb& bounds = collider->Bounds();
+    if (box.Overlaps(bounds) && visit(*collider, bounds)) return;
   }
-  return std::any_of(statics.begin(), statics.end(),
-                     [&](const StaticShape& staticBody) { return reach.Overlaps(staticBody.bounds); });
 }
 
-int SubStepCount(const std::vector<BodyState>& states, const std::vector<StaticShape>& statics, float deltaTime) {
+int SubStepCount(const std::vector<BodyState>& states, float deltaTime, const auto& hasObstacleWithin) {
   int count = static_cast<int>(std::ceil(deltaTime / BodySolver::c_MaxSubStep));
   for (const BodyState& s : states) {
     if (s.spheres.empty()) continue;
@@ -277,7 +298,7 @@ int SubStepCount(const std::vector<BodyState>& states, const std::vector<StaticS
     // Move at most half the smallest sphere per sub-step, when there is
     // something to hit (a platform falling into the void needs no more).
     int needed = static_cast<int>(std::ceil(travel / (0.5f * std::max(smallest, 0.01f))));
-    if (needed > count && HasObstacleWithin(s, statics, travel)) count = needed;
+    if (needed > count && hasObstacleWithin(s, travel)) count = needed;
   }
   return std::clamp(count, 1, BodySolver::c_MaxSubSteps);
 }
@@ -305,7 +326,19 @@ struct BodySolver::Scratch {
   // Each simulated body's index in states, sorted by body.
   std::vector<std::pair<const Rigidbody*, int>> indexOf;
   std::vector<JointState> joints;
+  // This sub-step's static colliders near any body, in registration order.
   std::vector<StaticShape> statics;
+  std::vector<uint32_t> candidates;
+  // What each registered collider is to the bodies (c_Ignored, c_Static or
+  // a state index), and each body collider with its state in registration
+  // order, kept while the colliders, their owners, the trigger flags and
+  // the simulated bodies stay as they were.
+  std::vector<int> role;
+  std::vector<std::pair<uint32_t, int>> parts;
+  std::vector<const Rigidbody*> simulated;
+  uint64_t roleVersion = 0;
+  uint64_t roleEdits = 0;
+  bool roleValid = false;
   std::vector<Quaternion> rotationBefore;
   std::vector<size_t> writeOrder;
 
@@ -351,6 +384,10 @@ void BodySolver::Reserve(size_t bodies, size_t jointsIn, size_t colliders) {
   scratch.writeOrder.reserve(bodies);
   scratch.joints.reserve(jointsIn);
   scratch.statics.reserve(colliders);
+  scratch.candidates.reserve(colliders);
+  scratch.role.reserve(colliders);
+  scratch.parts.reserve(colliders);
+  scratch.simulated.reserve(bodies);
 }
 
 Rigidbody* BodySolver::Owners::Find(const GameObject* object) const {
@@ -379,7 +416,7 @@ Rigidbody* BodySolver::OwnerOf(const Collider& collider, const Owners& owners) {
 }
 
 void BodySolver::Step(const std::vector<Rigidbody*>& bodies, const std::vector<RagdollJoint*>& jointsIn,
-                      const std::vector<Collider*>& colliders, const Owners& owners, float deltaTime) {
+                      const Colliders& colliders, float deltaTime) {
   Scratch& scratch = *m_Scratch;
   std::vector<BodyState>& states = scratch.states;
   size_t count = 0;
@@ -404,6 +441,26 @@ void BodySolver::Step(const std::vector<Rigidbody*>& bodies, const std::vector<R
   if (states.empty()) return;
   std::sort(scratch.indexOf.begin(), scratch.indexOf.end(),
             [](const auto& a, const auto& b) { return std::less<const Rigidbody*>()(a.first, b.first); });
+  const bool sameBodies =
+      std::equal(states.begin(), states.end(), scratch.simulated.begin(), scratch.simulated.end(),
+                 [](const BodyState& state, const Rigidbody* body) { return state.body == body; });
+  if (!scratch.roleValid || !sameBodies || scratch.roleVersion != colliders.version ||
+      scratch.roleEdits != Collider::Edits()) {
+    scratch.simulated.clear();
+    for (const BodyState& state : states) scratch.simulated.push_back(state.body);
+    scratch.role.clear();
+    scratch.parts.clear();
+    for (size_t i = 0; i < colliders.list.size(); ++i) {
+      Collider* collider = colliders.list[i];
+      int role = c_Ignored;
+      if (IsAlive(collider) && !collider->IsTrigger()) role = std::max(scratch.IndexOf(colliders.owners[i]), c_Static);
+      scratch.role.push_back(role);
+      if (role >= 0) scratch.parts.emplace_back(static_cast<uint32_t>(i), role);
+    }
+    scratch.roleVersion = colliders.version;
+    scratch.roleEdits = Collider::Edits();
+    scratch.roleValid = true;
+  }
 
   std::vector<JointState>& joints = scratch.joints;
   joints.clear();
@@ -436,22 +493,31 @@ void BodySolver::Step(const std::vector<Rigidbody*>& bodies, const std::vector<R
   }
 
   // Colliders of simulated bodies become their contact spheres; the rest hold still.
-  std::vector<StaticShape>& statics = scratch.statics;
-  statics.clear();
-  for (Collider* collider : colliders) {
-    if (!IsAlive(collider) || collider->IsTrigger()) continue;
-    Shape shape = collider->WorldShape();
-    const int owner = scratch.IndexOf(OwnerOf(*collider, owners));
-    if (owner < 0) {
-      statics.push_back({shape, shape.Bounds()});
-      continue;
-    }
+  for (const auto& [index, owner] : scratch.parts) {
+    Collider* collider = colliders.list[index];
+    if (!IsAlive(collider)) continue;
     BodyState& state = states[static_cast<size_t>(owner)];
     Vector3 rodEnd = state.rodChild >= 0 ? states[static_cast<size_t>(state.rodChild)].position : state.position;
-    AddContactSpheres(state, shape, rodEnd);
+    AddContactSpheres(state, collider->WorldShape(), rodEnd);
   }
 
-  const int subSteps = SubStepCount(states, statics, deltaTime);
+  // Whether anything static lies within the distance the body can cover this frame.
+  auto hasObstacleWithin = [&](const BodyState& state, float travel) {
+    Aabb reach{Vector3(Physics::c_Infinity), Vector3(-Physics::c_Infinity)};
+    for (const ContactSphere& s : state.spheres) {
+      Vector3 c = state.position + state.rotation * s.offset;
+      reach.min = glm::min(reach.min, c - Vector3(s.radius + travel));
+      reach.max = glm::max(reach.max, c + Vector3(s.radius + travel));
+    }
+    bool found = false;
+    ForEachStaticIn(reach, colliders, scratch.role, scratch.candidates, [&](const Collider&, const Aabb&) {
+      found = true;
+      return true;
+    });
+    return found;
+  };
+  std::vector<StaticShape>& statics = scratch.statics;
+  const int subSteps = SubStepCount(states, deltaTime, hasObstacleWithin);
   const float h = deltaTime / static_cast<float>(subSteps);
   std::vector<Quaternion>& rotationBefore = scratch.rotationBefore;
   rotationBefore.resize(states.size());
@@ -460,7 +526,23 @@ void BodySolver::Step(const std::vector<Rigidbody*>& bodies, const std::vector<R
       rotationBefore[i] = states[i].rotation;
       Integrate(states[i], h);
     }
-    for (BodyState& s : states) FindNearby(states, s, statics);
+    // The statics near any body, then each body's own from those.
+    Aabb near{Vector3(Physics::c_Infinity), Vector3(-Physics::c_Infinity)};
+    for (BodyState& s : states) {
+      s.nearby.clear();
+      if (s.spheres.empty()) continue;
+      s.reach = ContactReach(states, s);
+      if (HasNaN(s.reach)) continue;
+      near.min = glm::min(near.min, s.reach.min);
+      near.max = glm::max(near.max, s.reach.max);
+    }
+    statics.clear();
+    ForEachStaticIn(near, colliders, scratch.role, scratch.candidates, [&](const Collider& c, const Aabb& bounds) {
+      statics.push_back({&c.WorldShape(), &bounds});
+      return false;
+    });
+    for (BodyState& s : states)
+      if (!s.spheres.empty()) FindNearby(s, statics);
     for (int iteration = 0; iteration < c_Iterations; ++iteration) {
       for (const JointState& j : joints) SolveJoint(states, j);
       for (BodyState& s : states) AlignRod(states, s);

@@ -14,11 +14,13 @@
 //   safety      speeds are capped and a non-finite state is put back to
 //               where the sub-step began, at rest
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 namespace engine {
 
+class BroadPhase;
 class Collider;
 class GameObject;
 class RagdollJoint;
@@ -64,13 +66,21 @@ public:
   static constexpr size_t c_ReservedSpheres = 64;  // a box body's most
   static constexpr size_t c_ReservedNearby = 32;   // statics within a sub-step's reach
 
+  // The registered colliders as the scene keeps them between steps.
+  struct Colliders {
+    const std::vector<Collider*>& list;      // in registration order
+    const std::vector<Rigidbody*>& owners;   // OwnerOf each of them
+    uint64_t version;                        // moves on whenever the list or an owner changes
+    BroadPhase& near;                        // up to date with where the list now is
+  };
+
   // The solver keeps its working lists from one step to the next: once they
   // have grown to the scene's bodies and contacts, a step allocates nothing.
   // Reserve sizes them ahead, when bodies, joints and colliders are added
   // rather than at the first step that meets them (a ragdoll's first fall).
   void Reserve(size_t bodies, size_t joints, size_t colliders);
   void Step(const std::vector<Rigidbody*>& bodies, const std::vector<RagdollJoint*>& joints,
-            const std::vector<Collider*>& colliders, const Owners& owners, float deltaTime);
+            const Colliders& colliders, float deltaTime);
 
 private:
   struct Scratch;

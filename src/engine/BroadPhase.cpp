@@ -50,7 +50,7 @@ void BroadPhase::Update(const std::vector<Collider*>& colliders) {
     return;
   }
   const uint64_t clock = Transform::Clock();
-  const uint64_t edits = Collider::ShapeEdits();
+  const uint64_t edits = Collider::Edits();
   if (clock == m_Clock && edits == m_Edits) return;
   // Only colliders whose chain of transforms changed since the last check can
   // have moved, unless a collider's own size or centre changed.
@@ -113,7 +113,7 @@ void BroadPhase::Layout(const std::vector<Collider*>& colliders) {
   m_Mark.assign(count, 0);
   m_Count = count;
   m_Clock = Transform::Clock();
-  m_Edits = Collider::ShapeEdits();
+  m_Edits = Collider::Edits();
   m_Valid = true;
 }
 

@@ -59,7 +59,7 @@ private:
 
   bool m_Valid = false;
   uint64_t m_Clock = 0;  // Transform::Clock() when the slots were last checked
-  uint64_t m_Edits = 0;  // Collider::ShapeEdits() then
+  uint64_t m_Edits = 0;  // Collider::Edits() then
   size_t m_Count = 0;    // colliders when laid out
   float m_Origin = 0.0f;
   float m_CellLength = c_CellLength;

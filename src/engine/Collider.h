@@ -35,7 +35,11 @@ public:
     ShapeChanged();
   }
   bool IsTrigger() const { return m_IsTrigger; }
-  void SetTrigger(bool isTrigger) { m_IsTrigger = isTrigger; }
+  void SetTrigger(bool isTrigger) {
+    if (m_IsTrigger == isTrigger) return;
+    m_IsTrigger = isTrigger;
+    ++s_Edits;
+  }
   // The GameObject's layer.
   int Layer() const;
 
@@ -48,9 +52,10 @@ public:
   }
   // The nearest enabled Rigidbody on this object or its parents, if any.
   Rigidbody* AttachedRigidbody() const;
-  // Counts changes to any collider's own size or centre; with
-  // Transform::Clock it tells the broad phase that nothing moved.
-  static uint64_t ShapeEdits() { return s_ShapeEdits; }
+  // Counts changes to any collider's own size, centre or trigger flag; with
+  // Transform::Clock it tells the broad phase and the contact pass that
+  // nothing moved.
+  static uint64_t Edits() { return s_Edits; }
 
 protected:
   // What the shape is built from: the centre's world point, the world
@@ -65,7 +70,7 @@ protected:
   // The next WorldShape builds the shape again (a size or centre changed).
   void ShapeChanged() {
     m_ShapeValid = false;
-    ++s_ShapeEdits;
+    ++s_Edits;
   }
 
   Vector3 m_Center{0.0f};
@@ -76,7 +81,7 @@ private:
   mutable Aabb m_Bounds;
   mutable uint64_t m_ShapeClock = 0;  // Transform::Clock() when the shape was built
   mutable bool m_ShapeValid = false;
-  static inline uint64_t s_ShapeEdits = 0;
+  static inline uint64_t s_Edits = 0;
 };
 
 class SphereCollider final : public Collider {

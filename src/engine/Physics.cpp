@@ -10,6 +10,7 @@
 #include "engine/Collider.h"
 #include "engine/Ragdoll.h"
 #include "engine/Rigidbody.h"
+#include "engine/Transform.h"
 #include "engine/World.h"
 
 namespace engine {
@@ -267,6 +268,7 @@ void PhysicsScene::ReleaseIfEmpty(World& world) {
 void PhysicsScene::Register(Collider& collider) {
   auto scene = Acquire(collider.GetGameObject().GetWorld());
   AddOnce(scene->m_Colliders, &collider);
+  ++scene->m_Registrations;
   scene->m_BroadPhase.Invalidate();
   scene->ReserveWorkingLists();
 }
@@ -276,6 +278,7 @@ void PhysicsScene::Unregister(Collider& collider) {
   auto scene = Lookup(world);
   if (!scene) return;
   RemoveKeepingOrder(scene->m_Colliders, &collider);
+  ++scene->m_Registrations;
   scene->m_BroadPhase.Invalidate();
   // On the stack for the usual few (a pickup taken by a foot): a callback
   // below may unregister more colliders, so this nests.
@@ -302,12 +305,16 @@ void PhysicsScene::Unregister(Collider& collider) {
 void PhysicsScene::Register(Rigidbody& body) {
   auto scene = Acquire(body.GetGameObject().GetWorld());
   AddOnce(scene->m_Bodies, &body);
+  ++scene->m_Registrations;
   scene->ReserveWorkingLists();
 }
 
 void PhysicsScene::Unregister(Rigidbody& body) {
   World& world = body.GetGameObject().GetWorld();
-  if (auto scene = Lookup(world)) RemoveKeepingOrder(scene->m_Bodies, &body);
+  if (auto scene = Lookup(world)) {
+    RemoveKeepingOrder(scene->m_Bodies, &body);
+    ++scene->m_Registrations;
+  }
   ReleaseIfEmpty(world);
 }
 
@@ -329,8 +336,11 @@ void PhysicsScene::ReserveWorkingLists() {
   const size_t colliders = m_Colliders.capacity();
   const size_t bodies = m_Bodies.capacity();
   const size_t joints = m_Joints.capacity();
-  m_StepColliders.reserve(colliders);
   m_Entries.reserve(colliders);
+  m_OwnerOf.reserve(colliders);
+  m_Moved.reserve(colliders);
+  m_MovedList.reserve(colliders);
+  m_SweptMinZ.reserve(colliders);
   m_SweepOrder.reserve(colliders);
   m_BroadPhase.Reserve(colliders);
   m_Candidates.reserve(colliders);
@@ -346,18 +356,35 @@ void PhysicsScene::ReserveWorkingLists() {
 void PhysicsScene::Step(World& world, float deltaTime) {
   auto scene = Lookup(world);
   if (!scene) return;
-  BodySolver::FindOwners(scene->m_Bodies, scene->m_Owners);
-  if (deltaTime > 0.0f && std::isfinite(deltaTime)) scene->MoveBodies(scene->m_Owners, deltaTime);
-  scene->UpdateContacts(scene->m_Owners);
+  scene->RefreshOwners();
+  if (deltaTime > 0.0f && std::isfinite(deltaTime)) scene->MoveBodies(deltaTime);
+  scene->UpdateContacts();
   ReleaseIfEmpty(world);
 }
 
-void PhysicsScene::MoveBodies(const BodySolver::Owners& owners, float deltaTime) {
-  // Copies: nothing below calls game code, but the lists must not move under the solver.
+void PhysicsScene::RefreshOwners() {
+  // A registered body that is gone is left out of the table, and nothing
+  // says when: the owners are worked out again at every step until it leaves.
+  const bool allAlive = std::all_of(m_Bodies.begin(), m_Bodies.end(), [](const Rigidbody* b) { return IsAlive(b); });
+  if (m_OwnersValid && allAlive && m_OwnersRegistrations == m_Registrations &&
+      m_OwnersHierarchy == Transform::HierarchyEdits())
+    return;
+  BodySolver::FindOwners(m_Bodies, m_Owners);
+  m_OwnerOf.clear();
+  for (const Collider* c : m_Colliders) m_OwnerOf.push_back(IsAlive(c) ? BodySolver::OwnerOf(*c, m_Owners) : nullptr);
+  m_OwnersRegistrations = m_Registrations;
+  m_OwnersHierarchy = Transform::HierarchyEdits();
+  m_OwnersValid = allAlive;
+  ++m_OwnersBuilt;
+}
+
+void PhysicsScene::MoveBodies(float deltaTime) {
+  // Copies: nothing below calls game code, but the lists must not move under
+  // the solver. The colliders are not copied: only a registration moves them.
   m_StepBodies.assign(m_Bodies.begin(), m_Bodies.end());
   m_StepJoints.assign(m_Joints.begin(), m_Joints.end());
-  m_StepColliders.assign(m_Colliders.begin(), m_Colliders.end());
-  m_Solver.Step(m_StepBodies, m_StepJoints, m_StepColliders, owners, deltaTime);
+  m_BroadPhase.Update(m_Colliders);
+  m_Solver.Step(m_StepBodies, m_StepJoints, {m_Colliders, m_OwnerOf, m_OwnersBuilt, m_BroadPhase}, deltaTime);
 }
 
 bool PhysicsScene::HasContact(const Collider* a, const Collider* b) const {
@@ -366,55 +393,35 @@ bool PhysicsScene::HasContact(const Collider* a, const Collider* b) const {
   });
 }
 
-void PhysicsScene::UpdateContacts(const BodySolver::Owners& owners) {
-  std::vector<ContactEntry>& entries = m_Entries;
-  entries.clear();
-  bool anyTrigger = false;
-  for (Collider* c : m_Colliders) {
-    if (!c->IsAlive()) continue;
-    entries.push_back({c, c->WorldShape(), c->Bounds(), c->IsTrigger()});
-    anyTrigger = anyTrigger || c->IsTrigger();
-  }
+namespace {
 
-  // Sweep and prune along the run (z): only neighbours in z are tested.
-  std::vector<EntryPair>& touching = m_Touching;
-  touching.clear();
-  if (anyTrigger) {
-    // The order is total (ties by index), so any starting permutation sorts
-    // to the same result: last step's order, nearly sorted still, takes an
-    // insertion sort a single pass, and a changed list starts afresh.
-    std::vector<size_t>& order = m_SweepOrder;
-    auto before = [&](size_t a, size_t b) {
-      return entries[a].bounds.min.z < entries[b].bounds.min.z ||
-             (entries[a].bounds.min.z == entries[b].bounds.min.z && a < b);
-    };
-    if (order.size() != entries.size()) {
-      order.resize(entries.size());
-      for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-      std::sort(order.begin(), order.end(), before);
-    } else {
-      for (size_t i = 1; i < order.size(); ++i)
-        for (size_t j = i; j > 0 && before(order[j], order[j - 1]); --j) std::swap(order[j], order[j - 1]);
-    }
-    for (size_t oi = 0; oi < order.size(); ++oi) {
-      const ContactEntry& a = entries[order[oi]];
-      for (size_t oj = oi + 1; oj < order.size() && entries[order[oj]].bounds.min.z <= a.bounds.max.z; ++oj) {
-        const ContactEntry& b = entries[order[oj]];
-        if (!a.trigger && !b.trigger) continue;
-        if (&a.collider->GetGameObject() == &b.collider->GetGameObject()) continue;
-        if (!a.bounds.Overlaps(b.bounds) || !a.shape.Overlaps(b.shape)) continue;
-        Rigidbody* bodyA = BodySolver::OwnerOf(*a.collider, owners);
-        if (bodyA && bodyA == BodySolver::OwnerOf(*b.collider, owners)) continue;  // one body's own parts
-        touching.emplace_back(std::min(order[oi], order[oj]), std::max(order[oi], order[oj]));
-      }
-    }
-    std::sort(touching.begin(), touching.end());
-  }
+bool IsFinite(const Aabb& box) {
+  for (int i = 0; i < 3; ++i)
+    if (!std::isfinite(box.min[i]) || !std::isfinite(box.max[i])) return false;
+  return true;
+}
 
+}  // namespace
+
+void PhysicsScene::UpdateContacts() {
+  // Where every collider is now, before anything reads its bounds; what
+  // the callbacks below change is found by the next pass.
+  m_BroadPhase.Update(m_Colliders);
+  const uint64_t clock = Transform::Clock();
+  const uint64_t edits = Collider::Edits();
+  if (m_ContactsCarryOver && edits == m_ContactEdits && m_OwnersBuilt == m_ContactOwners && FindMoved())
+    FindTouchingMoved();
+  else
+    FindAllTouching();
+  m_ContactClock = clock;
+  m_ContactEdits = edits;
+  m_ContactOwners = m_OwnersBuilt;
+
+  std::vector<ColliderPair>& touching = m_Touching;
   auto isTouching = [&](const Contact& c) {
-    return std::any_of(touching.begin(), touching.end(), [&](const EntryPair& p) {
-      const Collider* a = entries[p.first].collider;
-      const Collider* b = entries[p.second].collider;
+    return std::any_of(touching.begin(), touching.end(), [&](const ColliderPair& p) {
+      const Collider* a = m_Colliders[p.first];
+      const Collider* b = m_Colliders[p.second];
       return (a == c.firstRaw && b == c.secondRaw) || (a == c.secondRaw && b == c.firstRaw);
     });
   };
@@ -427,9 +434,9 @@ void PhysicsScene::UpdateContacts(const BodySolver::Owners& owners) {
     if (gone) exits.push_back(c);
     return gone;
   });
-  for (const EntryPair& p : touching) {
-    Collider* a = entries[p.first].collider;
-    Collider* b = entries[p.second].collider;
+  for (const ColliderPair& p : touching) {
+    Collider* a = m_Colliders[p.first];
+    Collider* b = m_Colliders[p.second];
     if (!HasContact(a, b)) enters.push_back({Ref<Collider>(a), Ref<Collider>(b), a, b});
   }
   Deliver(exits, false);
@@ -438,6 +445,125 @@ void PhysicsScene::UpdateContacts(const BodySolver::Owners& owners) {
   // were the step's own.
   exits.clear();
   enters.clear();
+}
+
+// Every pair with a trigger in it, swept and pruned along the run (z): only
+// neighbours in z are tested.
+void PhysicsScene::FindAllTouching() {
+  std::vector<ContactEntry>& entries = m_Entries;
+  entries.clear();
+  bool anyTrigger = false;
+  bool allAliveAndFinite = true;
+  for (size_t i = 0; i < m_Colliders.size(); ++i) {
+    Collider* c = m_Colliders[i];
+    if (!c->IsAlive()) {
+      allAliveAndFinite = false;
+      continue;
+    }
+    const Shape& shape = c->WorldShape();
+    entries.push_back({c, &shape, c->Bounds(), static_cast<uint32_t>(i), c->IsTrigger()});
+    anyTrigger = anyTrigger || c->IsTrigger();
+    allAliveAndFinite = allAliveAndFinite && IsFinite(entries.back().bounds);
+  }
+
+  std::vector<ColliderPair>& touching = m_Touching;
+  touching.clear();
+  if (anyTrigger) {
+    // The order is total (ties by index) while the bounds are numbers, so
+    // any starting permutation sorts to the same result: last step's order,
+    // nearly sorted still, takes an insertion sort a single pass, and a
+    // changed list starts afresh.
+    std::vector<size_t>& order = m_SweepOrder;
+    auto before = [&](size_t a, size_t b) {
+      return entries[a].bounds.min.z < entries[b].bounds.min.z ||
+             (entries[a].bounds.min.z == entries[b].bounds.min.z && a < b);
+    };
+    if (order.size() != entries.size()) {
+      order.resize(entries.size());
+      for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+      std::sort(order.begin(), order.end(), before);
+    } else {
+      if (m_SweepOrderStale) {
+        for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+        std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+          return m_SweptMinZ[a] < m_SweptMinZ[b] || (m_SweptMinZ[a] == m_SweptMinZ[b] && a < b);
+        });
+      }
+      for (size_t i = 1; i < order.size(); ++i)
+        for (size_t j = i; j > 0 && before(order[j], order[j - 1]); --j) std::swap(order[j], order[j - 1]);
+    }
+    m_SweepOrderStale = false;
+    for (size_t oi = 0; oi < order.size(); ++oi) {
+      const ContactEntry& a = entries[order[oi]];
+      for (size_t oj = oi + 1; oj < order.size() && entries[order[oj]].bounds.min.z <= a.bounds.max.z; ++oj) {
+        const ContactEntry& b = entries[order[oj]];
+        if (!a.trigger && !b.trigger) continue;
+        if (&a.collider->GetGameObject() == &b.collider->GetGameObject()) continue;
+        if (!a.bounds.Overlaps(b.bounds) || !a.shape->Overlaps(*b.shape)) continue;
+        Rigidbody* bodyA = m_OwnerOf[a.index];
+        if (bodyA && bodyA == m_OwnerOf[b.index]) continue;  // one body's own parts
+        touching.emplace_back(std::min(a.index, b.index), std::max(a.index, b.index));
+      }
+    }
+    std::sort(touching.begin(), touching.end());
+    m_SweptMinZ.clear();
+    for (const ContactEntry& e : entries) m_SweptMinZ.push_back(e.bounds.min.z);
+  }
+  // Without a trigger the sweep order stays as it was, and the next pass
+  // starts afresh: only a registration or an edit brings a trigger back.
+  m_ContactsCarryOver = anyTrigger && allAliveAndFinite;
+}
+
+// Whether the last pass's pairs can be carried over: every collider alive,
+// and each one that moved still at a finite place. Marks the ones that moved.
+bool PhysicsScene::FindMoved() {
+  m_Moved.assign(m_Colliders.size(), 0);
+  m_MovedList.clear();
+  for (size_t i = 0; i < m_Colliders.size(); ++i) {
+    const Collider* c = m_Colliders[i];
+    if (!c->IsAlive()) return false;
+    if (!c->GetTransform().ChangedSince(m_ContactClock)) continue;
+    if (!IsFinite(c->Bounds())) return false;
+    m_Moved[i] = 1;
+    m_MovedList.push_back(static_cast<uint32_t>(i));
+  }
+  return true;
+}
+
+// Whether a and b (indices in m_Colliders, all alive and finite) touch as
+// the full pass would find it: the shape met first along the run tests the
+// other.
+bool PhysicsScene::Touches(size_t a, size_t b) const {
+  const Collider& ca = *m_Colliders[a];
+  const Collider& cb = *m_Colliders[b];
+  if (!ca.IsTrigger() && !cb.IsTrigger()) return false;
+  if (&ca.GetGameObject() == &cb.GetGameObject()) return false;
+  const Aabb& ba = ca.Bounds();
+  const Aabb& bb = cb.Bounds();
+  if (!ba.Overlaps(bb)) return false;
+  const bool aFirst = ba.min.z < bb.min.z || (ba.min.z == bb.min.z && a < b);
+  if (!(aFirst ? ca.WorldShape().Overlaps(cb.WorldShape()) : cb.WorldShape().Overlaps(ca.WorldShape()))) return false;
+  Rigidbody* body = m_OwnerOf[a];
+  return !body || body != m_OwnerOf[b];
+}
+
+// The last pass's pairs stand where neither side moved; the moved colliders
+// are tested against what the broad phase finds around them.
+void PhysicsScene::FindTouchingMoved() {
+  std::vector<ColliderPair>& touching = m_Touching;
+  std::erase_if(touching, [&](const ColliderPair& p) { return m_Moved[p.first] || m_Moved[p.second]; });
+  for (uint32_t i : m_MovedList) {
+    const Aabb& bounds = m_Colliders[i]->Bounds();
+    m_BroadPhase.Candidates(bounds.min.z, bounds.max.z, m_Candidates);
+    for (uint32_t j : m_Candidates) {
+      // A pair of two moved colliders is tested once, from the lower.
+      if (j == i || (m_Moved[j] && j < i)) continue;
+      if (Touches(i, j)) touching.emplace_back(std::min(i, j), std::max(i, j));
+    }
+    m_SweptMinZ[i] = bounds.min.z;
+  }
+  std::sort(touching.begin(), touching.end());
+  m_SweepOrderStale = true;
 }
 
 namespace {

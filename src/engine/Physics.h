@@ -142,18 +142,24 @@ private:
   static void ReleaseIfEmpty(World& world);
   bool IsEmpty() const { return m_Colliders.empty() && m_Bodies.empty() && m_Joints.empty(); }
 
-  // One collider as the contact pass sees it this step.
+  // One live collider as a full contact pass sees it this step.
   struct ContactEntry {
     Collider* collider;
-    Shape shape;
+    const Shape* shape;
     Aabb bounds;
+    uint32_t index;  // in m_Colliders
     bool trigger;
   };
-  using EntryPair = std::pair<size_t, size_t>;  // entry indices, in registration order
+  using ColliderPair = std::pair<size_t, size_t>;  // indices in m_Colliders, the lower first
 
   void ReserveWorkingLists();
-  void MoveBodies(const BodySolver::Owners& owners, float deltaTime);
-  void UpdateContacts(const BodySolver::Owners& owners);
+  void RefreshOwners();
+  void MoveBodies(float deltaTime);
+  void UpdateContacts();
+  void FindAllTouching();
+  bool FindMoved();
+  void FindTouchingMoved();
+  bool Touches(size_t a, size_t b) const;
   void Deliver(std::span<const Contact> contacts, bool enter);
   bool HasContact(const Collider* a, const Collider* b) const;
   bool IsRegistered(const Collider* collider) const;
@@ -161,6 +167,7 @@ private:
   std::vector<Collider*> m_Colliders;
   std::vector<Rigidbody*> m_Bodies;
   std::vector<RagdollJoint*> m_Joints;
+  uint64_t m_Registrations = 0;  // moves on with every collider or body that comes or goes
   std::vector<Contact> m_Contacts;
   BroadPhase m_BroadPhase{c_ReservedColliders};
   std::vector<uint32_t> m_Candidates;
@@ -170,15 +177,37 @@ private:
   // allocates nothing once they have grown. Only Step uses them, and it is
   // never re-entered from the callbacks it delivers.
   BodySolver m_Solver;
-  BodySolver::Owners m_Owners;
   std::vector<Rigidbody*> m_StepBodies;
   std::vector<RagdollJoint*> m_StepJoints;
-  std::vector<Collider*> m_StepColliders;
   std::vector<ContactEntry> m_Entries;
   std::vector<size_t> m_SweepOrder;
-  std::vector<EntryPair> m_Touching;
+  std::vector<ColliderPair> m_Touching;
   std::vector<Contact> m_Exits;
   std::vector<Contact> m_Enters;
+
+  // Each registered collider's body (BodySolver::OwnerOf), kept while the
+  // registrations and the hierarchy stand still.
+  BodySolver::Owners m_Owners;
+  std::vector<Rigidbody*> m_OwnerOf;
+  uint64_t m_OwnersRegistrations = 0;
+  uint64_t m_OwnersHierarchy = 0;
+  bool m_OwnersValid = false;
+  uint64_t m_OwnersBuilt = 0;  // counts the times they were worked out
+
+  // What the contact pass keeps for the next one: while no collider comes,
+  // goes, changes size or flag, and every one is alive and finite, only the
+  // pairs of colliders whose transforms changed are tested again.
+  bool m_ContactsCarryOver = false;
+  uint64_t m_ContactClock = 0;   // Transform::Clock() when the last pass read the colliders
+  uint64_t m_ContactEdits = 0;   // Collider::Edits() then
+  uint64_t m_ContactOwners = 0;  // m_OwnersBuilt then
+  std::vector<uint8_t> m_Moved;  // per collider: its transform changed since
+  std::vector<uint32_t> m_MovedList;
+  // The sweep order of the full pass follows on from the last one's. After
+  // passes that carried over it is the order of m_SweptMinZ (the lower
+  // bounds the pairs were last found with), worked out when next needed.
+  std::vector<float> m_SweptMinZ;
+  bool m_SweepOrderStale = false;
 };
 
 }  // namespace engine
