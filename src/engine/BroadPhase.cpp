@@ -4,12 +4,14 @@
 #include <cmath>
 
 #include "engine/Collider.h"
+#include "engine/GameObject.h"
 #include "engine/Transform.h"
 
 namespace engine {
 
 void BroadPhase::Reserve(size_t colliders) {
   m_Slots.reserve(colliders);
+  m_Transforms.reserve(colliders);
   m_Mark.reserve(std::max<size_t>(colliders, c_MaxCells));
   m_Long.reserve(colliders);
   m_Items.reserve(colliders * 4);
@@ -59,9 +61,9 @@ void BroadPhase::Update(const std::vector<Collider*>& colliders) {
   for (size_t i = 0; i < colliders.size(); ++i) {
     Slot& slot = m_Slots[i];
     if (slot.listedApart) continue;
-    const Collider& collider = *colliders[i];
-    if (!resized && !collider.GetTransform().ChangedSince(m_Clock)) continue;
-    if (Cover(collider) == slot) continue;
+    const Transform* transform = m_Transforms[i];
+    if (!resized && (!transform || !transform->ChangedSince(m_Clock))) continue;
+    if (Cover(*colliders[i]) == slot) continue;
     slot.listedApart = true;
     m_Long.push_back(static_cast<uint32_t>(i));
   }
@@ -90,6 +92,7 @@ void BroadPhase::Layout(const std::vector<Collider*>& colliders) {
 
   const size_t count = colliders.size();
   m_Slots.resize(count);
+  m_Transforms.resize(count);
   m_Mark.assign(count, 0);
   m_Query = 0;
   m_Long.clear();
@@ -97,6 +100,7 @@ void BroadPhase::Layout(const std::vector<Collider*>& colliders) {
   for (size_t i = 0; i < count; ++i) {
     const Slot slot = Cover(*colliders[i]);
     m_Slots[i] = slot;
+    m_Transforms[i] = colliders[i]->IsAlive() ? &colliders[i]->GetGameObject().GetTransform() : nullptr;
     if (slot.listedApart) m_Long.push_back(static_cast<uint32_t>(i));
     for (int cell = slot.first; cell <= slot.last; ++cell) ++m_CellStart[static_cast<size_t>(cell) + 1];
   }

@@ -26,6 +26,7 @@
 namespace engine {
 
 class Collider;
+class Transform;
 
 class BroadPhase {
 public:
@@ -65,6 +66,7 @@ private:
   float m_CellLength = c_CellLength;
   int m_Cells = 1;
   std::vector<Slot> m_Slots;
+  std::vector<const Transform*> m_Transforms;  // each collider's, as laid out
   std::vector<uint32_t> m_CellStart;  // m_Cells + 1 offsets into m_Items
   std::vector<uint32_t> m_Items;
   std::vector<uint32_t> m_Long;  // colliders offered to every query: long ones and moved ones

@@ -49,7 +49,7 @@ void Collider::OnDisable() { PhysicsScene::Unregister(*this); }
 int Collider::Layer() const { return GetGameObject().Layer(); }
 
 const Shape& Collider::WorldShape() const {
-  const Transform& transform = GetTransform();
+  const Transform& transform = GetGameObject().GetTransform();
   if (m_ShapeValid && !transform.ChangedSince(m_ShapeClock)) return m_Shape;
   Pose pose;
   ComposeWorld(transform, m_Center, pose.center, pose.rotation, pose.scale);

@@ -340,6 +340,9 @@ void PhysicsScene::ReserveWorkingLists() {
   m_OwnerOf.reserve(colliders);
   m_Moved.reserve(colliders);
   m_MovedList.reserve(colliders);
+  m_NearAll.reserve(colliders);
+  m_NearTriggers.reserve(colliders);
+  m_ColliderTransforms.reserve(colliders);
   m_SweptMinZ.reserve(colliders);
   m_SweepOrder.reserve(colliders);
   m_BroadPhase.Reserve(colliders);
@@ -371,7 +374,12 @@ void PhysicsScene::RefreshOwners() {
     return;
   BodySolver::FindOwners(m_Bodies, m_Owners);
   m_OwnerOf.clear();
-  for (const Collider* c : m_Colliders) m_OwnerOf.push_back(IsAlive(c) ? BodySolver::OwnerOf(*c, m_Owners) : nullptr);
+  m_ColliderTransforms.clear();
+  for (const Collider* c : m_Colliders) {
+    const bool alive = IsAlive(c);
+    m_OwnerOf.push_back(alive ? BodySolver::OwnerOf(*c, m_Owners) : nullptr);
+    m_ColliderTransforms.push_back(alive ? &c->GetGameObject().GetTransform() : nullptr);
+  }
   m_OwnersRegistrations = m_Registrations;
   m_OwnersHierarchy = Transform::HierarchyEdits();
   m_OwnersValid = allAlive;
@@ -515,52 +523,71 @@ void PhysicsScene::FindAllTouching() {
 }
 
 // Whether the last pass's pairs can be carried over: every collider alive,
-// and each one that moved still at a finite place. Marks the ones that moved.
+// and each one that moved still at a finite place. Lists the ones that moved.
 bool PhysicsScene::FindMoved() {
   m_Moved.assign(m_Colliders.size(), 0);
   m_MovedList.clear();
   for (size_t i = 0; i < m_Colliders.size(); ++i) {
     const Collider* c = m_Colliders[i];
     if (!c->IsAlive()) return false;
-    if (!c->GetTransform().ChangedSince(m_ContactClock)) continue;
-    if (!IsFinite(c->Bounds())) return false;
+    if (!m_ColliderTransforms[i]->ChangedSince(m_ContactClock)) continue;
+    const Aabb& bounds = c->Bounds();
+    if (!IsFinite(bounds)) return false;
     m_Moved[i] = 1;
-    m_MovedList.push_back(static_cast<uint32_t>(i));
+    m_MovedList.push_back({static_cast<uint32_t>(i), &bounds, c->IsTrigger()});
   }
   return true;
 }
 
-// Whether a and b (indices in m_Colliders, all alive and finite) touch as
+// Whether a and b, one of them a trigger, with overlapping bounds, touch as
 // the full pass would find it: the shape met first along the run tests the
 // other.
-bool PhysicsScene::Touches(size_t a, size_t b) const {
-  const Collider& ca = *m_Colliders[a];
-  const Collider& cb = *m_Colliders[b];
-  if (!ca.IsTrigger() && !cb.IsTrigger()) return false;
+bool PhysicsScene::Touches(const NearEntry& a, const NearEntry& b) const {
+  const Collider& ca = *m_Colliders[a.index];
+  const Collider& cb = *m_Colliders[b.index];
   if (&ca.GetGameObject() == &cb.GetGameObject()) return false;
-  const Aabb& ba = ca.Bounds();
-  const Aabb& bb = cb.Bounds();
-  if (!ba.Overlaps(bb)) return false;
-  const bool aFirst = ba.min.z < bb.min.z || (ba.min.z == bb.min.z && a < b);
+  const bool aFirst = a.bounds->min.z < b.bounds->min.z || (a.bounds->min.z == b.bounds->min.z && a.index < b.index);
   if (!(aFirst ? ca.WorldShape().Overlaps(cb.WorldShape()) : cb.WorldShape().Overlaps(ca.WorldShape()))) return false;
-  Rigidbody* body = m_OwnerOf[a];
-  return !body || body != m_OwnerOf[b];
+  Rigidbody* body = m_OwnerOf[a.index];
+  return !body || body != m_OwnerOf[b.index];
 }
 
 // The last pass's pairs stand where neither side moved; the moved colliders
-// are tested against what the broad phase finds around them.
+// are tested against what the broad phase finds around them. Moved colliders
+// close together along the run (a ragdoll's bones) share one broad phase
+// question, and one without a trigger is only tested against triggers.
 void PhysicsScene::FindTouchingMoved() {
   std::vector<ColliderPair>& touching = m_Touching;
   std::erase_if(touching, [&](const ColliderPair& p) { return m_Moved[p.first] || m_Moved[p.second]; });
-  for (uint32_t i : m_MovedList) {
-    const Aabb& bounds = m_Colliders[i]->Bounds();
-    m_BroadPhase.Candidates(bounds.min.z, bounds.max.z, m_Candidates);
+  std::vector<NearEntry>& moved = m_MovedList;
+  std::sort(moved.begin(), moved.end(),
+            [](const NearEntry& a, const NearEntry& b) { return a.bounds->min.z < b.bounds->min.z; });
+  for (size_t first = 0; first < moved.size();) {
+    const float low = moved[first].bounds->min.z;
+    float high = moved[first].bounds->max.z;
+    size_t end = first + 1;
+    for (; end < moved.size() && moved[end].bounds->min.z <= high + BroadPhase::c_CellLength; ++end)
+      high = std::max(high, moved[end].bounds->max.z);
+    m_BroadPhase.Candidates(low, high, m_Candidates);
+    m_NearAll.clear();
+    m_NearTriggers.clear();
     for (uint32_t j : m_Candidates) {
-      // A pair of two moved colliders is tested once, from the lower.
-      if (j == i || (m_Moved[j] && j < i)) continue;
-      if (Touches(i, j)) touching.emplace_back(std::min(i, j), std::max(i, j));
+      const Collider* c = m_Colliders[j];
+      const NearEntry entry{j, &c->Bounds(), c->IsTrigger()};
+      m_NearAll.push_back(entry);
+      if (entry.trigger) m_NearTriggers.push_back(entry);
     }
-    m_SweptMinZ[i] = bounds.min.z;
+    for (size_t k = first; k < end; ++k) {
+      const NearEntry& a = moved[k];
+      for (const NearEntry& b : a.trigger ? m_NearAll : m_NearTriggers) {
+        // A pair of two moved colliders is tested once, from the lower.
+        if (b.index == a.index || (m_Moved[b.index] && b.index < a.index)) continue;
+        if (a.bounds->Overlaps(*b.bounds) && Touches(a, b))
+          touching.emplace_back(std::min(a.index, b.index), std::max(a.index, b.index));
+      }
+      m_SweptMinZ[a.index] = a.bounds->min.z;
+    }
+    first = end;
   }
   std::sort(touching.begin(), touching.end());
   m_SweepOrderStale = true;

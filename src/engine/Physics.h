@@ -151,6 +151,12 @@ private:
     bool trigger;
   };
   using ColliderPair = std::pair<size_t, size_t>;  // indices in m_Colliders, the lower first
+  // A collider as the pass that carries pairs over sees it.
+  struct NearEntry {
+    uint32_t index;  // in m_Colliders
+    const Aabb* bounds;
+    bool trigger;
+  };
 
   void ReserveWorkingLists();
   void RefreshOwners();
@@ -159,7 +165,7 @@ private:
   void FindAllTouching();
   bool FindMoved();
   void FindTouchingMoved();
-  bool Touches(size_t a, size_t b) const;
+  bool Touches(const NearEntry& a, const NearEntry& b) const;
   void Deliver(std::span<const Contact> contacts, bool enter);
   bool HasContact(const Collider* a, const Collider* b) const;
   bool IsRegistered(const Collider* collider) const;
@@ -189,6 +195,7 @@ private:
   // registrations and the hierarchy stand still.
   BodySolver::Owners m_Owners;
   std::vector<Rigidbody*> m_OwnerOf;
+  std::vector<const Transform*> m_ColliderTransforms;  // each collider's, worked out with the owners
   uint64_t m_OwnersRegistrations = 0;
   uint64_t m_OwnersHierarchy = 0;
   bool m_OwnersValid = false;
@@ -202,7 +209,9 @@ private:
   uint64_t m_ContactEdits = 0;   // Collider::Edits() then
   uint64_t m_ContactOwners = 0;  // m_OwnersBuilt then
   std::vector<uint8_t> m_Moved;  // per collider: its transform changed since
-  std::vector<uint32_t> m_MovedList;
+  std::vector<NearEntry> m_MovedList;
+  std::vector<NearEntry> m_NearAll;
+  std::vector<NearEntry> m_NearTriggers;
   // The sweep order of the full pass follows on from the last one's. After
   // passes that carried over it is the order of m_SweptMinZ (the lower
   // bounds the pairs were last found with), worked out when next needed.

@@ -47,7 +47,25 @@ Quaternion Transform::Rotation() const {
 
 void Transform::SetRotation(const Quaternion& rotation) {
   Quaternion r = glm::normalize(rotation);
-  SetLocalRotationExactly(m_Parent ? glm::normalize(glm::inverse(m_Parent->Rotation()) * r) : r);
+  SetLocalRotationExactly(m_Parent ? glm::normalize(m_Parent->InverseRotation() * r) : r);
+}
+
+const Quaternion& Transform::InverseLocalRotation() const {
+  if (m_InverseLocalStamp != m_ChangeStamp) {
+    m_InverseLocalRotation = glm::inverse(m_LocalRotation);
+    m_InverseLocalStamp = m_ChangeStamp;
+  }
+  return m_InverseLocalRotation;
+}
+
+Quaternion Transform::InverseRotation() const {
+  if (!m_Parent) return InverseLocalRotation();
+  const uint64_t stamp = ChainStamp();
+  if (m_InverseStamp != stamp) {
+    m_InverseRotation = glm::inverse(Rotation());
+    m_InverseStamp = stamp;
+  }
+  return m_InverseRotation;
 }
 
 void Transform::SetPositionAndRotation(const Vector3& position, const Quaternion& rotation) {
@@ -80,7 +98,7 @@ Vector3 Transform::TransformPoint(const Vector3& local) const {
 
 Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
   Vector3 p = m_Parent ? m_Parent->InverseTransformPoint(world) : world;
-  Vector3 unrotated = glm::inverse(m_LocalRotation) * (p - m_LocalPosition);
+  Vector3 unrotated = InverseLocalRotation() * (p - m_LocalPosition);
   auto safeDiv = [](float n, float d) { return d == 0.0f ? 0.0f : n / d; };
   return {safeDiv(unrotated.x, m_LocalScale.x), safeDiv(unrotated.y, m_LocalScale.y),
           safeDiv(unrotated.z, m_LocalScale.z)};

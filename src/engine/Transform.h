@@ -68,7 +68,7 @@ public:
   Vector3 TransformPoint(const Vector3& local) const;
   Vector3 InverseTransformPoint(const Vector3& world) const;
   Vector3 TransformDirection(const Vector3& local) const { return Rotation() * local; }
-  Vector3 InverseTransformDirection(const Vector3& world) const { return glm::inverse(Rotation()) * world; }
+  Vector3 InverseTransformDirection(const Vector3& world) const { return InverseRotation() * world; }
 
   void Translate(const Vector3& delta) { SetPosition(Position() + delta); }
   // Rotates by Euler degrees about the object's own axes.
@@ -125,6 +125,9 @@ private:
   }
   void MarkChainDirty();
   uint64_t ResolveChainStamp() const;
+  // glm::inverse of the local and the world rotation, kept like the world values.
+  const Quaternion& InverseLocalRotation() const;
+  Quaternion InverseRotation() const;
   void SetLocalRotationExactly(const Quaternion& rotation) {
     if (SameBits(m_LocalRotation, rotation)) return;
     m_LocalRotation = rotation;
@@ -144,9 +147,13 @@ private:
   mutable uint64_t m_PositionStamp = 0;
   mutable uint64_t m_RotationStamp = 0;
   mutable uint64_t m_ScaleStamp = 0;
+  mutable uint64_t m_InverseLocalStamp = 0;  // against m_ChangeStamp
+  mutable uint64_t m_InverseStamp = 0;
   mutable Vector3 m_Position{0.0f};
   mutable Quaternion m_Rotation{1.0f, 0.0f, 0.0f, 0.0f};
   mutable Vector3 m_Scale{1.0f};
+  mutable Quaternion m_InverseLocalRotation{1.0f, 0.0f, 0.0f, 0.0f};
+  mutable Quaternion m_InverseRotation{1.0f, 0.0f, 0.0f, 0.0f};
   mutable bool m_ChainDirty = true;
   static inline uint64_t s_Clock = 0;
   static inline uint64_t s_HierarchyEdits = 0;
