@@ -46,30 +46,35 @@ namespace {
 constexpr size_t c_MaxMoved = 64;
 }  // namespace
 
-void BroadPhase::Update(const std::vector<Collider*>& colliders) {
+void BroadPhase::Update(const std::vector<Collider*>& colliders, std::span<const uint32_t> moved) {
   if (!m_Valid || m_Count != colliders.size()) {
     Layout(colliders);
     return;
   }
-  const uint64_t clock = Transform::Clock();
+  // Only colliders whose chain of transforms changed can have moved, unless
+  // a collider's own size or centre changed.
   const uint64_t edits = Collider::Edits();
-  if (clock == m_Clock && edits == m_Edits) return;
-  // Only colliders whose chain of transforms changed since the last check can
-  // have moved, unless a collider's own size or centre changed.
   const bool resized = edits != m_Edits;
+  if (!resized && moved.empty()) return;
   const size_t before = m_Long.size();
-  for (size_t i = 0; i < colliders.size(); ++i) {
-    Slot& slot = m_Slots[i];
-    if (slot.listedApart) continue;
-    const Transform* transform = m_Transforms[i];
-    if (!resized && (!transform || !transform->ChangedSince(m_Clock))) continue;
-    if (Cover(*colliders[i]) == slot) continue;
-    slot.listedApart = true;
-    m_Long.push_back(static_cast<uint32_t>(i));
+  if (resized) {
+    for (size_t i = 0; i < colliders.size(); ++i) Recheck(colliders, static_cast<uint32_t>(i));
+  } else {
+    for (uint32_t i : moved) Recheck(colliders, i);
   }
-  m_Clock = clock;
   m_Edits = edits;
   if (m_Long.size() > before && m_Long.size() > c_MaxMoved) Layout(colliders);
+}
+
+void BroadPhase::Recheck(const std::vector<Collider*>& colliders, uint32_t index) {
+  const Transform* transform = m_Transforms[index];
+  if (!transform) return;
+  transform->ChainStamp();
+  Slot& slot = m_Slots[index];
+  if (Cover(*colliders[index]) == slot) return;
+  slot.listedApart = true;
+  m_Transforms[index] = nullptr;
+  m_Long.push_back(index);
 }
 
 void BroadPhase::Layout(const std::vector<Collider*>& colliders) {
@@ -100,7 +105,9 @@ void BroadPhase::Layout(const std::vector<Collider*>& colliders) {
   for (size_t i = 0; i < count; ++i) {
     const Slot slot = Cover(*colliders[i]);
     m_Slots[i] = slot;
-    m_Transforms[i] = colliders[i]->IsAlive() ? &colliders[i]->GetGameObject().GetTransform() : nullptr;
+    const bool watched = colliders[i]->IsAlive() && !slot.listedApart;
+    m_Transforms[i] = watched ? &colliders[i]->GetGameObject().GetTransform() : nullptr;
+    if (watched) m_Transforms[i]->ChainStamp();
     if (slot.listedApart) m_Long.push_back(static_cast<uint32_t>(i));
     for (int cell = slot.first; cell <= slot.last; ++cell) ++m_CellStart[static_cast<size_t>(cell) + 1];
   }
@@ -116,7 +123,6 @@ void BroadPhase::Layout(const std::vector<Collider*>& colliders) {
     }
   m_Mark.assign(count, 0);
   m_Count = count;
-  m_Clock = Transform::Clock();
   m_Edits = Collider::Edits();
   m_Valid = true;
 }

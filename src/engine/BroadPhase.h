@@ -7,11 +7,11 @@
 // than c_MaxSpan cells (a floor under the whole level) is listed apart and
 // offered to every query.
 //
-// The grid is brought up to date before a query reads it: nothing is done
-// while no transform anywhere changed (Transform::Clock); otherwise the
-// colliders whose chain of transforms changed are looked at again, and one
-// that left its cells joins the list offered to every query until enough
-// have to lay the cells out again. Candidates come out in registration
+// The grid is brought up to date before a query reads it: the colliders
+// whose chain of transforms changed since (the scene hears of them from
+// their transforms) are looked at again, and one that left its cells joins
+// the list offered to every query until enough have to lay the cells out
+// again. Candidates come out in registration
 // order, so a query that runs its exact tests over them finds what it found
 // over every collider, in the same order.
 //
@@ -21,6 +21,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace engine {
@@ -40,8 +41,11 @@ public:
 
   // The registered list changed: the next Update lays everything out again.
   void Invalidate() { m_Valid = false; }
-  // Brings the cells up to date with the colliders' current shapes.
-  void Update(const std::vector<Collider*>& colliders);
+  // Brings the cells up to date with the colliders' current shapes: moved
+  // holds the indices of those whose transforms changed since the last
+  // Update. Each transform looked at is asked for its chain stamp, so that
+  // its watcher hears of its next change.
+  void Update(const std::vector<Collider*>& colliders, std::span<const uint32_t> moved);
   // Indices into colliders of everything listed in the cells from zMin to
   // zMax, ascending. A range that is not a number covers every cell.
   void Candidates(float zMin, float zMax, std::vector<uint32_t>& out);
@@ -58,15 +62,18 @@ private:
   int CellOf(float z) const;
   void Layout(const std::vector<Collider*>& colliders);
 
+  void Recheck(const std::vector<Collider*>& colliders, uint32_t index);
+
   bool m_Valid = false;
-  uint64_t m_Clock = 0;  // Transform::Clock() when the slots were last checked
-  uint64_t m_Edits = 0;  // Collider::Edits() then
+  uint64_t m_Edits = 0;  // Collider::Edits() when the slots were last checked
   size_t m_Count = 0;    // colliders when laid out
   float m_Origin = 0.0f;
   float m_CellLength = c_CellLength;
   int m_Cells = 1;
   std::vector<Slot> m_Slots;
-  std::vector<const Transform*> m_Transforms;  // each collider's, as laid out
+  // Each collider's transform while it sits in its cells; nullptr for one
+  // listed apart (nothing to follow) or gone when laid out (never found again).
+  std::vector<const Transform*> m_Transforms;
   std::vector<uint32_t> m_CellStart;  // m_Cells + 1 offsets into m_Items
   std::vector<uint32_t> m_Items;
   std::vector<uint32_t> m_Long;  // colliders offered to every query: long ones and moved ones

@@ -77,6 +77,10 @@ protected:
   bool m_IsTrigger = false;
 
 private:
+  friend class PhysicsScene;
+  static constexpr uint32_t c_Unlisted = ~0u;
+  uint32_t m_SceneIndex = c_Unlisted;  // in its scene's Colliders() while registered
+
   mutable Shape m_Shape;
   mutable Aabb m_Bounds;
   mutable uint64_t m_ShapeClock = 0;  // Transform::Clock() when the shape was built

@@ -240,6 +240,7 @@ PhysicsScene::PhysicsScene() {
   ReserveWorkingLists();
   m_Contacts.reserve(c_ReservedContacts);
   m_Touching.reserve(c_ReservedContacts);
+  m_OpenPairs.reserve(c_ReservedContacts);
   m_Exits.reserve(c_ReservedContacts);
   m_Enters.reserve(c_ReservedContacts);
 }
@@ -247,7 +248,7 @@ PhysicsScene::PhysicsScene() {
 PhysicsScene* PhysicsScene::Find(const World& world) { return Lookup(world).get(); }
 
 std::span<Collider* const> PhysicsScene::CollidersNear(float zMin, float zMax) {
-  m_BroadPhase.Update(m_Colliders);
+  UpdateBroadPhase();
   m_BroadPhase.Candidates(zMin, zMax, m_Candidates);
   m_Near.clear();
   for (uint32_t i : m_Candidates) m_Near.push_back(m_Colliders[i]);
@@ -268,9 +269,13 @@ void PhysicsScene::ReleaseIfEmpty(World& world) {
 void PhysicsScene::Register(Collider& collider) {
   auto scene = Acquire(collider.GetGameObject().GetWorld());
   AddOnce(scene->m_Colliders, &collider);
+  collider.m_SceneIndex = static_cast<uint32_t>(
+      std::find(scene->m_Colliders.begin(), scene->m_Colliders.end(), &collider) - scene->m_Colliders.begin());
+  collider.GetGameObject().GetTransform().SetWatcher(scene.get());
   ++scene->m_Registrations;
   scene->m_BroadPhase.Invalidate();
   scene->ReserveWorkingLists();
+  scene->ForgetMoved();
 }
 
 void PhysicsScene::Unregister(Collider& collider) {
@@ -278,8 +283,18 @@ void PhysicsScene::Unregister(Collider& collider) {
   auto scene = Lookup(world);
   if (!scene) return;
   RemoveKeepingOrder(scene->m_Colliders, &collider);
+  collider.m_SceneIndex = Collider::c_Unlisted;
+  for (size_t i = 0; i < scene->m_Colliders.size(); ++i) scene->m_Colliders[i]->m_SceneIndex = static_cast<uint32_t>(i);
+  // The transform stays watched while another collider of its object is registered.
+  const auto& components = collider.GetGameObject().Components();
+  if (std::none_of(components.begin(), components.end(), [](const auto& component) {
+        const Collider* other = component->template As<Collider>();
+        return other && other->m_SceneIndex != Collider::c_Unlisted;
+      }))
+    collider.GetGameObject().GetTransform().SetWatcher(nullptr);
   ++scene->m_Registrations;
   scene->m_BroadPhase.Invalidate();
+  scene->ForgetMoved();
   // On the stack for the usual few (a pickup taken by a foot): a callback
   // below may unregister more colliders, so this nests.
   constexpr size_t c_InlineClosed = 8;
@@ -340,6 +355,9 @@ void PhysicsScene::ReserveWorkingLists() {
   m_OwnerOf.reserve(colliders);
   m_Moved.reserve(colliders);
   m_MovedList.reserve(colliders);
+  m_ContactMoved.reserve(colliders);
+  m_BroadPhaseMoved.reserve(colliders);
+  m_BroadPhaseMovedFlag.reserve(colliders);
   m_NearAll.reserve(colliders);
   m_NearTriggers.reserve(colliders);
   m_ColliderTransforms.reserve(colliders);
@@ -363,6 +381,35 @@ void PhysicsScene::Step(World& world, float deltaTime) {
   if (deltaTime > 0.0f && std::isfinite(deltaTime)) scene->MoveBodies(deltaTime);
   scene->UpdateContacts();
   ReleaseIfEmpty(world);
+}
+
+void PhysicsScene::OnChainChanged(const Transform& transform) {
+  for (const auto& component : transform.GetGameObject().Components()) {
+    const Collider* c = component->As<Collider>();
+    if (!c || c->m_SceneIndex >= m_Colliders.size() || m_Colliders[c->m_SceneIndex] != c) continue;
+    const uint32_t i = c->m_SceneIndex;
+    if (!m_BroadPhaseMovedFlag[i]) {
+      m_BroadPhaseMovedFlag[i] = 1;
+      m_BroadPhaseMoved.push_back(i);
+    }
+    if (!m_Moved[i]) {
+      m_Moved[i] = 1;
+      m_ContactMoved.push_back(i);
+    }
+  }
+}
+
+void PhysicsScene::ForgetMoved() {
+  m_BroadPhaseMoved.clear();
+  m_BroadPhaseMovedFlag.assign(m_Colliders.size(), 0);
+  m_ContactMoved.clear();
+  m_Moved.assign(m_Colliders.size(), 0);
+}
+
+void PhysicsScene::UpdateBroadPhase() {
+  m_BroadPhase.Update(m_Colliders, m_BroadPhaseMoved);
+  for (uint32_t i : m_BroadPhaseMoved) m_BroadPhaseMovedFlag[i] = 0;
+  m_BroadPhaseMoved.clear();
 }
 
 void PhysicsScene::RefreshOwners() {
@@ -391,7 +438,7 @@ void PhysicsScene::MoveBodies(float deltaTime) {
   // the solver. The colliders are not copied: only a registration moves them.
   m_StepBodies.assign(m_Bodies.begin(), m_Bodies.end());
   m_StepJoints.assign(m_Joints.begin(), m_Joints.end());
-  m_BroadPhase.Update(m_Colliders);
+  UpdateBroadPhase();
   m_Solver.Step(m_StepBodies, m_StepJoints, {m_Colliders, m_OwnerOf, m_OwnersBuilt, m_BroadPhase}, deltaTime);
 }
 
@@ -413,39 +460,47 @@ bool IsFinite(const Aabb& box) {
 
 void PhysicsScene::UpdateContacts() {
   // Where every collider is now, before anything reads its bounds; what
-  // the callbacks below change is found by the next pass.
-  m_BroadPhase.Update(m_Colliders);
-  const uint64_t clock = Transform::Clock();
+  // the callbacks below change is heard of for the next pass.
+  UpdateBroadPhase();
   const uint64_t edits = Collider::Edits();
   if (m_ContactsCarryOver && edits == m_ContactEdits && m_OwnersBuilt == m_ContactOwners && FindMoved())
     FindTouchingMoved();
   else
     FindAllTouching();
-  m_ContactClock = clock;
+  for (uint32_t i : m_ContactMoved) m_Moved[i] = 0;
+  m_ContactMoved.clear();
   m_ContactEdits = edits;
   m_ContactOwners = m_OwnersBuilt;
 
-  std::vector<ColliderPair>& touching = m_Touching;
+  // Both lists are looked up by the pair of indices in m_Colliders: an open
+  // contact is always between registered colliders (leaving closes it).
+  const std::vector<ColliderPair>& touching = m_Touching;
   auto isTouching = [&](const Contact& c) {
-    return std::any_of(touching.begin(), touching.end(), [&](const ColliderPair& p) {
-      const Collider* a = m_Colliders[p.first];
-      const Collider* b = m_Colliders[p.second];
-      return (a == c.firstRaw && b == c.secondRaw) || (a == c.secondRaw && b == c.firstRaw);
-    });
+    const uint32_t a = c.firstRaw->m_SceneIndex, b = c.secondRaw->m_SceneIndex;
+    if (a >= m_Colliders.size() || b >= m_Colliders.size()) return false;
+    if (m_Colliders[a] != c.firstRaw || m_Colliders[b] != c.secondRaw) return false;
+    return std::binary_search(touching.begin(), touching.end(), ColliderPair(std::min(a, b), std::max(a, b)));
   };
   std::vector<Contact>& exits = m_Exits;
   std::vector<Contact>& enters = m_Enters;
   exits.clear();
   enters.clear();
+  std::vector<ColliderPair>& open = m_OpenPairs;
+  open.clear();
   std::erase_if(m_Contacts, [&](const Contact& c) {
     bool gone = !c.first || !c.second || !isTouching(c);
-    if (gone) exits.push_back(c);
+    if (gone)
+      exits.push_back(c);
+    else
+      open.emplace_back(std::minmax(c.firstRaw->m_SceneIndex, c.secondRaw->m_SceneIndex));
     return gone;
   });
+  std::sort(open.begin(), open.end());
   for (const ColliderPair& p : touching) {
+    if (std::binary_search(open.begin(), open.end(), p)) continue;
     Collider* a = m_Colliders[p.first];
     Collider* b = m_Colliders[p.second];
-    if (!HasContact(a, b)) enters.push_back({Ref<Collider>(a), Ref<Collider>(b), a, b});
+    enters.push_back({Ref<Collider>(a), Ref<Collider>(b), a, b});
   }
   Deliver(exits, false);
   Deliver(enters, true);
@@ -468,6 +523,8 @@ void PhysicsScene::FindAllTouching() {
       allAliveAndFinite = false;
       continue;
     }
+    // Asked, so that the transform tells of its next change.
+    m_ColliderTransforms[i]->ChainStamp();
     const Shape& shape = c->WorldShape();
     entries.push_back({c, &shape, c->Bounds(), static_cast<uint32_t>(i), c->IsTrigger()});
     anyTrigger = anyTrigger || c->IsTrigger();
@@ -522,19 +579,18 @@ void PhysicsScene::FindAllTouching() {
   m_ContactsCarryOver = anyTrigger && allAliveAndFinite;
 }
 
-// Whether the last pass's pairs can be carried over: every collider alive,
-// and each one that moved still at a finite place. Lists the ones that moved.
+// Whether the last pass's pairs can be carried over: each collider that
+// moved alive and still at a finite place (the others were at the last
+// pass, and a registered collider only goes after it leaves). Lists them.
 bool PhysicsScene::FindMoved() {
-  m_Moved.assign(m_Colliders.size(), 0);
   m_MovedList.clear();
-  for (size_t i = 0; i < m_Colliders.size(); ++i) {
+  for (uint32_t i : m_ContactMoved) {
     const Collider* c = m_Colliders[i];
+    m_ColliderTransforms[i]->ChainStamp();
     if (!c->IsAlive()) return false;
-    if (!m_ColliderTransforms[i]->ChangedSince(m_ContactClock)) continue;
     const Aabb& bounds = c->Bounds();
     if (!IsFinite(bounds)) return false;
-    m_Moved[i] = 1;
-    m_MovedList.push_back({static_cast<uint32_t>(i), &bounds, c->IsTrigger()});
+    m_MovedList.push_back({i, &bounds, c->IsTrigger()});
   }
   return true;
 }

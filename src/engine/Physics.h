@@ -32,6 +32,7 @@
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/Shape.h"
+#include "engine/Transform.h"
 
 namespace engine {
 
@@ -94,7 +95,7 @@ public:
                                               bool hitTriggers = false);
 };
 
-class PhysicsScene {
+class PhysicsScene final : private TransformWatcher {
 public:
   // Trigger contacts open at once that the contact lists have room for from the start.
   static constexpr size_t c_ReservedContacts = 64;
@@ -102,6 +103,8 @@ public:
   static constexpr size_t c_ReservedBodies = 64;
 
   PhysicsScene();
+  PhysicsScene(const PhysicsScene&) = delete;
+  PhysicsScene& operator=(const PhysicsScene&) = delete;
 
   // The frame loop's physics step: bodies move, trigger contacts are reported.
   // A zero delta (time scale 0) moves nothing; contacts still follow objects
@@ -159,6 +162,10 @@ private:
   };
 
   void ReserveWorkingLists();
+  // The colliders' transforms tell the scene when they change.
+  void OnChainChanged(const Transform& transform) override;
+  void ForgetMoved();
+  void UpdateBroadPhase();
   void RefreshOwners();
   void MoveBodies(float deltaTime);
   void UpdateContacts();
@@ -188,6 +195,7 @@ private:
   std::vector<ContactEntry> m_Entries;
   std::vector<size_t> m_SweepOrder;
   std::vector<ColliderPair> m_Touching;
+  std::vector<ColliderPair> m_OpenPairs;  // the open contacts' pairs, sorted
   std::vector<Contact> m_Exits;
   std::vector<Contact> m_Enters;
 
@@ -201,14 +209,22 @@ private:
   bool m_OwnersValid = false;
   uint64_t m_OwnersBuilt = 0;  // counts the times they were worked out
 
+  // The colliders whose transforms changed, as the transforms tell: one list
+  // for the broad phase and one for the contact pass, each taken in (and
+  // emptied) by its own, with a flag per collider so that each is listed
+  // once. A registration empties both: the indices move, and both start
+  // afresh with every collider.
+  std::vector<uint32_t> m_BroadPhaseMoved;
+  std::vector<uint8_t> m_BroadPhaseMovedFlag;
+  std::vector<uint32_t> m_ContactMoved;
+  std::vector<uint8_t> m_Moved;  // the contact pass's flags
+
   // What the contact pass keeps for the next one: while no collider comes,
   // goes, changes size or flag, and every one is alive and finite, only the
   // pairs of colliders whose transforms changed are tested again.
   bool m_ContactsCarryOver = false;
-  uint64_t m_ContactClock = 0;   // Transform::Clock() when the last pass read the colliders
-  uint64_t m_ContactEdits = 0;   // Collider::Edits() then
+  uint64_t m_ContactEdits = 0;   // Collider::Edits() when the last pass read the colliders
   uint64_t m_ContactOwners = 0;  // m_OwnersBuilt then
-  std::vector<uint8_t> m_Moved;  // per collider: its transform changed since
   std::vector<NearEntry> m_MovedList;
   std::vector<NearEntry> m_NearAll;
   std::vector<NearEntry> m_NearTriggers;

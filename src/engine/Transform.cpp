@@ -11,6 +11,7 @@ namespace engine {
 
 void Transform::MarkChainDirty() {
   m_ChainDirty = true;
+  if (m_Watcher) m_Watcher->OnChainChanged(*this);
   for (Transform* child : m_Children)
     if (!child->m_ChainDirty) child->MarkChainDirty();
 }

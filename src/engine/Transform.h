@@ -21,6 +21,16 @@
 namespace engine {
 
 class GameObject;
+class Transform;
+
+// Hears of the changes on a transform's chain (Transform::SetWatcher).
+class TransformWatcher {
+public:
+  virtual void OnChainChanged(const Transform& transform) = 0;
+
+protected:
+  ~TransformWatcher() = default;
+};
 
 class Transform {
 public:
@@ -111,6 +121,12 @@ public:
   // Counts every re-parent and detach anywhere: state derived from who is
   // above whom (a collider's body) is current while this stands still.
   static uint64_t HierarchyEdits() { return s_HierarchyEdits; }
+  // The watcher is told when something on the chain changes for the first
+  // time after ChainStamp was last asked of this transform (or of one below
+  // it): one that asks after every call hears of every change, without
+  // looking at every transform it follows. One watcher at a time.
+  void SetWatcher(TransformWatcher* watcher) const { m_Watcher = watcher; }
+  TransformWatcher* Watcher() const { return m_Watcher; }
 
 private:
   friend class World;
@@ -155,6 +171,7 @@ private:
   mutable Quaternion m_InverseLocalRotation{1.0f, 0.0f, 0.0f, 0.0f};
   mutable Quaternion m_InverseRotation{1.0f, 0.0f, 0.0f, 0.0f};
   mutable bool m_ChainDirty = true;
+  mutable TransformWatcher* m_Watcher = nullptr;
   static inline uint64_t s_Clock = 0;
   static inline uint64_t s_HierarchyEdits = 0;
 };
