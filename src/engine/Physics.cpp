@@ -479,7 +479,7 @@ void PhysicsScene::UpdateContacts() {
     const uint32_t a = c.firstRaw->m_SceneIndex, b = c.secondRaw->m_SceneIndex;
     if (a >= m_Colliders.size() || b >= m_Colliders.size()) return false;
     if (m_Colliders[a] != c.firstRaw || m_Colliders[b] != c.secondRaw) return false;
-    return std::binary_search(touching.begin(), touching.end(), ColliderPair(std::min(a, b), std::max(a, b)));
+    return std::binary_search(touching.begin(), touching.end(), PairOf(a, b));
   };
   std::vector<Contact>& exits = m_Exits;
   std::vector<Contact>& enters = m_Enters;
@@ -492,14 +492,14 @@ void PhysicsScene::UpdateContacts() {
     if (gone)
       exits.push_back(c);
     else
-      open.emplace_back(std::minmax(c.firstRaw->m_SceneIndex, c.secondRaw->m_SceneIndex));
+      open.push_back(PairOf(c.firstRaw->m_SceneIndex, c.secondRaw->m_SceneIndex));
     return gone;
   });
   std::sort(open.begin(), open.end());
-  for (const ColliderPair& p : touching) {
+  for (ColliderPair p : touching) {
     if (std::binary_search(open.begin(), open.end(), p)) continue;
-    Collider* a = m_Colliders[p.first];
-    Collider* b = m_Colliders[p.second];
+    Collider* a = m_Colliders[Lower(p)];
+    Collider* b = m_Colliders[Higher(p)];
     enters.push_back({Ref<Collider>(a), Ref<Collider>(b), a, b});
   }
   Deliver(exits, false);
@@ -567,7 +567,7 @@ void PhysicsScene::FindAllTouching() {
         if (!a.bounds.Overlaps(b.bounds) || !a.shape->Overlaps(*b.shape)) continue;
         Rigidbody* bodyA = m_OwnerOf[a.index];
         if (bodyA && bodyA == m_OwnerOf[b.index]) continue;  // one body's own parts
-        touching.emplace_back(std::min(a.index, b.index), std::max(a.index, b.index));
+        touching.push_back(PairOf(a.index, b.index));
       }
     }
     std::sort(touching.begin(), touching.end());
@@ -614,7 +614,7 @@ bool PhysicsScene::Touches(const NearEntry& a, const NearEntry& b) const {
 // question, and one without a trigger is only tested against triggers.
 void PhysicsScene::FindTouchingMoved() {
   std::vector<ColliderPair>& touching = m_Touching;
-  std::erase_if(touching, [&](const ColliderPair& p) { return m_Moved[p.first] || m_Moved[p.second]; });
+  std::erase_if(touching, [&](ColliderPair p) { return m_Moved[Lower(p)] || m_Moved[Higher(p)]; });
   std::vector<NearEntry>& moved = m_MovedList;
   std::sort(moved.begin(), moved.end(),
             [](const NearEntry& a, const NearEntry& b) { return a.bounds->min.z < b.bounds->min.z; });
@@ -639,7 +639,7 @@ void PhysicsScene::FindTouchingMoved() {
         // A pair of two moved colliders is tested once, from the lower.
         if (b.index == a.index || (m_Moved[b.index] && b.index < a.index)) continue;
         if (a.bounds->Overlaps(*b.bounds) && Touches(a, b))
-          touching.emplace_back(std::min(a.index, b.index), std::max(a.index, b.index));
+          touching.push_back(PairOf(a.index, b.index));
       }
       m_SweptMinZ[a.index] = a.bounds->min.z;
     }

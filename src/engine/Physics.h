@@ -153,7 +153,14 @@ private:
     uint32_t index;  // in m_Colliders
     bool trigger;
   };
-  using ColliderPair = std::pair<size_t, size_t>;  // indices in m_Colliders, the lower first
+  // Two indices in m_Colliders, the lower in the high half: pairs sort as
+  // (lower, higher).
+  using ColliderPair = uint64_t;
+  static ColliderPair PairOf(uint32_t a, uint32_t b) {
+    return a < b ? (uint64_t{a} << 32) | b : (uint64_t{b} << 32) | a;
+  }
+  static uint32_t Lower(ColliderPair p) { return static_cast<uint32_t>(p >> 32); }
+  static uint32_t Higher(ColliderPair p) { return static_cast<uint32_t>(p); }
   // A collider as the pass that carries pairs over sees it.
   struct NearEntry {
     uint32_t index;  // in m_Colliders

@@ -11,6 +11,20 @@ namespace engine {
 
 STRADDLE_COMPONENT(ProceduralPose);
 
+namespace {
+
+// Whether v + z, for z either zero (+0 or -0), is v bit for bit: v finite
+// and without a -0 (-0 + +0 is +0).
+bool KeepsAddedZero(const Vector3& v) {
+  for (int i = 0; i < 3; ++i)
+    if (!std::isfinite(v[i]) || (v[i] == 0.0f && std::signbit(v[i]))) return false;
+  return true;
+}
+
+bool IsZero(const Vector3& v) { return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f; }
+
+}  // namespace
+
 void BonePose::Describe(Fields& f) {
   f.Required("bone", bone);
   f.Field("rotation", rotation);
@@ -39,8 +53,16 @@ void ProceduralPose::Describe(Fields& f) {
 void ProceduralPose::Awake() {
   m_Rest.clear();
   m_RestOf.assign(m_Poses.size(), {});
+  m_StillOf.assign(m_Poses.size(), {});
   for (size_t p = 0; p < m_Poses.size(); ++p) {
     for (const BonePose& bone : m_Poses[p].bones) {
+      // A finite wave times a zero swing is a zero, which leaves a finite
+      // value without a -0 as it is.
+      Still still;
+      still.still = IsZero(bone.swing) && IsZero(bone.swingOffset) && KeepsAddedZero(bone.rotation) &&
+                    KeepsAddedZero(bone.offset);
+      if (still.still) still.delta = {Rot::Euler(bone.rotation), bone.offset};
+      m_StillOf[p].push_back(still);
       int index = RestIndex(bone.bone);
       if (index < 0) {
         index = static_cast<int>(m_Rest.size());
@@ -92,10 +114,16 @@ void ProceduralPose::Evaluate(int poseIn, float time, std::vector<Delta>& out) c
   if (poseIn < 0) return;
   const StatePose& pose = m_Poses[static_cast<size_t>(poseIn)];
   const std::vector<int>& restOf = m_RestOf[static_cast<size_t>(poseIn)];
+  const std::vector<Still>& stillOf = m_StillOf[static_cast<size_t>(poseIn)];
   for (size_t b = 0; b < pose.bones.size(); ++b) {
     const BonePose& bone = pose.bones[b];
-    const float wave = std::sin(Mathf::PI * 2.0f * (bone.cycles * time + bone.phase));
+    const float angle = Mathf::PI * 2.0f * (bone.cycles * time + bone.phase);
     Delta& d = out[static_cast<size_t>(restOf[b])];
+    if (stillOf[b].still && std::isfinite(angle)) {
+      d = stillOf[b].delta;
+      continue;
+    }
+    const float wave = std::sin(angle);
     d.rotation = Rot::Euler(bone.rotation + bone.swing * wave);
     d.offset = bone.offset + bone.swingOffset * wave;
   }

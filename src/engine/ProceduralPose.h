@@ -75,6 +75,12 @@ private:
     Quaternion rotation{1.0f, 0.0f, 0.0f, 0.0f};
     Vector3 offset{0.0f};
   };
+  // A bone pose without a swing gives the same delta at every finite point
+  // of its sine, worked out once at Awake.
+  struct Still {
+    bool still = false;
+    Delta delta;
+  };
 
   void OnStateEntered(const std::string& state);
   int PoseIndex(const std::string& state) const;
@@ -87,6 +93,7 @@ private:
 
   std::vector<Rest> m_Rest;                // every bone any pose moves
   std::vector<std::vector<int>> m_RestOf;  // per pose, per bone: its index in m_Rest
+  std::vector<std::vector<Still>> m_StillOf;  // per pose, per bone
   std::vector<Delta> m_Current;            // this frame's, sized once
   std::vector<Delta> m_Previous;
   int m_CurrentPose = -1;
