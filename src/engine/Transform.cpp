@@ -98,11 +98,17 @@ Vector3 Transform::TransformPoint(const Vector3& local) const {
 }
 
 Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
+  const uint64_t stamp = ChainStamp();
+  for (const PointMemo& memo : m_InversePoints)
+    if (memo.stamp == stamp && SameBits(memo.in, world)) return memo.out;
   Vector3 p = m_Parent ? m_Parent->InverseTransformPoint(world) : world;
   Vector3 unrotated = InverseLocalRotation() * (p - m_LocalPosition);
   auto safeDiv = [](float n, float d) { return d == 0.0f ? 0.0f : n / d; };
-  return {safeDiv(unrotated.x, m_LocalScale.x), safeDiv(unrotated.y, m_LocalScale.y),
-          safeDiv(unrotated.z, m_LocalScale.z)};
+  const Vector3 local{safeDiv(unrotated.x, m_LocalScale.x), safeDiv(unrotated.y, m_LocalScale.y),
+                      safeDiv(unrotated.z, m_LocalScale.z)};
+  m_InversePoints[m_NextInversePoint] = {stamp, world, local};
+  m_NextInversePoint ^= 1;
+  return local;
 }
 
 void Transform::LookAt(const Vector3& target, const Vector3& up) {

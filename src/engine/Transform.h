@@ -170,6 +170,16 @@ private:
   mutable Vector3 m_Scale{1.0f};
   mutable Quaternion m_InverseLocalRotation{1.0f, 0.0f, 0.0f, 0.0f};
   mutable Quaternion m_InverseRotation{1.0f, 0.0f, 0.0f, 0.0f};
+  // The last two InverseTransformPoint answers: the transforms above a run
+  // of objects tested against the same two points (a camera and its
+  // target) answer once for all of them.
+  struct PointMemo {
+    uint64_t stamp = 0;
+    Vector3 in{0.0f};
+    Vector3 out{0.0f};
+  };
+  mutable PointMemo m_InversePoints[2];
+  mutable uint8_t m_NextInversePoint = 0;
   mutable bool m_ChainDirty = true;
   mutable TransformWatcher* m_Watcher = nullptr;
   static inline uint64_t s_Clock = 0;
