@@ -7,6 +7,7 @@
 
 #include "engine/BroadPhase.h"
 #include "engine/Collider.h"
+#include "engine/GameObject.h"
 #include "engine/Physics.h"
 #include "engine/Ragdoll.h"
 #include "engine/Rigidbody.h"
@@ -336,6 +337,13 @@ struct BodySolver::Scratch {
   std::vector<int> role;
   std::vector<std::pair<uint32_t, int>> parts;
   std::vector<const Rigidbody*> simulated;
+  // Each joint's body and connected body, kept while the joints, the
+  // components and the hierarchy stay as they were.
+  std::vector<const RagdollJoint*> endsOf;
+  std::vector<std::pair<Rigidbody*, Rigidbody*>> ends;
+  unsigned endsStamp = 0;
+  uint64_t endsHierarchy = 0;
+  uint64_t endsEdits = 0;
   uint64_t roleVersion = 0;
   uint64_t roleEdits = 0;
   bool roleValid = false;
@@ -383,6 +391,8 @@ void BodySolver::Reserve(size_t bodies, size_t jointsIn, size_t colliders) {
   scratch.rotationBefore.reserve(bodies);
   scratch.writeOrder.reserve(bodies);
   scratch.joints.reserve(jointsIn);
+  scratch.endsOf.reserve(jointsIn);
+  scratch.ends.reserve(jointsIn);
   scratch.statics.reserve(colliders);
   scratch.candidates.reserve(colliders);
   scratch.role.reserve(colliders);
@@ -462,12 +472,25 @@ void BodySolver::Step(const std::vector<Rigidbody*>& bodies, const std::vector<R
     scratch.roleValid = true;
   }
 
+  if (scratch.endsStamp != GameObject::Stamp() || scratch.endsHierarchy != Transform::HierarchyEdits() ||
+      scratch.endsEdits != RagdollJoint::Edits() ||
+      !std::equal(jointsIn.begin(), jointsIn.end(), scratch.endsOf.begin(), scratch.endsOf.end())) {
+    scratch.endsOf.assign(jointsIn.begin(), jointsIn.end());
+    scratch.ends.clear();
+    for (const RagdollJoint* joint : jointsIn)
+      scratch.ends.emplace_back(IsAlive(joint) ? joint->Body() : nullptr,
+                                IsAlive(joint) ? joint->ConnectedBody() : nullptr);
+    scratch.endsStamp = GameObject::Stamp();
+    scratch.endsHierarchy = Transform::HierarchyEdits();
+    scratch.endsEdits = RagdollJoint::Edits();
+  }
   std::vector<JointState>& joints = scratch.joints;
   joints.clear();
-  for (RagdollJoint* joint : jointsIn) {
+  for (size_t k = 0; k < jointsIn.size(); ++k) {
+    RagdollJoint* joint = jointsIn[k];
     if (!IsAlive(joint)) continue;
-    Rigidbody* own = joint->Body();
-    Rigidbody* other = joint->ConnectedBody();
+    Rigidbody* own = scratch.ends[k].first;
+    Rigidbody* other = scratch.ends[k].second;
     if (!own || !other || own == other) continue;
     JointState j;
     auto find = [&](Rigidbody* body, JointEnd& end) {

@@ -12,7 +12,10 @@ STRADDLE_COMPONENT(Ragdoll);
 
 // --- RagdollJoint -------------------------------------------------------------------
 
-void RagdollJoint::Describe(Fields& fields) { fields.Field("m_ConnectedBody", m_ConnectedBody); }
+void RagdollJoint::Describe(Fields& fields) {
+  ++s_Edits;
+  fields.Field("m_ConnectedBody", m_ConnectedBody);
+}
 
 void RagdollJoint::OnEnable() { PhysicsScene::Register(*this); }
 void RagdollJoint::OnDisable() { PhysicsScene::Unregister(*this); }
@@ -26,6 +29,7 @@ Rigidbody* RagdollJoint::ConnectedBody() const {
 }
 
 void RagdollJoint::SetConnectedBody(Rigidbody* body) {
+  ++s_Edits;
   m_ConnectedBody = body;
   ResetDistance();
 }

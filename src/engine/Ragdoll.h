@@ -13,6 +13,7 @@
 // with the ground contacts; a parent bone turns to keep facing its first
 // jointed child, so limbs fold instead of sliding apart.
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/Component.h"
@@ -36,6 +37,9 @@ public:
 
   // The kept distance; negative until it is measured.
   float Distance() const { return m_Distance; }
+  // Counts every change to any joint's connected body: with
+  // GameObject::Stamp it tells the solver its joints' ends stand as they were.
+  static uint64_t Edits() { return s_Edits; }
   // Measure again at the next step (after a new pose).
   void ResetDistance() { m_Distance = -1.0f; }
 
@@ -43,6 +47,7 @@ private:
   friend class BodySolver;
   Ref<Rigidbody> m_ConnectedBody;
   float m_Distance = -1.0f;
+  static inline uint64_t s_Edits = 0;
 };
 
 class Ragdoll : public Component {

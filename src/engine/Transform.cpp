@@ -33,7 +33,7 @@ Vector3 Transform::Position() const {
 }
 
 void Transform::SetPosition(const Vector3& position) {
-  SetLocalPosition(m_Parent ? m_Parent->InverseTransformPoint(position) : position);
+  SetLocalPosition(m_Parent ? m_Parent->InverseTransformPoint(position, false) : position);
 }
 
 Quaternion Transform::Rotation() const {
@@ -97,17 +97,22 @@ Vector3 Transform::TransformPoint(const Vector3& local) const {
   return m_Parent ? m_Parent->TransformPoint(p) : p;
 }
 
-Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
-  const uint64_t stamp = ChainStamp();
-  for (const PointMemo& memo : m_InversePoints)
-    if (memo.stamp == stamp && SameBits(memo.in, world)) return memo.out;
-  Vector3 p = m_Parent ? m_Parent->InverseTransformPoint(world) : world;
+Vector3 Transform::InverseTransformPoint(const Vector3& world) const { return InverseTransformPoint(world, true); }
+
+Vector3 Transform::InverseTransformPoint(const Vector3& world, bool remember) const {
+  const uint64_t stamp = remember ? ChainStamp() : 0;
+  if (remember)
+    for (const PointMemo& memo : m_InversePoints)
+      if (memo.stamp == stamp && SameBits(memo.in, world)) return memo.out;
+  Vector3 p = m_Parent ? m_Parent->InverseTransformPoint(world, remember) : world;
   Vector3 unrotated = InverseLocalRotation() * (p - m_LocalPosition);
   auto safeDiv = [](float n, float d) { return d == 0.0f ? 0.0f : n / d; };
   const Vector3 local{safeDiv(unrotated.x, m_LocalScale.x), safeDiv(unrotated.y, m_LocalScale.y),
                       safeDiv(unrotated.z, m_LocalScale.z)};
-  m_InversePoints[m_NextInversePoint] = {stamp, world, local};
-  m_NextInversePoint ^= 1;
+  if (remember) {
+    m_InversePoints[m_NextInversePoint] = {stamp, world, local};
+    m_NextInversePoint ^= 1;
+  }
   return local;
 }
 

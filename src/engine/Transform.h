@@ -144,6 +144,9 @@ private:
   // glm::inverse of the local and the world rotation, kept like the world values.
   const Quaternion& InverseLocalRotation() const;
   Quaternion InverseRotation() const;
+  // InverseTransformPoint, remembering the answer or not (a point a setter
+  // moves to is rarely asked about again).
+  Vector3 InverseTransformPoint(const Vector3& world, bool remember) const;
   void SetLocalRotationExactly(const Quaternion& rotation) {
     if (SameBits(m_LocalRotation, rotation)) return;
     m_LocalRotation = rotation;
