@@ -147,3 +147,55 @@ static void BM_Step(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Step)->Unit(benchmark::kMicrosecond);
+
+// A level at rest: a long track and one trigger (the foot) moving along it,
+// no bodies. What a step costs should follow what moves, not the track's length.
+static void BM_StepOverALongTrack(benchmark::State& state) {
+  HeadlessDriver driver(Options());
+  World& world = driver.GetWorld();
+  const int colliders = static_cast<int>(state.range(0));
+  BuildTrack(world, colliders);
+  GameObject* foot = world.CreateGameObject("foot");
+  auto* footTrigger = foot->AddComponent<SphereCollider>();
+  footTrigger->SetTrigger(true);
+  float z = 0.0f;
+  for (auto _ : state) {
+    z = z > static_cast<float>(colliders) * 0.8f ? 0.0f : z + 0.2f;
+    foot->GetTransform().SetPosition({0, 0, z});
+    PhysicsScene::Step(world, 1.0f / 60.0f);
+  }
+  state.counters["contacts"] = PhysicsScene::Find(world)->ContactCount();
+}
+BENCHMARK(BM_StepOverALongTrack)->Arg(500)->Arg(4000)->Unit(benchmark::kMicrosecond);
+
+// Pieces of scenery under parents that hold still, each asked for its world
+// place and tested against two points that move every frame (a camera and
+// what it looks at), as the sight-line fading does.
+static void BM_WorldQueriesUnderStillParents(benchmark::State& state) {
+  HeadlessDriver driver(Options());
+  World& world = driver.GetWorld();
+  Transform* parent = nullptr;
+  for (int depth = 0; depth < 4; ++depth) {
+    GameObject* level = world.CreateGameObject("level" + std::to_string(depth), parent);
+    level->GetTransform().SetLocalPosition({0.5f, 0.0f, 10.0f});
+    level->GetTransform().SetLocalEulerAngles({0.0f, 10.0f, 0.0f});
+    parent = &level->GetTransform();
+  }
+  std::vector<Transform*> pieces;
+  for (int i = 0; i < 200; ++i) {
+    GameObject* piece = world.CreateGameObject("piece" + std::to_string(i), parent);
+    piece->GetTransform().SetLocalPosition({static_cast<float>(i % 5), 0.0f, static_cast<float>(i)});
+    pieces.push_back(&piece->GetTransform());
+  }
+  float t = 0.0f;
+  Vector3 sum(0.0f);
+  for (auto _ : state) {
+    t += 0.01f;
+    const Vector3 from(0.0f, 5.0f, t), to(0.0f, 1.0f, t + 8.0f);
+    for (const Transform* piece : pieces)
+      sum += piece->InverseTransformPoint(from) + piece->InverseTransformPoint(to) + piece->Position();
+  }
+  benchmark::DoNotOptimize(sum);
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(pieces.size()));
+}
+BENCHMARK(BM_WorldQueriesUnderStillParents)->Unit(benchmark::kMicrosecond);

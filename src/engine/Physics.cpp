@@ -241,6 +241,8 @@ PhysicsScene::PhysicsScene() {
   m_Contacts.reserve(c_ReservedContacts);
   m_Touching.reserve(c_ReservedContacts);
   m_OpenPairs.reserve(c_ReservedContacts);
+  m_TouchingBefore.reserve(c_ReservedContacts);
+  m_FoundPairs.reserve(c_ReservedContacts);
   m_Exits.reserve(c_ReservedContacts);
   m_Enters.reserve(c_ReservedContacts);
 }
@@ -463,14 +465,25 @@ void PhysicsScene::UpdateContacts() {
   // the callbacks below change is heard of for the next pass.
   UpdateBroadPhase();
   const uint64_t edits = Collider::Edits();
-  if (m_ContactsCarryOver && edits == m_ContactEdits && m_OwnersBuilt == m_ContactOwners && FindMoved())
+  bool samePairs = false;
+  if (m_ContactsCarryOver && edits == m_ContactEdits && m_OwnersBuilt == m_ContactOwners && FindMoved()) {
+    m_TouchingBefore.assign(m_Touching.begin(), m_Touching.end());
     FindTouchingMoved();
-  else
+    samePairs = m_Touching == m_TouchingBefore;
+  } else {
     FindAllTouching();
+  }
   for (uint32_t i : m_ContactMoved) m_Moved[i] = 0;
   m_ContactMoved.clear();
   m_ContactEdits = edits;
   m_ContactOwners = m_OwnersBuilt;
+  // Since a pass the next one carries on from, the open contacts are that
+  // pass's pairs, one for one: only a registration, which starts the next
+  // pass afresh, opens, closes or refuses one in between. With the same
+  // pairs again nothing opens, and only a contact whose side is gone could close.
+  if (samePairs && std::all_of(m_Contacts.begin(), m_Contacts.end(),
+                               [](const Contact& c) { return c.first && c.second; }))
+    return;
 
   // Both lists are looked up by the pair of indices in m_Colliders: an open
   // contact is always between registered colliders (leaving closes it).
@@ -615,6 +628,8 @@ bool PhysicsScene::Touches(const NearEntry& a, const NearEntry& b) const {
 void PhysicsScene::FindTouchingMoved() {
   std::vector<ColliderPair>& touching = m_Touching;
   std::erase_if(touching, [&](ColliderPair p) { return m_Moved[Lower(p)] || m_Moved[Higher(p)]; });
+  std::vector<ColliderPair>& found = m_FoundPairs;
+  found.clear();
   std::vector<NearEntry>& moved = m_MovedList;
   std::sort(moved.begin(), moved.end(),
             [](const NearEntry& a, const NearEntry& b) { return a.bounds->min.z < b.bounds->min.z; });
@@ -638,14 +653,23 @@ void PhysicsScene::FindTouchingMoved() {
       for (const NearEntry& b : a.trigger ? m_NearAll : m_NearTriggers) {
         // A pair of two moved colliders is tested once, from the lower.
         if (b.index == a.index || (m_Moved[b.index] && b.index < a.index)) continue;
-        if (a.bounds->Overlaps(*b.bounds) && Touches(a, b))
-          touching.push_back(PairOf(a.index, b.index));
+        if (a.bounds->Overlaps(*b.bounds) && Touches(a, b)) found.push_back(PairOf(a.index, b.index));
       }
       m_SweptMinZ[a.index] = a.bounds->min.z;
     }
     first = end;
   }
-  std::sort(touching.begin(), touching.end());
+  // The pairs that stood are still in order: the few found are sorted and
+  // merged in from the back.
+  std::sort(found.begin(), found.end());
+  size_t kept = touching.size();
+  touching.resize(kept + found.size());
+  for (size_t out = touching.size(), next = found.size(); next > 0;) {
+    if (kept > 0 && touching[kept - 1] > found[next - 1])
+      touching[--out] = touching[--kept];
+    else
+      touching[--out] = found[--next];
+  }
   m_SweepOrderStale = true;
 }
 

@@ -203,6 +203,8 @@ private:
   std::vector<size_t> m_SweepOrder;
   std::vector<ColliderPair> m_Touching;
   std::vector<ColliderPair> m_OpenPairs;  // the open contacts' pairs, sorted
+  std::vector<ColliderPair> m_TouchingBefore;
+  std::vector<ColliderPair> m_FoundPairs;
   std::vector<Contact> m_Exits;
   std::vector<Contact> m_Enters;
 

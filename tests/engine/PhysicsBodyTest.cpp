@@ -1,4 +1,6 @@
 // Rigidbodies: falling, resting on static colliders, kinematic switching.
+#include <functional>
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -196,4 +198,71 @@ TEST(PhysicsBodyTest, AuthoredValuesAreCheckedAtLoad) {
   nlohmann::json j = nlohmann::json::parse(R"({"m_Direction": 3})");
   Fields fields(j, "Templates/Rail");
   EXPECT_THROW(capsule->Describe(fields), AssetError);
+}
+
+// The solver keeps which colliders hold still and finds them near its bodies
+// through the broad phase: every change to what a body rests on must show.
+TEST(PhysicsBodyTest, WhatABodyRestsOnFollowsEveryChangeToIt) {
+  struct Case {
+    const char* what;
+    std::function<void(PhysicsWorld& w, BoxCollider& ground)> change;
+    bool falls;
+  };
+  const Case cases[] = {
+      {"nothing", [](PhysicsWorld&, BoxCollider&) {}, false},
+      {"moved away", [](PhysicsWorld&, BoxCollider& g) { g.GetTransform().SetPosition({30, -0.5f, 0}); }, true},
+      {"moved away by its parent",
+       [](PhysicsWorld& w, BoxCollider& g) {
+         GameObject* holder = w.Object("holder", Vec::Zero);
+         g.GetTransform().SetParent(&holder->GetTransform());
+         w.Driver().Step();
+         holder->GetTransform().SetPosition({0, 0, 30});
+       },
+       true},
+      {"made a trigger", [](PhysicsWorld&, BoxCollider& g) { g.SetTrigger(true); }, true},
+      {"switched off", [](PhysicsWorld&, BoxCollider& g) { g.SetEnabled(false); }, true},
+      {"shrunk to a strip beside it", [](PhysicsWorld&, BoxCollider& g) {
+         g.SetCenter({3, 0, 0});
+         g.SetSize({1, 1, 1});
+       },
+       true},
+      {"made part of a falling body", [](PhysicsWorld&, BoxCollider& g) { g.GetGameObject().AddComponent<Rigidbody>(); },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PhysicsWorld w;
+    BoxCollider* ground = w.Box("ground", {0, -0.5f, 0}, {10, 1, 10});
+    Rigidbody* ball = DropBody(w, BodyShape::SPHERE, {0, 1, 0});
+    w.Driver().Step(120);
+    ASSERT_NEAR(Y(ball), 0.25f, 0.01f);
+    c.change(w, *ground);
+    w.Driver().Step(60);
+    if (c.falls)
+      EXPECT_LT(Y(ball), -1.0f);
+    else
+      EXPECT_NEAR(Y(ball), 0.25f, 0.01f);
+  }
+}
+
+TEST(PhysicsBodyTest, ACollidersBodyFollowsTheHierarchyAndTheKinematicFlag) {
+  PhysicsWorld w;
+  w.Box("ground", {0, -10.5f, 0}, {10, 1, 10});
+  Rigidbody* platform = DropBody(w, BodyShape::BOX, {0, 1, 0});
+  platform->SetKinematic(true);
+  Rigidbody* ball = DropBody(w, BodyShape::SPHERE, {0, 2, 0});
+  // A loose collider re-parented onto the kinematic platform is one of its
+  // parts: still, and something the ball rests on.
+  SphereCollider* knob = w.Sphere("knob", {3, 1, 0}, 0.2f);
+  w.Driver().Step(60);
+  knob->GetTransform().SetParent(&platform->GetTransform());
+  w.Driver().Step(60);
+  EXPECT_NEAR(Y(ball), 1.25f + 0.25f, 0.01f);
+  EXPECT_NEAR(knob->GetTransform().Position().y, 1.0f, 1e-4f);
+  // Turned dynamic, the platform falls with its knob, and the ball after it.
+  platform->SetKinematic(false);
+  w.Driver().Step(120);
+  EXPECT_NEAR(Y(platform), -10.0f + 0.25f, 0.05f);
+  EXPECT_LT(knob->GetTransform().Position().y, -5.0f);
+  EXPECT_LT(Y(ball), -5.0f);
 }

@@ -133,3 +133,52 @@ TEST(PhysicsBroadPhaseTest, ManyCollidersLeavingTheirCellsAreFoundAllTheWay) {
   }
   EXPECT_EQ(Physics::RaycastAll({0, 0, 900}, Vec::Forward).size(), 100u);
 }
+
+// The grid hears of moves from the transforms: a move anywhere above a
+// collider, and every later one, must reach it, whoever asked in between.
+TEST(PhysicsBroadPhaseTest, CollidersMovedThroughTheirParentsAreFoundWhereTheyNowAre) {
+  PhysicsWorld w;
+  PlaceRun(w, 50);
+  GameObject* top = w.Object("top", Vec::Zero);
+  GameObject* middle = w.GetWorld().CreateGameObject("middle", &top->GetTransform());
+  GameObject* carried = w.GetWorld().CreateGameObject("carried", &middle->GetTransform());
+  carried->GetTransform().SetLocalPosition({5, 0, 10});
+  carried->AddComponent<SphereCollider>()->SetRadius(0.5f);
+  GameObject* elsewhere = w.Object("elsewhere", {0, 0, 300});
+  auto foundAt = [](const Vector3& at) {
+    std::vector<Collider*> found = Physics::OverlapSphere(at, 0.1f);
+    return found.size() == 1 && found.front()->Name() == "carried";
+  };
+  ASSERT_TRUE(foundAt({5, 0, 10}));
+
+  struct Case {
+    const char* what;
+    std::function<void()> move;
+    Vector3 now;
+  };
+  const Case cases[] = {
+      {"the top moved", [&] { top->GetTransform().SetPosition({0, 0, 40}); }, {5, 0, 50}},
+      {"the middle moved twice", [&] {
+         middle->GetTransform().SetLocalPosition({0, 0, 20});
+         middle->GetTransform().SetLocalPosition({0, 0, 30});
+       },
+       {5, 0, 80}},
+      {"a step between two moves", [&] {
+         top->GetTransform().SetPosition({0, 0, 0});
+         w.Driver().Step();
+         middle->GetTransform().SetLocalPosition({0, 0, 60});
+       },
+       {5, 0, 70}},
+      {"the top turned", [&] { top->GetTransform().SetRotation(Rot::AngleAxis(180.0f, Vec::Up)); }, {-5, 0, -70}},
+      {"the middle re-parented", [&] { middle->GetTransform().SetParent(&elsewhere->GetTransform(), false); },
+       {5, 0, 370}},
+      {"the new parent moved", [&] { elsewhere->GetTransform().SetPosition({0, 0, 200}); }, {5, 0, 270}},
+  };
+  Vector3 was{5, 0, 10};
+  for (const Case& c : cases) {
+    c.move();
+    EXPECT_TRUE(foundAt(c.now)) << c.what;
+    EXPECT_FALSE(foundAt(was)) << c.what;
+    was = c.now;
+  }
+}
