@@ -61,6 +61,7 @@ std::vector<Probe> Probes(int count, float length) {
   std::mt19937 random(11);
   std::uniform_real_distribution<float> across(-4.0f, 4.0f), along(0.0f, length), tilt(-0.3f, 0.3f);
   std::vector<Probe> probes;
+  probes.reserve(static_cast<size_t>(count));
   for (int i = 0; i < count; ++i)
     probes.push_back({{across(random), 3.0f, along(random)}, Vec::Normalized({tilt(random), -1.0f, tilt(random)})});
   return probes;

@@ -451,9 +451,8 @@ void BodySolver::Step(const std::vector<Rigidbody*>& bodies, const std::vector<R
   if (states.empty()) return;
   std::sort(scratch.indexOf.begin(), scratch.indexOf.end(),
             [](const auto& a, const auto& b) { return std::less<const Rigidbody*>()(a.first, b.first); });
-  const bool sameBodies =
-      std::equal(states.begin(), states.end(), scratch.simulated.begin(), scratch.simulated.end(),
-                 [](const BodyState& state, const Rigidbody* body) { return state.body == body; });
+  const bool sameBodies = std::equal(states.begin(), states.end(), scratch.simulated.begin(), scratch.simulated.end(),
+                                     [](const BodyState& state, const Rigidbody* body) { return state.body == body; });
   if (!scratch.roleValid || !sameBodies || scratch.roleVersion != colliders.version ||
       scratch.roleEdits != Collider::Edits()) {
     scratch.simulated.clear();

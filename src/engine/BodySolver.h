@@ -68,10 +68,10 @@ public:
 
   // The registered colliders as the scene keeps them between steps.
   struct Colliders {
-    const std::vector<Collider*>& list;      // in registration order
-    const std::vector<Rigidbody*>& owners;   // OwnerOf each of them
-    uint64_t version;                        // moves on whenever the list or an owner changes
-    BroadPhase& near;                        // up to date with where the list now is
+    const std::vector<Collider*>& list;     // in registration order
+    const std::vector<Rigidbody*>& owners;  // OwnerOf each of them
+    uint64_t version;                       // moves on whenever the list or an owner changes
+    BroadPhase& near;                       // up to date with where the list now is
   };
 
   // The solver keeps its working lists from one step to the next: once they
@@ -79,8 +79,8 @@ public:
   // Reserve sizes them ahead, when bodies, joints and colliders are added
   // rather than at the first step that meets them (a ragdoll's first fall).
   void Reserve(size_t bodies, size_t joints, size_t colliders);
-  void Step(const std::vector<Rigidbody*>& bodies, const std::vector<RagdollJoint*>& joints,
-            const Colliders& colliders, float deltaTime);
+  void Step(const std::vector<Rigidbody*>& bodies, const std::vector<RagdollJoint*>& joints, const Colliders& colliders,
+            float deltaTime);
 
 private:
   struct Scratch;

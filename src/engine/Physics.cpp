@@ -481,8 +481,8 @@ void PhysicsScene::UpdateContacts() {
   // pass's pairs, one for one: only a registration, which starts the next
   // pass afresh, opens, closes or refuses one in between. With the same
   // pairs again nothing opens, and only a contact whose side is gone could close.
-  if (samePairs && std::all_of(m_Contacts.begin(), m_Contacts.end(),
-                               [](const Contact& c) { return c.first && c.second; }))
+  if (samePairs &&
+      std::all_of(m_Contacts.begin(), m_Contacts.end(), [](const Contact& c) { return c.first && c.second; }))
     return;
 
   // Both lists are looked up by the pair of indices in m_Colliders: an open

@@ -91,10 +91,10 @@ private:
   Animator* m_Animator = nullptr;
   std::vector<StatePose> m_Poses;
 
-  std::vector<Rest> m_Rest;                // every bone any pose moves
-  std::vector<std::vector<int>> m_RestOf;  // per pose, per bone: its index in m_Rest
+  std::vector<Rest> m_Rest;                   // every bone any pose moves
+  std::vector<std::vector<int>> m_RestOf;     // per pose, per bone: its index in m_Rest
   std::vector<std::vector<Still>> m_StillOf;  // per pose, per bone
-  std::vector<Delta> m_Current;            // this frame's, sized once
+  std::vector<Delta> m_Current;               // this frame's, sized once
   std::vector<Delta> m_Previous;
   int m_CurrentPose = -1;
   int m_PreviousPose = -1;

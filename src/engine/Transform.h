@@ -82,7 +82,9 @@ public:
 
   void Translate(const Vector3& delta) { SetPosition(Position() + delta); }
   // Rotates by Euler degrees about the object's own axes.
-  void Rotate(const Vector3& degrees) { SetLocalRotationExactly(glm::normalize(m_LocalRotation * Rot::Euler(degrees))); }
+  void Rotate(const Vector3& degrees) {
+    SetLocalRotationExactly(glm::normalize(m_LocalRotation * Rot::Euler(degrees)));
+  }
   void LookAt(const Vector3& target, const Vector3& up = Vec::Up);
 
   // --- Hierarchy ---

@@ -210,7 +210,11 @@ TEST(PhysicsBodyTest, WhatABodyRestsOnFollowsEveryChangeToIt) {
   };
   const Case cases[] = {
       {"nothing", [](PhysicsWorld&, BoxCollider&) {}, false},
-      {"moved away", [](PhysicsWorld&, BoxCollider& g) { g.GetTransform().SetPosition({30, -0.5f, 0}); }, true},
+      {"moved away",
+       [](PhysicsWorld&, BoxCollider& g) {
+         g.GetTransform().SetPosition({30, -0.5f, 0});
+       },
+       true},
       {"moved away by its parent",
        [](PhysicsWorld& w, BoxCollider& g) {
          GameObject* holder = w.Object("holder", Vec::Zero);
@@ -221,13 +225,14 @@ TEST(PhysicsBodyTest, WhatABodyRestsOnFollowsEveryChangeToIt) {
        true},
       {"made a trigger", [](PhysicsWorld&, BoxCollider& g) { g.SetTrigger(true); }, true},
       {"switched off", [](PhysicsWorld&, BoxCollider& g) { g.SetEnabled(false); }, true},
-      {"shrunk to a strip beside it", [](PhysicsWorld&, BoxCollider& g) {
+      {"shrunk to a strip beside it",
+       [](PhysicsWorld&, BoxCollider& g) {
          g.SetCenter({3, 0, 0});
          g.SetSize({1, 1, 1});
        },
        true},
-      {"made part of a falling body", [](PhysicsWorld&, BoxCollider& g) { g.GetGameObject().AddComponent<Rigidbody>(); },
-       true},
+      {"made part of a falling body",
+       [](PhysicsWorld&, BoxCollider& g) { g.GetGameObject().AddComponent<Rigidbody>(); }, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

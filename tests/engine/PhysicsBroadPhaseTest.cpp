@@ -157,22 +157,33 @@ TEST(PhysicsBroadPhaseTest, CollidersMovedThroughTheirParentsAreFoundWhereTheyNo
     Vector3 now;
   };
   const Case cases[] = {
-      {"the top moved", [&] { top->GetTransform().SetPosition({0, 0, 40}); }, {5, 0, 50}},
-      {"the middle moved twice", [&] {
+      {"the top moved",
+       [&] {
+         top->GetTransform().SetPosition({0, 0, 40});
+       },
+       {5, 0, 50}},
+      {"the middle moved twice",
+       [&] {
          middle->GetTransform().SetLocalPosition({0, 0, 20});
          middle->GetTransform().SetLocalPosition({0, 0, 30});
        },
        {5, 0, 80}},
-      {"a step between two moves", [&] {
+      {"a step between two moves",
+       [&] {
          top->GetTransform().SetPosition({0, 0, 0});
          w.Driver().Step();
          middle->GetTransform().SetLocalPosition({0, 0, 60});
        },
        {5, 0, 70}},
       {"the top turned", [&] { top->GetTransform().SetRotation(Rot::AngleAxis(180.0f, Vec::Up)); }, {-5, 0, -70}},
-      {"the middle re-parented", [&] { middle->GetTransform().SetParent(&elsewhere->GetTransform(), false); },
+      {"the middle re-parented",
+       [&] { middle->GetTransform().SetParent(&elsewhere->GetTransform(), false); },
        {5, 0, 370}},
-      {"the new parent moved", [&] { elsewhere->GetTransform().SetPosition({0, 0, 200}); }, {5, 0, 270}},
+      {"the new parent moved",
+       [&] {
+         elsewhere->GetTransform().SetPosition({0, 0, 200});
+       },
+       {5, 0, 270}},
   };
   Vector3 was{5, 0, 10};
   for (const Case& c : cases) {

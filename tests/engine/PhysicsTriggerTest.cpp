@@ -112,6 +112,7 @@ TEST(PhysicsTriggerTest, CallbacksMayDestroyOrDisableWhatTheyTouch) {
   // Three pickups entered in the same step; the first collected destroys itself
   // at once, the second turns the foot off.
   std::vector<BoxCollider*> pickups;
+  pickups.reserve(3);
   for (int i = 0; i < 3; ++i) pickups.push_back(w.Box("coin" + std::to_string(i), {0.1f * i, 0, 0}, Vec::One));
   log->onEnter = [&](Collider& other) {
     if (other.Name() == "coin0") w.GetWorld().DestroyImmediate(&other.GetGameObject());
@@ -206,14 +207,20 @@ TEST(PhysicsTriggerTest, ChangingAColliderInPlaceOpensAndClosesItsContacts) {
   const Case cases[] = {
       {"the only trigger made solid", [](SphereCollider& f, BoxCollider&) { f.SetTrigger(false); },
        [](SphereCollider& f, BoxCollider&) { f.SetTrigger(true); }},
-      {"the pickup made a trigger too", [](SphereCollider&, BoxCollider& p) { p.SetSize({0.1f, 0.1f, 0.1f}); },
+      {"the pickup made a trigger too",
+       [](SphereCollider&, BoxCollider& p) {
+         p.SetSize({0.1f, 0.1f, 0.1f});
+       },
        [](SphereCollider&, BoxCollider& p) {
          p.SetSize(Vec::One);
          p.SetTrigger(true);
        }},
       {"shrunk and grown", [](SphereCollider& f, BoxCollider&) { f.SetRadius(0.01f); },
        [](SphereCollider& f, BoxCollider&) { f.SetRadius(0.5f); }},
-      {"centred elsewhere and back", [](SphereCollider& f, BoxCollider&) { f.SetCenter({0, 0, 20}); },
+      {"centred elsewhere and back",
+       [](SphereCollider& f, BoxCollider&) {
+         f.SetCenter({0, 0, 20});
+       },
        [](SphereCollider& f, BoxCollider&) { f.SetCenter(Vec::Zero); }},
   };
   for (const Case& c : cases) {

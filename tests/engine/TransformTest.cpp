@@ -1,7 +1,6 @@
 // Transform: the world values it keeps between questions are exactly what the
 // chain of parents gives at that moment, whatever changed on the chain, and a
 // watcher hears of every change made after it last asked.
-#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,11 +15,6 @@
 using namespace engine;
 
 namespace {
-
-template <class T>
-bool SameBits(const T& a, const T& b) {
-  return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
 
 // The world values worked out from the local ones on every question, the way
 // a transform without anything kept would.
@@ -103,15 +97,36 @@ TEST(TransformTest, KeptWorldValuesFollowEveryChangeOnTheChain) {
     std::function<void(Chain&)> change;
   };
   const Case cases[] = {
-      {"root moved", [](Chain& s) { s.root.SetLocalPosition({9, 9, 9}); }},
+      {"root moved",
+       [](Chain& s) {
+         s.root.SetLocalPosition({9, 9, 9});
+       }},
       {"root turned", [](Chain& s) { s.root.SetLocalRotation(Rot::Euler(0, 0, 80)); }},
-      {"root scaled", [](Chain& s) { s.root.SetLocalScale({3, 1, 1}); }},
-      {"middle turned by Rotate", [](Chain& s) { s.a.Rotate({0, 15, 0}); }},
-      {"middle set by Euler angles", [](Chain& s) { s.b.SetLocalEulerAngles({90, 0, 0}); }},
-      {"leaf placed in the world", [](Chain& s) { s.leaf.SetPosition({5, 5, 5}); }},
+      {"root scaled",
+       [](Chain& s) {
+         s.root.SetLocalScale({3, 1, 1});
+       }},
+      {"middle turned by Rotate",
+       [](Chain& s) {
+         s.a.Rotate({0, 15, 0});
+       }},
+      {"middle set by Euler angles",
+       [](Chain& s) {
+         s.b.SetLocalEulerAngles({90, 0, 0});
+       }},
+      {"leaf placed in the world",
+       [](Chain& s) {
+         s.leaf.SetPosition({5, 5, 5});
+       }},
       {"middle turned in the world", [](Chain& s) { s.a.SetRotation(Rot::Euler(0, -30, 0)); }},
-      {"middle placed and turned at once", [](Chain& s) { s.b.SetPositionAndRotation({0, 0, 1}, Rot::Euler(1, 2, 3)); }},
-      {"middle looks at a point", [](Chain& s) { s.b.LookAt({10, 0, 0}); }},
+      {"middle placed and turned at once",
+       [](Chain& s) {
+         s.b.SetPositionAndRotation({0, 0, 1}, Rot::Euler(1, 2, 3));
+       }},
+      {"middle looks at a point",
+       [](Chain& s) {
+         s.b.LookAt({10, 0, 0});
+       }},
       {"middle moved under another root, keeping its place", [](Chain& s) { s.a.SetParent(&s.other, true); }},
       {"middle moved under another root, keeping its locals", [](Chain& s) { s.b.SetParent(&s.other, false); }},
       {"middle taken off its parent", [](Chain& s) { s.a.SetParent(nullptr); }},
