@@ -36,6 +36,11 @@ void GlMesh::Upload(const MeshData& data) {
   glBindVertexArray(0);
   indexCount = static_cast<GLsizei>(data.indices.size());
   doubleSided = data.doubleSided;
+  if (!data.vertices.empty()) boundsMin = boundsMax = data.vertices.front().position;
+  for (const MeshVertex& v : data.vertices) {
+    boundsMin = glm::min(boundsMin, v.position);
+    boundsMax = glm::max(boundsMax, v.position);
+  }
 }
 
 void GlMesh::Draw() const {
@@ -46,6 +51,7 @@ void GlMesh::Draw() const {
 const GlMesh* MeshCache::Get(const std::string& name, Assets* assets) {
   if (auto it = m_Meshes.find(name); it != m_Meshes.end()) return it->second.get();
   auto mesh = Build(name, assets);
+  if (mesh) mesh->id = m_NextId++;
   return m_Meshes.emplace(name, std::move(mesh)).first->second.get();
 }
 

@@ -22,6 +22,12 @@ struct GlMesh {
   GLuint indexBuffer = 0;
   GLsizei indexCount = 0;
   bool doubleSided = false;
+  // In the order meshes were first asked for: what drawing orders sort by,
+  // so that a run draws as the last one did (addresses differ from run to run).
+  int id = 0;
+  // Around every vertex, in the mesh's own space.
+  Vector3 boundsMin{0.0f};
+  Vector3 boundsMax{0.0f};
 
   GlMesh() = default;
   GlMesh(const GlMesh&) = delete;
@@ -41,6 +47,7 @@ private:
   std::unique_ptr<GlMesh> Build(const std::string& name, Assets* assets) const;
 
   std::unordered_map<std::string, std::unique_ptr<GlMesh>> m_Meshes;
+  int m_NextId = 0;
 };
 
 }  // namespace engine::gles

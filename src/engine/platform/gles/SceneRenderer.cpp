@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <initializer_list>
+#include <limits>
 
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -21,6 +23,10 @@ namespace {
 
 constexpr int c_TransparentQueue = 2500;
 constexpr float c_RimStrength = 0.2f;
+constexpr float c_Huge = 1e30f;
+constexpr float c_NearW = 1e-5f;        // clip w nearer than this counts as the camera's plane
+constexpr float c_BoundsMargin = 2.0f;  // pixels, against rounding in the projection
+constexpr float c_CullMargin = 1e-3f;   // of a clip value, and absolute: what culling leaves to rounding
 
 // Property names as strings once, so per-draw lookups build none.
 const std::string c_Color = "_Color";
@@ -76,12 +82,19 @@ bool SceneRenderer::Init(std::string& error) {
   if (!m_Sky.Build(shaders::c_SkyVertex, shaders::c_SkyFragment, error)) return false;
   if (!m_Particles.Init(error)) return false;
   const ShaderProgram& s = m_Scene;
-  m_U = {s.Uniform("u_ViewProjection"), s.Uniform("u_Shading"),     s.Uniform("u_Color"),
-         s.Uniform("u_Emission"),       s.Uniform("u_PassedColor"), s.Uniform("u_ZPosition"),
-         s.Uniform("u_HasPassed"),      s.Uniform("u_AlphaMax"),    s.Uniform("u_RimPower"),
-         s.Uniform("u_RimStrength"),    s.Uniform("u_Outline"),     s.Uniform("u_OutlineScale"),
-         s.Uniform("u_LightDirection"), s.Uniform("u_LightColor"),  s.Uniform("u_Ambient"),
-         s.Uniform("u_CameraPosition"), s.Uniform("u_FogColor"),    s.Uniform("u_Fog")};
+  m_U = {s.Uniform("u_ViewProjection"),
+         s.Uniform("u_Shading"),
+         s.Uniform("u_AlphaMax"),
+         s.Uniform("u_RimPower"),
+         s.Uniform("u_RimStrength"),
+         s.Uniform("u_Outline"),
+         s.Uniform("u_OutlineScale"),
+         s.Uniform("u_LightDirection"),
+         s.Uniform("u_LightColor"),
+         s.Uniform("u_Ambient"),
+         s.Uniform("u_CameraPosition"),
+         s.Uniform("u_FogColor"),
+         s.Uniform("u_Fog")};
   const ShaderProgram& k = m_Sky;
   m_SkyU = {k.Uniform("u_Right"), k.Uniform("u_Up"),      k.Uniform("u_Forward"), k.Uniform("u_Rotation"),
             k.Uniform("u_Top"),   k.Uniform("u_Horizon"), k.Uniform("u_Bottom"),  k.Uniform("u_Sun")};
@@ -94,6 +107,8 @@ bool SceneRenderer::Init(std::string& error) {
 void SceneRenderer::Render(World& world, Assets* assets, int width, int height) {
   m_DrawCalls = 0;
   m_Particles.ResetCounts();
+  m_Width = width;
+  m_Height = height;
   glViewport(0, 0, width, height);
   CollectCameras(world);
   if (m_Cameras.empty()) {
@@ -127,57 +142,73 @@ void SceneRenderer::Collect(World& world, Assets* assets) {
     const GlMesh* mesh = m_Meshes.Get(renderer->Mesh(), assets);
     if (!mesh) continue;
     const Matrix4 model = renderer->GetTransform().LocalToWorldMatrix();
+    const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(model));
+    const bool mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
     const int slots = std::max(renderer->MaterialCount(), 1);
     for (int i = 0; i < slots; ++i) {
       const Material* material = renderer->DrawnMaterial(i);
       if (!material) material = &DefaultMaterial();
-      DrawItem item;
+      DrawItem& item = m_Items.emplace_back();
       item.mesh = mesh;
       item.look = LookOf(*material);
-      item.model = model;
+      std::memcpy(item.instance.model, glm::value_ptr(model), sizeof(item.instance.model));
+      std::memcpy(item.instance.normalMatrix, glm::value_ptr(normalMatrix), sizeof(item.instance.normalMatrix));
+      FillInstance(item.instance, item.look);
       item.queue = material->RenderQueue();
       item.blended = item.queue >= c_TransparentQueue;
-      item.mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
-      m_Items.push_back(item);
+      item.mirrored = mirrored;
     }
   }
 }
 
-void SceneRenderer::SortFor(const Vector3& cameraPosition) {
-  for (DrawItem& item : m_Items) item.distance = glm::length(Vector3(item.model[3]) - cameraPosition);
-  std::sort(m_Items.begin(), m_Items.end(), [](const DrawItem& a, const DrawItem& b) {
+void SceneRenderer::SortFor(const Vector3& cameraPosition, const Matrix4& viewProjection) {
+  m_Keys.clear();
+  m_Keys.reserve(m_Items.capacity());
+  for (size_t i = 0; i < m_Items.size(); ++i) {
+    const DrawItem& item = m_Items[i];
+    const float* m = item.instance.model;
+    m_Keys.push_back({item.mesh, glm::length(Vector3(m[12], m[13], m[14]) - cameraPosition), item.queue,
+                      static_cast<std::uint32_t>(i), item.blended, item.mirrored});
+  }
+  std::sort(m_Keys.begin(), m_Keys.end(), [this](const SortKey& a, const SortKey& b) {
     if (a.queue != b.queue) return a.queue < b.queue;
     if (a.blended) return a.distance > b.distance;
-    if (a.mesh != b.mesh) return a.mesh < b.mesh;
+    if (a.mesh != b.mesh) return a.mesh->id < b.mesh->id;
     if (a.mirrored != b.mirrored) return b.mirrored;
     // Look has no padding (see its static_assert), so its bytes are its value.
-    return std::memcmp(&a.look, &b.look, sizeof(Look)) < 0;  // NOLINT(bugprone-suspicious-memory-comparison)
+    return std::memcmp(&m_Items[a.item].look, &m_Items[b.item].look,
+                       sizeof(Look)) <  // NOLINT(bugprone-suspicious-memory-comparison)
+           0;
   });
+  // Left out after sorting, so that what is drawn keeps the order it has
+  // among everything: pieces that tie in the sort (one mesh, one look) and
+  // meet at equal depth show the same one whatever else is in view.
+  std::erase_if(m_Keys, [&](const SortKey& key) { return OutOfView(m_Items[key.item], viewProjection); });
 }
 
 void SceneRenderer::RenderCamera(const Camera& camera, const Light* light, bool first, float aspect) {
-  Clear(camera, first, aspect);
-  SortFor(camera.GetTransform().Position());
+  Clear(camera, first);
+  const Matrix4 viewProjection = camera.ProjectionMatrix() * camera.ViewMatrix();
+  SortFor(camera.GetTransform().Position(), viewProjection);
+  Batch(viewProjection);
+  UploadInstances();
   m_Scene.Use();
   SetFrameUniforms(camera, light);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
-  UploadInstances();
-  bool blending = false;
-  for (size_t first = 0; first < m_Items.size();) {
-    const DrawItem& item = m_Items[first];
-    if (item.blended && !blending) {
-      blending = true;
-      glEnable(GL_BLEND);
-      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-      glDepthMask(GL_FALSE);
-    }
-    size_t count = 1;
-    while (first + count < m_Items.size() && SameBatch(item, m_Items[first + count])) ++count;
-    DrawBatch(first, count);
-    first += count;
+  size_t call = 0;
+  for (; call < m_Calls.size() && !m_Items[m_CallItem[call]].blended; ++call) DrawCall(call);
+  if (first && camera.ClearsToSky() && RenderSettings::Skybox()) {
+    DrawSky(camera, *RenderSettings::Skybox(), aspect);
+    m_Scene.Use();
+  }
+  if (call < m_Calls.size()) {
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (; call < m_Calls.size(); ++call) DrawCall(call);
   }
   if (m_Particles.HasWork()) m_Particles.Render(camera, camera.ProjectionMatrix() * camera.ViewMatrix());
   glDepthMask(GL_TRUE);
@@ -186,7 +217,77 @@ void SceneRenderer::RenderCamera(const Camera& camera, const Light* light, bool 
   glBindVertexArray(0);
 }
 
-void SceneRenderer::Clear(const Camera& camera, bool first, float aspect) {
+void SceneRenderer::Batch(const Matrix4& viewProjection) {
+  // As many calls and draws as pieces at most: room that grows when the pieces' does.
+  const size_t room = m_Items.capacity();
+  m_Batcher.Clear();
+  m_Batcher.Reserve(room);
+  m_CallItem.clear();
+  m_CallItem.reserve(room);
+  m_Calls.reserve(room);
+  m_Order.reserve(room);
+  m_Instances.reserve(room);
+  for (const SortKey& key : m_Keys) {
+    const DrawItem& item = m_Items[key.item];
+    // Opaque pieces keep their sorted order: each one bounds the ones after it.
+    const Rect bounds = item.blended ? ScreenBounds(item, viewProjection) : Batcher::Everywhere();
+    const size_t call = m_Batcher.Add(bounds, [&](size_t c) { return SameCall(m_Items[m_CallItem[c]], item); });
+    if (call == m_CallItem.size()) m_CallItem.push_back(key.item);
+  }
+  m_Calls.resize(m_Batcher.CallCount());
+  m_Order.clear();
+  for (size_t c = 0; c < m_Calls.size(); ++c) {
+    m_Calls[c].first = static_cast<std::uint32_t>(m_Order.size());
+    m_Batcher.Draws(c, [this](size_t draw) { m_Order.push_back(m_Keys[draw].item); });
+    m_Calls[c].count = static_cast<std::uint32_t>(m_Order.size()) - m_Calls[c].first;
+  }
+}
+
+bool SceneRenderer::OutOfView(const DrawItem& item, const Matrix4& viewProjection) {
+  Matrix4 model;
+  std::memcpy(glm::value_ptr(model), item.instance.model, sizeof(item.instance.model));
+  const Matrix4 toClip = viewProjection * model;
+  const Vector3 centre = (item.mesh->boundsMin + item.mesh->boundsMax) * 0.5f;
+  const Vector3 extent = (item.mesh->boundsMax - item.mesh->boundsMin) * 0.5f;
+  const auto row = [&toClip](int i) { return Vector4(toClip[0][i], toClip[1][i], toClip[2][i], toClip[3][i]); };
+  const Vector4 x = row(0), y = row(1), z = row(2), w = row(3);
+  // Inside is w ± x, w ± y and w ± z all at least zero; over a box each is
+  // largest at its centre's value plus its reach along the half extents.
+  for (const Vector4& side : {w + x, w - x, w + y, w - y, w + z, w - z}) {
+    const float at = side.x * centre.x + side.y * centre.y + side.z * centre.z + side.w;
+    const float reach = std::fabs(side.x) * extent.x + std::fabs(side.y) * extent.y + std::fabs(side.z) * extent.z;
+    // Clear of the side by more than rounding could close.
+    if (at + reach < -(c_CullMargin * (std::fabs(at) + reach) + c_CullMargin)) return true;
+  }
+  return false;
+}
+
+Rect SceneRenderer::ScreenBounds(const DrawItem& item, const Matrix4& viewProjection) const {
+  Matrix4 model;
+  std::memcpy(glm::value_ptr(model), item.instance.model, sizeof(item.instance.model));
+  const Matrix4 toClip = viewProjection * model;
+  const Vector3& lo = item.mesh->boundsMin;
+  const Vector3& hi = item.mesh->boundsMax;
+  Vector2 min(c_Huge), max(-c_Huge);
+  for (int corner = 0; corner < 8; ++corner) {
+    const Vector4 clip =
+        toClip * Vector4((corner & 1) ? hi.x : lo.x, (corner & 2) ? hi.y : lo.y, (corner & 4) ? hi.z : lo.z, 1.0f);
+    // Reaching the camera's plane, the picture of the box is unbounded.
+    if (!(clip.w > c_NearW)) return Batcher::Everywhere();
+    const Vector2 ndc = Vector2(clip.x, clip.y) / clip.w;
+    min = glm::min(min, ndc);
+    max = glm::max(max, ndc);
+  }
+  const Vector2 size(static_cast<float>(m_Width), static_cast<float>(m_Height));
+  const Vector2 margin(c_BoundsMargin);
+  return {(min * 0.5f + 0.5f) * size - margin, (max * 0.5f + 0.5f) * size + margin};
+}
+
+bool SceneRenderer::SameCall(const DrawItem& a, const DrawItem& b) {
+  return a.mesh == b.mesh && a.blended == b.blended && a.mirrored == b.mirrored && SameShading(a.look, b.look);
+}
+
+void SceneRenderer::Clear(const Camera& camera, bool first) {
   if (!first) {
     glClear(GL_DEPTH_BUFFER_BIT);
     return;
@@ -194,7 +295,6 @@ void SceneRenderer::Clear(const Camera& camera, bool first, float aspect) {
   const Color& c = camera.ClearColor();
   glClearColor(c.r, c.g, c.b, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (camera.ClearsToSky() && RenderSettings::Skybox()) DrawSky(camera, *RenderSettings::Skybox(), aspect);
 }
 
 void SceneRenderer::DrawSky(const Camera& camera, const Material& sky, float aspect) {
@@ -212,7 +312,9 @@ void SceneRenderer::DrawSky(const Camera& camera, const Material& sky, float asp
   SetColor3(m_SkyU.horizon, sky.GetColor(c_Horizon, Color(0.80f, 0.89f, 0.98f)));
   SetColor3(m_SkyU.bottom, sky.GetColor(c_Bottom, Color(0.50f, 0.58f, 0.68f)));
   SetColor3(m_SkyU.sun, sky.GetColor(c_Sun, Color(1.0f, 0.95f, 0.8f)), 0.6f);
-  glDisable(GL_DEPTH_TEST);
+  // On the far plane and depth-tested: it fills only where nothing opaque
+  // was drawn. Its one triangle is seen whichever way it winds.
+  glDisable(GL_CULL_FACE);
   glDepthMask(GL_FALSE);
   glBindVertexArray(m_SkyVao);
   glDrawArrays(GL_TRIANGLES, 0, 3);
@@ -266,20 +368,22 @@ SceneRenderer::Look SceneRenderer::LookOf(const Material& m) {
   return look;
 }
 
-bool SceneRenderer::SameBatch(const DrawItem& a, const DrawItem& b) {
-  return a.mesh == b.mesh && a.blended == b.blended && a.mirrored == b.mirrored &&
-         std::memcmp(&a.look, &b.look, sizeof(Look)) == 0;  // NOLINT(bugprone-suspicious-memory-comparison)
+void SceneRenderer::FillInstance(Instance& instance, const Look& look) {
+  const auto set = [](float* to, std::initializer_list<float> values) { std::copy(values.begin(), values.end(), to); };
+  set(instance.color, {look.color.r, look.color.g, look.color.b, look.color.a});
+  set(instance.passedColor, {look.passedColor.r, look.passedColor.g, look.passedColor.b, look.passedColor.a});
+  // Without a passed colour no world z is below the boundary.
+  const float boundary = look.hasPassed ? look.zPosition : std::numeric_limits<float>::lowest();
+  set(instance.emission, {look.emission.x, look.emission.y, look.emission.z, boundary});
 }
 
-void SceneRenderer::ApplyLook(const Look& look) {
+bool SceneRenderer::SameShading(const Look& a, const Look& b) {
+  return a.shading == b.shading && a.alphaMax == b.alphaMax && a.rimPower == b.rimPower && a.outline == b.outline &&
+         a.outlineScale == b.outlineScale;
+}
+
+void SceneRenderer::ApplyShading(const Look& look) {
   glUniform1i(m_U.shading, look.shading);
-  glUniform4f(m_U.color, look.color.r, look.color.g, look.color.b, look.color.a);
-  glUniform3f(m_U.emission, look.emission.x, look.emission.y, look.emission.z);
-  glUniform1i(m_U.hasPassed, look.hasPassed);
-  if (look.hasPassed) {
-    glUniform4f(m_U.passedColor, look.passedColor.r, look.passedColor.g, look.passedColor.b, look.passedColor.a);
-    glUniform1f(m_U.zPosition, look.zPosition);
-  }
   glUniform1f(m_U.alphaMax, look.alphaMax);
   glUniform1f(m_U.rimPower, look.rimPower);
   glUniform4f(m_U.outline, look.outline.x, look.outline.y, look.outline.z, look.outline.w);
@@ -288,13 +392,8 @@ void SceneRenderer::ApplyLook(const Look& look) {
 
 // Every item's attributes in one buffer, in drawing order; a batch reads its run.
 void SceneRenderer::UploadInstances() {
-  m_Instances.resize(m_Items.size());
-  for (size_t i = 0; i < m_Items.size(); ++i) {
-    const Matrix4& model = m_Items[i].model;
-    const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(model));
-    std::memcpy(m_Instances[i].model, glm::value_ptr(model), sizeof(m_Instances[i].model));
-    std::memcpy(m_Instances[i].normalMatrix, glm::value_ptr(normalMatrix), sizeof(m_Instances[i].normalMatrix));
-  }
+  m_Instances.resize(m_Order.size());
+  for (size_t i = 0; i < m_Order.size(); ++i) m_Instances[i] = m_Items[m_Order[i]].instance;
   glBindBuffer(GL_ARRAY_BUFFER, m_InstanceBuffer);
   const auto bytes = static_cast<GLsizeiptr>(m_Instances.size() * sizeof(Instance));
   if (bytes > m_InstanceBytes) {
@@ -304,36 +403,49 @@ void SceneRenderer::UploadInstances() {
   if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, m_Instances.data());
 }
 
-void SceneRenderer::DrawBatch(size_t first, size_t count) {
-  const DrawItem& item = m_Items[first];
-  ApplyLook(item.look);
-  if (item.mesh->doubleSided) {
+void SceneRenderer::DrawCall(size_t call) {
+  const size_t first = m_Calls[call].first;
+  const size_t count = m_Calls[call].count;
+  const DrawItem& item = m_Items[m_CallItem[call]];
+  const GlMesh& mesh = *item.mesh;
+  ApplyShading(item.look);
+  // Double-sided surfaces are lit from the side they show (gl_FrontFacing),
+  // so their winding is set too, not left from the call before.
+  glFrontFace(item.mirrored ? GL_CCW : GL_CW);
+  if (mesh.doubleSided) {
     glDisable(GL_CULL_FACE);
   } else {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
-    glFrontFace(item.mirrored ? GL_CCW : GL_CW);
   }
-  glBindVertexArray(item.mesh->vao);
+  glBindVertexArray(mesh.vao);
   glBindBuffer(GL_ARRAY_BUFFER, m_InstanceBuffer);
+  // Locations as the vertex shader declares them: matrices take one per column.
+  struct Attribute {
+    GLuint location;
+    GLint size;
+    size_t offset;
+  };
+  static constexpr Attribute c_Attributes[] = {
+      {3, 4, offsetof(Instance, model)},
+      {4, 4, offsetof(Instance, model) + 4 * sizeof(float)},
+      {5, 4, offsetof(Instance, model) + 8 * sizeof(float)},
+      {6, 4, offsetof(Instance, model) + 12 * sizeof(float)},
+      {7, 3, offsetof(Instance, normalMatrix)},
+      {8, 3, offsetof(Instance, normalMatrix) + 3 * sizeof(float)},
+      {9, 3, offsetof(Instance, normalMatrix) + 6 * sizeof(float)},
+      {10, 4, offsetof(Instance, color)},
+      {11, 4, offsetof(Instance, passedColor)},
+      {12, 4, offsetof(Instance, emission)},
+  };
   const auto stride = static_cast<GLsizei>(sizeof(Instance));
   const size_t base = first * sizeof(Instance);
-  for (GLuint column = 0; column < 4; ++column) {
-    const GLuint location = 3 + column;
-    glEnableVertexAttribArray(location);
-    glVertexAttribPointer(location, 4, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(base + offsetof(Instance, model) + column * 4 * sizeof(float)));
-    glVertexAttribDivisor(location, 1);
+  for (const Attribute& a : c_Attributes) {
+    glEnableVertexAttribArray(a.location);
+    glVertexAttribPointer(a.location, a.size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + a.offset));
+    glVertexAttribDivisor(a.location, 1);
   }
-  for (GLuint column = 0; column < 3; ++column) {
-    const GLuint location = 7 + column;
-    glEnableVertexAttribArray(location);
-    glVertexAttribPointer(
-        location, 3, GL_FLOAT, GL_FALSE, stride,
-        reinterpret_cast<void*>(base + offsetof(Instance, normalMatrix) + column * 3 * sizeof(float)));
-    glVertexAttribDivisor(location, 1);
-  }
-  glDrawElementsInstanced(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
+  glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
   ++m_DrawCalls;
 }
 

@@ -2,10 +2,13 @@
 // SceneRenderer: the 3D part of a frame, seen from every active camera in
 // depth order.
 //
+// Pieces whose bounds lie outside the view are left out.
+//
+//   opaque    render queue below 2500, sorted by queue, mesh, then look
 //   sky       the skybox material's gradient dome ("_TopColor", "_HorizonColor",
 //             "_BottomColor", "_SunColor"), turned by "_Rotation" (degrees),
-//             or the camera's clear colour
-//   opaque    render queue below 2500, sorted by queue, mesh, then look
+//             on the far plane where no opaque piece is (it is never shaded
+//             under one); or the camera's clear colour
 //   blended   2500 and above, by queue then back to front, depth writes off
 //   particles every particle system's quads, last (ParticleRenderer)
 //
@@ -18,14 +21,20 @@
 // The first active light gives direction, colour and intensity; fog comes
 // from RenderSettings.
 //
-// Neighbours in the drawing order that share a mesh and the values their
-// materials upload (whichever Material objects hold them) are one instanced
-// draw: a level's hundreds of tiles and coins take a few dozen calls.
+// Pieces that share a mesh and their material's shading (the shader, alpha
+// cap, rim and outline values) are one instanced draw, whatever their
+// colours: each instance carries its pose, colour, emission and passed look.
+// Opaque pieces of a mesh are neighbours in their order; a blended one joins
+// an earlier draw of its kind when it shares no pixel with what is drawn in
+// between (Batcher), so the picture is the same. A level's hundreds of
+// tiles, coins and props take about a call per mesh.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "engine/Math.h"
+#include "engine/platform/gles/Batcher.h"
 #include "engine/platform/gles/MeshCache.h"
 #include "engine/platform/gles/ParticleRenderer.h"
 #include "engine/platform/gles/ShaderProgram.h"
@@ -50,7 +59,7 @@ public:
   int ParticleQuads() const { return m_Particles.QuadCount(); }
 
 private:
-  // What a material uploads, compared by value to find draws that can merge.
+  // What a material sets, compared by value to order pieces of one mesh.
   struct Look {
     int shading = 1;
     int hasPassed = 0;
@@ -66,41 +75,63 @@ private:
   static_assert(sizeof(Look) == 2 * sizeof(int) + 2 * sizeof(Color) + sizeof(Vector3) + 3 * sizeof(float) +
                                     sizeof(Vector4) + sizeof(Vector2),
                 "looks compare byte for byte: no padding");
-  struct DrawItem {
-    const GlMesh* mesh = nullptr;
-    Look look;
-    Matrix4 model{1.0f};
-    float distance = 0.0f;
-    int queue = 0;
-    bool blended = false;
-    bool mirrored = false;  // a mirroring transform turns the winding around
-  };
   // One instance's attributes, as the vertex shader reads them.
   struct Instance {
     float model[16];
     float normalMatrix[9];
+    float color[4];
+    float passedColor[4];
+    float emission[4];  // rgb, then the passed boundary's z (lowest float without a passed colour)
+  };
+  struct DrawItem {
+    const GlMesh* mesh = nullptr;
+    Look look;
+    Instance instance{};
+    int queue = 0;
+    bool blended = false;
+    bool mirrored = false;  // a mirroring transform turns the winding around
+  };
+  // What the sort moves: small, pointing at its item; ties on everything
+  // here are ordered by the item's look.
+  struct SortKey {
+    const GlMesh* mesh = nullptr;
+    float distance = 0.0f;
+    int queue = 0;
+    std::uint32_t item = 0;
+    bool blended = false;
+    bool mirrored = false;
   };
   struct SceneUniforms {
-    GLint viewProjection, shading, color, emission, passedColor, zPosition, hasPassed, alphaMax, rimPower, rimStrength,
-        outline, outlineScale, lightDirection, lightColor, ambient, cameraPosition, fogColor, fog;
+    GLint viewProjection, shading, alphaMax, rimPower, rimStrength, outline, outlineScale, lightDirection, lightColor,
+        ambient, cameraPosition, fogColor, fog;
   };
   struct SkyUniforms {
     GLint right, up, forward, rotation, top, horizon, bottom, sun;
   };
 
   void RenderCamera(const Camera& camera, const Light* light, bool first, float aspect);
-  void Clear(const Camera& camera, bool first, float aspect);
+  void Clear(const Camera& camera, bool first);
   void DrawSky(const Camera& camera, const Material& sky, float aspect);
   void CollectCameras(World& world);
   void Collect(World& world, Assets* assets);
-  void SortFor(const Vector3& cameraPosition);
+  // The keys of the pieces in view, in drawing order.
+  void SortFor(const Vector3& cameraPosition, const Matrix4& viewProjection);
+  // The piece's box lies wholly beyond a side of the view (near and far
+  // included), so it would draw no pixel.
+  static bool OutOfView(const DrawItem& item, const Matrix4& viewProjection);
   void SetFrameUniforms(const Camera& camera, const Light* light);
   static Look LookOf(const Material& material);
-  static bool SameBatch(const DrawItem& a, const DrawItem& b);
-  void ApplyLook(const Look& look);
+  static void FillInstance(Instance& instance, const Look& look);
+  // Whether two looks set the same uniforms (all but the per-instance colours).
+  static bool SameShading(const Look& a, const Look& b);
+  void ApplyShading(const Look& look);
   void UploadInstances();
-  // Items [first, first + count) in one call.
-  void DrawBatch(size_t first, size_t count);
+  // The calls of this camera's drawing order (m_Calls, m_Order).
+  void Batch(const Matrix4& viewProjection);
+  // The pixels a piece may cover, or everywhere when it reaches behind the camera.
+  Rect ScreenBounds(const DrawItem& item, const Matrix4& viewProjection) const;
+  static bool SameCall(const DrawItem& a, const DrawItem& b);
+  void DrawCall(size_t call);
 
   ShaderProgram m_Scene;
   ShaderProgram m_Sky;
@@ -110,7 +141,18 @@ private:
   MeshCache m_Meshes;
   ParticleRenderer m_Particles;
   std::vector<DrawItem> m_Items;
-  std::vector<Instance> m_Instances;  // m_Items' attributes in drawing order
+  std::vector<SortKey> m_Keys;  // sorted
+  struct Call {
+    std::uint32_t first = 0;  // into m_Order
+    std::uint32_t count = 0;
+  };
+  Batcher m_Batcher;
+  std::vector<Call> m_Calls;
+  std::vector<std::uint32_t> m_CallItem;  // per call: the item its first draw is
+  std::vector<std::uint32_t> m_Order;     // items in drawing order, call by call
+  std::vector<Instance> m_Instances;      // their attributes, in the same order
+  int m_Width = 0;
+  int m_Height = 0;
   GLuint m_InstanceBuffer = 0;
   GLsizeiptr m_InstanceBytes = 0;
   std::vector<Camera*> m_Cameras;

@@ -6,18 +6,28 @@ const char* const c_SceneVertex = R"(#version 300 es
 layout(location = 0) in vec3 a_Position;
 layout(location = 1) in vec3 a_Normal;
 layout(location = 2) in vec2 a_Uv;
-// Per instance: pieces that share a mesh and a look are drawn in one call.
+// Per instance: pieces that share a mesh and their material's shading are
+// drawn in one call, so each carries its pose and its colours.
 layout(location = 3) in mat4 a_Model;         // locations 3-6
 layout(location = 7) in mat3 a_NormalMatrix;  // locations 7-9
+layout(location = 10) in vec4 a_Color;
+layout(location = 11) in vec4 a_PassedColor;
+layout(location = 12) in vec4 a_Emission;     // rgb already scaled by _Intensity (zero without _EMISSION); w: passed boundary z
 uniform mat4 u_ViewProjection;
 out vec3 v_World;
 out vec3 v_Normal;
 out vec2 v_Uv;
+flat out vec4 v_Color;
+flat out vec4 v_PassedColor;
+flat out vec4 v_Emission;
 void main() {
   vec4 world = a_Model * vec4(a_Position, 1.0);
   v_World = world.xyz;
   v_Normal = a_NormalMatrix * a_Normal;
   v_Uv = a_Uv;
+  v_Color = a_Color;
+  v_PassedColor = a_PassedColor;
+  v_Emission = a_Emission;
   gl_Position = u_ViewProjection * world;
 }
 )";
@@ -27,12 +37,10 @@ precision highp float;
 in vec3 v_World;
 in vec3 v_Normal;
 in vec2 v_Uv;
+flat in vec4 v_Color;
+flat in vec4 v_PassedColor;     // shown below world z = v_Emission.w (minus infinity without a passed colour)
+flat in vec4 v_Emission;
 uniform int u_Shading;          // 0 unlit, 1 lit, 2 outline
-uniform vec4 u_Color;
-uniform vec3 u_Emission;        // already scaled by _Intensity; zero without _EMISSION
-uniform vec4 u_PassedColor;
-uniform float u_ZPosition;
-uniform int u_HasPassed;
 uniform float u_AlphaMax;
 uniform float u_RimPower;
 uniform float u_RimStrength;
@@ -73,7 +81,7 @@ float Softness() {
 
 void main() {
   if (u_Shading == 2 && !InOutline()) discard;
-  vec4 albedo = (u_HasPassed == 1 && v_World.z < u_ZPosition) ? u_PassedColor : u_Color;
+  vec4 albedo = v_World.z < v_Emission.w ? v_PassedColor : v_Color;
   vec3 colour = albedo.rgb;
   if (u_Shading == 1) {
     vec3 n = normalize(v_Normal);
@@ -83,7 +91,7 @@ void main() {
     float rim = pow(1.0 - max(dot(n, toCamera), 0.0), u_RimPower) * u_RimStrength;
     colour = albedo.rgb * (u_Ambient + u_LightColor * lambert) + rim * u_LightColor;
   }
-  colour += u_Emission;
+  colour += v_Emission.rgb;
   if (u_Fog.z > 0.5) {
     float d = distance(v_World, u_CameraPosition);
     float keep = clamp((u_Fog.y - d) / max(u_Fog.y - u_Fog.x, 1e-4), 0.0, 1.0);
@@ -100,7 +108,8 @@ const vec2 c_Corners[3] = vec2[3](vec2(-1.0, -1.0), vec2(3.0, -1.0), vec2(-1.0, 
 out vec2 v_Ndc;
 void main() {
   v_Ndc = c_Corners[gl_VertexID];
-  gl_Position = vec4(v_Ndc, 0.0, 1.0);
+  // On the far plane: drawn after the opaque pieces, it fills only what they left.
+  gl_Position = vec4(v_Ndc, 1.0, 1.0);
 }
 )";
 
@@ -179,12 +188,22 @@ const char* const c_UiVertex = R"(#version 300 es
 layout(location = 0) in vec2 a_Position;  // pixels, bottom-left origin
 layout(location = 1) in vec2 a_Uv;
 layout(location = 2) in vec2 a_Local;     // 0..1 across the widget's rectangle
+// Per quad, so that the quads of many widgets share one call:
+layout(location = 3) in vec4 a_Color;
+layout(location = 4) in vec4 a_Shape;     // the rectangle in pixels, rounded corner radius in pixels, mode
+layout(location = 5) in vec4 a_Fill;      // method (0 none, 1 horizontal, 2 vertical, 3 radial), origin, amount, clockwise
 uniform vec2 u_Screen;
 out vec2 v_Uv;
 out vec2 v_Local;
+flat out vec4 v_Color;
+flat out vec4 v_Shape;
+flat out vec4 v_Fill;
 void main() {
   v_Uv = a_Uv;
   v_Local = a_Local;
+  v_Color = a_Color;
+  v_Shape = a_Shape;
+  v_Fill = a_Fill;
   gl_Position = vec4(a_Position / u_Screen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
@@ -193,20 +212,18 @@ const char* const c_UiFragment = R"(#version 300 es
 precision highp float;
 in vec2 v_Uv;
 in vec2 v_Local;
-uniform int u_Mode;        // 0 texture, 1 circle, 2 rounded rectangle, 3 text
-uniform vec4 u_Color;
+flat in vec4 v_Color;
+flat in vec4 v_Shape;      // size, corner, mode: 0 texture, 1 circle, 2 rounded rectangle, 3 text, 4 plain colour
+flat in vec4 v_Fill;
 uniform sampler2D u_Texture;
-uniform vec2 u_Size;       // the rectangle in pixels
-uniform float u_Corner;    // rounded corner radius in pixels
-uniform vec4 u_Fill;       // method (0 none, 1 horizontal, 2 vertical, 3 radial), origin, amount, clockwise
 out vec4 o_Color;
 
 const float c_Tau = 6.28318530718;
 
 bool Filled() {
-  int method = int(u_Fill.x + 0.5);
-  int origin = int(u_Fill.y + 0.5);
-  float amount = u_Fill.z;
+  int method = int(v_Fill.x + 0.5);
+  int origin = int(v_Fill.y + 0.5);
+  float amount = v_Fill.z;
   if (method == 1) return origin == 0 ? v_Local.x <= amount : v_Local.x >= 1.0 - amount;
   if (method == 2) return origin == 0 ? v_Local.y <= amount : v_Local.y >= 1.0 - amount;
   if (method == 3) {
@@ -215,7 +232,7 @@ bool Filled() {
     vec2 p = v_Local - 0.5;
     float clockwise = -atan(p.x, -p.y);  // 0 at the bottom, a quarter turn at the left
     float start = float(origin) * -0.25 * c_Tau;
-    float a = u_Fill.w > 0.5 ? clockwise - start : start - clockwise;
+    float a = v_Fill.w > 0.5 ? clockwise - start : start - clockwise;
     a = mod(a + 2.0 * c_Tau, c_Tau) / c_Tau;
     return a <= amount;
   }
@@ -223,24 +240,29 @@ bool Filled() {
 }
 
 void main() {
+  int mode = int(v_Shape.w + 0.5);
+  // Textures have no mipmaps, so level 0 is what an implicit level would
+  // pick; an explicit one may be read where neighbours take other branches.
+  vec4 texel = (mode == 0 || mode == 3) ? textureLod(u_Texture, v_Uv, 0.0) : vec4(1.0);
+  // Before any pixel is discarded: the text's edge width compares neighbours.
+  float width = max(fwidth(texel.r), 1e-3) * 0.75;
   if (!Filled()) discard;
   float coverage = 1.0;
-  vec4 colour = u_Color;
-  if (u_Mode == 0) {
-    colour *= texture(u_Texture, v_Uv);
-  } else if (u_Mode == 1) {
-    vec2 p = (v_Local - 0.5) * u_Size;
-    float r = 0.5 * min(u_Size.x, u_Size.y);
+  vec4 colour = v_Color;
+  vec2 size = v_Shape.xy;
+  if (mode == 0) {
+    colour *= texel;
+  } else if (mode == 1) {
+    vec2 p = (v_Local - 0.5) * size;
+    float r = 0.5 * min(size.x, size.y);
     coverage = clamp(r - length(p) + 0.5, 0.0, 1.0);
-  } else if (u_Mode == 2) {
-    vec2 p = abs((v_Local - 0.5) * u_Size);
-    vec2 q = p - (0.5 * u_Size - vec2(u_Corner));
-    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - u_Corner;
+  } else if (mode == 2) {
+    vec2 p = abs((v_Local - 0.5) * size);
+    vec2 q = p - (0.5 * size - vec2(v_Shape.z));
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - v_Shape.z;
     coverage = clamp(0.5 - d, 0.0, 1.0);
-  } else {
-    float distance = texture(u_Texture, v_Uv).r;
-    float width = max(fwidth(distance), 1e-3) * 0.75;
-    coverage = smoothstep(0.5 - width, 0.5 + width, distance);
+  } else if (mode == 3) {
+    coverage = smoothstep(0.5 - width, 0.5 + width, texel.r);
   }
   o_Color = vec4(colour.rgb, colour.a * coverage);
 }

@@ -36,6 +36,8 @@ public:
   static constexpr int c_MaxSpriteSide = 4096;
 
   const Sprite& Get(const std::string& name, Assets* assets);
+  // The plain white texture ("white", and what cannot be loaded).
+  bool IsWhite(const Sprite& sprite) const { return sprite.texture == m_White; }
   // A single-channel texture (font atlases).
   static GLuint UploadAlpha(const unsigned char* pixels, int width, int height);
 

@@ -1,6 +1,7 @@
 #include "engine/platform/gles/UiRenderer.h"
 
 #include <cstddef>
+#include <iterator>
 
 #include "engine/Assets.h"
 #include "engine/Canvas.h"
@@ -13,6 +14,10 @@ namespace engine::gles {
 namespace {
 
 constexpr float c_CornerRadius = 24.0f;  // canvas units, the "rounded" sprite's corners
+constexpr float c_BoundsMargin = 2.0f;   // pixels around a widget's quads, against rounding
+// Room for a busy screen's quads and widgets, so that showing one during play does not allocate.
+constexpr size_t c_RoomQuads = 1024;
+constexpr size_t c_RoomWidgets = 512;
 
 float PixelsPerUnit(const Graphic& graphic) {
   const Canvas* canvas = Canvas::RootOf(graphic.GetGameObject());
@@ -44,19 +49,36 @@ UiRenderer::~UiRenderer() {
 bool UiRenderer::Init(std::string& error) {
   if (!m_Program.Build(shaders::c_UiVertex, shaders::c_UiFragment, error)) return false;
   const ShaderProgram& p = m_Program;
-  m_U = {p.Uniform("u_Screen"), p.Uniform("u_Mode"),   p.Uniform("u_Color"), p.Uniform("u_Texture"),
-         p.Uniform("u_Size"),   p.Uniform("u_Corner"), p.Uniform("u_Fill")};
+  m_U = {p.Uniform("u_Screen"), p.Uniform("u_Texture")};
   glGenVertexArrays(1, &m_Vao);
   glBindVertexArray(m_Vao);
   glGenBuffers(1, &m_Buffer);
   glBindBuffer(GL_ARRAY_BUFFER, m_Buffer);
+  struct Attribute {
+    GLint size;
+    size_t offset;
+  };
+  static constexpr Attribute c_Attributes[] = {
+      {2, offsetof(Vertex, position)},
+      {2, offsetof(Vertex, uv)},
+      {2, offsetof(Vertex, local)},
+      {4, offsetof(Vertex, style) + offsetof(Style, color)},
+      {4, offsetof(Vertex, style) + offsetof(Style, shape)},
+      {4, offsetof(Vertex, style) + offsetof(Style, fill)},
+  };
   const auto stride = static_cast<GLsizei>(sizeof(Vertex));
-  for (GLuint i = 0; i < 3; ++i) {
+  for (GLuint i = 0; i < std::size(c_Attributes); ++i) {
     glEnableVertexAttribArray(i);
-    glVertexAttribPointer(i, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(i * sizeof(Vector2)));
+    glVertexAttribPointer(i, c_Attributes[i].size, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(c_Attributes[i].offset));
   }
   glBindVertexArray(0);
-  m_Vertices.reserve(6 * 256);
+  m_Vertices.reserve(6 * c_RoomQuads);
+  m_Ordered.reserve(6 * c_RoomQuads);
+  m_Widgets.reserve(c_RoomWidgets);
+  m_Batcher.Reserve(c_RoomWidgets);
+  m_Calls.reserve(c_RoomWidgets);
+  m_CallFirsts.reserve(c_RoomWidgets + 1);
   return true;
 }
 
@@ -64,67 +86,138 @@ void UiRenderer::Render(World& world, Assets* assets, int width, int height) {
   m_DrawCalls = 0;
   UISystem::DrawList(world, m_Items);
   if (m_Items.empty()) return;
+  m_Vertices.clear();
+  m_WidgetStart = 0;
+  m_Widgets.clear();
+  m_Batcher.Clear();
+  m_Calls.clear();
+  for (const UIDrawItem& item : m_Items) {
+    if (item.color.a <= 0.0f) continue;
+    const Clip clip = ClipFor(item.clipRect, width, height);
+    if (const auto* image = item.graphic->As<Image>())
+      DrawImage(*image, item, assets, clip);
+    else if (const auto* text = item.graphic->As<Text>())
+      DrawText(*text, item, clip);
+  }
+  DrawCalls(width, height);
+}
+
+void UiRenderer::DrawCalls(int width, int height) {
+  if (m_Calls.empty()) return;
+  // Every call's quads one after the other, in one upload.
+  m_Ordered.clear();
+  m_CallFirsts.clear();
+  for (size_t c = 0; c < m_Calls.size(); ++c) {
+    m_CallFirsts.push_back(static_cast<std::uint32_t>(m_Ordered.size()));
+    m_Batcher.Draws(c, [this](size_t draw) {
+      const WidgetDraw& widget = m_Widgets[draw];
+      const auto begin = m_Vertices.begin() + static_cast<std::ptrdiff_t>(widget.first);
+      m_Ordered.insert(m_Ordered.end(), begin, begin + static_cast<std::ptrdiff_t>(widget.count));
+    });
+  }
+  m_CallFirsts.push_back(static_cast<std::uint32_t>(m_Ordered.size()));
   m_Program.Use();
   glUniform2f(m_U.screen, static_cast<float>(width), static_cast<float>(height));
   glUniform1i(m_U.texture, 0);
   glActiveTexture(GL_TEXTURE0);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
+  glDisable(GL_SCISSOR_TEST);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glBindVertexArray(m_Vao);
   glBindBuffer(GL_ARRAY_BUFFER, m_Buffer);
-  for (const UIDrawItem& item : m_Items) {
-    if (item.color.a <= 0.0f) continue;
-    SetClip(item.clipRect, width, height);
-    if (const auto* image = item.graphic->As<Image>())
-      DrawImage(*image, item, assets);
-    else if (const auto* text = item.graphic->As<Text>())
-      DrawText(*text, item, assets);
+  const auto bytes = static_cast<GLsizeiptr>(m_Ordered.size() * sizeof(Vertex));
+  if (bytes > m_BufferBytes) {
+    m_BufferBytes = bytes * 2;
+    glBufferData(GL_ARRAY_BUFFER, m_BufferBytes, nullptr, GL_DYNAMIC_DRAW);
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, m_Ordered.data());
+  Clip scissor;
+  for (size_t c = 0; c < m_Calls.size(); ++c) {
+    const Call& call = m_Calls[c];
+    if (call.clip != scissor) {
+      scissor = call.clip;
+      if (scissor.on) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(scissor.x, scissor.y, scissor.width, scissor.height);
+      } else {
+        glDisable(GL_SCISSOR_TEST);
+      }
+    }
+    if (call.texture) glBindTexture(GL_TEXTURE_2D, call.texture);
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(m_CallFirsts[c]),
+                 static_cast<GLsizei>(m_CallFirsts[c + 1] - m_CallFirsts[c]));
+    ++m_DrawCalls;
   }
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_BLEND);
   glBindVertexArray(0);
 }
 
-void UiRenderer::SetClip(const Rect& clipIn, int width, int height) {
-  const Rect screen{{0.0f, 0.0f}, {static_cast<float>(width), static_cast<float>(height)}};
-  const Rect clip = clipIn.Intersect(screen);
-  if (clip == screen) {
-    glDisable(GL_SCISSOR_TEST);
-    return;
+void UiRenderer::EndWidget(GLuint texture, const Clip& clip) {
+  const auto end = static_cast<std::uint32_t>(m_Vertices.size());
+  const std::uint32_t first = m_WidgetStart;
+  m_WidgetStart = end;
+  if (end == first) return;
+  Rect bounds{m_Vertices[first].position, m_Vertices[first].position};
+  for (std::uint32_t v = first; v < end; ++v) {
+    bounds.min = glm::min(bounds.min, m_Vertices[v].position);
+    bounds.max = glm::max(bounds.max, m_Vertices[v].position);
   }
-  glEnable(GL_SCISSOR_TEST);
-  const int x = static_cast<int>(std::floor(clip.min.x)), y = static_cast<int>(std::floor(clip.min.y));
-  glScissor(x, y, std::max(0, static_cast<int>(std::ceil(clip.max.x)) - x),
-            std::max(0, static_cast<int>(std::ceil(clip.max.y)) - y));
+  bounds.min -= Vector2(c_BoundsMargin);
+  bounds.max += Vector2(c_BoundsMargin);
+  m_Widgets.push_back({first, end - first, texture});
+  const size_t call = m_Batcher.Add(bounds, [&](size_t c) {
+    const Call& candidate = m_Calls[c];
+    return candidate.clip == clip && (!texture || !candidate.texture || candidate.texture == texture);
+  });
+  if (call == m_Calls.size())
+    m_Calls.push_back({texture, clip});
+  else if (!m_Calls[call].texture)
+    m_Calls[call].texture = texture;
 }
 
-void UiRenderer::DrawImage(const Image& image, const UIDrawItem& item, Assets* assets) {
+UiRenderer::Clip UiRenderer::ClipFor(const Rect& clipIn, int width, int height) {
+  const Rect screen{{0.0f, 0.0f}, {static_cast<float>(width), static_cast<float>(height)}};
+  const Rect clip = clipIn.Intersect(screen);
+  if (clip == screen) return {};
+  Clip box;
+  box.on = true;
+  box.x = static_cast<int>(std::floor(clip.min.x));
+  box.y = static_cast<int>(std::floor(clip.min.y));
+  box.width = std::max(0, static_cast<int>(std::ceil(clip.max.x)) - box.x);
+  box.height = std::max(0, static_cast<int>(std::ceil(clip.max.y)) - box.y);
+  return box;
+}
+
+void UiRenderer::DrawImage(const Image& image, const UIDrawItem& item, Assets* assets, const Clip& clip) {
   const Sprite& sprite = m_Textures.Get(image.Sprite(), assets);
   Rect rect = item.screenRect;
   if (image.PreserveAspect() && sprite.shape == Sprite::Shape::TEXTURE)
     rect = FitAspect(rect, sprite.width, sprite.height);
-  glBindTexture(GL_TEXTURE_2D, sprite.texture);
-  glUniform1i(m_U.mode, static_cast<int>(sprite.shape));
-  glUniform4f(m_U.color, item.color.r, item.color.g, item.color.b, item.color.a);
-  glUniform2f(m_U.size, rect.Width(), rect.Height());
+  Mode mode = Mode::TEXTURE;
+  if (sprite.shape == Sprite::Shape::CIRCLE) mode = Mode::CIRCLE;
+  if (sprite.shape == Sprite::Shape::ROUNDED) mode = Mode::ROUNDED;
+  // White multiplies by one: no texture to take a unit.
+  if (mode == Mode::TEXTURE && m_Textures.IsWhite(sprite)) mode = Mode::PLAIN;
+  Style style;
+  style.color = item.color;
   const float corner = std::min(c_CornerRadius * PixelsPerUnit(image), 0.5f * std::min(rect.Width(), rect.Height()));
-  glUniform1f(m_U.corner, corner);
-  glUniform4f(m_U.fill, static_cast<float>(image.GetFillMethod()), static_cast<float>(image.FillOrigin()),
-              image.FillAmount(), image.FillClockwise() ? 1.0f : 0.0f);
+  style.shape = Vector4(rect.Width(), rect.Height(), corner, static_cast<float>(mode));
+  style.fill = Vector4(static_cast<float>(image.GetFillMethod()), static_cast<float>(image.FillOrigin()),
+                       image.FillAmount(), image.FillClockwise() ? 1.0f : 0.0f);
   // Layout ignores rotation; only the drawing of an image follows the twist of
   // its rotation about z (spinning decorations). Turns about x or y, as a
   // card flipping in the world, leave the picture as it is.
   const Quaternion rotation = image.GetTransform().Rotation();
   const float twist = 2.0f * std::atan2(rotation.z, rotation.w);
-  PushQuad(rect, {0.0f, 0.0f}, {1.0f, 1.0f}, {std::cos(twist), std::sin(twist)});
-  Flush();
+  PushQuad(rect, {0.0f, 0.0f}, {1.0f, 1.0f}, style, {std::cos(twist), std::sin(twist)});
+  EndWidget(mode == Mode::TEXTURE ? sprite.texture : 0, clip);
 }
 
-void UiRenderer::DrawText(const Text& text, const UIDrawItem& item, Assets* assets) {
+void UiRenderer::DrawText(const Text& text, const UIDrawItem& item, const Clip& clip) {
   if (text.GetText().empty()) return;
-  (void)assets;
   FontTexture* font = FontFor(text);
   if (!font) return;
   const float unit = PixelsPerUnit(text);
@@ -134,26 +227,25 @@ void UiRenderer::DrawText(const Text& text, const UIDrawItem& item, Assets* asse
                        : text.FontSize();
   font->layout->Layout(text.GetText(), static_cast<float>(size) * unit, rect, text.GetHorizontalAlign(),
                        text.GetVerticalAlign());
-  glBindTexture(GL_TEXTURE_2D, font->texture);
-  glUniform1i(m_U.mode, 3);
-  glUniform4f(m_U.color, item.color.r, item.color.g, item.color.b, item.color.a);
-  glUniform4f(m_U.fill, 0.0f, 0.0f, 1.0f, 0.0f);
+  Style style;
+  style.color = item.color;
+  style.shape.w = static_cast<float>(Mode::TEXT);
   // The atlas's rows run top down: a glyph's top edge takes its first row.
   const float scale = font->layout->Scale();
   for (const PlacedGlyph& placed : font->layout->Glyphs()) {
     const GlyphInfo* g = font->atlas.Find(placed.codepoint);
     if (!g || g->max.x <= g->min.x) continue;
     const Rect quad{placed.pen + g->min * scale, placed.pen + g->max * scale};
-    PushQuad(quad, {g->uvMin.x, g->uvMax.y}, {g->uvMax.x, g->uvMin.y});
+    PushQuad(quad, {g->uvMin.x, g->uvMax.y}, {g->uvMax.x, g->uvMin.y}, style);
   }
-  Flush();
+  EndWidget(font->texture, clip);
 }
 
-void UiRenderer::PushQuad(const Rect& screen, Vector2 uvMin, Vector2 uvMax, Vector2 turn) {
-  Vertex a{screen.min, uvMin, {0, 0}};
-  Vertex b{{screen.max.x, screen.min.y}, {uvMax.x, uvMin.y}, {1, 0}};
-  Vertex c{screen.max, uvMax, {1, 1}};
-  Vertex d{{screen.min.x, screen.max.y}, {uvMin.x, uvMax.y}, {0, 1}};
+void UiRenderer::PushQuad(const Rect& screen, Vector2 uvMin, Vector2 uvMax, const Style& style, Vector2 turn) {
+  Vertex a{screen.min, uvMin, {0, 0}, style};
+  Vertex b{{screen.max.x, screen.min.y}, {uvMax.x, uvMin.y}, {1, 0}, style};
+  Vertex c{screen.max, uvMax, {1, 1}, style};
+  Vertex d{{screen.min.x, screen.max.y}, {uvMin.x, uvMax.y}, {0, 1}, style};
   if (turn.y != 0.0f || turn.x < 0.0f) {
     const Vector2 centre = screen.Center();
     for (Vertex* v : {&a, &b, &c, &d}) {
@@ -162,14 +254,6 @@ void UiRenderer::PushQuad(const Rect& screen, Vector2 uvMin, Vector2 uvMax, Vect
     }
   }
   m_Vertices.insert(m_Vertices.end(), {a, b, c, a, c, d});
-}
-
-void UiRenderer::Flush() {
-  if (m_Vertices.empty()) return;
-  StreamTriangles(m_BufferBytes, m_Vertices.data(), static_cast<GLsizeiptr>(m_Vertices.size() * sizeof(Vertex)),
-                  static_cast<GLsizei>(m_Vertices.size()));
-  m_Vertices.clear();
-  ++m_DrawCalls;
 }
 
 UiRenderer::FontTexture* UiRenderer::FontFor(const Text& text) {
