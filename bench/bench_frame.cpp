@@ -115,8 +115,8 @@ BENCHMARK(BM_GameSceneLoad)->Arg(2)->Arg(30)->Unit(benchmark::kMillisecond);
 
 namespace {
 
-// The currency burst of a tripled claim: every coin created, flown into the
-// corner and removed, timed frame by frame.
+// The currency burst of a tripled claim: every coin burst out, flown into the
+// corner and gone, timed frame by frame.
 void BM_CoinBurst(benchmark::State& state) {
   LogCapture quiet;
   HeadlessDriver driver({.assetRoot = STRADDLE_ASSET_ROOT, .loadBuildScenes = false});

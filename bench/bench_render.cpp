@@ -4,6 +4,9 @@
 //   BM_RenderGameLevel  the real game: "Game" with level 10 generated and
 //                       played (the character runs and jumps until it
 //                       misses and fails), the whole frame loop
+//   BM_RenderCoinBurst  the currency burst of a tripled claim, 5000 coins
+//                       out of the camera and into the corner, burst after
+//                       burst: every frame of a burst, and its worst one
 // Each reports frame time, draw calls and heap allocations per frame after a
 // one-second warm-up (every operator new in the process during a frame is
 // counted), and how many of the measured frames allocated at all. Jumps,
@@ -14,13 +17,17 @@
 
 #include "AllocationCounter.h"
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <new>
 
 #include "engine/App.h"
+#include "engine/Assets.h"
 #include "engine/Camera.h"
 #include "engine/Canvas.h"
+#include "engine/Curve.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/Light.h"
@@ -33,6 +40,7 @@
 #include "engine/platform/sdl/SdlBackend.h"
 #include "framework/FSMManager.h"
 #include "framework/SaveManager.h"
+#include "presentation/CurrencyBlaster.h"
 
 using namespace engine;
 
@@ -156,5 +164,59 @@ void BM_RenderGameLevel(benchmark::State& state) {
   Measure(state, app, window);
 }
 BENCHMARK(BM_RenderGameLevel)->Iterations(600)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_RenderCoinBurst(benchmark::State& state) {
+  LogCapture quiet;
+  auto backend = OffscreenWindow(state);
+  if (!backend) return;
+  sdl::SdlBackend& window = *backend;
+  AppConfig config;
+  config.assetRoot = STRADDLE_ASSET_ROOT;
+  config.loadBuildScenes = false;
+  App app(config, std::move(backend));
+  World& world = app.GetWorld();
+  GameObject* cameraObject = world.CreateGameObject("MainCamera");
+  cameraObject->SetTag(Camera::c_MainCameraTag);
+  auto* camera = cameraObject->AddComponent<Camera>();
+  world.CreateGameObject("Sun")->AddComponent<Light>()->GetTransform().SetEulerAngles({50, -30, 0});
+  GameObject* blasterObject = world.CreateGameObject("CurrencyBlaster", &cameraObject->GetTransform());
+  blasterObject->GetTransform().SetLocalPosition({0.0f, 0.0f, 4.0f});
+  auto* blaster = blasterObject->AddComponent<straddle::CurrencyBlaster>();
+  blaster->m_CurrencyPrefab = Assets::Current().LoadTemplate("Rewards/BurstCoin");
+  blaster->m_MovementCurve = AnimationCurve({{0.0f, 0.0f}, {1.0f, 1.0f}});
+  blaster->m_CornerMovementCurve = AnimationCurve({{0.0f, 0.0f}, {1.0f, 1.0f}});
+  blaster->m_MainCamera = camera;
+  // The claim's screen behind the coins.
+  GameObject* canvas = world.CreateGameObject("Canvas");
+  canvas->AddComponent<Canvas>();
+  GameObject* label = world.CreateGameObject("Reward", &canvas->GetTransform());
+  label->AddComponent<Widget>()->SetSizeDelta({800, 200});
+  label->AddComponent<Text>()->SetText("+1500");
+  const int coins = static_cast<int>(state.range(0));
+  bool ended = false;
+  // One burst first: the coin's template, its renderer and the lists' room.
+  blaster->Blast(coins, [&] { ended = true; });
+  while (!ended) app.RunFrame();
+  double worst = 0.0;
+  long allocations = 0;
+  int drawCalls = 0;
+  for (auto _ : state) {
+    ended = false;
+    const long before = AllocationCount();
+    blaster->Blast(coins, [&] { ended = true; });
+    while (!ended) {
+      const auto start = std::chrono::steady_clock::now();
+      app.RunFrame();
+      const auto end = std::chrono::steady_clock::now();
+      worst = std::max(worst, std::chrono::duration<double, std::milli>(end - start).count());
+      drawCalls = std::max(drawCalls, window.DrawCalls());
+    }
+    allocations += AllocationCount() - before;
+  }
+  state.counters["worst_frame_ms"] = worst;
+  state.counters["draw_calls"] = drawCalls;
+  state.counters["allocs_per_burst"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_RenderCoinBurst)->Arg(5000)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

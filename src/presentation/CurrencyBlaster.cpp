@@ -1,5 +1,6 @@
 #include "presentation/CurrencyBlaster.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/Camera.h"
@@ -7,6 +8,7 @@
 #include "engine/Fields.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
+#include "engine/InstancedRenderer.h"
 #include "engine/Random.h"
 #include "engine/Template.h"
 #include "engine/Time.h"
@@ -36,7 +38,7 @@ void CurrencyBlaster::Describe(Fields& fields) {
 void CurrencyBlaster::Awake() { m_MainCamera = Camera::Main(); }
 
 void CurrencyBlaster::OnDestroy() {
-  if (GameObject* pool = m_PoolRoot.Get()) World::Current().Destroy(pool);
+  if (GameObject* root = m_LookRoot.Get()) World::Current().Destroy(root);
 }
 
 void CurrencyBlaster::Blast(int amount, std::function<void()> onEnd) {
@@ -44,61 +46,59 @@ void CurrencyBlaster::Blast(int amount, std::function<void()> onEnd) {
 }
 
 Routine CurrencyBlaster::BlastCoroutine(int amount, std::function<void()> onEnd) {
-  std::vector<RuntimeCurrency> coins = CreateCoins(amount);
+  const int burst = CreateCoins(amount);
 
   // The burst: the clock is tested at the start of each frame, so the frame
   // after it reached 1 is the first one of the pause.
   float t = 0.0f;
   while (t < 1.0f) {
     t += Time::DeltaTime() / m_MovementDuration;
-    PlaceBurst(coins, Mathf::Clamp01(m_MovementCurve.Evaluate(t)));
+    PlaceBurst(burst, Mathf::Clamp01(m_MovementCurve.Evaluate(t)));
     co_await NextFrame{};
   }
   co_await WaitSeconds{m_PauseDuration};
 
-  const Vector3 target = CornerTarget();
-  for (RuntimeCurrency& coin : coins) {
-    GameObject* instance = coin.m_Instance.Get();
-    if (!instance) continue;
-    coin.m_LocalFromPos = instance->GetTransform().LocalPosition();
-    coin.m_LocalToPos = target;
-    coin.m_LocalFromScale = instance->GetTransform().LocalScale();
-    coin.m_LocalToScale = coin.m_LocalFromScale * c_CornerScale;
-  }
+  StartFlight(burst, CornerTarget());
   t = 0.0f;
   while (t < 1.0f) {
     t += Time::DeltaTime() / m_CornerMovementDuration;
-    PlaceFlight(coins, Mathf::Clamp01(m_CornerMovementCurve.Evaluate(t)), Mathf::Clamp01(t));
+    PlaceFlight(burst, Mathf::Clamp01(m_CornerMovementCurve.Evaluate(t)), Mathf::Clamp01(t));
     co_await NextFrame{};
   }
 
   onCoinsLanded.Invoke();
-  ReturnCoins(coins);
+  EndBurst(burst);
   if (onEnd) onEnd();
 }
 
-std::vector<CurrencyBlaster::RuntimeCurrency> CurrencyBlaster::CreateCoins(int amount) {
-  std::vector<RuntimeCurrency> coins;
-  coins.reserve(amount > 0 ? static_cast<size_t>(amount) : 0);
+int CurrencyBlaster::CreateCoins(int amount) {
+  Burst burst{m_NextBurst++, m_Coins.size(), 0};
   for (int i = 0; i < amount; ++i) {
     // A random direction in the screen plane.
     const float angle = Random::Range(0.0f, 360.0f);
     const Vector3 direction = Rot::AngleAxis(angle, Vec::Forward) * Vec::Right;
-    GameObject* instance = TakeCoin();
-    if (!instance) continue;
+    if (!BuildCoinLook()) continue;
     RuntimeCurrency coin;
-    coin.m_Instance = instance;
     coin.m_LocalFromPos = Vector3(0.0f);
     const float radius = Random::Range(m_BlastRadiusRange.x, m_BlastRadiusRange.y);
     coin.m_LocalToPos = direction / c_RadiusDivisor * radius;
-    coin.m_LocalFromScale = instance->GetTransform().LocalScale();
+    coin.m_LocalFromScale = m_CoinPose.scale;
     coin.m_LocalToScale = coin.m_LocalFromScale;
     coin.m_FromAngle = 0.0f;
     coin.m_ToAngle = 360.0f * static_cast<float>(Random::Range(m_FlipCountRange.x, m_FlipCountRange.y));
-    instance->GetTransform().SetLocalPosition(coin.m_LocalFromPos);
-    coins.push_back(std::move(coin));
+    coin.m_Local = {coin.m_LocalFromPos, m_CoinPose.rotation, m_CoinPose.scale};
+    m_Coins.push_back(coin);
+    for (const Ref<InstancedRenderer>& renderer : m_CoinRenderers)
+      if (InstancedRenderer* r = renderer.Get()) r->Poses().push_back(coin.m_Local);
   }
-  return coins;
+  burst.count = m_Coins.size() - burst.first;
+  m_Bursts.push_back(burst);
+  return burst.id;
+}
+
+const CurrencyBlaster::Burst* CurrencyBlaster::FindBurst(int id) const {
+  auto it = std::find_if(m_Bursts.begin(), m_Bursts.end(), [id](const Burst& b) { return b.id == id; });
+  return it == m_Bursts.end() ? nullptr : &*it;
 }
 
 Vector3 CurrencyBlaster::CornerTarget() const {
@@ -110,63 +110,98 @@ Vector3 CurrencyBlaster::CornerTarget() const {
   return GetTransform().InverseTransformPoint(world);
 }
 
-void CurrencyBlaster::PlaceBurst(std::vector<RuntimeCurrency>& coins, float k) const {
-  for (RuntimeCurrency& coin : coins) {
-    GameObject* instance = coin.m_Instance.Get();
-    if (!instance) continue;
-    Transform& transform = instance->GetTransform();
-    transform.SetLocalPosition(coin.m_LocalFromPos + (coin.m_LocalToPos - coin.m_LocalFromPos) * k);
-    transform.SetLocalRotation(Rot::AngleAxis(coin.m_FromAngle + (coin.m_ToAngle - coin.m_FromAngle) * k, Vec::Up));
+void CurrencyBlaster::PlaceBurst(int id, float k) {
+  const Burst* burst = FindBurst(id);
+  if (!burst) return;
+  for (size_t i = burst->first; i < burst->first + burst->count; ++i) {
+    RuntimeCurrency& coin = m_Coins[i];
+    coin.m_Local.position = coin.m_LocalFromPos + (coin.m_LocalToPos - coin.m_LocalFromPos) * k;
+    coin.m_Local.rotation = Rot::AngleAxis(coin.m_FromAngle + (coin.m_ToAngle - coin.m_FromAngle) * k, Vec::Up);
+    ShowCoin(i);
   }
 }
 
-void CurrencyBlaster::PlaceFlight(std::vector<RuntimeCurrency>& coins, float k, float t) const {
-  for (RuntimeCurrency& coin : coins) {
-    GameObject* instance = coin.m_Instance.Get();
-    if (!instance) continue;
-    Transform& transform = instance->GetTransform();
-    transform.SetLocalPosition(coin.m_LocalFromPos + (coin.m_LocalToPos - coin.m_LocalFromPos) * k);
+void CurrencyBlaster::StartFlight(int id, const Vector3& target) {
+  const Burst* burst = FindBurst(id);
+  if (!burst) return;
+  for (size_t i = burst->first; i < burst->first + burst->count; ++i) {
+    RuntimeCurrency& coin = m_Coins[i];
+    coin.m_LocalFromPos = coin.m_Local.position;
+    coin.m_LocalToPos = target;
+    coin.m_LocalFromScale = coin.m_Local.scale;
+    coin.m_LocalToScale = coin.m_LocalFromScale * c_CornerScale;
+  }
+}
+
+void CurrencyBlaster::PlaceFlight(int id, float k, float t) {
+  const Burst* burst = FindBurst(id);
+  if (!burst) return;
+  for (size_t i = burst->first; i < burst->first + burst->count; ++i) {
+    RuntimeCurrency& coin = m_Coins[i];
+    coin.m_Local.position = coin.m_LocalFromPos + (coin.m_LocalToPos - coin.m_LocalFromPos) * k;
     // Straight in time: the curve shapes only the path.
-    transform.SetLocalScale(coin.m_LocalFromScale + (coin.m_LocalToScale - coin.m_LocalFromScale) * t);
+    coin.m_Local.scale = coin.m_LocalFromScale + (coin.m_LocalToScale - coin.m_LocalFromScale) * t;
+    ShowCoin(i);
   }
 }
 
-GameObject* CurrencyBlaster::TakeCoin() {
-  while (!m_Pool.empty()) {
-    GameObject* coin = m_Pool.back().Get();
-    m_Pool.pop_back();
-    if (!coin) continue;
-    Transform& transform = coin->GetTransform();
-    transform.SetParent(&GetTransform(), false);
-    transform.SetLocalPosition(m_CoinPosition);
-    transform.SetLocalRotation(m_CoinRotation);
-    transform.SetLocalScale(m_CoinScale);
-    return coin;
-  }
-  GameObject* coin = Instantiate(m_CurrencyPrefab, &GetTransform());
-  if (!coin) return nullptr;
-  const Transform& transform = coin->GetTransform();
-  m_CoinPosition = transform.LocalPosition();
-  m_CoinRotation = transform.LocalRotation();
-  m_CoinScale = transform.LocalScale();
-  return coin;
+void CurrencyBlaster::ShowCoin(size_t index) {
+  const InstancedRenderer::Pose& pose = m_Coins[index].m_Local;
+  for (const Ref<InstancedRenderer>& renderer : m_CoinRenderers)
+    if (InstancedRenderer* r = renderer.Get(); r && index < r->Poses().size()) r->Poses()[index] = pose;
 }
 
-void CurrencyBlaster::ReturnCoins(std::vector<RuntimeCurrency>& coins) {
-  GameObject* pool = m_PoolRoot.Get();
-  if (!pool) {
-    // Beside the blaster, so it lives as long as the blaster does across loads.
-    pool = World::Current().CreateGameObject("CurrencyBlasterPool", GetTransform().Parent());
-    pool->SetActive(false);
-    m_PoolRoot = pool;
+void CurrencyBlaster::EndBurst(int id) {
+  auto it = std::find_if(m_Bursts.begin(), m_Bursts.end(), [id](const Burst& b) { return b.id == id; });
+  if (it == m_Bursts.end()) return;
+  const auto first = static_cast<std::ptrdiff_t>(it->first);
+  const auto last = first + static_cast<std::ptrdiff_t>(it->count);
+  m_Coins.erase(m_Coins.begin() + first, m_Coins.begin() + last);
+  for (const Ref<InstancedRenderer>& renderer : m_CoinRenderers) {
+    InstancedRenderer* r = renderer.Get();
+    if (!r) continue;
+    std::vector<InstancedRenderer::Pose>& poses = r->Poses();
+    poses.erase(poses.begin() + std::min(first, static_cast<std::ptrdiff_t>(poses.size())),
+                poses.begin() + std::min(last, static_cast<std::ptrdiff_t>(poses.size())));
   }
-  for (RuntimeCurrency& coin : coins) {
-    GameObject* instance = coin.m_Instance.Get();
-    if (!instance) continue;
-    instance->GetTransform().SetParent(&pool->GetTransform(), false);
-    m_Pool.push_back(instance);
+  const size_t count = it->count;
+  it = m_Bursts.erase(it);
+  for (; it != m_Bursts.end(); ++it) it->first -= count;
+}
+
+bool CurrencyBlaster::BuildCoinLook() {
+  if (m_LookTried) return m_LookRoot.Get() != nullptr;
+  m_LookTried = true;
+  // Beside the blaster, so it lives as long as the blaster does across
+  // loads; switched off, so the built coin neither draws nor wakes.
+  GameObject* root = World::Current().CreateGameObject("CurrencyBlasterLook", GetTransform().Parent());
+  root->SetActive(false);
+  GameObject* coin = Instantiate(m_CurrencyPrefab, &root->GetTransform());
+  if (!coin) {
+    World::Current().Destroy(root);
+    return false;
   }
-  coins.clear();
+  m_LookRoot = root;
+  const Transform& origin = coin->GetTransform();
+  m_CoinPose = {origin.LocalPosition(), origin.LocalRotation(), origin.LocalScale()};
+  for (const Renderer* from : coin->GetComponentsInChildren<Renderer>(true)) {
+    // What a coin would show: switched-off parts of the template stay off.
+    bool shown = from->IsEnabled();
+    std::vector<InstancedRenderer::Pose> offsets;
+    for (const Transform* t = &from->GetTransform(); shown && t != &origin; t = t->Parent()) {
+      shown = t->GetGameObject().ActiveSelf();
+      offsets.push_back({t->LocalPosition(), t->LocalRotation(), t->LocalScale()});
+    }
+    if (!shown || !coin->ActiveSelf()) continue;
+    std::reverse(offsets.begin(), offsets.end());
+    auto* to = GetGameObject().AddComponent<InstancedRenderer>();
+    to->SetMesh(from->Mesh());
+    for (int i = 0; i < from->MaterialCount(); ++i) to->SetSharedMaterial(i, from->GetSharedMaterial(i));
+    to->SetVisible(from->IsVisible());
+    to->SetOffsets(offsets);
+    m_CoinRenderers.emplace_back(to);
+  }
+  return true;
 }
 
 }  // namespace straddle

@@ -2,15 +2,18 @@
 // CurrencyBlaster: the currency burst. Coins burst out in front of the
 // camera spinning, pause, then fly into the top-right corner, where the
 // currency counter is, shrinking to a hundredth of their size; when they
-// arrive onCoinsLanded is raised (the counter bumps), the coins are destroyed
-// and the end step runs.
+// arrive onCoinsLanded is raised (the counter bumps), the coins go and the
+// end step runs.
 // It sits on a child of the camera, so its local space moves with the view.
-// Coins are kept for the next burst instead of destroyed: they wait, switched
-// off, under a pool object beside the blaster, so a burst after the first
-// creates only the coins it needs beyond the last.
+// A coin is a pose, not an object: the coin template is built once (kept
+// switched off beside the blaster) and each of its renderers is drawn at
+// every coin's pose by an InstancedRenderer on the blaster, so a burst of
+// thousands costs a few matrices a coin a frame and one draw. Only the
+// template's renderers are copied; its other components do not run per coin.
 //
 //   Blast(n, onEnd)   n coins; returns at once. Several bursts may run at
 //                     the same time, each with its own coins and clock.
+//   Coins()           every coin in flight, the oldest burst's first
 
 #include <functional>
 #include <memory>
@@ -19,6 +22,7 @@
 #include "engine/Component.h"
 #include "engine/Curve.h"
 #include "engine/Event.h"
+#include "engine/InstancedRenderer.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
@@ -43,13 +47,14 @@ public:
 
   // One coin of a burst, in the blaster's local space.
   struct RuntimeCurrency {
-    Ref<GameObject> m_Instance;
     Vector3 m_LocalFromPos{0.0f};
     Vector3 m_LocalToPos{0.0f};
     Vector3 m_LocalFromScale{1.0f};
     Vector3 m_LocalToScale{1.0f};
     float m_FromAngle = 0.0f;  // degrees
     float m_ToAngle = 0.0f;
+    // Where it is now.
+    InstancedRenderer::Pose m_Local;
   };
 
   void Describe(Fields& fields) override;
@@ -57,6 +62,7 @@ public:
   void OnDestroy() override;
 
   void Blast(int amount, std::function<void()> onEnd);
+  const std::vector<RuntimeCurrency>& Coins() const { return m_Coins; }
 
   // --- Authored ---
   std::shared_ptr<const Template> m_CurrencyPrefab;
@@ -72,23 +78,38 @@ public:
   Ref<Camera> m_MainCamera;
 
 private:
+  // A burst's coins: m_Coins[first, first + count), the same indices in
+  // every coin renderer's poses.
+  struct Burst {
+    int id = 0;
+    size_t first = 0;
+    size_t count = 0;
+  };
+
   Routine BlastCoroutine(int amount, std::function<void()> onEnd);
-  std::vector<RuntimeCurrency> CreateCoins(int amount);
+  // Adds a burst's coins; its id.
+  int CreateCoins(int amount);
+  const Burst* FindBurst(int id) const;
   // The viewport's top-right target at the blaster's depth, in its local space.
   Vector3 CornerTarget() const;
-  void PlaceBurst(std::vector<RuntimeCurrency>& coins, float k) const;
-  void PlaceFlight(std::vector<RuntimeCurrency>& coins, float k, float t) const;
-  // A coin from the pool, at the template's own local pose under the
-  // blaster, or a new one; nullptr when the template cannot be created.
-  GameObject* TakeCoin();
-  void ReturnCoins(std::vector<RuntimeCurrency>& coins);
+  void PlaceBurst(int burst, float k);
+  void StartFlight(int burst, const Vector3& target);
+  void PlaceFlight(int burst, float k, float t);
+  // Draws coin index where it now is.
+  void ShowCoin(size_t index);
+  void EndBurst(int burst);
+  // The template built once and its renderers copied onto this object;
+  // false when it cannot be built (no coins then).
+  bool BuildCoinLook();
 
-  Ref<GameObject> m_PoolRoot;  // inactive: the coins under it wait switched off
-  std::vector<Ref<GameObject>> m_Pool;
-  // A fresh coin's local pose, given back to a coin taken from the pool.
-  Vector3 m_CoinPosition{0.0f};
-  Quaternion m_CoinRotation{1.0f, 0.0f, 0.0f, 0.0f};
-  Vector3 m_CoinScale{1.0f};
+  Ref<GameObject> m_LookRoot;  // inactive: holds the one built template
+  bool m_LookTried = false;
+  std::vector<Ref<InstancedRenderer>> m_CoinRenderers;
+  // The template root's local pose: a coin starts with its turn and size.
+  InstancedRenderer::Pose m_CoinPose;
+  std::vector<RuntimeCurrency> m_Coins;
+  std::vector<Burst> m_Bursts;
+  int m_NextBurst = 0;
 };
 
 }  // namespace straddle

@@ -11,6 +11,7 @@
 #include "engine/Canvas.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
+#include "engine/InstancedRenderer.h"
 #include "engine/Light.h"
 #include "engine/ParticleSystem.h"
 #include "engine/RenderSettings.h"
@@ -99,6 +100,127 @@ TEST_F(WindowRenderTest, OpaqueLitBlendedAndPassedSurfacesShowTheirColours) {
     EXPECT_TRUE(Near(got, c.expected, 20)) << c.what << ": got " << Show(got) << ", expected " << Show(c.expected);
   }
   EXPECT_TRUE(Near(picture.At(135, 470), {0, 0, 0})) << "clear colour at the top";
+}
+
+// Pieces of one mesh are drawn together whatever their materials: each still
+// shows its own colour, emission and passed look, mirrored or not.
+TEST_F(WindowRenderTest, PiecesOfOneMeshShowTheirOwnColours) {
+  OpenApp();
+  Camera& camera = AddCamera();
+  struct Piece {
+    const char* what;
+    float x;
+    Color color;
+    bool passed, mirrored, emission;
+    Rgb expected;
+  } pieces[] = {
+      {"red", -3.0f, {1, 0, 0}, false, false, false, {255, 0, 0}},
+      {"green", -1.5f, {0, 1, 0}, false, false, false, {0, 255, 0}},
+      {"blue, passed: magenta before its boundary", 0.0f, {0, 0, 1}, true, false, false, {255, 0, 255}},
+      {"mirrored yellow", 1.5f, {1, 1, 0}, false, true, false, {255, 255, 0}},
+      {"black with a white emission", 3.0f, {0, 0, 0}, false, false, true, {255, 255, 255}},
+  };
+  for (const Piece& p : pieces) {
+    GameObject* box = AddRenderer(p.what, "box", {p.x, 1, 3}, {p.mirrored ? -1.0f : 1.0f, 1, 1}, "Unlit", p.color);
+    if (p.passed) {
+      MaterialOf(*box).SetColor("_PassedColor", {1, 0, 1});
+      MaterialOf(*box).SetFloat("_ZPosition", 10.0f);
+    }
+    if (p.emission) {
+      MaterialOf(*box).EnableKeyword("_EMISSION");
+      MaterialOf(*box).SetColor("_EmissionColor", {1, 1, 1});
+    }
+  }
+  const Picture picture = Capture();
+  for (const Piece& p : pieces) {
+    const Rgb got = picture.At(ScreenOf(camera, {p.x, 1, 2.5f}));  // the face towards the camera
+    EXPECT_TRUE(Near(got, p.expected, 20)) << p.what << ": got " << Show(got);
+  }
+}
+
+// An instanced renderer draws its mesh at each of its poses, moved within
+// each by its offsets; without poses it draws nothing.
+TEST_F(WindowRenderTest, AnInstancedRendererDrawsItsMeshAtEveryPose) {
+  OpenApp();
+  Camera& camera = AddCamera();
+  GameObject* object = m_App->GetWorld().CreateGameObject("Many");
+  object->GetTransform().SetPosition({0, 1, 3});
+  auto* many = object->AddComponent<InstancedRenderer>();
+  many->SetMesh("box");
+  many->GetMaterial(0)->SetShader("Unlit");
+  many->GetMaterial(0)->SetColor("_Color", {1, 0, 0});
+  // One unit up inside each pose: 0.8 of a unit in the world at a pose's scale.
+  many->SetOffsets({{Vector3(0, 1, 0), Quaternion(1, 0, 0, 0), Vector3(1)}});
+  const Vector3 left(-2, 1.8f, 2.6f), right(2, 1.8f, 2.6f);
+  const Picture none = Capture();
+  EXPECT_TRUE(Near(none.At(ScreenOf(camera, left)), {0, 0, 0})) << "no poses";
+  many->Poses() = {{Vector3(-2, 0, 0), Quaternion(1, 0, 0, 0), Vector3(0.8f)},
+                   {Vector3(2, 0, 0), Quaternion(1, 0, 0, 0), Vector3(0.8f)}};
+  const Picture two = Capture();
+  struct Case {
+    const char* what;
+    Vector3 world;
+    Rgb expected;
+  } cases[] = {
+      {"the left pose, raised", left, {255, 0, 0}},
+      {"the right pose, raised", right, {255, 0, 0}},
+      {"between the poses", {0, 1.8f, 2.6f}, {0, 0, 0}},
+      {"where the left pose would be without its offset", {-2, 1.0f, 2.6f}, {0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    const Rgb got = two.At(ScreenOf(camera, c.world));
+    EXPECT_TRUE(Near(got, c.expected, 20)) << c.what << ": got " << Show(got);
+  }
+}
+
+// Pieces whose bounds lie outside the view are left out; a piece whose
+// middle is out of view, or behind the camera, still draws what reaches in.
+TEST_F(WindowRenderTest, PiecesReachingIntoTheViewFromOutsideAreDrawn) {
+  OpenApp();
+  Camera& camera = AddCamera();
+  AddRenderer("From the left", "box", {-40, 1, 10}, {70, 1, 1}, "Unlit", {1, 0, 0});
+  AddRenderer("From behind the camera", "box", {0, 1, -15}, {1, 1, 30}, "Unlit", {0, 1, 0});
+  AddRenderer("Wholly out of view", "box", {0, 40, 10}, Vector3(1), "Unlit", {0, 0, 1});
+  const Picture picture = Capture();
+  struct Case {
+    const char* what;
+    Vector3 world;
+    Rgb expected;
+  } cases[] = {
+      {"the left box's inner end", {-5.3f, 1, 9.5f}, {255, 0, 0}},
+      {"the top of the box from behind", {0, 1.5f, -3}, {0, 255, 0}},
+  };
+  for (const Case& c : cases) {
+    const Vector2 at = ScreenOf(camera, c.world);
+    ASSERT_TRUE(at.x >= 0 && at.x < picture.Width() && at.y >= 0 && at.y < picture.Height()) << c.what;
+    const Rgb got = picture.At(at);
+    EXPECT_TRUE(Near(got, c.expected, 20)) << c.what << ": got " << Show(got);
+  }
+}
+
+// Half-transparent pieces blend back to front. A quad after the green box
+// may join the far quad's call only where it does not overlap the box.
+TEST_F(WindowRenderTest, BlendedPiecesBlendBackToFrontAcrossMeshes) {
+  OpenApp();
+  Camera& camera = AddCamera();  // clears to black
+  AddRenderer("Far red", "quad", {0, 1, 6}, Vector3(3), "Unlit", {1, 0, 0, 0.5f}, 3000);
+  AddRenderer("Green between", "box", {0, 1, 4}, {2, 2, 0.1f}, "Unlit", {0, 1, 0, 0.5f}, 3000);
+  AddRenderer("Near blue", "quad", {0, 1, 2}, Vector3(1), "Unlit", {0, 0, 1, 0.5f}, 3000);
+  AddRenderer("Side red", "quad", {-4, 1, 3}, Vector3(1), "Unlit", {1, 0, 0, 0.5f}, 3000);
+  const Picture picture = Capture();
+  struct Case {
+    const char* what;
+    Vector3 world;
+    Rgb expected;
+  } cases[] = {
+      {"blue over green over red", {0, 1, 2}, {32, 64, 128}},
+      {"green over red", {0.8f, 1, 3.9f}, {64, 128, 0}},
+      {"the side quad alone", {-4, 1, 3}, {128, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    const Rgb got = picture.At(ScreenOf(camera, c.world));
+    EXPECT_TRUE(Near(got, c.expected, 12)) << c.what << ": got " << Show(got);
+  }
 }
 
 TEST_F(WindowRenderTest, FogFadesFarSurfacesToTheFogColour) {
@@ -231,6 +353,41 @@ TEST_F(WindowRenderTest, CanvasImagesFillsAndTextDrawOnTop) {
     }
   EXPECT_GT(dark, 400) << "text drawn";
   EXPECT_GT(white, 4000) << "panel drawn";
+}
+
+// Widgets keep the trees' order where they overlap, whichever texture each
+// samples: a circle over a label hides its glyphs, and a label over a sprite
+// shows over it though an earlier call draws that label's font.
+TEST_F(WindowRenderTest, OverlappingWidgetsKeepTheTreesOrderAcrossTextures) {
+  OpenApp();
+  AddCamera();
+  GameObject* root = m_App->GetWorld().CreateGameObject("Canvas");
+  root->AddComponent<Canvas>();  // a quarter of a pixel per unit
+  AddWidget(*root, "Panel", {40, 900}, {1000, 800}).GetGameObject().AddComponent<Image>()->SetColor({1, 1, 1});
+  auto label = [&](const char* name, const char* says, Vector2 at, Vector2 size) {
+    auto* text = AddWidget(*root, name, at, size).GetGameObject().AddComponent<Text>();
+    text->SetText(says);
+    text->SetFontSize(200);
+    text->SetColor({0, 0, 0});
+  };
+  label("Upper", "WWWWW", {40, 1300}, {1000, 300});
+  auto* circle = AddWidget(*root, "Dot", {390, 1250}, {300, 300}).GetGameObject().AddComponent<Image>();
+  circle->SetSprite(Image::c_Circle);
+  circle->SetColor({0, 1, 0});
+  AddWidget(*root, "Coin", {390, 900}, {300, 300}).GetGameObject().AddComponent<Image>()->SetSprite("Sprites/Coin");
+  label("On the coin", "W", {390, 900}, {300, 300});
+  const Picture p = Capture();
+  auto dark = [&](int x0, int y0, int x1, int y1) {
+    int count = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) count += p.At(x, y).r + p.At(x, y).g + p.At(x, y).b < 150;
+    return count;
+  };
+  EXPECT_EQ(dark(112, 327, 158, 373), 0) << "the circle covers the upper label";
+  EXPECT_TRUE(Near(p.At(135, 350), {0, 255, 0})) << Show(p.At(135, 350));
+  EXPECT_GT(dark(12, 330, 95, 420) + dark(175, 330, 258, 420), 100) << "the upper label beside the circle";
+  EXPECT_GT(dark(110, 237, 160, 288), 50) << "the label over the coin";
+  EXPECT_GT(p.At(100, 262).r, 150) << "the coin: " << Show(p.At(100, 262));
 }
 
 // A small file whose header declares 20000x20000 pixels would ask for 1.6 GB.

@@ -12,6 +12,7 @@
 
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/InstancedRenderer.h"
 #include "engine/Light.h"
 #include "engine/Render.h"
 #include "engine/RenderSettings.h"
@@ -77,24 +78,36 @@ const Light* FirstActiveLight(World& world) {
 
 }  // namespace
 
+bool SceneRenderer::SceneProgram::Build(bool lookPerInstance, std::string& error) {
+  const std::string vertex = lookPerInstance ? shaders::WithDefine(shaders::c_SceneVertex, "LOOK_PER_INSTANCE")
+                                             : std::string(shaders::c_SceneVertex);
+  const std::string fragment = lookPerInstance ? shaders::WithDefine(shaders::c_SceneFragment, "LOOK_PER_INSTANCE")
+                                               : std::string(shaders::c_SceneFragment);
+  if (!program.Build(vertex.c_str(), fragment.c_str(), error)) return false;
+  const ShaderProgram& s = program;
+  u = {s.Uniform("u_ViewProjection"),
+       s.Uniform("u_Shading"),
+       s.Uniform("u_AlphaMax"),
+       s.Uniform("u_RimPower"),
+       s.Uniform("u_RimStrength"),
+       s.Uniform("u_Outline"),
+       s.Uniform("u_OutlineScale"),
+       s.Uniform("u_LightDirection"),
+       s.Uniform("u_LightColor"),
+       s.Uniform("u_Ambient"),
+       s.Uniform("u_CameraPosition"),
+       s.Uniform("u_FogColor"),
+       s.Uniform("u_Fog"),
+       s.Uniform("u_Color"),
+       s.Uniform("u_PassedColor"),
+       s.Uniform("u_Emission")};
+  return true;
+}
+
 bool SceneRenderer::Init(std::string& error) {
-  if (!m_Scene.Build(shaders::c_SceneVertex, shaders::c_SceneFragment, error)) return false;
+  if (!m_Scene.Build(false, error) || !m_SceneInstanced.Build(true, error)) return false;
   if (!m_Sky.Build(shaders::c_SkyVertex, shaders::c_SkyFragment, error)) return false;
   if (!m_Particles.Init(error)) return false;
-  const ShaderProgram& s = m_Scene;
-  m_U = {s.Uniform("u_ViewProjection"),
-         s.Uniform("u_Shading"),
-         s.Uniform("u_AlphaMax"),
-         s.Uniform("u_RimPower"),
-         s.Uniform("u_RimStrength"),
-         s.Uniform("u_Outline"),
-         s.Uniform("u_OutlineScale"),
-         s.Uniform("u_LightDirection"),
-         s.Uniform("u_LightColor"),
-         s.Uniform("u_Ambient"),
-         s.Uniform("u_CameraPosition"),
-         s.Uniform("u_FogColor"),
-         s.Uniform("u_Fog")};
   const ShaderProgram& k = m_Sky;
   m_SkyU = {k.Uniform("u_Right"), k.Uniform("u_Up"),      k.Uniform("u_Forward"), k.Uniform("u_Rotation"),
             k.Uniform("u_Top"),   k.Uniform("u_Horizon"), k.Uniform("u_Bottom"),  k.Uniform("u_Sun")};
@@ -142,23 +155,43 @@ void SceneRenderer::Collect(World& world, Assets* assets) {
     const GlMesh* mesh = m_Meshes.Get(renderer->Mesh(), assets);
     if (!mesh) continue;
     const Matrix4 model = renderer->GetTransform().LocalToWorldMatrix();
-    const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(model));
-    const bool mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
-    const int slots = std::max(renderer->MaterialCount(), 1);
-    for (int i = 0; i < slots; ++i) {
-      const Material* material = renderer->DrawnMaterial(i);
-      if (!material) material = &DefaultMaterial();
-      DrawItem& item = m_Items.emplace_back();
-      item.mesh = mesh;
-      item.look = LookOf(*material);
-      std::memcpy(item.instance.model, glm::value_ptr(model), sizeof(item.instance.model));
-      std::memcpy(item.instance.normalMatrix, glm::value_ptr(normalMatrix), sizeof(item.instance.normalMatrix));
-      FillInstance(item.instance, item.look);
-      item.queue = material->RenderQueue();
-      item.blended = item.queue >= c_TransparentQueue;
-      item.mirrored = mirrored;
+    if (const auto* many = renderer->As<InstancedRenderer>()) {
+      CollectPoses(*many, *mesh, model);
+      continue;
     }
+    const int slots = std::max(renderer->MaterialCount(), 1);
+    for (int i = 0; i < slots; ++i) AddItem(*mesh, model, MaterialIn(*renderer, i), LookOf(MaterialIn(*renderer, i)));
   }
+}
+
+// Each slot's look once for all the poses: the list may hold thousands.
+void SceneRenderer::CollectPoses(const InstancedRenderer& renderer, const GlMesh& mesh, const Matrix4& world) {
+  const int slots = std::max(renderer.MaterialCount(), 1);
+  m_SlotLooks.clear();
+  for (int i = 0; i < slots; ++i) m_SlotLooks.push_back(LookOf(MaterialIn(renderer, i)));
+  for (const InstancedRenderer::Pose& pose : renderer.Poses()) {
+    Matrix4 model = world * pose.Matrix();
+    for (const Matrix4& offset : renderer.OffsetMatrices()) model = model * offset;
+    for (int i = 0; i < slots; ++i) AddItem(mesh, model, MaterialIn(renderer, i), m_SlotLooks[static_cast<size_t>(i)]);
+  }
+}
+
+const Material& SceneRenderer::MaterialIn(const Renderer& renderer, int slot) {
+  const Material* material = renderer.DrawnMaterial(slot);
+  return material ? *material : DefaultMaterial();
+}
+
+void SceneRenderer::AddItem(const GlMesh& mesh, const Matrix4& model, const Material& material, const Look& look) {
+  DrawItem& item = m_Items.emplace_back();
+  item.mesh = &mesh;
+  item.look = look;
+  std::memcpy(item.instance.model, glm::value_ptr(model), sizeof(item.instance.model));
+  const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(model));
+  std::memcpy(item.instance.normalMatrix, glm::value_ptr(normalMatrix), sizeof(item.instance.normalMatrix));
+  FillInstance(item.instance, look);
+  item.queue = material.RenderQueue();
+  item.blended = item.queue >= c_TransparentQueue;
+  item.mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
 }
 
 void SceneRenderer::SortFor(const Vector3& cameraPosition, const Matrix4& viewProjection) {
@@ -192,8 +225,11 @@ void SceneRenderer::RenderCamera(const Camera& camera, const Light* light, bool 
   SortFor(camera.GetTransform().Position(), viewProjection);
   Batch(viewProjection);
   UploadInstances();
-  m_Scene.Use();
-  SetFrameUniforms(camera, light);
+  for (const SceneProgram* p : {&m_Scene, &m_SceneInstanced}) {
+    p->program.Use();
+    SetFrameUniforms(p->u, camera, light);
+  }
+  m_InUse = &m_SceneInstanced;
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDisable(GL_BLEND);
@@ -202,7 +238,7 @@ void SceneRenderer::RenderCamera(const Camera& camera, const Light* light, bool 
   for (; call < m_Calls.size() && !m_Items[m_CallItem[call]].blended; ++call) DrawCall(call);
   if (first && camera.ClearsToSky() && RenderSettings::Skybox()) {
     DrawSky(camera, *RenderSettings::Skybox(), aspect);
-    m_Scene.Use();
+    m_InUse = nullptr;
   }
   if (call < m_Calls.size()) {
     glEnable(GL_BLEND);
@@ -237,9 +273,16 @@ void SceneRenderer::Batch(const Matrix4& viewProjection) {
   m_Calls.resize(m_Batcher.CallCount());
   m_Order.clear();
   for (size_t c = 0; c < m_Calls.size(); ++c) {
-    m_Calls[c].first = static_cast<std::uint32_t>(m_Order.size());
-    m_Batcher.Draws(c, [this](size_t draw) { m_Order.push_back(m_Keys[draw].item); });
-    m_Calls[c].count = static_cast<std::uint32_t>(m_Order.size()) - m_Calls[c].first;
+    Call& call = m_Calls[c];
+    call.first = static_cast<std::uint32_t>(m_Order.size());
+    call.oneLook = true;
+    const Instance& look = m_Items[m_CallItem[c]].instance;
+    m_Batcher.Draws(c, [&](size_t draw) {
+      const std::uint32_t item = m_Keys[draw].item;
+      m_Order.push_back(item);
+      call.oneLook = call.oneLook && SameColours(m_Items[item].instance, look);
+    });
+    call.count = static_cast<std::uint32_t>(m_Order.size()) - call.first;
   }
 }
 
@@ -321,26 +364,25 @@ void SceneRenderer::DrawSky(const Camera& camera, const Material& sky, float asp
   glDepthMask(GL_TRUE);
 }
 
-void SceneRenderer::SetFrameUniforms(const Camera& camera, const Light* light) {
+void SceneRenderer::SetFrameUniforms(const SceneUniforms& u, const Camera& camera, const Light* light) {
   const Matrix4 viewProjection = camera.ProjectionMatrix() * camera.ViewMatrix();
-  glUniformMatrix4fv(m_U.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+  glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
   const Vector3 eye = camera.GetTransform().Position();
-  glUniform3fv(m_U.cameraPosition, 1, glm::value_ptr(eye));
+  glUniform3fv(u.cameraPosition, 1, glm::value_ptr(eye));
   if (light) {
     const Vector3 direction = Vec::Normalized(light->Direction());
-    glUniform3fv(m_U.lightDirection, 1, glm::value_ptr(direction));
-    SetColor3(m_U.lightColor, light->GetColor(), light->Intensity() * 0.75f);
-    glUniform3f(m_U.ambient, 0.42f, 0.44f, 0.5f);
+    glUniform3fv(u.lightDirection, 1, glm::value_ptr(direction));
+    SetColor3(u.lightColor, light->GetColor(), light->Intensity() * 0.75f);
+    glUniform3f(u.ambient, 0.42f, 0.44f, 0.5f);
   } else {
     // Unlit by anything: show the albedo as it is.
-    glUniform3f(m_U.lightDirection, 0.0f, -1.0f, 0.0f);
-    glUniform3f(m_U.lightColor, 0.0f, 0.0f, 0.0f);
-    glUniform3f(m_U.ambient, 1.0f, 1.0f, 1.0f);
+    glUniform3f(u.lightDirection, 0.0f, -1.0f, 0.0f);
+    glUniform3f(u.lightColor, 0.0f, 0.0f, 0.0f);
+    glUniform3f(u.ambient, 1.0f, 1.0f, 1.0f);
   }
-  SetColor3(m_U.fogColor, RenderSettings::FogColor());
-  glUniform3f(m_U.fog, RenderSettings::FogStart(), RenderSettings::FogEnd(),
-              RenderSettings::FogEnabled() ? 1.0f : 0.0f);
-  glUniform1f(m_U.rimStrength, c_RimStrength);
+  SetColor3(u.fogColor, RenderSettings::FogColor());
+  glUniform3f(u.fog, RenderSettings::FogStart(), RenderSettings::FogEnd(), RenderSettings::FogEnabled() ? 1.0f : 0.0f);
+  glUniform1f(u.rimStrength, c_RimStrength);
 }
 
 SceneRenderer::Look SceneRenderer::LookOf(const Material& m) {
@@ -377,17 +419,24 @@ void SceneRenderer::FillInstance(Instance& instance, const Look& look) {
   set(instance.emission, {look.emission.x, look.emission.y, look.emission.z, boundary});
 }
 
+bool SceneRenderer::SameColours(const Instance& a, const Instance& b) {
+  // From the colour to the emission: the instance's look, as floats that compare by their bits.
+  constexpr size_t first = offsetof(Instance, color);
+  constexpr size_t size = offsetof(Instance, emission) + sizeof(Instance::emission) - first;
+  return std::memcmp(reinterpret_cast<const char*>(&a) + first, reinterpret_cast<const char*>(&b) + first, size) == 0;
+}
+
 bool SceneRenderer::SameShading(const Look& a, const Look& b) {
   return a.shading == b.shading && a.alphaMax == b.alphaMax && a.rimPower == b.rimPower && a.outline == b.outline &&
          a.outlineScale == b.outlineScale;
 }
 
-void SceneRenderer::ApplyShading(const Look& look) {
-  glUniform1i(m_U.shading, look.shading);
-  glUniform1f(m_U.alphaMax, look.alphaMax);
-  glUniform1f(m_U.rimPower, look.rimPower);
-  glUniform4f(m_U.outline, look.outline.x, look.outline.y, look.outline.z, look.outline.w);
-  glUniform2f(m_U.outlineScale, look.outlineScale.x, look.outlineScale.y);
+void SceneRenderer::ApplyShading(const SceneUniforms& u, const Look& look) {
+  glUniform1i(u.shading, look.shading);
+  glUniform1f(u.alphaMax, look.alphaMax);
+  glUniform1f(u.rimPower, look.rimPower);
+  glUniform4f(u.outline, look.outline.x, look.outline.y, look.outline.z, look.outline.w);
+  glUniform2f(u.outlineScale, look.outlineScale.x, look.outlineScale.y);
 }
 
 // Every item's attributes in one buffer, in drawing order; a batch reads its run.
@@ -408,7 +457,17 @@ void SceneRenderer::DrawCall(size_t call) {
   const size_t count = m_Calls[call].count;
   const DrawItem& item = m_Items[m_CallItem[call]];
   const GlMesh& mesh = *item.mesh;
-  ApplyShading(item.look);
+  const SceneProgram& program = m_Calls[call].oneLook ? m_Scene : m_SceneInstanced;
+  if (m_InUse != &program) {
+    program.program.Use();
+    m_InUse = &program;
+  }
+  ApplyShading(program.u, item.look);
+  if (m_Calls[call].oneLook) {
+    glUniform4fv(program.u.color, 1, item.instance.color);
+    glUniform4fv(program.u.passedColor, 1, item.instance.passedColor);
+    glUniform4fv(program.u.emission, 1, item.instance.emission);
+  }
   // Double-sided surfaces are lit from the side they show (gl_FrontFacing),
   // so their winding is set too, not left from the call before.
   glFrontFace(item.mirrored ? GL_CCW : GL_CW);

@@ -2,7 +2,8 @@
 // SceneRenderer: the 3D part of a frame, seen from every active camera in
 // depth order.
 //
-// Pieces whose bounds lie outside the view are left out.
+// A piece is a renderer's material slot, or one of an InstancedRenderer's
+// poses. Pieces whose bounds lie outside the view are left out.
 //
 //   opaque    render queue below 2500, sorted by queue, mesh, then look
 //   sky       the skybox material's gradient dome ("_TopColor", "_HorizonColor",
@@ -42,8 +43,10 @@
 namespace engine {
 class Assets;
 class Camera;
+class InstancedRenderer;
 class Light;
 class Material;
+class Renderer;
 class World;
 }  // namespace engine
 
@@ -103,7 +106,14 @@ private:
   };
   struct SceneUniforms {
     GLint viewProjection, shading, alphaMax, rimPower, rimStrength, outline, outlineScale, lightDirection, lightColor,
-        ambient, cameraPosition, fogColor, fog;
+        ambient, cameraPosition, fogColor, fog, color, passedColor, emission;
+  };
+  // The scene program in its two builds (Shaders.h): one look as uniforms,
+  // or colours per instance.
+  struct SceneProgram {
+    ShaderProgram program;
+    SceneUniforms u{};
+    bool Build(bool lookPerInstance, std::string& error);
   };
   struct SkyUniforms {
     GLint right, up, forward, rotation, top, horizon, bottom, sun;
@@ -114,17 +124,21 @@ private:
   void DrawSky(const Camera& camera, const Material& sky, float aspect);
   void CollectCameras(World& world);
   void Collect(World& world, Assets* assets);
+  void CollectPoses(const InstancedRenderer& renderer, const GlMesh& mesh, const Matrix4& world);
+  static const Material& MaterialIn(const Renderer& renderer, int slot);
+  void AddItem(const GlMesh& mesh, const Matrix4& model, const Material& material, const Look& look);
   // The keys of the pieces in view, in drawing order.
   void SortFor(const Vector3& cameraPosition, const Matrix4& viewProjection);
   // The piece's box lies wholly beyond a side of the view (near and far
   // included), so it would draw no pixel.
   static bool OutOfView(const DrawItem& item, const Matrix4& viewProjection);
-  void SetFrameUniforms(const Camera& camera, const Light* light);
+  void SetFrameUniforms(const SceneUniforms& u, const Camera& camera, const Light* light);
   static Look LookOf(const Material& material);
   static void FillInstance(Instance& instance, const Look& look);
+  static bool SameColours(const Instance& a, const Instance& b);
   // Whether two looks set the same uniforms (all but the per-instance colours).
   static bool SameShading(const Look& a, const Look& b);
-  void ApplyShading(const Look& look);
+  static void ApplyShading(const SceneUniforms& u, const Look& look);
   void UploadInstances();
   // The calls of this camera's drawing order (m_Calls, m_Order).
   void Batch(const Matrix4& viewProjection);
@@ -133,18 +147,21 @@ private:
   static bool SameCall(const DrawItem& a, const DrawItem& b);
   void DrawCall(size_t call);
 
-  ShaderProgram m_Scene;
+  SceneProgram m_Scene;           // one look a call
+  SceneProgram m_SceneInstanced;  // colours per instance
+  const SceneProgram* m_InUse = nullptr;
   ShaderProgram m_Sky;
-  SceneUniforms m_U{};
   SkyUniforms m_SkyU{};
   GLuint m_SkyVao = 0;
   MeshCache m_Meshes;
   ParticleRenderer m_Particles;
   std::vector<DrawItem> m_Items;
-  std::vector<SortKey> m_Keys;  // sorted
+  std::vector<Look> m_SlotLooks;  // an instanced renderer's, while its poses are collected
+  std::vector<SortKey> m_Keys;    // sorted
   struct Call {
     std::uint32_t first = 0;  // into m_Order
     std::uint32_t count = 0;
+    bool oneLook = true;  // every instance in the colours of the first
   };
   Batcher m_Batcher;
   std::vector<Call> m_Calls;

@@ -7,27 +7,32 @@ layout(location = 0) in vec3 a_Position;
 layout(location = 1) in vec3 a_Normal;
 layout(location = 2) in vec2 a_Uv;
 // Per instance: pieces that share a mesh and their material's shading are
-// drawn in one call, so each carries its pose and its colours.
+// drawn in one call, so each carries its pose (and in the LOOK_PER_INSTANCE
+// build its colours; the other takes one look as uniforms).
 layout(location = 3) in mat4 a_Model;         // locations 3-6
 layout(location = 7) in mat3 a_NormalMatrix;  // locations 7-9
+#ifdef LOOK_PER_INSTANCE
 layout(location = 10) in vec4 a_Color;
 layout(location = 11) in vec4 a_PassedColor;
 layout(location = 12) in vec4 a_Emission;     // rgb already scaled by _Intensity (zero without _EMISSION); w: passed boundary z
+flat out vec4 v_Color;
+flat out vec4 v_PassedColor;
+flat out vec4 v_Emission;
+#endif
 uniform mat4 u_ViewProjection;
 out vec3 v_World;
 out vec3 v_Normal;
 out vec2 v_Uv;
-flat out vec4 v_Color;
-flat out vec4 v_PassedColor;
-flat out vec4 v_Emission;
 void main() {
   vec4 world = a_Model * vec4(a_Position, 1.0);
   v_World = world.xyz;
   v_Normal = a_NormalMatrix * a_Normal;
   v_Uv = a_Uv;
+#ifdef LOOK_PER_INSTANCE
   v_Color = a_Color;
   v_PassedColor = a_PassedColor;
   v_Emission = a_Emission;
+#endif
   gl_Position = u_ViewProjection * world;
 }
 )";
@@ -37,9 +42,23 @@ precision highp float;
 in vec3 v_World;
 in vec3 v_Normal;
 in vec2 v_Uv;
+// The look: the passed colour shows below world z = emission.w (the lowest
+// float without a passed colour).
+#ifdef LOOK_PER_INSTANCE
 flat in vec4 v_Color;
-flat in vec4 v_PassedColor;     // shown below world z = v_Emission.w (minus infinity without a passed colour)
+flat in vec4 v_PassedColor;
 flat in vec4 v_Emission;
+#define LOOK_COLOR v_Color
+#define LOOK_PASSED v_PassedColor
+#define LOOK_EMISSION v_Emission
+#else
+uniform vec4 u_Color;
+uniform vec4 u_PassedColor;
+uniform vec4 u_Emission;
+#define LOOK_COLOR u_Color
+#define LOOK_PASSED u_PassedColor
+#define LOOK_EMISSION u_Emission
+#endif
 uniform int u_Shading;          // 0 unlit, 1 lit, 2 outline
 uniform float u_AlphaMax;
 uniform float u_RimPower;
@@ -81,7 +100,7 @@ float Softness() {
 
 void main() {
   if (u_Shading == 2 && !InOutline()) discard;
-  vec4 albedo = v_World.z < v_Emission.w ? v_PassedColor : v_Color;
+  vec4 albedo = v_World.z < LOOK_EMISSION.w ? LOOK_PASSED : LOOK_COLOR;
   vec3 colour = albedo.rgb;
   if (u_Shading == 1) {
     vec3 n = normalize(v_Normal);
@@ -91,7 +110,7 @@ void main() {
     float rim = pow(1.0 - max(dot(n, toCamera), 0.0), u_RimPower) * u_RimStrength;
     colour = albedo.rgb * (u_Ambient + u_LightColor * lambert) + rim * u_LightColor;
   }
-  colour += v_Emission.rgb;
+  colour += LOOK_EMISSION.rgb;
   if (u_Fog.z > 0.5) {
     float d = distance(v_World, u_CameraPosition);
     float keep = clamp((u_Fog.y - d) / max(u_Fog.y - u_Fog.x, 1e-4), 0.0, 1.0);
@@ -267,5 +286,11 @@ void main() {
   o_Color = vec4(colour.rgb, colour.a * coverage);
 }
 )";
+
+std::string WithDefine(const char* source, const char* define) {
+  const std::string text = source;
+  const size_t line = text.find('\n') + 1;  // after #version, which must come first
+  return text.substr(0, line) + "#define " + define + "\n" + text.substr(line);
+}
 
 }  // namespace engine::gles::shaders
