@@ -217,6 +217,6 @@ void BM_RenderCoinBurst(benchmark::State& state) {
   state.counters["draw_calls"] = drawCalls;
   state.counters["allocs_per_burst"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_RenderCoinBurst)->Arg(5000)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RenderCoinBurst)->Arg(5000)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
