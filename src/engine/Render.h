@@ -9,6 +9,7 @@
 //   Renderer::EnabledIn(world)   the active and enabled renderers, kept as
 //                   they enable and disable, so a frame walks them without
 //                   scanning every component or building a list
+//   InstancedRenderer (InstancedRenderer.h)   one renderer drawn at many poses
 //
 // Materials are assets ("Materials/Tile"):
 //   { "shader": "Lit", "renderQueue": 2000, "keywords": ["_EMISSION"],

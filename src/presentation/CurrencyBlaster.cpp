@@ -117,8 +117,8 @@ void CurrencyBlaster::PlaceBurst(int id, float k) {
     RuntimeCurrency& coin = m_Coins[i];
     coin.m_Local.position = coin.m_LocalFromPos + (coin.m_LocalToPos - coin.m_LocalFromPos) * k;
     coin.m_Local.rotation = Rot::AngleAxis(coin.m_FromAngle + (coin.m_ToAngle - coin.m_FromAngle) * k, Vec::Up);
-    ShowCoin(i);
   }
+  ShowCoins(*burst);
 }
 
 void CurrencyBlaster::StartFlight(int id, const Vector3& target) {
@@ -141,14 +141,17 @@ void CurrencyBlaster::PlaceFlight(int id, float k, float t) {
     coin.m_Local.position = coin.m_LocalFromPos + (coin.m_LocalToPos - coin.m_LocalFromPos) * k;
     // Straight in time: the curve shapes only the path.
     coin.m_Local.scale = coin.m_LocalFromScale + (coin.m_LocalToScale - coin.m_LocalFromScale) * t;
-    ShowCoin(i);
   }
+  ShowCoins(*burst);
 }
 
-void CurrencyBlaster::ShowCoin(size_t index) {
-  const InstancedRenderer::Pose& pose = m_Coins[index].m_Local;
-  for (const Ref<InstancedRenderer>& renderer : m_CoinRenderers)
-    if (InstancedRenderer* r = renderer.Get(); r && index < r->Poses().size()) r->Poses()[index] = pose;
+void CurrencyBlaster::ShowCoins(const Burst& burst) {
+  for (const Ref<InstancedRenderer>& renderer : m_CoinRenderers) {
+    InstancedRenderer* r = renderer.Get();
+    if (!r || r->Poses().size() < burst.first + burst.count) continue;
+    InstancedRenderer::Pose* poses = r->Poses().data();
+    for (size_t i = burst.first; i < burst.first + burst.count; ++i) poses[i] = m_Coins[i].m_Local;
+  }
 }
 
 void CurrencyBlaster::EndBurst(int id) {

@@ -95,8 +95,8 @@ private:
   void PlaceBurst(int burst, float k);
   void StartFlight(int burst, const Vector3& target);
   void PlaceFlight(int burst, float k, float t);
-  // Draws coin index where it now is.
-  void ShowCoin(size_t index);
+  // Draws the burst's coins where they now are.
+  void ShowCoins(const Burst& burst);
   void EndBurst(int burst);
   // The template built once and its renderers copied onto this object;
   // false when it cannot be built (no coins then).

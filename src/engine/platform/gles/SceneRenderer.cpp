@@ -209,9 +209,9 @@ void SceneRenderer::SortFor(const Vector3& cameraPosition, const Matrix4& viewPr
     if (a.mesh != b.mesh) return a.mesh->id < b.mesh->id;
     if (a.mirrored != b.mirrored) return b.mirrored;
     // Look has no padding (see its static_assert), so its bytes are its value.
-    return std::memcmp(&m_Items[a.item].look, &m_Items[b.item].look,
-                       sizeof(Look)) <  // NOLINT(bugprone-suspicious-memory-comparison)
-           0;
+    const Look& x = m_Items[a.item].look;
+    const Look& y = m_Items[b.item].look;
+    return std::memcmp(&x, &y, sizeof(Look)) < 0;  // NOLINT(bugprone-suspicious-memory-comparison)
   });
   // Left out after sorting, so that what is drawn keeps the order it has
   // among everything: pieces that tie in the sort (one mesh, one look) and
