@@ -245,6 +245,7 @@ bool Filled() {
   float amount = v_Fill.z;
   if (method == 1) return origin == 0 ? v_Local.x <= amount : v_Local.x >= 1.0 - amount;
   if (method == 2) return origin == 0 ? v_Local.y <= amount : v_Local.y >= 1.0 - amount;
+#ifdef UI_RADIAL
   if (method == 3) {
     // The angle from the origin side (0 bottom, 1 right, 2 top, 3 left), swept
     // clockwise or not, as a fraction of the turn.
@@ -255,6 +256,7 @@ bool Filled() {
     a = mod(a + 2.0 * c_Tau, c_Tau) / c_Tau;
     return a <= amount;
   }
+#endif
   return true;
 }
 
@@ -262,7 +264,11 @@ void main() {
   int mode = int(v_Shape.w + 0.5);
   // Textures have no mipmaps, so level 0 is what an implicit level would
   // pick; an explicit one may be read where neighbours take other branches.
+#ifdef UI_SAMPLES
   vec4 texel = (mode == 0 || mode == 3) ? textureLod(u_Texture, v_Uv, 0.0) : vec4(1.0);
+#else
+  vec4 texel = vec4(1.0);
+#endif
   // Before any pixel is discarded: the text's edge width compares neighbours.
   float width = max(fwidth(texel.r), 1e-3) * 0.75;
   if (!Filled()) discard;
@@ -271,6 +277,7 @@ void main() {
   vec2 size = v_Shape.xy;
   if (mode == 0) {
     colour *= texel;
+#ifdef UI_SHAPES
   } else if (mode == 1) {
     vec2 p = (v_Local - 0.5) * size;
     float r = 0.5 * min(size.x, size.y);
@@ -280,6 +287,7 @@ void main() {
     vec2 q = p - (0.5 * size - vec2(v_Shape.z));
     float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - v_Shape.z;
     coverage = clamp(0.5 - d, 0.0, 1.0);
+#endif
   } else if (mode == 3) {
     coverage = smoothstep(0.5 - width, 0.5 + width, texel.r);
   }

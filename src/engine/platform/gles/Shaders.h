@@ -9,8 +9,10 @@
 //   sky     a full-screen gradient dome, turned about the vertical axis
 //   particle camera-facing quads of particle systems, soft round or streaked,
 //           fogged like the scene
-//   ui      widget quads: textured, circle, rounded rectangle or text (SDF),
-//           with horizontal, vertical and radial fills
+//   ui      widget quads: textured, circle, rounded rectangle, text (SDF) or
+//           plain, with horizontal, vertical and radial fills; UI_SAMPLES,
+//           UI_RADIAL and UI_SHAPES build in the texture, the radial fill and
+//           the two shapes, for the calls that need them
 
 #include <string>
 

@@ -13,8 +13,9 @@
 namespace engine::gles {
 namespace {
 
-constexpr float c_CornerRadius = 24.0f;  // canvas units, the "rounded" sprite's corners
-constexpr float c_BoundsMargin = 2.0f;   // pixels around a widget's quads, against rounding
+constexpr float c_CornerRadius = 24.0f;       // canvas units, the "rounded" sprite's corners
+constexpr float c_BoundsMargin = 2.0f;        // pixels around a widget's quads, against rounding
+constexpr float c_LargeArea = 64.0f * 64.0f;  // pixels
 // Room for a busy screen's quads and widgets, so that showing one during play does not allocate.
 constexpr size_t c_RoomQuads = 1024;
 constexpr size_t c_RoomWidgets = 512;
@@ -47,9 +48,17 @@ UiRenderer::~UiRenderer() {
 }
 
 bool UiRenderer::Init(std::string& error) {
-  if (!m_Program.Build(shaders::c_UiVertex, shaders::c_UiFragment, error)) return false;
-  const ShaderProgram& p = m_Program;
-  m_U = {p.Uniform("u_Screen"), p.Uniform("u_Texture")};
+  for (unsigned needs = 0; needs < c_AllNeeds; ++needs) {
+    std::string fragment = shaders::c_UiFragment;
+    if (needs & c_Samples) fragment = shaders::WithDefine(fragment.c_str(), "UI_SAMPLES");
+    if (needs & c_Radial) fragment = shaders::WithDefine(fragment.c_str(), "UI_RADIAL");
+    if (needs & c_Shapes) fragment = shaders::WithDefine(fragment.c_str(), "UI_SHAPES");
+    Program& p = m_Programs[needs];
+    if (!p.program.Build(shaders::c_UiVertex, fragment.c_str(), error)) return false;
+    p.u = {p.program.Uniform("u_Screen"), p.program.Uniform("u_Texture")};
+    p.program.Use();
+    glUniform1i(p.u.texture, 0);
+  }
   glGenVertexArrays(1, &m_Vao);
   glBindVertexArray(m_Vao);
   glGenBuffers(1, &m_Buffer);
@@ -116,9 +125,11 @@ void UiRenderer::DrawCalls(int width, int height) {
     });
   }
   m_CallFirsts.push_back(static_cast<std::uint32_t>(m_Ordered.size()));
-  m_Program.Use();
-  glUniform2f(m_U.screen, static_cast<float>(width), static_cast<float>(height));
-  glUniform1i(m_U.texture, 0);
+  for (const Program& p : m_Programs) {
+    p.program.Use();
+    glUniform2f(p.u.screen, static_cast<float>(width), static_cast<float>(height));
+  }
+  const Program* inUse = &m_Programs[std::size(m_Programs) - 1];
   glActiveTexture(GL_TEXTURE0);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
@@ -145,6 +156,11 @@ void UiRenderer::DrawCalls(int width, int height) {
         glDisable(GL_SCISSOR_TEST);
       }
     }
+    const Program* program = &m_Programs[call.needs];
+    if (program != inUse) {
+      program->program.Use();
+      inUse = program;
+    }
     if (call.texture) glBindTexture(GL_TEXTURE_2D, call.texture);
     glDrawArrays(GL_TRIANGLES, static_cast<GLint>(m_CallFirsts[c]),
                  static_cast<GLsizei>(m_CallFirsts[c + 1] - m_CallFirsts[c]));
@@ -155,7 +171,7 @@ void UiRenderer::DrawCalls(int width, int height) {
   glBindVertexArray(0);
 }
 
-void UiRenderer::EndWidget(GLuint texture, const Clip& clip) {
+void UiRenderer::EndWidget(GLuint texture, const Clip& clip, unsigned needs) {
   const auto end = static_cast<std::uint32_t>(m_Vertices.size());
   const std::uint32_t first = m_WidgetStart;
   m_WidgetStart = end;
@@ -168,14 +184,24 @@ void UiRenderer::EndWidget(GLuint texture, const Clip& clip) {
   bounds.min -= Vector2(c_BoundsMargin);
   bounds.max += Vector2(c_BoundsMargin);
   m_Widgets.push_back({first, end - first, texture});
+  // A large widget that samples nothing (a backdrop, a panel) is shaded in a
+  // call that samples nothing: sampling under it costs more than a call.
+  const bool large = !texture && bounds.Width() * bounds.Height() > c_LargeArea;
   const size_t call = m_Batcher.Add(bounds, [&](size_t c) {
     const Call& candidate = m_Calls[c];
-    return candidate.clip == clip && (!texture || !candidate.texture || candidate.texture == texture);
+    if (candidate.clip != clip) return false;
+    if (texture) return !candidate.large && (!candidate.texture || candidate.texture == texture);
+    return !large || !candidate.texture;
   });
-  if (call == m_Calls.size())
-    m_Calls.push_back({texture, clip});
-  else if (!m_Calls[call].texture)
-    m_Calls[call].texture = texture;
+  if (texture) needs |= c_Samples;
+  if (call == m_Calls.size()) {
+    m_Calls.push_back({texture, clip, large, needs});
+  } else {
+    Call& joined = m_Calls[call];
+    if (!joined.texture) joined.texture = texture;
+    joined.large = joined.large || large;
+    joined.needs |= needs;
+  }
 }
 
 UiRenderer::Clip UiRenderer::ClipFor(const Rect& clipIn, int width, int height) {
@@ -213,7 +239,9 @@ void UiRenderer::DrawImage(const Image& image, const UIDrawItem& item, Assets* a
   const Quaternion rotation = image.GetTransform().Rotation();
   const float twist = 2.0f * std::atan2(rotation.z, rotation.w);
   PushQuad(rect, {0.0f, 0.0f}, {1.0f, 1.0f}, style, {std::cos(twist), std::sin(twist)});
-  EndWidget(mode == Mode::TEXTURE ? sprite.texture : 0, clip);
+  unsigned needs = image.GetFillMethod() == FillMethod::RADIAL_360 ? c_Radial : 0;
+  if (mode == Mode::CIRCLE || mode == Mode::ROUNDED) needs |= c_Shapes;
+  EndWidget(mode == Mode::TEXTURE ? sprite.texture : 0, clip, needs);
 }
 
 void UiRenderer::DrawText(const Text& text, const UIDrawItem& item, const Clip& clip) {
@@ -238,7 +266,7 @@ void UiRenderer::DrawText(const Text& text, const UIDrawItem& item, const Clip& 
     const Rect quad{placed.pen + g->min * scale, placed.pen + g->max * scale};
     PushQuad(quad, {g->uvMin.x, g->uvMax.y}, {g->uvMax.x, g->uvMin.y}, style);
   }
-  EndWidget(font->texture, clip);
+  EndWidget(font->texture, clip, 0);
 }
 
 void UiRenderer::PushQuad(const Rect& screen, Vector2 uvMin, Vector2 uvMax, const Style& style, Vector2 turn) {

@@ -8,7 +8,9 @@
 // Each quad carries its own colour, shape and fill, so widgets that share a
 // clip and a texture (shapes and plain colour need none) are one call: a
 // widget joins an earlier call when it overlaps nothing drawn in between
-// (Batcher), so every pixel still blends in the widget trees' order.
+// (Batcher), so every pixel still blends in the widget trees' order. A large
+// widget that needs no texture stays out of calls that sample one, and each
+// call runs the program build with only the code its widgets need.
 
 #include <cstdint>
 #include <map>
@@ -80,13 +82,20 @@ private:
   // turn: (cos, sin) of a turn on screen, counter-clockwise about the quad's centre.
   void PushQuad(const Rect& screen, Vector2 uvMin, Vector2 uvMax, const Style& style, Vector2 turn = {1.0f, 0.0f});
   // The quads pushed since the last widget, as one widget's draw.
-  void EndWidget(GLuint texture, const Clip& clip);
+  void EndWidget(GLuint texture, const Clip& clip, unsigned needs);
   void DrawCalls(int width, int height);
   // Null for a face that cannot be drawn (the stand-in).
   FontTexture* FontFor(const Text& text);
 
-  ShaderProgram m_Program;
-  Uniforms m_U{};
+  // The program in a build for each mix of the code a call may need (a
+  // texture, a radial fill, the shapes): software rasterizers run every
+  // branch of a shader for every pixel, so a call runs only what it needs.
+  static constexpr unsigned c_Samples = 1, c_Radial = 2, c_Shapes = 4, c_AllNeeds = 8;
+  struct Program {
+    ShaderProgram program;
+    Uniforms u{};
+  };
+  Program m_Programs[c_AllNeeds];
   GLuint m_Vao = 0;
   GLuint m_Buffer = 0;
   GLsizeiptr m_BufferBytes = 0;
@@ -100,6 +109,8 @@ private:
   struct Call {
     GLuint texture = 0;
     Clip clip;
+    bool large = false;  // holds a large widget that samples nothing: kept off textures
+    unsigned needs = 0;
   };
   std::vector<Vertex> m_Vertices;  // every widget's, in drawing order
   std::uint32_t m_WidgetStart = 0;
