@@ -12,9 +12,9 @@
 // apply z first, then x, then y (roll, pitch, yaw), so (0, 90, 0) turns +z to +x.
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include <glm/glm.hpp>
@@ -152,7 +152,14 @@ struct Rect {
 // The same bits, not merely equal: -0 differs from 0 here, and a NaN equals
 // itself. For kept results handed back in place of working them out again,
 // which must be exactly what the work would give.
-inline bool SameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+// (A copy of the bytes, since the web toolchain's library has no std::bit_cast.)
+inline bool SameBits(float a, float b) {
+  std::uint32_t bitsA = 0;
+  std::uint32_t bitsB = 0;
+  std::memcpy(&bitsA, &a, sizeof a);
+  std::memcpy(&bitsB, &b, sizeof b);
+  return bitsA == bitsB;
+}
 inline bool SameBits(const Vector2& a, const Vector2& b) { return SameBits(a.x, b.x) && SameBits(a.y, b.y); }
 inline bool SameBits(const Vector3& a, const Vector3& b) {
   return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z);
