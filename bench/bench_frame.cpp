@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include "AllocationCounter.h"
+#include "BurstStage.h"
 
 #include <algorithm>
 #include <atomic>
@@ -121,16 +122,7 @@ void BM_CoinBurst(benchmark::State& state) {
   LogCapture quiet;
   HeadlessDriver driver({.assetRoot = STRADDLE_ASSET_ROOT, .loadBuildScenes = false});
   World& world = driver.GetWorld();
-  GameObject* cameraObject = world.CreateGameObject("MainCamera");
-  cameraObject->SetTag(Camera::c_MainCameraTag);
-  Camera* camera = cameraObject->AddComponent<Camera>();
-  GameObject* blasterObject = world.CreateGameObject("CurrencyBlaster", &cameraObject->GetTransform());
-  blasterObject->GetTransform().SetLocalPosition({0.0f, 0.0f, 4.0f});
-  auto* blaster = blasterObject->AddComponent<straddle::CurrencyBlaster>();
-  blaster->m_CurrencyPrefab = Assets::Current().LoadTemplate("Rewards/BurstCoin");
-  blaster->m_MovementCurve = AnimationCurve({{0.0f, 0.0f}, {1.0f, 1.0f}});
-  blaster->m_CornerMovementCurve = AnimationCurve({{0.0f, 0.0f}, {1.0f, 1.0f}});
-  blaster->m_MainCamera = camera;
+  straddle::CurrencyBlaster* blaster = MakeBurstStage(world);
   driver.Step();
   const int coins = static_cast<int>(state.range(0));
   double worst = 0.0;

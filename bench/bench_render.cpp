@@ -16,6 +16,7 @@
 #include <benchmark/benchmark.h>
 
 #include "AllocationCounter.h"
+#include "BurstStage.h"
 
 #include <algorithm>
 #include <atomic>
@@ -175,17 +176,8 @@ void BM_RenderCoinBurst(benchmark::State& state) {
   config.loadBuildScenes = false;
   App app(config, std::move(backend));
   World& world = app.GetWorld();
-  GameObject* cameraObject = world.CreateGameObject("MainCamera");
-  cameraObject->SetTag(Camera::c_MainCameraTag);
-  auto* camera = cameraObject->AddComponent<Camera>();
+  straddle::CurrencyBlaster* blaster = MakeBurstStage(world);
   world.CreateGameObject("Sun")->AddComponent<Light>()->GetTransform().SetEulerAngles({50, -30, 0});
-  GameObject* blasterObject = world.CreateGameObject("CurrencyBlaster", &cameraObject->GetTransform());
-  blasterObject->GetTransform().SetLocalPosition({0.0f, 0.0f, 4.0f});
-  auto* blaster = blasterObject->AddComponent<straddle::CurrencyBlaster>();
-  blaster->m_CurrencyPrefab = Assets::Current().LoadTemplate("Rewards/BurstCoin");
-  blaster->m_MovementCurve = AnimationCurve({{0.0f, 0.0f}, {1.0f, 1.0f}});
-  blaster->m_CornerMovementCurve = AnimationCurve({{0.0f, 0.0f}, {1.0f, 1.0f}});
-  blaster->m_MainCamera = camera;
   // The claim's screen behind the coins.
   GameObject* canvas = world.CreateGameObject("Canvas");
   canvas->AddComponent<Canvas>();
