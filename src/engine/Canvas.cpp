@@ -27,21 +27,17 @@ void Canvas::Describe(Fields& f) {
 void Canvas::SetReferenceResolution(Vector2 resolution) {
   if (!(resolution.x > 0.0f && resolution.y > 0.0f)) return;
   m_ReferenceResolution = resolution;
-  MarkChanged();
+  MarkTransformChanged();
 }
 
 void Canvas::SetMatchWidthOrHeight(float match) {
   m_MatchWidthOrHeight = Mathf::Clamp01(match);
-  MarkChanged();
+  MarkTransformChanged();
 }
 
 void Canvas::SetExpand(bool expand) {
   m_Expand = expand;
-  MarkChanged();
-}
-
-void Canvas::MarkChanged() {
-  if (IsAttached()) GetTransform().MarkChanged();
+  MarkTransformChanged();
 }
 
 float Canvas::ScaleFactor() const {

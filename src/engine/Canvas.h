@@ -56,14 +56,12 @@ public:
 
 protected:
   // Its tree's frames follow the canvas: each change marks its transform.
-  void Awake() override { MarkChanged(); }
+  void Awake() override { MarkTransformChanged(); }
   void OnEnable() override;
   void OnDisable() override;
-  void OnDestroy() override { MarkChanged(); }
+  void OnDestroy() override { MarkTransformChanged(); }
 
 private:
-  void MarkChanged();
-
   Vector2 m_ReferenceResolution{1080.0f, 1920.0f};
   float m_MatchWidthOrHeight = 0.0f;
   bool m_Expand = false;

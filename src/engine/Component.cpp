@@ -45,4 +45,8 @@ void Component::CancelInvokes() { m_GameObject->GetWorld().Routines().CancelInvo
 
 bool Component::IsInvoking() const { return m_GameObject->GetWorld().Routines().IsInvoking(this); }
 
+void Component::MarkTransformChanged() {
+  if (IsAttached()) GetTransform().MarkChanged();
+}
+
 }  // namespace engine

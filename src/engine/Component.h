@@ -40,6 +40,9 @@ public:
   // False only for a component made on its own, outside any object (a label
   // measured in a test).
   bool IsAttached() const { return m_GameObject != nullptr; }
+  // After a change to a field that decides how the object looks or lays out:
+  // marks its transform, so what is kept for it is worked out again.
+  void MarkTransformChanged();
   Transform& GetTransform() const;
   const std::string& Name() const;
 

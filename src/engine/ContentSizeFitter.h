@@ -26,7 +26,7 @@ public:
   void SetFit(FitMode horizontal, FitMode vertical) {
     m_HorizontalFit = horizontal;
     m_VerticalFit = vertical;
-    MarkChanged();
+    MarkTransformChanged();
   }
 
 private:

@@ -19,22 +19,18 @@ void LayoutElement::Describe(Fields& f) {
 void LayoutElement::SetMinSize(float width, float height) {
   m_MinWidth = width;
   m_MinHeight = height;
-  MarkChanged();
+  MarkTransformChanged();
 }
 
 void LayoutElement::SetPreferredSize(float width, float height) {
   m_PreferredWidth = width;
   m_PreferredHeight = height;
-  MarkChanged();
+  MarkTransformChanged();
 }
 
 void LayoutElement::SetIgnoreLayout(bool ignore) {
   m_IgnoreLayout = ignore;
-  MarkChanged();
-}
-
-void LayoutElement::MarkChanged() {
-  if (IsAttached()) GetTransform().MarkChanged();
+  MarkTransformChanged();
 }
 
 }  // namespace engine

@@ -28,14 +28,12 @@ public:
 protected:
   // Layout reads the element while it is enabled: each change marks the
   // object's transform (see LayoutRebuilder).
-  void Awake() override { MarkChanged(); }
-  void OnEnable() override { MarkChanged(); }
-  void OnDisable() override { MarkChanged(); }
-  void OnDestroy() override { MarkChanged(); }
+  void Awake() override { MarkTransformChanged(); }
+  void OnEnable() override { MarkTransformChanged(); }
+  void OnDisable() override { MarkTransformChanged(); }
+  void OnDestroy() override { MarkTransformChanged(); }
 
 private:
-  void MarkChanged();
-
   float m_MinWidth = -1.0f;
   float m_MinHeight = -1.0f;
   float m_PreferredWidth = -1.0f;

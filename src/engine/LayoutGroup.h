@@ -44,28 +44,28 @@ public:
   bool Vertical() const { return m_Vertical; }
   void SetVertical(bool vertical) {
     m_Vertical = vertical;
-    MarkChanged();
+    MarkTransformChanged();
   }
   float Spacing() const { return m_Spacing; }
   void SetSpacing(float spacing) {
     m_Spacing = spacing;
-    MarkChanged();
+    MarkTransformChanged();
   }
   // [left, right, top, bottom]
   const Vector4& Padding() const { return m_Padding; }
   void SetPadding(const Vector4& padding) {
     m_Padding = padding;
-    MarkChanged();
+    MarkTransformChanged();
   }
   const Vector2& ChildAlignment() const { return m_ChildAlignment; }
   void SetChildAlignment(Vector2 alignment) {
     m_ChildAlignment = alignment;
-    MarkChanged();
+    MarkTransformChanged();
   }
   void SetControlChildSize(bool width, bool height) {
     m_ControlChildWidth = width;
     m_ControlChildHeight = height;
-    MarkChanged();
+    MarkTransformChanged();
   }
 
 private:
@@ -90,26 +90,26 @@ public:
   const Vector2& CellSize() const { return m_CellSize; }
   void SetCellSize(Vector2 size) {
     m_CellSize = size;
-    MarkChanged();
+    MarkTransformChanged();
   }
   const Vector2& Spacing() const { return m_Spacing; }
   void SetSpacing(Vector2 spacing) {
     m_Spacing = spacing;
-    MarkChanged();
+    MarkTransformChanged();
   }
   int Columns() const { return m_Columns; }
   // At least 1.
   void SetColumns(int columns) {
     m_Columns = columns < 1 ? 1 : columns;
-    MarkChanged();
+    MarkTransformChanged();
   }
   void SetPadding(const Vector4& padding) {
     m_Padding = padding;
-    MarkChanged();
+    MarkTransformChanged();
   }
   void SetChildAlignment(Vector2 alignment) {
     m_ChildAlignment = alignment;
-    MarkChanged();
+    MarkTransformChanged();
   }
 
 private:

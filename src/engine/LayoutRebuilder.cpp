@@ -58,17 +58,13 @@ const LayoutController* ControllerOf(const GameObject& object) {
 // measure again.
 void LayoutController::OnEnable() {
   m_LaidOutAt = 0;
-  MarkChanged();
+  MarkTransformChanged();
   LayoutRebuilder::Add(*this);
 }
 
 void LayoutController::OnDisable() {
-  MarkChanged();
+  MarkTransformChanged();
   LayoutRebuilder::Remove(*this);
-}
-
-void LayoutController::MarkChanged() {
-  if (IsAttached()) GetTransform().MarkChanged();
 }
 
 void LayoutRebuilder::Add(LayoutController& controller) {

@@ -59,8 +59,6 @@ public:
 protected:
   void OnEnable() override;
   void OnDisable() override;
-  // After a change to a field: marks the object's transform.
-  void MarkChanged();
 
 private:
   friend class LayoutRebuilder;

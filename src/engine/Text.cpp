@@ -67,42 +67,38 @@ bool Text::FitsAt(int size, Vector2 box) const {
 void Text::SetText(std::string text) {
   if (text == m_Text) return;
   m_Text = std::move(text);
-  MarkChanged();
+  MarkTransformChanged();
 }
 
 void Text::SetFontSize(int size) {
   const int clamped = size < 1 ? 1 : size;
   if (clamped == m_FontSize) return;
   m_FontSize = clamped;
-  MarkChanged();
+  MarkTransformChanged();
 }
 
 void Text::SetFont(std::string font) {
   if (font == m_Font) return;
   m_Font = std::move(font);
-  MarkChanged();
+  MarkTransformChanged();
 }
 
 void Text::SetBold(bool bold) {
   if (bold == m_Bold) return;
   m_Bold = bold;
-  MarkChanged();
+  MarkTransformChanged();
 }
 
 void Text::SetBestFit(bool bestFit) {
   if (bestFit == m_BestFit) return;
   m_BestFit = bestFit;
-  MarkChanged();
+  MarkTransformChanged();
 }
 
 void Text::SetBestFitRange(int min, int max) {
   m_MinSize = std::max(1, min);
   m_MaxSize = std::max(m_MinSize, max);
-  MarkChanged();
-}
-
-void Text::MarkChanged() {
-  if (IsAttached()) GetTransform().MarkChanged();
+  MarkTransformChanged();
 }
 
 }  // namespace engine

@@ -66,14 +66,12 @@ public:
 protected:
   // Layout measures the label while it is enabled: each change to what it
   // measures marks the object's transform (see LayoutRebuilder).
-  void Awake() override { MarkChanged(); }
-  void OnEnable() override { MarkChanged(); }
-  void OnDisable() override { MarkChanged(); }
-  void OnDestroy() override { MarkChanged(); }
+  void Awake() override { MarkTransformChanged(); }
+  void OnEnable() override { MarkTransformChanged(); }
+  void OnDisable() override { MarkTransformChanged(); }
+  void OnDestroy() override { MarkTransformChanged(); }
 
 private:
-  void MarkChanged();
-
   std::string m_Text;
   std::string m_Font;
   int m_FontSize = 40;

@@ -52,10 +52,6 @@ void Widget::Stretch() {
   Set(m_AnchoredPosition, Vector2(0.0f));
 }
 
-void Widget::MarkChanged() {
-  if (IsAttached()) GetTransform().MarkChanged();
-}
-
 namespace {
 
 // The part of the parent's rect inside the safe area, in the parent's units.

@@ -101,24 +101,23 @@ public:
 protected:
   // Appearing, disappearing, and waking or going to sleep with the object:
   // the groups around it measure again.
-  void Awake() override { MarkChanged(); }
-  void OnEnable() override { MarkChanged(); }
-  void OnDisable() override { MarkChanged(); }
-  void OnDestroy() override { MarkChanged(); }
+  void Awake() override { MarkTransformChanged(); }
+  void OnEnable() override { MarkTransformChanged(); }
+  void OnDisable() override { MarkTransformChanged(); }
+  void OnDestroy() override { MarkTransformChanged(); }
 
 private:
   // Bit for bit, so that writing -0 over 0 still writes it.
   void Set(Vector2& field, Vector2 value) {
     if (SameBits(field, value)) return;
     field = value;
-    MarkChanged();
+    MarkTransformChanged();
   }
   void Set(bool& field, bool value) {
     if (field == value) return;
     field = value;
-    MarkChanged();
+    MarkTransformChanged();
   }
-  void MarkChanged();
 
   Vector2 m_AnchorMin{0.5f};
   Vector2 m_AnchorMax{0.5f};
